@@ -1,0 +1,45 @@
+#pragma once
+// Arithmetic on `AffineMatrix` (declared with the path model): composition,
+// application to a point, and the usual constructors. Every subsystem that
+// builds or composes matrices goes through these, so the order of the
+// floating-point operations (and so the last bits of results) is the same
+// everywhere.
+
+#include <cmath>
+
+#include "pathdata/path_model.h"
+
+namespace krelo {
+
+inline constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// left × right: apply `right` first, then `left`.
+inline AffineMatrix multiply(const AffineMatrix& l, const AffineMatrix& r) {
+    return AffineMatrix{
+        l.a * r.a + l.c * r.b,
+        l.b * r.a + l.d * r.b,
+        l.a * r.c + l.c * r.d,
+        l.b * r.c + l.d * r.d,
+        (l.a * r.e + l.c * r.f) + l.e,
+        (l.b * r.e + l.d * r.f) + l.f,
+    };
+}
+
+// (x, y) -> ((a·x + c·y) + e, (b·x + d·y) + f).
+inline Point apply(const AffineMatrix& m, Point p) {
+    return Point{(m.a * p.x + m.c * p.y) + m.e, (m.b * p.x + m.d * p.y) + m.f};
+}
+
+inline AffineMatrix translation(double tx, double ty) { return AffineMatrix{1, 0, 0, 1, tx, ty}; }
+inline AffineMatrix scaling(double sx, double sy) { return AffineMatrix{sx, 0, 0, sy, 0, 0}; }
+
+// Rotation by `degrees` about (ox, oy); a positive angle turns the positive
+// x axis towards the positive y axis.
+inline AffineMatrix rotation_about(double degrees, double ox, double oy) {
+    const double theta = degrees * kDegreesToRadians;
+    const double cs = std::cos(theta);
+    const double sn = std::sin(theta);
+    return AffineMatrix{cs, sn, -sn, cs, ox + (sn * oy - ox * cs), oy + (-oy * cs - ox * sn)};
+}
+
+}  // namespace krelo
