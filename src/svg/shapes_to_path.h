@@ -1,0 +1,43 @@
+#pragma once
+// Path data for one basic-shape element (rect, circle, ellipse, line,
+// polyline, polygon).
+//
+// Only the element's own name and attributes count: children, styles and
+// transforms play no part. An absent result is not an error: the element is
+// not a shape, or its geometry is unusable, and callers leave it as it is.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pathdata/path_model.h"
+#include "svg/xml_tree.h"
+
+namespace krelo {
+
+// Decimals of shape path data when the caller gives none.
+inline constexpr std::size_t kDefaultShapePrecision = 4;
+
+// The minified, absolute path data that draws `element`'s outline, with
+// `precision` decimals (4 when absent); none when the element is not a
+// convertible shape or a required size is missing or not positive.
+std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
+                                                   std::optional<std::size_t> precision = std::nullopt);
+
+// Reads `path_text`, optimizes it with the "closed" profile and writes it
+// minified with `decimals` and the writer settings the optimizer left; none
+// when reading or optimizing fails.
+std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals);
+
+// Writes a freshly read path minified and absolute with `decimals`, using the
+// path's own writer flags (none after parsing).
+std::string write_shape_path_data(const PathData& path, std::size_t decimals);
+
+// Groups numbers two at a time into points (x, y); a last unpaired number is
+// dropped, so fewer than two numbers give no points.
+std::vector<Point> pair_numbers(std::span<const double> numbers);
+
+}  // namespace krelo
