@@ -1,0 +1,39 @@
+#pragma once
+// Files and texts at the edge of the command line: reading an input file,
+// writing the output, and telling SVG markup from raw path data.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace krelo {
+
+// The whole content of the file at `path` (used unchanged as a file-system
+// path), which must be valid UTF-8; the text is returned as it is (a byte-order
+// mark stays). Fails with the system's description of the failure (no such
+// file, no access, a directory, ...), with a message of its own for content
+// that is not UTF-8, and for a name holding a NUL character (never cut short).
+Result<std::string> read_text_file(std::string_view path);
+
+// Writes `text` to the file at `path`, followed by one line feed unless it
+// already ends with one. The file is replaced whole and never left
+// half-written: the text goes to a new file in the same folder, which is then
+// renamed over the target (an existing target keeps its permission bits; a
+// symbolic link is followed; a device or pipe such as /dev/stdout is written
+// in place). On failure the target is untouched and the system's description
+// of the failure is the message.
+Result<void> write_output_file(std::string_view path, std::string_view text);
+
+// The output step of a command: without `output_path` the text itself, for
+// standard output; with one, the text written by write_output_file and an
+// empty text for standard output.
+Result<std::string> write_cli_output(std::string text, const std::optional<std::string>& output_path);
+
+// True when the text is to be treated as SVG markup rather than raw path
+// data: its ASCII-lower-cased copy contains one of "<path", "<svg", "<rect",
+// "<circle", "<ellipse", "<line", "<polyline", "<polygon".
+bool looks_like_svg_markup(std::string_view text);
+
+}  // namespace krelo

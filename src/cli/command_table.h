@@ -1,0 +1,46 @@
+#pragma once
+// The commands the dispatcher knows: name, alias, help text and handler.
+//
+// A command is listed here once its handler exists; a word naming a command
+// that is not listed behaves exactly like an unknown word.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace krelo {
+
+// What a command hands back on success. Invariant: `valid` is false only for
+// a validation report that found the document invalid (exit code 1 with the
+// report still on standard output).
+struct CommandOutput {
+    std::string text;  // for standard output; empty when written to a file
+    bool valid = true;
+};
+
+// A handler takes the words after the command word and returns its output or
+// an error message (printed bare, or as "ValueError: {}" for that kind).
+using CommandHandler = Result<CommandOutput> (*)(std::span<const std::string> words);
+
+// Invariant: names and aliases are unique across the table.
+struct CommandEntry {
+    std::string_view name;
+    std::string_view alias;
+    std::string_view help;        // shown for the name and the alias alike
+    std::string_view alias_help;  // when not empty, shown for the alias instead
+    CommandHandler handler;
+};
+
+// The command whose name or alias equals `word` byte for byte; nullptr when
+// none does.
+const CommandEntry* find_command(std::string_view word);
+
+// The handlers, one per built command.
+Result<CommandOutput> run_path_command(std::span<const std::string> words);
+Result<CommandOutput> run_info_command(std::span<const std::string> words);
+Result<CommandOutput> run_validate_command(std::span<const std::string> words);
+
+}  // namespace krelo
