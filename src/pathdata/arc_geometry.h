@@ -1,0 +1,46 @@
+#pragma once
+// Geometry of SVG elliptical arcs: the centre form of an arc given by its end
+// points, and the replacement of an arc item by cubic Bézier items.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/result.h"
+#include "pathdata/path_model.h"
+
+namespace krelo {
+
+// The centre form of one arc. Invariant (for every value arc_to_center
+// returns): all fields finite; rx, ry > 0 are the radii actually used (the
+// absolute given radii, scaled up when too small to reach the end point); phi
+// is the x-axis rotation in radians (degrees reduced by fmod 360 first);
+// theta1 in [-π, π]; delta positive for sweep 1 and negative for sweep 0,
+// |delta| <= 2π.
+struct ArcCenter {
+    double cx = 0.0;
+    double cy = 0.0;
+    double rx = 0.0;
+    double ry = 0.0;
+    double phi = 0.0;
+    double theta1 = 0.0;
+    double delta = 0.0;
+};
+
+// Endpoint form to centre form (the endpoint-to-centre conversion of the SVG
+// implementation notes). Fails with "Degenerate arc cannot be
+// center-parameterized" when rx or ry is 0, when the end point lies within
+// 1e-9 of the start in both coordinates, and when an input is not finite or
+// the arc has no finite centre form. Very large radii are handled in a scaled
+// form, so a nearly straight arc stays nearly straight.
+Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, double rotation,
+                                std::uint32_t large_arc, std::uint32_t sweep, double x2,
+                                double y2);
+
+// Replaces an arc item by 1 to 4 cubic items (one per quarter turn or less),
+// each command C with the arc's index; the first starts at the arc's `from`,
+// the last ends exactly at its `to`. An arc without a centre form becomes one
+// L item from `from` to `to`. Fails with "arc_to_cubic_segments requires an A
+// segment" when the item's kind is not an arc. The items are not re-linked.
+Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item);
+
+}  // namespace krelo

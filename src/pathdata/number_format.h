@@ -1,0 +1,53 @@
+#pragma once
+// Turning numbers into text: `format_number`, the one rule for every number
+// in SVG and path output, and `plain_float_text`, the default float display
+// used where a number is written without rounding (shape templates, point
+// lists).
+
+#include <cstddef>
+#include <string>
+
+namespace krelo {
+
+// Counts of decimals above this are refused by the callers that take them
+// from users; format_number itself accepts any count.
+inline constexpr std::size_t kMaxDecimals = 65535;
+
+// Room that `format_number_to` may need: the longest text any double can give
+// (exact expansions end after 1074 fraction digits; 309 integer digits).
+inline constexpr std::size_t kNumberTextCapacity = 1408;
+
+// The number as text with at most `decimals` fraction digits:
+//  1. |x| < 10^-(decimals+1) becomes 0;
+//  2. x is rounded to decimals places, halves away from zero, as
+//     round(x·10^d)/10^d in 64-bit floats (kept unrounded where x·10^d is not
+//     finite, so a finite value never prints as "inf" or "NaN");
+//  3. fixed notation with the exact decimal expansion of that double,
+//     correctly rounded to `decimals` places (0.1 at 20 gives
+//     "0.10000000000000000555");
+//  4. trailing zeros and a trailing point are removed, "-0" becomes "0";
+//  5. with minify "0.5" becomes ".5" and "-0.5" becomes "-.5".
+// Non-finite values print as "inf", "-inf" and "NaN". Never fails, for any
+// count (digits past the end of the exact expansion are zeros anyway).
+std::string format_number(double value, std::size_t decimals, bool minify);
+
+// format_number written into `buffer` (at least kNumberTextCapacity chars),
+// without allocating. Returns the text's length. When `read_back` is given it
+// receives the value a decimal reader gets back from the text (what a path
+// reader reconstructs; writers use it to avoid drift in relative output).
+std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,
+                             double* read_back = nullptr);
+
+// Appends format_number(value, decimals, minify) to `out`.
+void append_number(std::string& out, double value, std::size_t decimals, bool minify);
+
+// The default float display: the shortest decimal that reads back as the
+// same double, in plain positional notation (never an exponent: 1e21 prints
+// as 1 and 21 zeros, 1e-7 as "0.0000001"); integral values without a point;
+// negative zero as "-0"; "NaN", "inf", "-inf" for the non-finite values.
+std::string plain_float_text(double value);
+
+// Appends plain_float_text(value) to `out`.
+void append_plain_float(std::string& out, double value);
+
+}  // namespace krelo

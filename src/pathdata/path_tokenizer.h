@@ -1,0 +1,67 @@
+#pragma once
+// Splitting path data and number lists into tokens, and reading numbers and
+// arc flags from the token stream.
+//
+// The same tokenizer serves path data, transform lists, viewBox values, point
+// lists and colour lists: separators are tab, line feed, form feed, carriage
+// return, space and comma; every ASCII letter is a token of its own; a number
+// is an optional sign, digits, an optional point with digits and an optional
+// exponent. Every other character is dropped (it ends a number in progress).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace krelo {
+
+// The tokens of `text`, in order. Every token is a non-empty slice of `text`
+// (no copies), so the text must outlive the returned list. Never fails; an
+// empty list is possible.
+std::vector<std::string_view> tokenize_path_text(std::string_view text);
+
+// True when the token is exactly one ASCII letter (a command letter).
+inline bool is_command_letter(std::string_view token) {
+    if (token.size() != 1) return false;
+    const char c = token[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The nearest 64-bit float to a decimal number text: an optional sign, digits
+// with an optional point and fraction (at least one digit on either side of
+// the point), an optional exponent; nothing else. Magnitudes beyond the float
+// range give an infinity of the right sign, magnitudes below it a zero.
+// Returns nothing for any other text (a lone sign or point, "1e", "e5", ...).
+std::optional<double> read_decimal(std::string_view text);
+
+// The readers' view of a token list: the tokens and the index of the next one.
+// Invariant: index <= tokens.size(). `read_arc_flag` may shrink the token at
+// the index to its remainder (packed arc flags), which is just a narrower
+// slice of the same text.
+struct PathTokenCursor {
+    std::vector<std::string_view> tokens;
+    std::size_t index = 0;
+
+    bool at_end() const { return index >= tokens.size(); }
+    // The next token; only valid when !at_end().
+    std::string_view peek() const { return tokens[index]; }
+    // True when a next token exists and is a command letter.
+    bool next_is_command() const { return !at_end() && is_command_letter(tokens[index]); }
+};
+
+// Reads one number named `name` (the parameter's name in messages) and
+// consumes its token. Errors: "Unexpected end of path data" (no token left,
+// nothing consumed), "{name} requires a number" (a command letter, consumed),
+// "Invalid numeric token: {token}" (a token that does not read, consumed).
+Result<double> read_number(PathTokenCursor& cursor, std::string_view name);
+
+// Reads an arc flag named `name`. A token "0" or "1" is consumed; a longer
+// token starting with 0 or 1 yields that flag and is shrunk to its remainder
+// without moving the cursor (so "011" reads as 0, 1, 1). Errors: "Arc command
+// requires {name}" (no token, or a command letter; nothing consumed) and "Arc
+// command {name} must be 0 or 1".
+Result<std::uint32_t> read_arc_flag(PathTokenCursor& cursor, std::string_view name);
+
+}  // namespace krelo

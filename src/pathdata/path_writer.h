@@ -1,0 +1,44 @@
+#pragma once
+// Writing path items back as SVG path data text.
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "pathdata/path_model.h"
+
+namespace krelo {
+
+// Writes the items as path data: one piece per item (a command letter and
+// its numbers through format_number), joined by one space (plain) or nothing
+// (minify). Absolute, or relative when `relative` is set; the flags
+// "useRelativeAbsolute" (per item the strictly shorter of the two forms,
+// overriding `relative`), "useHorizontalAndVerticalLines" (H/V for axis-
+// parallel lines) and "useShorthands" (S/T where the first control point is
+// the reflection of the previous one) take effect when present and true.
+//
+// Relative numbers are taken from the point a reader reconstructs from the
+// text written so far, not from the exact current point, so rounding never
+// accumulates: every written point reads back within half a unit of the last
+// written decimal of the true point.
+//
+// Items are read as given (their `from` fields are not used, so they need not
+// be chained); an item whose kind does not fit its command writes nothing.
+// Never fails; any count of decimals works (callers refuse more than
+// kMaxDecimals).
+std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
+                            bool minify, bool relative, const PathPassFlags& flags);
+
+// The usual call for a PathData: its items, `relative` flag and passes.
+inline std::string write_path_data(const PathData& path, std::size_t decimals, bool minify) {
+    return write_path_data(path.items, decimals, minify, path.relative, path.passes);
+}
+
+// One piece: `letter` followed by the numbers. Plain: numbers separated by one
+// space. Minify: a number is glued to the one before when it starts with "-",
+// or starts with "." and the previous number's text contains "."; otherwise a
+// space goes between.
+std::string write_command_tokens(char letter, std::span<const double> numbers,
+                                 std::size_t decimals, bool minify);
+
+}  // namespace krelo
