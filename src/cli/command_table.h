@@ -38,6 +38,10 @@ struct CommandEntry {
 // none does.
 const CommandEntry* find_command(std::string_view word);
 
+// The standard-error text of a failed command: a plain message as it is, a
+// failure typed as a Python ValueError as "ValueError: {message}".
+std::string command_error_text(const Error& error);
+
 // The handlers, one per built command.
 Result<CommandOutput> run_path_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);

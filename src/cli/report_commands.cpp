@@ -1,0 +1,102 @@
+// The info and validate commands: the document reports of an SVG argument.
+
+#include <optional>
+#include <string>
+
+#include "cli/arg_cursor.h"
+#include "cli/cli_io.h"
+#include "cli/command_table.h"
+#include "json/json_writer.h"
+#include "svg/svg_info.h"
+#include "svg/svg_validate.h"
+
+namespace krelo {
+namespace {
+
+// The options both report commands read. Invariant: `strict` and `json` stay
+// false for info, which does not accept them.
+struct ReportOptions {
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool compact = false;
+    bool strict = false;
+    bool json = false;
+};
+
+// Reads the words; `validate_flags` admits --strict and --json.
+Result<ReportOptions> read_report_options(std::span<const std::string> words, bool validate_flags) {
+    ReportOptions options;
+    ArgCursor cursor = arg_cursor_new(words);
+    while (auto word = arg_cursor_take(cursor)) {
+        if (*word == "-i" || *word == "--input") {
+            auto value = arg_cursor_value(cursor, "--input");
+            if (!value) return forward(value.error());
+            options.input = std::move(*value);
+        } else if (*word == "-o" || *word == "--output") {
+            auto value = arg_cursor_value(cursor, "--output");
+            if (!value) return forward(value.error());
+            options.output = std::move(*value);
+        } else if (*word == "--compact") {
+            options.compact = true;
+        } else if (validate_flags && *word == "--strict") {
+            options.strict = true;
+        } else if (validate_flags && *word == "--json") {
+            options.json = true;
+        } else {
+            return fail("unknown option " + *word);
+        }
+    }
+    if (!options.input) return fail("--input is required");
+    return options;
+}
+
+std::string write_json(const json::Value& report, bool compact) {
+    return compact ? json::write_compact(report) : json::write_pretty(report);
+}
+
+// The text form of a validation report: "valid" or "invalid", then one
+// "{level}: {reason}" line per issue.
+std::string validation_text(const json::Value& report, bool valid) {
+    std::string text = valid ? "valid" : "invalid";
+    const json::Value* issues = report.find("issues");
+    if (issues == nullptr || !issues->is_array()) return text;
+    for (const json::Value& issue : issues->as_array()) {
+        const json::Value* level = issue.find("level");
+        const json::Value* reason = issue.find("reason");
+        text += '\n';
+        text += (level && level->is_string()) ? level->as_string() : std::string("issue");
+        text += ": ";
+        if (reason && reason->is_string()) text += reason->as_string();
+    }
+    return text;
+}
+
+}  // namespace
+
+Result<CommandOutput> run_info_command(std::span<const std::string> words) {
+    auto options = read_report_options(words, false);
+    if (!options) return forward(options.error());
+    const json::Value report = get_svg_info(*options->input);
+    if (const json::Value* error = report.find("error"); error && error->is_string()) {
+        return fail(error->as_string());
+    }
+    auto text = write_cli_output(write_json(report, options->compact), options->output);
+    if (!text) return forward(text.error());
+    return CommandOutput{std::move(*text)};
+}
+
+Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
+    auto options = read_report_options(words, true);
+    if (!options) return forward(options.error());
+    const json::Value report = validate_svg(*options->input, options->strict);
+    const json::Value* valid_member = report.find("valid");
+    const bool valid = valid_member && valid_member->is_bool() && valid_member->as_bool();
+    std::string text = options->json ? write_json(report, options->compact) : validation_text(report, valid);
+    // The report goes to the file even when it finds the document invalid,
+    // so the exit code still follows the verdict.
+    auto out = write_cli_output(std::move(text), options->output);
+    if (!out) return forward(out.error());
+    return CommandOutput{std::move(*out), valid};
+}
+
+}  // namespace krelo
