@@ -1,0 +1,234 @@
+// Endpoint-to-centre conversion of elliptical arcs and their replacement by
+// cubic Bézier pieces.
+
+#include "pathdata/arc_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pathdata/affine_matrix.h"
+
+namespace krelo {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kCoincidence = 1e-9;
+constexpr const char* kDegenerate = "Degenerate arc cannot be center-parameterized";
+
+// Below this ratio of half-chord to radius (in the ellipse's unit frame) the
+// plain formulas lose most of their digits to cancellation (and overflow
+// outright for radii near 1e154), so the scaled form takes over.
+constexpr double kFlatRatio = 1e-6;
+
+// The centre form and whether it came from the scaled computation used for
+// very flat arcs (whose centre lies far away compared with the chord).
+struct CenterForm {
+    ArcCenter center;
+    bool flat = false;
+};
+
+bool all_finite(const ArcCenter& c) {
+    return std::isfinite(c.cx) && std::isfinite(c.cy) && std::isfinite(c.rx) &&
+           std::isfinite(c.ry) && std::isfinite(c.phi) && std::isfinite(c.theta1) &&
+           std::isfinite(c.delta);
+}
+
+double fit_sweep(double delta, std::uint32_t sweep) {
+    if (sweep == 0 && delta > 0) return delta - kTwoPi;
+    if (sweep != 0 && delta < 0) return delta + kTwoPi;
+    return delta;
+}
+
+// The inputs shared by both computations: the rotation and the start point
+// in the ellipse's axis frame, relative to the chord's midpoint.
+struct ArcFrame {
+    double x1, y1, x2, y2;
+    double cos_phi, sin_phi, phi;
+    double x1p, y1p;  // x1', y1'
+    double rx, ry;    // absolute input radii
+    bool opposite;    // large_arc == sweep: the centre lies on the other side
+    std::uint32_t sweep;
+
+    ArcCenter finish(double cxp, double cyp, double rx_used, double ry_used, double theta1,
+                     double delta) const {
+        return ArcCenter{cos_phi * cxp - sin_phi * cyp + (x1 + x2) / 2.0,
+                         sin_phi * cxp + cos_phi * cyp + (y1 + y2) / 2.0,
+                         rx_used,
+                         ry_used,
+                         phi,
+                         theta1,
+                         fit_sweep(delta, sweep)};
+    }
+};
+
+// The conversion as the SVG implementation notes write it.
+ArcCenter plain_center(const ArcFrame& f) {
+    double rx = f.rx;
+    double ry = f.ry;
+    const double lambda = f.x1p * f.x1p / (rx * rx) + f.y1p * f.y1p / (ry * ry);
+    if (lambda > 1.0) {
+        const double s = std::sqrt(lambda);
+        rx *= s;
+        ry *= s;
+    }
+    const double rx2 = rx * rx;
+    const double ry2 = ry * ry;
+    const double den = rx2 * f.y1p * f.y1p + ry2 * f.x1p * f.x1p;
+    const double num = rx2 * ry2 - rx2 * f.y1p * f.y1p - ry2 * f.x1p * f.x1p;
+    double k = 0.0;
+    if (den != 0.0) {
+        const double q = num / den;
+        k = q > 0.0 ? std::sqrt(q) : 0.0;  // negative or NaN counts as 0
+    }
+    if (f.opposite) k = -k;
+    const double cxp = k * rx * f.y1p / ry;
+    const double cyp = -k * ry * f.x1p / rx;
+    const double ux = (f.x1p - cxp) / rx;
+    const double uy = (f.y1p - cyp) / ry;
+    const double vx = (-f.x1p - cxp) / rx;
+    const double vy = (-f.y1p - cyp) / ry;
+    const double theta1 = std::atan2(uy, ux);
+    const double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    ArcCenter c = f.finish(cxp, cyp, rx, ry, theta1, delta);
+    if (!std::isfinite(den) || !std::isfinite(num)) c.cx = NAN;  // overflowed: not usable
+    return c;
+}
+
+// The same conversion in the ellipse's unit frame, where no square of a
+// radius appears: with p = (x1'/rx, y1'/ry) and h = |p|, the centre is k·(b,
+// -a) scaled back by the radii, k = ±√(1−h²)/h, and the sweep follows from
+// cross(u,v) = 2kh² and dot(u,v) = h²(k²−1) in closed form, so a nearly
+// straight arc keeps its digits.
+ArcCenter scaled_center(const ArcFrame& f, double a, double b, double h) {
+    double rx = f.rx;
+    double ry = f.ry;
+    if (h > 1.0) {  // radii too small: scale them so the ellipse just reaches
+        rx *= h;
+        ry *= h;
+        a /= h;
+        b /= h;
+        h = 1.0;
+    }
+    const double sign = f.opposite ? -1.0 : 1.0;
+    const double q = std::sqrt(std::max(1.0 - h * h, 0.0));
+    const double ka = sign * q * (a / h);
+    const double kb = sign * q * (b / h);
+    const double cxp = kb * rx;
+    const double cyp = -ka * ry;
+    const double theta1 = std::atan2(b + ka, a - kb);
+    const double delta = std::atan2(sign * 2.0 * q * h, q * q - h * h);
+    return f.finish(cxp, cyp, rx, ry, theta1, delta);
+}
+
+Result<CenterForm> center_form(double x1, double y1, double rx, double ry, double rotation,
+                               std::uint32_t large_arc, std::uint32_t sweep, double x2, double y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotation)) {
+        return fail(kDegenerate);
+    }
+    if (rx == 0.0 || ry == 0.0 ||
+        (std::fabs(x1 - x2) <= kCoincidence && std::fabs(y1 - y2) <= kCoincidence)) {
+        return fail(kDegenerate);
+    }
+    ArcFrame f{};
+    f.x1 = x1;
+    f.y1 = y1;
+    f.x2 = x2;
+    f.y2 = y2;
+    f.phi = std::fmod(rotation, 360.0) * kDegreesToRadians;
+    f.cos_phi = std::cos(f.phi);
+    f.sin_phi = std::sin(f.phi);
+    const double hx = (x1 - x2) / 2.0;
+    const double hy = (y1 - y2) / 2.0;
+    f.x1p = f.cos_phi * hx + f.sin_phi * hy;
+    f.y1p = f.cos_phi * hy - f.sin_phi * hx;
+    f.rx = std::fabs(rx);
+    f.ry = std::fabs(ry);
+    f.opposite = large_arc == sweep;
+    f.sweep = sweep;
+
+    const double a = f.x1p / f.rx;
+    const double b = f.y1p / f.ry;
+    const double h = std::hypot(a, b);
+    if (h >= kFlatRatio) {
+        const ArcCenter c = plain_center(f);
+        if (all_finite(c)) return CenterForm{c, false};
+    }
+    if (!(h > 0.0) || !std::isfinite(h)) return fail(kDegenerate);
+    const ArcCenter c = scaled_center(f, a, b, h);
+    if (!all_finite(c) || !(c.rx > 0.0) || !(c.ry > 0.0)) return fail(kDegenerate);
+    return CenterForm{c, true};
+}
+
+Point ellipse_point(const ArcCenter& c, double cos_phi, double sin_phi, double theta) {
+    const double ct = std::cos(theta);
+    const double st = std::sin(theta);
+    return Point{c.cx + c.rx * cos_phi * ct - c.ry * sin_phi * st,
+                 c.cy + c.rx * sin_phi * ct + c.ry * cos_phi * st};
+}
+
+Point ellipse_derivative(const ArcCenter& c, double cos_phi, double sin_phi, double theta) {
+    const double ct = std::cos(theta);
+    const double st = std::sin(theta);
+    return Point{-c.rx * cos_phi * st - c.ry * sin_phi * ct,
+                 -c.rx * sin_phi * st + c.ry * cos_phi * ct};
+}
+
+}  // namespace
+
+Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, double rotation,
+                                std::uint32_t large_arc, std::uint32_t sweep, double x2,
+                                double y2) {
+    auto form = center_form(x1, y1, rx, ry, rotation, large_arc, sweep, x2, y2);
+    if (!form) return std::unexpected(form.error());
+    return form->center;
+}
+
+Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item) {
+    const auto* arc = std::get_if<ArcSegment>(&item.kind);
+    if (arc == nullptr) return fail("arc_to_cubic_segments requires an A segment");
+    const auto form = center_form(item.from.x, item.from.y, arc->rx, arc->ry, arc->rotation,
+                                  arc->large_arc, arc->sweep, item.to.x, item.to.y);
+    if (!form) {
+        return std::vector<PathCommandItem>{
+            PathCommandItem{PointSegment{}, item.from, item.to, item.index, 'L'}};
+    }
+    const ArcCenter& c = form->center;
+    const double cos_phi = std::cos(c.phi);
+    const double sin_phi = std::sin(c.phi);
+    // |delta| <= 2π, so at most four quarter turns; the clamp only guards
+    // against rounding at exactly 2π.
+    const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(c.delta) / kHalfPi)), 1, 4);
+    const double step = c.delta / n;
+
+    std::vector<PathCommandItem> pieces;
+    pieces.reserve(static_cast<std::size_t>(n));
+    Point start = item.from;
+    for (int i = 0; i < n; ++i) {
+        const double ta = c.theta1 + i * step;
+        const double tb = ta + step;
+        const double t = 4.0 / 3.0 * std::tan((tb - ta) / 4.0);
+        const Point da = ellipse_derivative(c, cos_phi, sin_phi, ta);
+        const Point db = ellipse_derivative(c, cos_phi, sin_phi, tb);
+        const Point pb = ellipse_point(c, cos_phi, sin_phi, tb);
+        const Point end = i == n - 1 ? item.to : pb;
+        Point c1;
+        Point c2;
+        if (form->flat) {
+            // A far-away centre would cost the points their digits: hang the
+            // handles on the pieces' own end points instead.
+            c1 = Point{start.x + t * da.x, start.y + t * da.y};
+            c2 = Point{end.x - t * db.x, end.y - t * db.y};
+        } else {
+            const Point pa = ellipse_point(c, cos_phi, sin_phi, ta);
+            c1 = Point{pa.x + t * da.x, pa.y + t * da.y};
+            c2 = Point{pb.x - t * db.x, pb.y - t * db.y};
+        }
+        pieces.push_back(PathCommandItem{CubicSegment{c1, c2}, start, end, item.index, 'C'});
+        start = end;
+    }
+    return pieces;
+}
+
+}  // namespace krelo

@@ -1,0 +1,169 @@
+// format_number and the default float display.
+
+#include "pathdata/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "pathdata/path_tokenizer.h"
+
+namespace krelo {
+namespace {
+
+// 10^0 .. 10^22: every one is exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^-1 .. 10^-23, each the double nearest to the power.
+constexpr double kNegativePowersOfTen[] = {
+    1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12,
+    1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23};
+constexpr std::size_t kExactPowers = 22;
+
+// The exact decimal expansion of a double ends within this many fraction
+// digits (2^-1074 is the smallest step); further digits are zeros.
+constexpr std::size_t kLongestFraction = 1074;
+
+// Below 2^50 an integer k gives k / 10^d (d <= 22) whose fixed expansion at d
+// places is exactly the digits of k: the double's error is under a quarter of
+// the last place. This lets the common case skip the general formatter.
+constexpr double kFastIntegerLimit = 1125899906842624.0;  // 2^50
+
+double power_of_ten(std::size_t d) {
+    return d <= kExactPowers ? kPowersOfTen[d] : std::pow(10.0, static_cast<double>(d));
+}
+
+double zero_threshold(std::size_t d) {
+    if (d < kExactPowers + 1) return kNegativePowersOfTen[d];
+    return std::pow(10.0, -static_cast<double>(d) - 1.0);
+}
+
+std::size_t write_text(char* out, const char* text) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return n;
+}
+
+std::size_t write_non_finite(char* out, double value) {
+    if (std::isnan(value)) return write_text(out, "NaN");
+    return write_text(out, value < 0 ? "-inf" : "inf");
+}
+
+// Removes trailing zeros and then a trailing point from a fixed-notation text
+// that holds a point; turns "-0" into "0"; with minify drops the zero of a
+// leading "0." or "-0.". Returns the new length.
+std::size_t tidy_fixed_text(char* text, std::size_t n, bool minify) {
+    if (std::memchr(text, '.', n) != nullptr) {
+        while (n > 0 && text[n - 1] == '0') --n;
+        if (n > 0 && text[n - 1] == '.') --n;
+    }
+    if (n == 2 && text[0] == '-' && text[1] == '0') {
+        text[0] = '0';
+        n = 1;
+    }
+    if (minify) {
+        if (n >= 2 && text[0] == '0' && text[1] == '.') {
+            std::memmove(text, text + 1, n - 1);
+            --n;
+        } else if (n >= 3 && text[0] == '-' && text[1] == '0' && text[2] == '.') {
+            std::memmove(text + 1, text + 2, n - 2);
+            --n;
+        }
+    }
+    return n;
+}
+
+// The text of k / 10^d for an integral k with |k| < 2^50, already tidied.
+std::size_t write_scaled_integer(char* out, double k, std::size_t d, bool minify) {
+    if (k == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    char digits[24];
+    auto magnitude = static_cast<unsigned long long>(std::fabs(k));
+    std::size_t count = 0;
+    while (magnitude > 0) {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    // Drop trailing zero fraction digits right away (they are the lowest
+    // digits of k).
+    std::size_t fraction = d;
+    std::size_t low = 0;
+    while (fraction > 0 && low < count && digits[low] == '0') ++low, --fraction;
+
+    std::size_t n = 0;
+    if (k < 0) out[n++] = '-';
+    if (count > fraction + low) {
+        for (std::size_t i = count; i-- > fraction + low;) out[n++] = digits[i];
+    } else if (!minify) {
+        out[n++] = '0';
+    }
+    if (fraction > 0) {
+        out[n++] = '.';
+        for (std::size_t i = count; i < fraction + low; ++i) out[n++] = '0';
+        for (std::size_t i = std::min(count, fraction + low); i-- > low;) out[n++] = digits[i];
+    }
+    return n;
+}
+
+}  // namespace
+
+std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,
+                             double* read_back) {
+    if (read_back != nullptr) *read_back = value;
+    if (!std::isfinite(value)) return write_non_finite(buffer, value);
+
+    double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
+    const double scale = power_of_ten(decimals);
+    const double scaled = x * scale;
+    if (std::isfinite(scaled)) {
+        const double k = std::round(scaled);
+        x = k / scale;
+        if (decimals <= kExactPowers && std::fabs(k) < kFastIntegerLimit) {
+            if (read_back != nullptr) *read_back = x;
+            return write_scaled_integer(buffer, k, decimals, minify);
+        }
+    }
+    // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
+    // fixed expansion below rounds it instead.
+    const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
+    const auto result =
+        std::to_chars(buffer, buffer + kNumberTextCapacity, x, std::chars_format::fixed, precision);
+    const std::size_t n = tidy_fixed_text(buffer, static_cast<std::size_t>(result.ptr - buffer), minify);
+    if (read_back != nullptr) {
+        *read_back = read_decimal(std::string_view(buffer, n)).value_or(x);
+    }
+    return n;
+}
+
+std::string format_number(double value, std::size_t decimals, bool minify) {
+    char buffer[kNumberTextCapacity];
+    return std::string(buffer, format_number_to(buffer, value, decimals, minify));
+}
+
+void append_number(std::string& out, double value, std::size_t decimals, bool minify) {
+    char buffer[kNumberTextCapacity];
+    out.append(buffer, format_number_to(buffer, value, decimals, minify));
+}
+
+void append_plain_float(std::string& out, double value) {
+    char buffer[kNumberTextCapacity];
+    if (!std::isfinite(value)) {
+        out.append(buffer, write_non_finite(buffer, value));
+        return;
+    }
+    const auto result = std::to_chars(buffer, buffer + kNumberTextCapacity, value,
+                                      std::chars_format::fixed);
+    out.append(buffer, result.ptr);
+}
+
+std::string plain_float_text(double value) {
+    std::string out;
+    append_plain_float(out, value);
+    return out;
+}
+
+}  // namespace krelo

@@ -1,0 +1,289 @@
+// The path-data reader: tokens to absolute path items, and the item-list
+// utilities shared by the operations that rebuild item lists.
+
+#include "pathdata/path_parser.h"
+
+#include <cmath>
+#include <string>
+
+#include "pathdata/path_tokenizer.h"
+
+namespace krelo {
+namespace {
+
+// An upper bound of the number of items the tokens can produce, so the item
+// list is allocated once: each command letter adds at most one item per
+// complete parameter group among the number tokens that follow it (an arc
+// needs at least five tokens, its flags and x possibly packed into one).
+std::size_t item_count_bound(std::span<const std::string_view> tokens) {
+    std::size_t bound = 0;
+    std::size_t i = 0;
+    while (i < tokens.size()) {
+        if (!is_command_letter(tokens[i])) {
+            ++i;
+            continue;
+        }
+        const char letter = static_cast<char>(tokens[i][0] & ~0x20);  // upper case
+        std::size_t numbers = 0;
+        ++i;
+        while (i < tokens.size() && !is_command_letter(tokens[i])) ++i, ++numbers;
+        switch (letter) {
+            case 'M': bound += 1 + numbers / 2; break;
+            case 'L': case 'T': bound += numbers / 2; break;
+            case 'H': case 'V': bound += numbers; break;
+            case 'C': bound += numbers / 6; break;
+            case 'S': case 'Q': bound += numbers / 4; break;
+            case 'A': bound += numbers / 5; break;
+            case 'Z': bound += 1; break;
+            default: break;
+        }
+    }
+    return bound;
+}
+
+Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
+
+// One read of path data. Invariants while reading: `current` is the end point
+// of the last item (or (0,0)), `start` the point of the last M (or (0,0));
+// each mark is on only while the last segment was of its kind and no letter
+// that turns marks off came after it.
+class PathReader {
+  public:
+    explicit PathReader(std::vector<std::string_view> tokens) { cursor_.tokens = std::move(tokens); }
+
+    Result<PathData> read() {
+        if (cursor_.tokens.empty()) return fail("No SVG path tokens found");
+        if (!is_command_letter(cursor_.peek())) return fail("Path data must begin with a command");
+        items_.reserve(item_count_bound(cursor_.tokens));
+        char previous_letter = 0;
+        while (!cursor_.at_end()) {
+            const std::string_view token = cursor_.peek();
+            if (!is_command_letter(token)) {
+                // Only a Z leaves a number here: every other command takes
+                // numbers for as long as they come.
+                return fail("Expected a command after " + std::string(1, previous_letter) +
+                            ", found number: " + std::string(token));
+            }
+            ++cursor_.index;
+            previous_letter = token[0];
+            if (auto done = read_command(token[0]); !done) return std::unexpected(done.error());
+        }
+        if (items_.empty()) return fail("Path did not produce any commands");
+        PathData path;
+        path.items = std::move(items_);
+        return path;
+    }
+
+  private:
+    PathTokenCursor cursor_;
+    std::vector<PathCommandItem> items_;
+    Point current_;
+    Point start_;
+    Point last_cubic_;
+    Point last_quad_;
+    bool cubic_mark_ = false;
+    bool quad_mark_ = false;
+
+    bool group_follows() const { return !cursor_.at_end() && !cursor_.next_is_command(); }
+
+    // Reads an x, y pair, made absolute when `relative`.
+    Result<Point> read_point(bool relative) {
+        auto x = read_number(cursor_, "x");
+        if (!x) return std::unexpected(x.error());
+        auto y = read_number(cursor_, "y");
+        if (!y) return std::unexpected(y.error());
+        if (relative) return Point{*x + current_.x, *y + current_.y};
+        return Point{*x, *y};
+    }
+
+    void add(char command, SegmentKind kind, Point to) {
+        const Point from = command == 'M' ? to : current_;
+        items_.push_back(PathCommandItem{kind, from, to, items_.size(), command});
+        current_ = to;
+    }
+
+    void add_cubic(Point c1, Point c2, Point to) {
+        add('C', CubicSegment{c1, c2}, to);
+        last_cubic_ = c2;
+        cubic_mark_ = true;
+        quad_mark_ = false;
+    }
+
+    void add_quad(Point c, Point to) {
+        add('Q', QuadSegment{c}, to);
+        last_quad_ = c;
+        quad_mark_ = true;
+        cubic_mark_ = false;
+    }
+
+    Result<void> read_command(char letter) {
+        const bool relative = letter >= 'a' && letter <= 'z';
+        const char command = static_cast<char>(relative ? letter - ('a' - 'A') : letter);
+        switch (command) {
+            case 'M': case 'L': case 'H': case 'V': case 'A': case 'Z':
+                cubic_mark_ = quad_mark_ = false;
+                break;
+            default:
+                break;
+        }
+        switch (command) {
+            case 'M': return read_move(relative);
+            case 'L': return read_groups([&]() -> Result<void> {
+                auto to = read_point(relative);
+                if (!to) return std::unexpected(to.error());
+                add('L', PointSegment{}, *to);
+                return {};
+            });
+            case 'H': case 'V': return read_groups([&]() -> Result<void> {
+                auto v = read_number(cursor_, command == 'H' ? "x" : "y");
+                if (!v) return std::unexpected(v.error());
+                Point to = current_;
+                double& axis = command == 'H' ? to.x : to.y;
+                axis = relative ? *v + axis : *v;
+                add('L', PointSegment{}, to);
+                return {};
+            });
+            case 'C': return read_groups([&]() -> Result<void> {
+                auto c1 = read_point(relative);
+                if (!c1) return std::unexpected(c1.error());
+                auto c2 = read_point(relative);
+                if (!c2) return std::unexpected(c2.error());
+                auto to = read_point(relative);
+                if (!to) return std::unexpected(to.error());
+                add_cubic(*c1, *c2, *to);
+                return {};
+            });
+            case 'S': return read_groups([&]() -> Result<void> {
+                auto c2 = read_point(relative);
+                if (!c2) return std::unexpected(c2.error());
+                auto to = read_point(relative);
+                if (!to) return std::unexpected(to.error());
+                const Point c1 = cubic_mark_ ? reflect(current_, last_cubic_) : current_;
+                add_cubic(c1, *c2, *to);
+                return {};
+            });
+            case 'Q': return read_groups([&]() -> Result<void> {
+                auto c = read_point(relative);
+                if (!c) return std::unexpected(c.error());
+                auto to = read_point(relative);
+                if (!to) return std::unexpected(to.error());
+                add_quad(*c, *to);
+                return {};
+            });
+            case 'T': return read_groups([&]() -> Result<void> {
+                auto to = read_point(relative);
+                if (!to) return std::unexpected(to.error());
+                const Point c = quad_mark_ ? reflect(current_, last_quad_) : current_;
+                add_quad(c, *to);
+                return {};
+            });
+            case 'A': return read_groups([&]() -> Result<void> { return read_arc(relative); });
+            case 'Z':
+                add('Z', PointSegment{}, start_);
+                return {};
+            default:
+                return fail("Unsupported path command: " + std::string(1, letter));
+        }
+    }
+
+    // Runs `group` once per parameter group: while a token follows that is
+    // not a command letter. Every group consumes at least one token or fails,
+    // so the loop ends.
+    template <class Group>
+    Result<void> read_groups(Group group) {
+        while (group_follows()) {
+            if (auto done = group(); !done) return done;
+        }
+        return {};
+    }
+
+    Result<void> read_move(bool relative) {
+        const std::size_t left = cursor_.tokens.size() - cursor_.index;
+        if (left < 2 || is_command_letter(cursor_.tokens[cursor_.index]) ||
+            is_command_letter(cursor_.tokens[cursor_.index + 1])) {
+            return fail("M command requires x y");
+        }
+        auto to = read_point(relative);
+        if (!to) return std::unexpected(to.error());
+        add('M', PointSegment{}, *to);
+        start_ = *to;
+        return read_groups([&]() -> Result<void> {
+            auto line_to = read_point(relative);
+            if (!line_to) return std::unexpected(line_to.error());
+            add('L', PointSegment{}, *line_to);
+            return {};
+        });
+    }
+
+    Result<void> read_arc(bool relative) {
+        auto rx = read_number(cursor_, "rx");
+        if (!rx) return std::unexpected(rx.error());
+        auto ry = read_number(cursor_, "ry");
+        if (!ry) return std::unexpected(ry.error());
+        auto rotation = read_number(cursor_, "x-axis-rotation");
+        if (!rotation) return std::unexpected(rotation.error());
+        auto large_arc = read_arc_flag(cursor_, "large-arc-flag");
+        if (!large_arc) return std::unexpected(large_arc.error());
+        auto sweep = read_arc_flag(cursor_, "sweep-flag");
+        if (!sweep) return std::unexpected(sweep.error());
+        auto to = read_point(relative);
+        if (!to) return std::unexpected(to.error());
+        add('A', ArcSegment{std::fabs(*rx), std::fabs(*ry), *rotation, *large_arc, *sweep}, *to);
+        return {};
+    }
+};
+
+}  // namespace
+
+Result<PathData> parse_path_data(std::string_view text) {
+    return PathReader(tokenize_path_text(text)).read();
+}
+
+void rechain_path_items_in_place(std::span<PathCommandItem> items) {
+    Point current;
+    Point start;
+    for (PathCommandItem& item : items) {
+        if (item.command == 'M') {
+            current = start = item.to;
+        } else if (item.command == 'Z') {
+            item.to = start;
+        }
+        item.from = current;
+        current = item.to;
+    }
+}
+
+std::vector<PathCommandItem> rechain_path_items(std::span<const PathCommandItem> items) {
+    std::vector<PathCommandItem> result(items.begin(), items.end());
+    rechain_path_items_in_place(result);
+    return result;
+}
+
+void renumber_path_items(std::span<PathCommandItem> items) {
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].index = i;
+}
+
+std::vector<std::vector<PathCommandItem>> split_subpaths(std::span<const PathCommandItem> items) {
+    std::vector<std::vector<PathCommandItem>> subpaths;
+    std::vector<PathCommandItem> current;
+    for (const PathCommandItem& item : items) {
+        if (item.command == 'M' && !current.empty()) {
+            subpaths.push_back(std::move(current));
+            current.clear();
+        }
+        current.push_back(item);
+    }
+    if (!current.empty()) subpaths.push_back(std::move(current));
+    return subpaths;
+}
+
+std::vector<PathCommandItem> items_without_close(std::span<const PathCommandItem> items,
+                                                 std::size_t skip) {
+    std::vector<PathCommandItem> result;
+    for (std::size_t i = skip; i < items.size(); ++i) {
+        if (items[i].command != 'Z') result.push_back(items[i]);
+    }
+    return result;
+}
+
+}  // namespace krelo

@@ -1,0 +1,137 @@
+// Path data for rectangles, ellipses, lines, polylines and polygons, built
+// through a template text that is read and written again.
+
+#include "pathdata/shape_builders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+#include "pathdata/number_format.h"
+#include "pathdata/path_parser.h"
+#include "pathdata/path_writer.h"
+
+namespace krelo {
+namespace {
+
+// Fills a template whose placeholders are "{}" with the numbers in order, in
+// the default float display.
+std::string fill_template(std::string_view pattern, std::initializer_list<double> numbers) {
+    std::string out;
+    out.reserve(pattern.size() + numbers.size() * 20);
+    auto number = numbers.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' &&
+            number != numbers.end()) {
+            append_plain_float(out, *number++);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+// Reads the built text and writes it at the caller's decimals: absolute, no
+// writer flags.
+Result<std::string> rewrite(std::string_view text, std::size_t decimals, bool minify) {
+    auto path = parse_path_data(text);
+    if (!path) return std::unexpected(path.error());
+    return write_path_data(path->items, decimals, minify, false, PathPassFlags{});
+}
+
+// max(value, 0) with NaN counting as 0, then at most `limit`.
+double clamp_radius(double value, double limit) {
+    const double r = value > 0.0 ? value : 0.0;
+    return std::min(limit, r);
+}
+
+}  // namespace
+
+Result<std::string> rect_to_path_data(double x, double y, double width, double height, double rx,
+                                      std::optional<double> ry, std::size_t decimals,
+                                      bool minify) {
+    if (width < 0.0 || height < 0.0) return fail("rect width and height must be non-negative");
+    if (width == 0.0 || height == 0.0) return std::string();
+    const double rxc = clamp_radius(rx, width / 2.0);
+    const double ryc = clamp_radius(ry.value_or(rxc), height / 2.0);
+    const double right = x + width;
+    const double bottom = y + height;
+    if (rxc == 0.0 && ryc == 0.0) {
+        return rewrite(fill_template("M{} {}L{} {}L{} {}L{} {}Z",
+                                     {x, y, right, y, right, bottom, x, bottom}),
+                       decimals, minify);
+    }
+    const double kx = rxc * kQuarterArcHandle;
+    const double ky = ryc * kQuarterArcHandle;
+    const std::string text = fill_template(
+        "M{} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}"
+        "C{} {} {} {} {} {}Z",
+        {x + rxc, y,
+         right - rxc, y,
+         right - rxc + kx, y, right, y + ryc - ky, right, y + ryc,
+         right, bottom - ryc,
+         right, bottom - ryc + ky, right - rxc + kx, bottom, right - rxc, bottom,
+         x + rxc, bottom,
+         x + rxc - kx, bottom, x, bottom - ryc + ky, x, bottom - ryc,
+         x, y + ryc,
+         x, y + ryc - ky, x + rxc - kx, y, x + rxc, y});
+    return rewrite(text, decimals, minify);
+}
+
+Result<std::string> ellipse_path_data(double cx, double cy, double rx, double ry,
+                                      std::size_t decimals, bool minify) {
+    if (rx < 0.0 || ry < 0.0) return fail("ellipse radii must be non-negative");
+    if (rx == 0.0 || ry == 0.0) return std::string();
+    const double kx = rx * kQuarterArcHandle;
+    const double ky = ry * kQuarterArcHandle;
+    const std::string text = fill_template(
+        "M{} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}Z",
+        {cx, cy - ry,
+         cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy,
+         cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry,
+         cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy,
+         cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry});
+    return rewrite(text, decimals, minify);
+}
+
+Result<std::string> line_path_data(double x1, double y1, double x2, double y2,
+                                   std::size_t decimals, bool minify) {
+    return rewrite(fill_template("M{} {}L{} {}", {x1, y1, x2, y2}), decimals, minify);
+}
+
+std::vector<std::string> format_point_pairs(std::span<const Point> points) {
+    std::vector<std::string> texts;
+    texts.reserve(points.size());
+    for (const Point& p : points) {
+        std::string text;
+        append_plain_float(text, p.x);
+        text.push_back(' ');
+        append_plain_float(text, p.y);
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+Result<std::string> polyline_path_data(std::span<const Point> points, std::size_t decimals,
+                                       bool minify) {
+    if (points.empty()) return std::string();
+    std::string text = "M";
+    bool first = true;
+    for (const std::string& pair : format_point_pairs(points)) {
+        if (!first) text.push_back('L');
+        text += pair;
+        first = false;
+    }
+    return rewrite(text, decimals, minify);
+}
+
+Result<std::string> polygon_path_data(std::span<const Point> points, std::size_t decimals,
+                                      bool minify) {
+    auto text = polyline_path_data(points, decimals, minify);
+    if (text && !text->empty()) text->append(minify ? "Z" : " Z");
+    return text;
+}
+
+}  // namespace krelo
