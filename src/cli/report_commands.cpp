@@ -6,6 +6,7 @@
 #include "cli/arg_cursor.h"
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
+#include "cli/report_commands.h"
 #include "json/json_writer.h"
 #include "svg/svg_info.h"
 #include "svg/svg_validate.h"
@@ -54,9 +55,9 @@ std::string write_json(const json::Value& report, bool compact) {
     return compact ? json::write_compact(report) : json::write_pretty(report);
 }
 
-// The text form of a validation report: "valid" or "invalid", then one
-// "{level}: {reason}" line per issue.
-std::string validation_text(const json::Value& report, bool valid) {
+}  // namespace
+
+std::string validation_report_text(const json::Value& report, bool valid) {
     std::string text = valid ? "valid" : "invalid";
     const json::Value* issues = report.find("issues");
     if (issues == nullptr || !issues->is_array()) return text;
@@ -70,8 +71,6 @@ std::string validation_text(const json::Value& report, bool valid) {
     }
     return text;
 }
-
-}  // namespace
 
 Result<CommandOutput> run_info_command(std::span<const std::string> words) {
     auto options = read_report_options(words, false);
@@ -91,7 +90,7 @@ Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
     const json::Value report = validate_svg(*options->input, options->strict);
     const json::Value* valid_member = report.find("valid");
     const bool valid = valid_member && valid_member->is_bool() && valid_member->as_bool();
-    std::string text = options->json ? write_json(report, options->compact) : validation_text(report, valid);
+    std::string text = options->json ? write_json(report, options->compact) : validation_report_text(report, valid);
     // The report goes to the file even when it finds the document invalid,
     // so the exit code still follows the verdict.
     auto out = write_cli_output(std::move(text), options->output);

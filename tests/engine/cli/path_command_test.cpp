@@ -1,0 +1,214 @@
+#include "cli/path_command.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/run_cli.h"
+#include "cli_test_support.h"
+
+namespace krelo {
+namespace {
+
+using testing_support::read_file;
+using testing_support::write_file;
+
+// The hits as "start,end,quote,value" lines, for compact comparison.
+std::string describe_hits(std::string_view text) {
+    std::string out;
+    for (const PathDAttribute& hit : find_path_d_attributes(text)) {
+        out += std::to_string(hit.start) + "," + std::to_string(hit.end) + "," + hit.quote + "," + hit.value + ";";
+    }
+    return out;
+}
+
+TEST(FindPathDAttributes, ScansTextWithoutParsingIt) {
+    struct Case {
+        std::string_view text;
+        std::string hits;
+    } cases[] = {
+        {R"(<path d="M0 0"/>)", "6,14,\",M0 0;"},
+        {R"(d='x')", "0,5,',x;"},                       // at offset 0
+        {R"(<g id="d" data-d="M0 0"/>)", "15,23,\",M0 0;"},  // id's value is no hit, data-d is one
+        {R"(<p pd="1" xd="2" 3d="3" :d="4"/>)", "25,30,\",4;"},
+        {"<p d \t\n= \r 'a\"b'/>", "3,16,',a\"b;"},
+        {R"(<!-- d="c" --><text>d="t"</text>)", "5,10,\",c;20,25,\",t;"},
+        {R"(d="unclosed)", ""},
+        {R"(d=)", ""},
+        {R"(d ="")", "0,5,\",;"},
+        {R"(d=x d="y")", "4,9,\",y;"},
+        {R"(d="a"d="b")", "0,5,\",a;5,10,\",b;"},
+        {"d=", ""},
+        {"d", ""},
+        {"", ""},
+        {R"(d = )", ""},
+        {R"(d="a" d='b"c')", "0,5,\",a;6,13,',b\"c;"},
+        {R"(<path d="M0 0&#10;L1 1"/>)", "6,23,\",M0 0&#10;L1 1;"},  // entities stay as written
+    };
+    for (const auto& c : cases) EXPECT_EQ(describe_hits(c.text), c.hits) << c.text;
+}
+
+TEST(FindPathDAttributes, EqualsSignMayNotBeTheLastByte) {
+    EXPECT_EQ(describe_hits("xx d ="), "");
+    EXPECT_EQ(describe_hits("xx d = "), "");
+}
+
+struct RunCase {
+    std::vector<std::string> words;
+    std::int32_t exit_code;
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+void expect_run(const RunCase& c) {
+    std::string joined;
+    for (const auto& w : c.words) joined += "[" + w + "]";
+    SCOPED_TRACE(joined);
+    const CliResult result = run_cli(c.words);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_EQ(result.stdout_text, c.stdout_text);
+    EXPECT_EQ(result.stderr_text, c.stderr_text);
+}
+
+TEST(PathCommand, RawPathData) {
+    const RunCase cases[] = {
+        {{"path", "--path", " \tM0 0 L10 10\n "}, 0, "M0 0 L10 10", ""},
+        {{"p", "--path", "\xE2\x80\x83M0 0\xC2\xA0"}, 0, "M0 0", ""},  // Unicode blanks are trimmed too
+        {{"path", "--path", "M0 0 L10 10", "--op", "translate:2,-1"}, 0, "M2 -1 L12 9", ""},
+        // Operations run in the order given.
+        {{"path", "--path", "M1 1", "--op", "translate:1,1", "--op", "scale:2,2"}, 0, "M4 4", ""},
+        {{"path", "--path", "M1 1", "--op", "scale:2,2", "--op", "translate:1,1"}, 0, "M3 3", ""},
+        {{"path", "--path", "M0.123456 0", "--decimals", "2"}, 0, "M0.12 0", ""},
+        {{"path", "--path", "M0.123456 0", "--decimals", "+007"}, 0, "M0.123456 0", ""},
+        {{"path", "--path", "M0.5 -0.5 L1 1", "--minify"}, 0, "M.5-.5L1 1", ""},
+        {{"path", "--path", "M0 0 L10 10", "--op", "relative"}, 0, "m0 0 l10 10", ""},
+        {{"path", "--path", "M0 0", "--decimals", "65535"}, 0, "M0 0", ""},
+    };
+    for (const auto& c : cases) expect_run(c);
+}
+
+TEST(PathCommand, Failures) {
+    const RunCase cases[] = {
+        {{"path", "--path", "M0 0", "--input", "x"}, 1, "", "Use either --path or --input, not both"},
+        {{"path", "--minify"}, 1, "", "Provide --path or --input"},
+        {{"path", "--path", "M0 0", "--decimals", "65536"}, 1, "", "--decimals must be at most 65535"},
+        {{"path", "--path", "M0 0", "--decimals", "-1"}, 1, "", "--decimals must be an integer"},
+        {{"path", "--path", "M0 0", "--decimals"}, 1, "", "--decimals requires a value"},
+        {{"path", "--path"}, 1, "", "--path requires a value"},
+        {{"path", "--op"}, 1, "", "--op requires a value"},
+        {{"path", "--select"}, 1, "", "--select requires a value"},
+        {{"path", "--path", "X"}, 1, "", "Path data must begin with a command"},
+        {{"path", "--path", "M0 0", "--op", "bogus"}, 1, "", "Unknown operation: bogus"},
+        {{"path", "--path", "M0 0", "--op", "bogus", "--op", "also"}, 1, "", "Unknown operation: bogus"},
+        // The optimizer's options are not part of this command.
+        {{"path", "--path", "M0 0", "--krelo"}, 1, "", "unknown option --krelo"},
+        {{"path", "--krelo-list-plugins"}, 1, "", "unknown option --krelo-list-plugins"},
+    };
+    for (const auto& c : cases) expect_run(c);
+}
+
+class PathCommandFiles : public testing_support::ScratchDir {};
+
+constexpr std::string_view kTwoPaths =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+    "  <path id=\"a\" d=\"M0 0 L10 10\" fill=\"red\"/>\n"
+    "  <path d = 'M1.23456 2\tL3 4' />\n"
+    "</svg>";
+
+TEST_F(PathCommandFiles, SvgInputRewritesOnlySelectedAttributesByteForByte) {
+    write_file(path("in.svg"), std::string(kTwoPaths));
+    const std::string first_edited =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+        "  <path id=\"a\" d=\"M1 1 L11 11\" fill=\"red\"/>\n"
+        "  <path d = 'M1.23456 2\tL3 4' />\n"
+        "</svg>";
+    const std::string second_edited =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+        "  <path id=\"a\" d=\"M0 0 L10 10\" fill=\"red\"/>\n"
+        "  <path d='M2.2 3 L4 5' />\n"  // blanks around "=" go, the apostrophes stay
+        "</svg>";
+    const std::string both_edited =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+        "  <path id=\"a\" d=\"M1 1 L11 11\" fill=\"red\"/>\n"
+        "  <path d='M2.2346 3 L4 5' />\n"
+        "</svg>";
+    const std::string in = path("in.svg");
+    const std::string all(kTwoPaths);
+    const RunCase cases[] = {
+        {{"path", "-i", in}, 0, all, ""},
+        {{"path", "-i", in, "--decimals", "1", "--minify"}, 0, all, ""},  // no --op: nothing rewritten
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", "0"}, 0, first_edited, ""},
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", "1", "--decimals", "1"}, 0, second_edited, ""},
+        {{"path", "-i", in, "--op", "translate:1,1"}, 0, both_edited, ""},
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", " 0 ,\t1 ,"}, 0, both_edited, ""},
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", "1,1,0"}, 0, both_edited, ""},
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", ""}, 0, all, ""},
+        {{"path", "-i", in, "--op", "translate:1,1", "--select", ","}, 0, all, ""},
+        {{"path", "-i", in, "--select", "5"}, 1, "", "select index 5 is out of range; file has 2 path d attributes"},
+        {{"path", "-i", in, "--select", "007"}, 1, "", "select index 7 is out of range; file has 2 path d attributes"},
+        {{"path", "-i", in, "--select", "-1"}, 1, "", "select index must be a non-negative integer: -1"},
+        {{"path", "-i", in, "--select", "ALL"}, 1, "", "select index must be a non-negative integer: ALL"},
+        {{"path", "-i", in, "--select", "0, x ,9"}, 1, "", "select index must be a non-negative integer: x"},
+        {{"path", "-i", in, "--select", "9,x"}, 1, "", "select index 9 is out of range; file has 2 path d attributes"},
+    };
+    for (const auto& c : cases) expect_run(c);
+}
+
+TEST_F(PathCommandFiles, SvgInputWithoutDAttributes) {
+    const std::string svg = "<svg><rect width='1' height='1'/></svg>";
+    write_file(path("in.svg"), svg);
+    const RunCase cases[] = {
+        {{"path", "-i", path("in.svg")}, 0, svg, ""},
+        {{"path", "-i", path("in.svg"), "--select", "0"}, 1, "",
+         "select index 0 is out of range; file has 0 path d attributes"},
+        {{"path", "-i", path("in.svg"), "--op", "absolute"}, 1, "", "No path d attributes found in SVG input"},
+    };
+    for (const auto& c : cases) expect_run(c);
+}
+
+TEST_F(PathCommandFiles, OneBadAttributeFailsTheWholeCommand) {
+    write_file(path("in.svg"), "<svg><path d='M0 0'/><path d='oops'/></svg>");
+    expect_run({{"path", "-i", path("in.svg"), "--op", "absolute", "-o", path("out.svg")}, 1, "",
+                "Path data must begin with a command"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"in.svg"});
+}
+
+TEST_F(PathCommandFiles, RawPathFileIsTrimmedAndSelectorIgnored) {
+    write_file(path("d.txt"), "\n  M0 0 L5 5 \n");
+    expect_run({{"path", "-i", path("d.txt"), "--select", "garbage", "--op", "translate:1,0"}, 0, "M1 0 L6 5", ""});
+}
+
+TEST_F(PathCommandFiles, OutputFileGetsTheTextAndALineFeed) {
+    expect_run({{"path", "--path", "M0 0", "-o", path("out.txt")}, 0, "", ""});
+    EXPECT_EQ(read_file(path("out.txt")), "M0 0\n");
+}
+
+TEST_F(PathCommandFiles, OutputMayReplaceTheInputFile) {
+    write_file(path("a.svg"), "<svg><path d=\"M0 0\"/></svg>");
+    expect_run({{"path", "-i", path("a.svg"), "-o", path("a.svg"), "--op", "translate:3,4"}, 0, "", ""});
+    EXPECT_EQ(read_file(path("a.svg")), "<svg><path d=\"M3 4\"/></svg>\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.svg"});
+}
+
+TEST_F(PathCommandFiles, InputReadFailures) {
+    expect_run({{"path", "-i", path("missing.svg")}, 1, "", "No such file or directory"});
+    write_file(path("bin"), "M0 0 \xFF");
+    expect_run({{"path", "-i", path("bin")}, 1, "", "file content is not valid UTF-8"});
+    expect_run({{"path", "-i", std::string("a\0b", 3)}, 1, "", "file name contains a NUL character"});
+}
+
+TEST_F(PathCommandFiles, NothingIsWrittenOnFailure) {
+    write_file(path("out.txt"), "keep");
+    expect_run({{"path", "--path", "M0 0", "--op", "bogus", "-o", path("out.txt")}, 1, "", "Unknown operation: bogus"});
+    EXPECT_EQ(read_file(path("out.txt")), "keep");
+    expect_run({{"path", "--path", "M0 0", "-o", path("nope/out.txt")}, 1, "", "No such file or directory"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST(PathEditing, RawEditingTrimsAndWritesWithTheSettings) {
+    PathEditSettings settings;
+    settings.operations = {"translate:0.5,0"};
+    settings.decimals = 0;
+    EXPECT_EQ(*edit_raw_path_data("  M0 0  ", settings), "M1 0");  // 0.5 rounds half away from zero
+}
+
+}  // namespace
+}  // namespace krelo
