@@ -1,0 +1,50 @@
+// The removeUselessCommands and removeOrphanDots passes.
+
+#include "pathdata/path_optimizer_passes.h"
+#include "pathdata/point_coincidence.h"
+
+namespace krelo {
+namespace {
+
+// A line or curve that draws nothing: its ends coincide, and for a curve its
+// control points sit on those ends too. A curve whose ends meet but whose
+// control points stand away draws a visible loop and is kept.
+bool draws_nothing(const PathCommandItem& item) {
+    if (item.command != 'L' && item.command != 'C' && item.command != 'Q') return false;
+    if (!points_coincide(item.from, item.to)) return false;
+    if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
+        if (item.command == 'C') {
+            return points_coincide(cubic->c1, item.from) && points_coincide(cubic->c2, item.from);
+        }
+    }
+    if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
+        if (item.command == 'Q') return points_coincide(quad->c, item.from);
+    }
+    return true;  // a line, or a curve without control data
+}
+
+}  // namespace
+
+std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem> items,
+                                                     bool remove_orphan_dots) {
+    std::vector<PathCommandItem> kept;
+    kept.reserve(items.size());
+    bool drawn = false;  // something drawn since the last move
+    for (PathCommandItem& item : items) {
+        if (draws_nothing(item)) continue;
+        if (item.command == 'Z') {
+            if (!drawn) continue;
+        } else if (item.command == 'M') {
+            if (remove_orphan_dots && !kept.empty() && kept.back().command == 'M') kept.pop_back();
+            kept.push_back(std::move(item));
+            drawn = false;
+            continue;
+        }
+        kept.push_back(std::move(item));
+        drawn = true;
+    }
+    if (remove_orphan_dots && !kept.empty() && kept.back().command == 'M') kept.pop_back();
+    return kept;
+}
+
+}  // namespace krelo

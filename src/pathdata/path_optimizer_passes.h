@@ -1,0 +1,34 @@
+#pragma once
+// The item-editing passes of the path optimizer, in the order optimize_path
+// runs them. Each takes the items of one whole path and returns the new list;
+// none re-links or renumbers (optimize_path does that once at the end), so the
+// `from` fields they read are those of the chained input.
+
+#include <vector>
+
+#include "base/result.h"
+#include "pathdata/path_model.h"
+
+namespace krelo {
+
+// removeUselessCommands / removeOrphanDots: drops C, L and Q items whose
+// ends coincide (a curve only when its control points coincide with its ends
+// too), Z items with nothing drawn since the last move, and, with
+// `remove_orphan_dots`, every M directly followed by another M or ending the
+// list.
+std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem> items,
+                                                     bool remove_orphan_dots);
+
+// useClosePath: in every subpath that starts with M, has no Z, has at least
+// two items and ends with a straight line back to its start (within 1e-9),
+// that line becomes a Z. Subpaths ending with a curve or arc stay as they are.
+std::vector<PathCommandItem> close_subpaths_with_z(std::vector<PathCommandItem> items);
+
+// useReverse: each subpath is reversed when its minified text (4 decimals,
+// writer settings useRelativeAbsolute, useHorizontalAndVerticalLines and
+// useShorthands) gets strictly shorter that way. Fails with the reversal's
+// message.
+Result<std::vector<PathCommandItem>> reverse_shorter_subpaths(
+    const std::vector<PathCommandItem>& items);
+
+}  // namespace krelo
