@@ -1,0 +1,84 @@
+#pragma once
+// Small operations on elements and on attribute and style texts that most
+// document features share: names, attribute lookup by local name, style
+// declarations, escaping, element text, tree walks and the unsafe-value
+// test. None of them fails or keeps state.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svg/ordered_string_map.h"
+#include "svg/xml_tree.h"
+
+namespace krelo {
+
+// Style declarations: name -> value, one value per name, in insertion order
+// (a redeclared name keeps its first slot with the later value). Writers
+// sort through style_map_to_text.
+using StyleMap = OrderedStringMap;
+
+// The local part of a name: the text after the last "}", then after the
+// last ":" ("{uri}xlink:href" -> "href", "svg" -> "svg", "a:" -> "").
+// A view into `name`.
+std::string_view local_name(std::string_view name);
+
+// True when local_name(key) is exactly `local`.
+bool attr_local_name_is(std::string_view key, std::string_view local);
+
+// The value of the first attribute, in map order, whose key's local name is
+// exactly `local`; none when there is none. A request with a prefix never
+// matches. The view is valid until the element's attributes change.
+std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local);
+
+// Sets attribute `key` exactly as given: replaces the value in place when
+// the key exists, else appends it.
+void set_attr(XmlElement& element, std::string_view key, std::string value);
+
+// Removes the attribute of exactly `key`; false when there was none.
+bool remove_attr(XmlElement& element, std::string_view key);
+
+// Removes every attribute whose key's local name is exactly `local`
+// (so "href" removes both "href" and "xlink:href"); others keep their order.
+void remove_attrs_matching(XmlElement& element, std::string_view local);
+
+// Escapes text for a double-quoted attribute value in markup built as text:
+// "&" -> "&amp;", '"' -> "&quot;", "<" -> "&lt;", ">" -> "&gt;" (every
+// ampersand, also one that begins a reference). Apostrophes and line breaks
+// stay.
+std::string escape_attr_text(std::string_view text);
+
+// Reads "name: value; ..." declarations: pieces between ";" that hold a ":"
+// split at the first one, both sides trimmed of Unicode White_Space (empty
+// names and values kept, further colons stay in the value); pieces without
+// ":" are skipped; a later declaration of a name replaces the earlier value.
+// Absent text gives an empty map.
+StyleMap parse_style_declarations(std::optional<std::string_view> style_text);
+
+// "name:value" declarations sorted by name bytes, joined by ";" (no spaces,
+// no final ";"); empty for an empty map.
+std::string style_map_to_text(const StyleMap& styles);
+
+// The concatenated text and CDATA of the element's subtree in document
+// order (comments and PIs contribute nothing; nothing trimmed or inserted).
+std::string element_text(const XmlElement& element);
+
+// The element itself, then every descendant element, depth-first pre-order.
+// The pointers live no longer than the tree and its current shape.
+std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
+std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
+
+// True when a URL-like attribute or style value is unsafe: after trimming
+// whitespace and surrounding quotes and lower-casing ASCII, it contains
+// "javascript:", "vbscript:" or "expression("; or it is a "data:" value
+// other than an allowed "data:image/" one; or, with `remove_external_refs`,
+// it is an external reference ("http:", "https:", "//", or "url(" of one).
+bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
+
+// Cleans pieces the caller split: each trimmed of Unicode White_Space, then
+// of surrounding double quotes and apostrophes; empty results dropped.
+std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces);
+
+}  // namespace krelo

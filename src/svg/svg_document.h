@@ -1,0 +1,57 @@
+#pragma once
+// Reading SVG text into an element tree and writing a tree back to text.
+//
+// These are the only ways in and out of the document model (xml_tree.h).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "svg/xml_tree.h"
+
+namespace krelo {
+
+// Reads `svg_text` (UTF-8, trimmed of Unicode White_Space at both ends
+// first) as XML 1.0 with namespaces and returns its first top-level element.
+//
+// - Everything outside the first top-level element is dropped (declaration,
+//   doctype, comments, PIs, further top-level elements: not an error).
+// - Inside it: comments, CDATA sections, PIs and text become nodes; adjacent
+//   character data is merged; text made only of space, tab, CR and LF is
+//   dropped; other text is kept exactly (not trimmed).
+// - Predefined entities, character references and general entities declared
+//   in the internal DTD subset are expanded; a reference to an undefined
+//   entity fails, as does any reference to an external entity (nothing is
+//   ever loaded from files or the network); entity expansion that grows out
+//   of proportion fails fast.
+// - Element names are split into prefix and local name; attributes are keyed
+//   by their local name (see XmlAttributes); namespace declarations become
+//   the `namespaces` bindings; an undeclared prefix fails.
+// - Nesting deeper than kMaxXmlDepth elements fails.
+// Failures: "Could not parse SVG: Malformed XML. {line}:{column} {reason}"
+// (empty text and text without an element included).
+Result<XmlElement> parse_svg_document(std::string_view svg_text);
+
+// Writes `root` and its subtree as SVG text, without XML declaration.
+//
+// Namespace bindings are written on the outermost element that holds them
+// (default binding first, then prefixes in byte order; `xml` and `xmlns`
+// never); an element whose bindings undeclare the default namespace inside
+// an element that declared one is written with xmlns="". Attributes follow
+// in map order with the writer's escaping; childless elements close with
+// " />".
+// - `pretty` true: line feeds and `indent` spaces per level before markup
+//   that follows markup (text stays where it falls).
+// - `pretty` false: no added layout; then whitespace runs between ">" and
+//   "<" are removed and every " />" becomes "/>".
+// The result is trimmed of Unicode White_Space at both ends.
+// Fails with "Could not serialize SVG: {}" only when `indent` exceeds
+// kMaxWriterIndent.
+Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent);
+
+// The largest indentation (spaces per level) the writer accepts; larger
+// values would let one line grow to gigabytes.
+inline constexpr std::size_t kMaxWriterIndent = 65535;
+
+}  // namespace krelo
