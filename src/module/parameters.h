@@ -1,0 +1,108 @@
+#pragma once
+// Parameter descriptions of Python-callable functions and methods.
+//
+// A `Param` says how the call entry binds and converts one argument: its
+// name (for keywords and messages), its kind, whether None means "not given",
+// what an omitted argument takes, and whether it is a count that reaches the
+// number writer (and so is bounded by `kMaxWriterDecimals`). Params are
+// literal values, built at compile time with the builders in `params`:
+//
+//   params::text("path_data")                       required str
+//   params::number("cx", 0.0)                      float, default 0.0
+//   params::number("ty").or_none()                 required, None = not given
+//   params::count("decimals", 4).writer_decimals() default 4, at most 65535
+//   params::count("precision").default_none().writer_decimals()
+//   params::flag("minify", false)                  True/False only
+//   params::numbers("matrix"), params::texts("args")
+
+#include <cstdint>
+
+namespace krelo::module {
+
+// The largest count that the number writer accepts as decimals/precision.
+inline constexpr std::uint64_t kMaxWriterDecimals = 65535;
+
+// How an argument is converted, and what the body receives.
+enum class Kind : unsigned char {
+    Text,     // str (and subclasses) -> UTF-8 std::string_view
+    Number,   // float conversion (float, int, __float__, __index__) -> double
+    Count,    // int or __index__, not float -> std::uint64_t
+    Flag,     // True / False, or a NumPy boolean -> bool
+    Numbers,  // a sequence (not str) of numbers -> std::vector<double>
+    Texts,    // a sequence (not str) of str -> std::vector<std::string_view>
+};
+
+// What an omitted argument takes. Invariant: `tag` says which field is
+// meaningful; `Required` means the argument must be given.
+struct Default {
+    enum class Tag : unsigned char { Required, None, Number, Count, Flag };
+    Tag tag = Tag::Required;
+    double number = 0.0;
+    std::uint64_t count = 0;
+    bool flag = false;
+
+    constexpr bool required() const { return tag == Tag::Required; }
+};
+
+struct Param {
+    const char* name = "";
+    Kind kind = Kind::Text;
+    // None (given, or taken as the default) means "not given": the body sees
+    // an absent value and nothing is converted.
+    bool accepts_none = false;
+    Default fallback;
+    // A count handed to the number writer: above kMaxWriterDecimals the call
+    // fails with ValueError before the body runs.
+    bool bounded_by_writer = false;
+
+    // "or None": an explicit None means the value is not given.
+    constexpr Param or_none() const {
+        Param p = *this;
+        p.accepts_none = true;
+        return p;
+    }
+    // "or None" with None as the default (shown as `name=None`).
+    constexpr Param default_none() const {
+        Param p = or_none();
+        p.fallback = Default{Default::Tag::None};
+        return p;
+    }
+    // The count reaches the number writer: at most kMaxWriterDecimals.
+    constexpr Param writer_decimals() const {
+        Param p = *this;
+        p.bounded_by_writer = true;
+        return p;
+    }
+};
+
+namespace params {
+
+constexpr Param text(const char* name) { return Param{name, Kind::Text}; }
+
+constexpr Param number(const char* name) { return Param{name, Kind::Number}; }
+constexpr Param number(const char* name, double fallback) {
+    Param p{name, Kind::Number};
+    p.fallback = Default{Default::Tag::Number, fallback};
+    return p;
+}
+
+constexpr Param count(const char* name) { return Param{name, Kind::Count}; }
+constexpr Param count(const char* name, std::uint64_t fallback) {
+    Param p{name, Kind::Count};
+    p.fallback = Default{Default::Tag::Count, 0.0, fallback};
+    return p;
+}
+
+constexpr Param flag(const char* name) { return Param{name, Kind::Flag}; }
+constexpr Param flag(const char* name, bool fallback) {
+    Param p{name, Kind::Flag};
+    p.fallback = Default{Default::Tag::Flag, 0.0, 0, fallback};
+    return p;
+}
+
+constexpr Param numbers(const char* name) { return Param{name, Kind::Numbers}; }
+constexpr Param texts(const char* name) { return Param{name, Kind::Texts}; }
+
+}  // namespace params
+
+}  // namespace krelo::module
