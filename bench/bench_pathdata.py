@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Path-data benchmark: parse a ~10 MB path text and write it back at 4 decimals.
+
+Compares `_krelo.path_to_absolute(text, 4)` with Debian's pure-Python
+`svg.path` (`parse_path(text).d()`) on the same text in one run, and measures
+the peak memory of our call above the interpreter's baseline, in bytes of
+memory per byte of input. Run through bench/run.sh, which builds the module
+and installs the baseline.
+"""
+import os
+import random
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
+
+
+def make_path_text(target_bytes, seed=7):
+    """A deterministic path text mixing every command, absolute and relative."""
+    rnd = random.Random(seed)
+
+    def n():
+        return "%.3f" % rnd.uniform(-500, 500)
+
+    def flag():
+        return rnd.choice("01")
+
+    parts = ["M", n(), n()]
+    size = 0
+    while size < target_bytes:
+        cmd = rnd.choice("LlHhVvCcSsQqTtAaMmZ")
+        if cmd in "Ll":
+            seg = [cmd, n(), n()]
+        elif cmd in "HhVv":
+            seg = [cmd, n()]
+        elif cmd in "Cc":
+            seg = [cmd] + [n() for _ in range(6)]
+        elif cmd in "SsQq":
+            seg = [cmd] + [n() for _ in range(4)]
+        elif cmd in "Tt":
+            seg = [cmd, n(), n()]
+        elif cmd in "Aa":
+            seg = [cmd, "%.1f" % rnd.uniform(1, 300), "%.1f" % rnd.uniform(1, 300),
+                   "%.1f" % rnd.uniform(0, 360), flag(), flag(), n(), n()]
+        elif cmd in "Mm":
+            seg = [cmd, n(), n()]
+        else:
+            seg = [cmd]
+        text = " ".join(seg)
+        parts.append(text)
+        size += len(text) + 1
+    return " ".join(parts)
+
+
+def measure_ours(path_file):
+    """Runs in a child process: time and peak memory of one parse + write."""
+    sys.path.insert(0, BUILD)
+    import _krelo
+    with open(path_file) as f:
+        text = f.read()
+    base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    t0 = time.perf_counter()
+    out = _krelo.path_to_absolute(text, 4)
+    elapsed = time.perf_counter() - t0
+    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    print(elapsed, peak - base, len(text), len(out))
+
+
+def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--child":
+        measure_ours(sys.argv[2])
+        return 0
+    text = make_path_text(10 * 1000 * 1000)
+    numbers = sum(1 for tok in text.split() if tok[0] in "-0123456789")
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write(text)
+        path_file = f.name
+    try:
+        out = subprocess.run([sys.executable, __file__, "--child", path_file],
+                             capture_output=True, text=True, check=True).stdout.split()
+        ours, extra_bytes, in_len, out_len = float(out[0]), int(out[1]), int(out[2]), int(out[3])
+    finally:
+        os.unlink(path_file)
+
+    from svg.path import parse_path
+    t0 = time.perf_counter()
+    parse_path(text).d()
+    theirs = time.perf_counter() - t0
+
+    print("path-data benchmark: %d bytes, %d numbers, output %d bytes" % (in_len, numbers, out_len))
+    print("  krelo path_to_absolute(text, 4): %.3f s (%.1f MB/s)" % (ours, in_len / ours / 1e6))
+    print("  svg.path parse_path(text).d():   %.3f s (%.1f MB/s)" % (theirs, in_len / theirs / 1e6))
+    print("  speed ratio: %.1fx (target >= 100x)" % (theirs / ours))
+    print("  peak memory above baseline: %.1f MB = %.2f bytes per input byte (target < 20)"
+          % (extra_bytes / 1e6, extra_bytes / in_len))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
