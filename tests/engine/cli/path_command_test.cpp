@@ -95,7 +95,8 @@ TEST(PathCommand, Failures) {
         {{"path", "--path"}, 1, "", "--path requires a value"},
         {{"path", "--op"}, 1, "", "--op requires a value"},
         {{"path", "--select"}, 1, "", "--select requires a value"},
-        {{"path", "--path", "X"}, 1, "", "Path data must begin with a command"},
+        {{"path", "--path", "10 10"}, 1, "", "Path data must begin with a command"},
+        {{"path", "--path", "X"}, 1, "", "Unsupported path command: X"},
         {{"path", "--path", "M0 0", "--op", "bogus"}, 1, "", "Unknown operation: bogus"},
         {{"path", "--path", "M0 0", "--op", "bogus", "--op", "also"}, 1, "", "Unknown operation: bogus"},
         // The optimizer's options are not part of this command.
@@ -165,7 +166,7 @@ TEST_F(PathCommandFiles, SvgInputWithoutDAttributes) {
 }
 
 TEST_F(PathCommandFiles, OneBadAttributeFailsTheWholeCommand) {
-    write_file(path("in.svg"), "<svg><path d='M0 0'/><path d='oops'/></svg>");
+    write_file(path("in.svg"), "<svg><path d='M0 0'/><path d='10 10'/></svg>");
     expect_run({{"path", "-i", path("in.svg"), "--op", "absolute", "-o", path("out.svg")}, 1, "",
                 "Path data must begin with a command"});
     EXPECT_EQ(entries(), std::vector<std::string>{"in.svg"});
