@@ -208,7 +208,9 @@ Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem
     for (int i = 0; i < n; ++i) {
         const double ta = c.theta1 + i * step;
         const double tb = ta + step;
-        const double t = 4.0 / 3.0 * std::tan((tb - ta) / 4.0);
+        // In a flat arc the step is far below the angles' resolution, so the
+        // difference tb − ta would lose it.
+        const double t = 4.0 / 3.0 * std::tan((form->flat ? step : tb - ta) / 4.0);
         const Point da = ellipse_derivative(c, cos_phi, sin_phi, ta);
         const Point db = ellipse_derivative(c, cos_phi, sin_phi, tb);
         const Point pb = ellipse_point(c, cos_phi, sin_phi, tb);

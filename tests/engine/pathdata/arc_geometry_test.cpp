@@ -1,0 +1,190 @@
+// Arc centre form and arc-to-cubic conversion.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "pathdata/arc_geometry.h"
+
+namespace krelo {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+PathCommandItem arc_item(Point from, double rx, double ry, double rotation, std::uint32_t large,
+                         std::uint32_t sweep, Point to, std::size_t index = 3) {
+    return PathCommandItem{ArcSegment{rx, ry, rotation, large, sweep}, from, to, index, 'A'};
+}
+
+TEST(ArcToCenter, ScalesRadiiThatCannotReach) {
+    const auto c = arc_to_center(0, 0, 1, 1, 0, 0, 1, 10, 0);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->rx, 5, 1e-12);
+    EXPECT_NEAR(c->ry, 5, 1e-12);
+    EXPECT_NEAR(c->cx, 5, 1e-12);
+    EXPECT_NEAR(c->cy, 0, 1e-12);
+}
+
+TEST(ArcToCenter, QuarterCircle) {
+    const auto c = arc_to_center(1, 0, 1, 1, 0, 0, 1, 0, 1);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->cx, 0, 1e-15);
+    EXPECT_NEAR(c->cy, 0, 1e-15);
+    EXPECT_NEAR(c->theta1, 0, 1e-15);
+    EXPECT_EQ(c->delta, kPi / 2);
+
+    const auto other = arc_to_center(1, 0, 1, 1, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(other);
+    EXPECT_NEAR(other->cx, 1, 1e-15);
+    EXPECT_NEAR(other->cy, 1, 1e-15);
+    EXPECT_LT(other->delta, 0);
+
+    const auto rotated = arc_to_center(1, 0, 1, 1, 720 + 45, 0, 1, 0, 1);
+    ASSERT_TRUE(rotated);
+    EXPECT_NEAR(rotated->phi, kPi / 4, 1e-15);
+    EXPECT_NEAR(arc_to_center(1, 0, 1, 1, -405, 0, 1, 0, 1)->phi, -kPi / 4, 1e-15);
+}
+
+TEST(ArcToCenter, DegenerateAndNonFiniteArcsFail) {
+    struct Case {
+        double x1, y1, rx, ry, rotation, x2, y2;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 5, 0, 10, 0},
+        {0, 0, 5, 0, 0, 10, 0},
+        {0, 0, 5, 5, 0, 1e-10, -1e-10},
+        {0, 0, kNaN, 5, 0, 10, 0},
+        {0, 0, 5, kInf, 0, 10, 0},
+        {0, 0, 5, 5, kNaN, 10, 0},
+        {0, 0, 5, 5, kInf, 10, 0},
+        {0, 0, 5, 5, 0, kInf, 0},
+        {kNaN, 0, 5, 5, 0, 10, 0},
+        {0, 0, 1e-300, 1e300, 0, 10, 10},  // no finite centre form
+    };
+    for (const Case& c : cases) {
+        const auto center = arc_to_center(c.x1, c.y1, c.rx, c.ry, c.rotation, 0, 1, c.x2, c.y2);
+        ASSERT_FALSE(center) << c.rx << " " << c.ry << " " << c.rotation;
+        EXPECT_EQ(center.error().message, "Degenerate arc cannot be center-parameterized");
+    }
+}
+
+// Radii far larger than the chord: the arc is nearly straight and must stay so
+// (the plain formulas overflow from radii of about 1e154 and lose their
+// digits well before).
+TEST(ArcToCenter, HugeRadiiGiveNearlyStraightArcs) {
+    for (const double r : {1e7, 1e12, 1e100, 1e160, 1e200, 1e300}) {
+        const auto c = arc_to_center(0, 0, r, r, 0, 0, 1, 2, 0);
+        ASSERT_TRUE(c) << r;
+        EXPECT_NEAR(c->cx, 1, 1e-9 * r) << r;
+        EXPECT_NEAR(c->cy / r, 1, 1e-12) << r;
+        EXPECT_NEAR(c->delta * r, 2, 1e-6) << r;  // the chord seen from the centre
+        EXPECT_EQ(c->rx, r);
+    }
+}
+
+TEST(ArcToCubics, PieceCounts) {
+    struct Case {
+        Point from;
+        double r;
+        std::uint32_t large, sweep;
+        Point to;
+        std::size_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {{1, 0}, 1, 0, 1, {0, 1}, 1},     // exactly a quarter turn
+        {{0, 0}, 1, 0, 1, {10, 0}, 2},    // radii scaled up: a half turn
+        {{1, 0}, 1, 1, 1, {0, 1}, 3},     // three quarters
+        {{1, 0}, 1, 1, 0, {0.9999999, -0.001}, 4},
+        {{0, 0}, 1e200, 0, 1, {2, 0}, 1},
+        {{0, 0}, 1e200, 1, 1, {2, 0}, 4},  // the long way round a huge circle
+    };
+    for (const Case& c : cases) {
+        const auto pieces = arc_to_cubic_segments(arc_item(c.from, c.r, c.r, 0, c.large, c.sweep, c.to));
+        ASSERT_TRUE(pieces);
+        EXPECT_EQ(pieces->size(), c.pieces) << c.r << " " << c.large;
+        for (const auto& piece : *pieces) {
+            const auto& cubic = std::get<CubicSegment>(piece.kind);
+            EXPECT_TRUE(std::isfinite(cubic.c1.x) && std::isfinite(cubic.c1.y) &&
+                        std::isfinite(cubic.c2.x) && std::isfinite(cubic.c2.y));
+        }
+    }
+}
+
+TEST(ArcToCubics, QuarterCircleIsOneCubic) {
+    const auto pieces = arc_to_cubic_segments(arc_item({1, 0}, 1, 1, 0, 0, 1, {0, 1}, 7));
+    ASSERT_TRUE(pieces);
+    ASSERT_EQ(pieces->size(), 1u);
+    const auto& p = (*pieces)[0];
+    EXPECT_EQ(p.command, 'C');
+    EXPECT_EQ(p.index, 7u);
+    EXPECT_EQ(p.from, (Point{1, 0}));
+    EXPECT_EQ(p.to, (Point{0, 1}));
+    const auto& cubic = std::get<CubicSegment>(p.kind);
+    const double k = 0.5522847498307936;
+    EXPECT_NEAR(cubic.c1.x, 1, 1e-15);
+    EXPECT_NEAR(cubic.c1.y, k, 1e-15);
+    EXPECT_NEAR(cubic.c2.x, k, 1e-15);
+    EXPECT_NEAR(cubic.c2.y, 1, 1e-15);
+}
+
+TEST(ArcToCubics, PiecesChainAndEndExactlyAtTheEndPoint) {
+    const Point to{-3.3000000000000003, 7.1};
+    const auto pieces = arc_to_cubic_segments(arc_item({2, 1}, 6, 4, 33, 1, 0, to));
+    ASSERT_TRUE(pieces);
+    ASSERT_GE(pieces->size(), 2u);
+    EXPECT_EQ(pieces->front().from, (Point{2, 1}));
+    for (std::size_t i = 1; i < pieces->size(); ++i) {
+        EXPECT_EQ((*pieces)[i].from, (*pieces)[i - 1].to);
+    }
+    EXPECT_EQ(pieces->back().to, to);
+}
+
+TEST(ArcToCubics, ArcsWithoutCentreFormBecomeLines) {
+    const std::vector<PathCommandItem> arcs = {
+        arc_item({0, 0}, 0, 5, 0, 0, 1, {10, 0}),
+        arc_item({0, 0}, 5, 0, 0, 0, 1, {10, 0}),
+        arc_item({4, 4}, 5, 5, 0, 0, 1, {4, 4}),
+        arc_item({0, 0}, kInf, 5, 0, 0, 1, {10, 0}),
+        arc_item({0, 0}, kNaN, kNaN, 0, 0, 1, {10, 0}),
+        arc_item({0, 0}, 5, 5, kNaN, 0, 1, {10, 0}),
+        arc_item({0, 0}, 5, 5, -kInf, 1, 1, {10, 0}),
+    };
+    for (const auto& arc : arcs) {
+        const auto pieces = arc_to_cubic_segments(arc);
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->size(), 1u);
+        const auto& line = (*pieces)[0];
+        EXPECT_EQ(line.command, 'L');
+        EXPECT_TRUE(std::holds_alternative<PointSegment>(line.kind));
+        EXPECT_EQ(line.from, arc.from);
+        EXPECT_EQ(line.to, arc.to);
+        EXPECT_EQ(line.index, arc.index);
+    }
+}
+
+TEST(ArcToCubics, HugeRadiiStayNearTheChord) {
+    for (const double r : {1e12, 1e160, 1e300}) {
+        const auto pieces = arc_to_cubic_segments(arc_item({0, 0}, r, r, 20, 0, 1, {10, 0}));
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->size(), 1u);
+        const auto& cubic = std::get<CubicSegment>((*pieces)[0].kind);
+        EXPECT_NEAR(cubic.c1.x, 10.0 / 3, 1e-6) << r;
+        EXPECT_NEAR(cubic.c1.y, 0, 1e-6) << r;
+        EXPECT_NEAR(cubic.c2.x, 20.0 / 3, 1e-6) << r;
+        EXPECT_NEAR(cubic.c2.y, 0, 1e-6) << r;
+    }
+}
+
+TEST(ArcToCubics, RefusesOtherItems) {
+    const PathCommandItem line{PointSegment{}, {0, 0}, {1, 1}, 0, 'L'};
+    const auto result = arc_to_cubic_segments(line);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, "arc_to_cubic_segments requires an A segment");
+}
+
+}  // namespace
+}  // namespace krelo

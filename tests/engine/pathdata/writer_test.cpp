@@ -1,0 +1,182 @@
+// The path-data writer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pathdata/path_parser.h"
+#include "pathdata/path_writer.h"
+
+namespace krelo {
+namespace {
+
+std::vector<PathCommandItem> items_of(std::string_view text) {
+    auto path = parse_path_data(text);
+    EXPECT_TRUE(path) << text;
+    return path ? path->items : std::vector<PathCommandItem>{};
+}
+
+PathPassFlags flags_on(std::initializer_list<const char*> names) {
+    PathPassFlags flags;
+    for (const char* name : names) flags[name] = true;
+    return flags;
+}
+
+struct WriteCase {
+    std::string path;
+    std::size_t decimals;
+    bool minify;
+    bool relative;
+    PathPassFlags flags;
+    std::string text;
+};
+
+TEST(WritePathData, Forms) {
+    const auto lines = flags_on({"useHorizontalAndVerticalLines"});
+    const auto shorthands = flags_on({"useShorthands"});
+    const auto shorter = flags_on({"useRelativeAbsolute"});
+    const std::vector<WriteCase> cases = {
+        {"M10 20 L30 40 Z", 4, false, false, {}, "M10 20 L30 40 Z"},
+        {"M10 20 L30 40 Z", 4, true, false, {}, "M10 20L30 40Z"},
+        {"M10 20 L30 40 Z", 4, false, true, {}, "m10 20 l20 20 z"},
+        {"M10 -20", 4, true, false, {}, "M10-20"},
+        {"M0.5 0.5", 4, true, false, {}, "M.5.5"},
+        {"M1 0.5", 4, true, false, {}, "M1 .5"},
+        {"M0 0.5", 4, true, false, {}, "M0 .5"},
+        {"M0 0 C0.5 1 1.5 -2 0.25 3", 4, true, false, {}, "M0 0C.5 1 1.5-2 .25 3"},
+        {"M0 0 L10 0 L10 10", 4, false, false, lines, "M0 0 H10 V10"},
+        {"M0 0 L5 0.0000000001", 4, false, false, lines, "M0 0 H5"},
+        {"M3 4 L3 4", 4, false, false, lines, "M3 4 H3"},
+        {"M1 1 L5 1 L5 7", 4, false, true, lines, "m1 1 h4 v6"},
+        {"M0 0 C0 10 10 10 10 0 C10 -10 20 -10 20 0", 4, false, false, shorthands,
+         "M0 0 C0 10 10 10 10 0 S20 -10 20 0"},
+        {"M0 0 C0 10 10 10 10 0 L10 0 C10 -10 20 -10 20 0", 4, false, false, shorthands,
+         "M0 0 C0 10 10 10 10 0 L10 0 C10 -10 20 -10 20 0"},
+        {"M0 0 C0 10 10 10 0 0 Z C0 -10 20 -10 20 0", 4, false, false, shorthands,
+         "M0 0 C0 10 10 10 0 0 Z C0 -10 20 -10 20 0"},
+        {"M0 0 Q5 5 10 0 Q15 -5 20 0", 4, false, false, shorthands, "M0 0 Q5 5 10 0 T20 0"},
+        {"M0 0 Q5 5 10 0 Q15 -5 20 0", 4, false, true, shorthands, "m0 0 q5 5 10 0 t10 0"},
+        {"M10 10 L20 20", 4, false, false, shorter, "M10 10 L20 20"},
+        {"M100 100 L101 101", 4, false, false, shorter, "M100 100 l1 1"},
+        {"M100 100 L101 101", 4, false, true, flags_on({}), "m100 100 l1 1"},
+        {"M0 0 A5 5 0 0 1 10 10", 4, false, false, {}, "M0 0 A5 5 0 0 1 10 10"},
+        {"A5 5 0 0 1 10 10", 4, false, true, {}, "a5 5 0 0 1 10 10"},
+        {"M1 1 A5 5 30 1 0 10 10", 4, true, true, {}, "m1 1a5 5 30 1 0 9 9"},
+        {"M1.23456 2 L3 4", 2, false, false, {}, "M1.23 2 L3 4"},
+    };
+    for (const WriteCase& c : cases) {
+        EXPECT_EQ(write_path_data(items_of(c.path), c.decimals, c.minify, c.relative, c.flags),
+                  c.text)
+            << c.path;
+    }
+}
+
+TEST(WritePathData, FlagsSetToFalseAreOff) {
+    PathPassFlags flags{{"useHorizontalAndVerticalLines", false}, {"useRelativeAbsolute", false}};
+    EXPECT_EQ(write_path_data(items_of("M100 100 L101 100"), 4, false, false, flags),
+              "M100 100 L101 100");
+}
+
+TEST(WritePathData, EmptyAndMismatchedItems) {
+    EXPECT_EQ(write_path_data({}, 4, false, false, {}), "");
+    auto items = items_of("M0 0 L1 1 L2 2");
+    items[1].command = 'C';  // a C without cubic data writes nothing, not even a space
+    EXPECT_EQ(write_path_data(items, 4, false, false, {}), "M0 0 L2 2");
+    EXPECT_EQ(write_path_data(items, 4, false, true, {}), "m0 0 l2 2");
+}
+
+TEST(WritePathData, DoesNotNeedChainedItems) {
+    auto items = items_of("M1 1 L2 2 Z");
+    items[1].from = {50, 50};
+    items[2].to = {70, 70};
+    EXPECT_EQ(write_path_data(items, 4, false, true, {}), "m1 1 l1 1 z");
+}
+
+TEST(WriteCommandTokens, JoinsNumbers) {
+    const std::vector<double> numbers = {0.5, 1, 1.5, -2, 0.25, 3};
+    EXPECT_EQ(write_command_tokens('C', numbers, 4, true), "C.5 1 1.5-2 .25 3");
+    EXPECT_EQ(write_command_tokens('C', numbers, 4, false), "C0.5 1 1.5 -2 0.25 3");
+    EXPECT_EQ(write_command_tokens('Z', {}, 4, true), "Z");
+}
+
+// Relative numbers are taken from the point a reader reconstructs, so the
+// rounding of one piece is made up in the next instead of accumulating.
+TEST(WritePathData, RelativeOutputDoesNotDrift) {
+    const auto items = items_of("M0.4 0 L0.8 0 L1.2 0 L1.6 0");
+    EXPECT_EQ(write_path_data(items, 0, false, false, {}), "M0 0 L1 0 L1 0 L2 0");
+    EXPECT_EQ(write_path_data(items, 0, false, true, {}), "m0 0 l1 0 l0 0 l1 0");
+    const auto steps = items_of("M0 0 l0.4 0 l0.4 0 l0.4 0 l0.4 0 l0.4 0");
+    EXPECT_EQ(write_path_data(steps, 0, false, true, {}), "m0 0 l0 0 l1 0 l0 0 l1 0 l0 0");
+}
+
+// Points a reader reconstructs from the text, with the written control points.
+std::vector<Point> written_points(const std::vector<PathCommandItem>& items, bool with_controls) {
+    std::vector<Point> points;
+    for (const auto& item : items) {
+        if (with_controls) {
+            if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
+                points.push_back(cubic->c1);
+                points.push_back(cubic->c2);
+            } else if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
+                points.push_back(quad->c);
+            }
+        }
+        points.push_back(item.to);
+    }
+    return points;
+}
+
+TEST(WritePathData, EveryReadBackPointStaysWithinHalfAUnit) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_int_distribution<int> kind(0, 6);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string text = "M" + std::to_string(coordinate(rng)) + " " + std::to_string(coordinate(rng));
+        for (int i = 0; i < 200; ++i) {
+            const auto n = [&] { return " " + std::to_string(coordinate(rng) * 0.01); };
+            switch (kind(rng)) {
+                case 0: text += " l" + n() + n(); break;
+                case 1: text += " h" + n(); break;
+                case 2: text += " c" + n() + n() + n() + n() + n() + n(); break;
+                case 3: text += " q" + n() + n() + n() + n(); break;
+                case 4: text += " a3 2 10 0 1" + n() + n(); break;
+                case 5: text += " z m" + n() + n(); break;
+                default: text += " v" + n(); break;
+            }
+        }
+        const auto items = items_of(text);
+        const std::size_t decimals = static_cast<std::size_t>(trial % 4);
+        const double tolerance = 0.5 * std::pow(10.0, -static_cast<double>(decimals)) + 1e-9;
+        const std::vector<PathPassFlags> flag_sets = {
+            {}, flags_on({"useRelativeAbsolute"}),
+            flags_on({"useRelativeAbsolute", "useHorizontalAndVerticalLines"})};
+        for (const auto& flags : flag_sets) {
+            const std::string out = write_path_data(items, decimals, trial % 2 == 0, true, flags);
+            const auto back = items_of(out);
+            ASSERT_EQ(back.size(), items.size());
+            const auto expected = written_points(items, true);
+            const auto actual = written_points(back, true);
+            ASSERT_EQ(actual.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_NEAR(actual[i].x, expected[i].x, tolerance) << out;
+                ASSERT_NEAR(actual[i].y, expected[i].y, tolerance) << out;
+            }
+        }
+    }
+}
+
+TEST(WritePathData, ChoosesShorterFormFromDriftFreeText) {
+    // The relative candidate is measured as written (from the reader's
+    // point), so the choice matches the text that is output.
+    // From the exact point 0.4, 9.6 would be "l9 0" and read back as 9.
+    const auto shorter = flags_on({"useRelativeAbsolute"});
+    EXPECT_EQ(write_path_data(items_of("M0.4 0 L9.6 0"), 0, false, false, shorter), "M0 0 L10 0");
+    EXPECT_EQ(write_path_data(items_of("M0.4 0 L100.8 0 L101.2 0"), 0, false, false, shorter),
+              "M0 0 L101 0 l0 0");
+}
+
+}  // namespace
+}  // namespace krelo
