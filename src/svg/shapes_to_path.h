@@ -32,8 +32,8 @@ std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
 // when reading or optimizing fails.
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals);
 
-// Writes a freshly read path minified and absolute with `decimals`, using the
-// path's own writer flags (none after parsing).
+// Writes the path's items minified and absolute with `decimals` and none of
+// the writer's pass flags (the form of a freshly read path).
 std::string write_shape_path_data(const PathData& path, std::size_t decimals);
 
 // Groups numbers two at a time into points (x, y); a last unpaired number is

@@ -1,0 +1,169 @@
+#include "svg/shapes_to_path.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "pathdata/number_format.h"
+#include "pathdata/path_optimizer.h"
+#include "pathdata/path_parser.h"
+#include "pathdata/path_writer.h"
+#include "pathdata/shape_builders.h"
+#include "pathdata/transform_list.h"
+#include "svg/element_utils.h"
+#include "svg/number_list.h"
+
+namespace krelo {
+
+namespace {
+
+// The first number of attribute `name` (looked up by local name); none when
+// the attribute is absent or holds no number.
+std::optional<double> attr_number(const XmlElement& element, std::string_view name) {
+    const auto text = get_attr_local(element, name);
+    if (!text) return std::nullopt;
+    return read_first_number(*text);
+}
+
+double attr_number_or_zero(const XmlElement& element, std::string_view name) {
+    return attr_number(element, name).value_or(0.0);
+}
+
+// `pattern` with each "{}" replaced, in order, by the next value in the
+// default float display. The pattern holds exactly values.size() holes.
+std::string fill_template(std::string_view pattern, std::initializer_list<double> values) {
+    std::string out;
+    out.reserve(pattern.size() + values.size() * 8);
+    auto next = values.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next != values.end()) {
+            append_plain_float(out, *next++);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+// Reads template text and writes it back at `decimals`; none when the text
+// does not read (a non-finite number in the template).
+std::optional<std::string> read_and_write(std::string_view text, std::size_t decimals) {
+    auto path = parse_path_data(text);
+    if (!path) return std::nullopt;
+    return write_shape_path_data(*path, decimals);
+}
+
+// max(r, 0) with NaN counting as 0, then at most `half`.
+double clamp_radius(double radius, double half) {
+    if (!(radius > 0.0)) radius = 0.0;
+    return std::min(half, radius);
+}
+
+std::optional<std::string> rect_path(const XmlElement& element, std::size_t decimals) {
+    const double x = attr_number_or_zero(element, "x");
+    const double y = attr_number_or_zero(element, "y");
+    const double w = attr_number_or_zero(element, "width");
+    const auto height = attr_number(element, "height");
+    if (!height || !(w > 0.0) || !(*height > 0.0)) return std::nullopt;
+    const double h = *height;
+
+    const auto rx_number = attr_number(element, "rx");
+    const auto ry_number = attr_number(element, "ry");
+    double rx = rx_number ? *rx_number : ry_number.value_or(0.0);
+    double ry = ry_number ? *ry_number : rx;
+    rx = clamp_radius(rx, w / 2.0);
+    ry = clamp_radius(ry, h / 2.0);
+
+    if (rx == 0.0 && ry == 0.0) {
+        const auto text = rect_to_path_data(x, y, w, h, 0.0, 0.0, decimals, true);
+        if (!text) return std::nullopt;
+        return optimize_closed_path_text(*text, decimals);
+    }
+    const std::string text = fill_template(
+        "M{} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}Z",
+        {x + rx, y, x + w - rx, rx, ry, x + w, y + ry, y + h - ry, rx, ry, x + w - rx, y + h, x + rx,
+         rx, ry, x, y + h - ry, y + ry, rx, ry, x + rx, y});
+    return read_and_write(text, decimals);
+}
+
+// Two half-ellipse arcs from the left point through the right one and back.
+std::string ellipse_arcs_text(double cx, double cy, double rx, double ry) {
+    return fill_template("M{} {}A{} {} 0 1 0 {} {}A{} {} 0 1 0 {} {}Z",
+                         {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy});
+}
+
+std::optional<std::string> circle_path(const XmlElement& element, std::size_t decimals) {
+    const double cx = attr_number_or_zero(element, "cx");
+    const double cy = attr_number_or_zero(element, "cy");
+    const auto r = attr_number(element, "r");
+    if (!r || !(*r > 0.0)) return std::nullopt;
+    return read_and_write(ellipse_arcs_text(cx, cy, *r, *r), decimals);
+}
+
+std::optional<std::string> ellipse_path(const XmlElement& element, std::size_t decimals) {
+    const double cx = attr_number_or_zero(element, "cx");
+    const double cy = attr_number_or_zero(element, "cy");
+    const double rx = attr_number_or_zero(element, "rx");
+    const auto ry = attr_number(element, "ry");
+    if (!ry || !(rx > 0.0) || !(*ry > 0.0)) return std::nullopt;
+    return read_and_write(ellipse_arcs_text(cx, cy, rx, *ry), decimals);
+}
+
+std::optional<std::string> line_path(const XmlElement& element, std::size_t decimals) {
+    const std::string text = fill_template(
+        "M{} {}L{} {}", {attr_number_or_zero(element, "x1"), attr_number_or_zero(element, "y1"),
+                         attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")});
+    return read_and_write(text, decimals);
+}
+
+std::optional<std::string> poly_path(const XmlElement& element, bool closed, std::size_t decimals) {
+    const std::vector<double> numbers = parse_number_list(get_attr_local(element, "points").value_or(""));
+    const std::vector<Point> points = pair_numbers(numbers);
+    if (points.empty()) return std::nullopt;
+    std::string text = "M";
+    bool first = true;
+    for (const std::string& pair : format_point_pairs(points)) {
+        if (!first) text.push_back('L');
+        text += pair;
+        first = false;
+    }
+    if (closed) text.push_back('Z');
+    return read_and_write(text, decimals);
+}
+
+}  // namespace
+
+std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
+                                                   std::optional<std::size_t> precision) {
+    const std::size_t decimals = precision.value_or(kDefaultShapePrecision);
+    const std::string_view name = local_name(element.name);
+    if (name == "rect") return rect_path(element, decimals);
+    if (name == "circle") return circle_path(element, decimals);
+    if (name == "ellipse") return ellipse_path(element, decimals);
+    if (name == "line") return line_path(element, decimals);
+    if (name == "polyline") return poly_path(element, false, decimals);
+    if (name == "polygon") return poly_path(element, true, decimals);
+    return std::nullopt;
+}
+
+std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals) {
+    auto path = parse_path_data(path_text);
+    if (!path) return std::nullopt;
+    if (!optimize_path(*path, "closed")) return std::nullopt;
+    return write_path_data(*path, decimals, true);
+}
+
+std::string write_shape_path_data(const PathData& path, std::size_t decimals) {
+    return write_path_data(path.items, decimals, true, false, PathPassFlags{});
+}
+
+std::vector<Point> pair_numbers(std::span<const double> numbers) {
+    std::vector<Point> points;
+    points.reserve(numbers.size() / 2);
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        points.push_back(Point{numbers[i], numbers[i + 1]});
+    }
+    return points;
+}
+
+}  // namespace krelo

@@ -1,0 +1,125 @@
+#include "svg/svg_info.h"
+
+#include <set>
+#include <vector>
+
+#include "svg/element_utils.h"
+#include "svg/svg_report_source.h"
+#include "svg/white_space.h"
+
+namespace krelo {
+
+namespace {
+
+// Family names, each once, in ascending byte order.
+using FontSet = std::set<std::string, std::less<>>;
+
+// Splits `text` at every `separator` into views of it.
+std::vector<std::string_view> split_at(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// Adds the families of a font list ("A, 'B C', D") to `fonts`.
+void add_font_list(std::string_view list, FontSet& fonts) {
+    const std::vector<std::string_view> pieces = split_at(list, ',');
+    for (std::string& family : split_quoted_list(pieces)) fonts.insert(std::move(family));
+}
+
+bool is_font_family_ignoring_ascii_case(std::string_view name) {
+    constexpr std::string_view kFontFamily = "font-family";
+    if (name.size() != kFontFamily.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kFontFamily[i]) return false;
+    }
+    return true;
+}
+
+// The font-family declarations of a style sheet, read loosely: the sheet is
+// cut at every ";" and a piece counts only when the property name alone
+// stands before its first ":" (selectors and braces are not parsed).
+void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
+    for (const std::string_view piece : split_at(sheet, ';')) {
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string_view::npos) continue;
+        if (is_font_family_ignoring_ascii_case(trim_white_space(piece.substr(0, colon)))) {
+            add_font_list(piece.substr(colon + 1), fonts);
+        }
+    }
+}
+
+void add_element_fonts(const XmlElement& element, FontSet& fonts) {
+    if (const auto family = get_attr_local(element, "font-family")) add_font_list(*family, fonts);
+    if (const auto style = get_attr_local(element, "style")) {
+        const StyleMap declarations = parse_style_declarations(*style);
+        if (const std::string* family = declarations.find("font-family")) add_font_list(*family, fonts);
+    }
+    if (local_name(element.name) == "style") add_style_sheet_fonts(element_text(element), fonts);
+}
+
+json::Value attr_or_null(const XmlElement& element, std::string_view name) {
+    const auto value = get_attr_local(element, name);
+    return value ? json::Value(*value) : json::Value(nullptr);
+}
+
+std::uint64_t count_of(const std::map<std::string, std::uint64_t, std::less<>>& counts,
+                       std::string_view name) {
+    const auto it = counts.find(name);
+    return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+json::Value get_svg_info(std::string_view svg_argument) {
+    const ReportDocument document = read_report_document(svg_argument);
+    if (document.error) return json::Object{{"error", *document.error}};
+    const XmlElement& root = *document.root;
+
+    const std::vector<const XmlElement*> elements = collect_descendant_elements(root);
+    std::map<std::string, std::uint64_t, std::less<>> counts;
+    FontSet fonts;
+    for (const XmlElement* element : elements) {
+        const std::string_view name = local_name(element->name);
+        auto it = counts.find(name);
+        if (it == counts.end()) it = counts.emplace(std::string(name), 0).first;
+        ++it->second;
+        add_element_fonts(*element, fonts);
+    }
+
+    std::uint64_t shapes = 0;
+    for (const std::string_view shape : {"rect", "circle", "ellipse", "line", "polyline", "polygon"}) {
+        shapes += count_of(counts, shape);
+    }
+    json::Object element_counts;
+    for (const auto& [name, count] : counts) element_counts.emplace(name, count);
+    json::Array font_list(fonts.begin(), fonts.end());
+
+    json::Object report;
+    report.emplace("bytes", document.source.text.size());
+    report.emplace("element_counts", std::move(element_counts));
+    report.emplace("elements", elements.size());
+    report.emplace("fonts", std::move(font_list));
+    report.emplace("height", attr_or_null(root, "height"));
+    report.emplace("images", count_of(counts, "image"));
+    report.emplace("paths", count_of(counts, "path"));
+    report.emplace("shapes", shapes);
+    report.emplace("source", document.source.source_path ? json::Value(*document.source.source_path)
+                                                         : json::Value(nullptr));
+    report.emplace("text", count_of(counts, "text") + count_of(counts, "tspan"));
+    report.emplace("viewBox", attr_or_null(root, "viewBox"));
+    report.emplace("width", attr_or_null(root, "width"));
+    return report;
+}
+
+}  // namespace krelo

@@ -1,0 +1,120 @@
+#include "svg/viewbox.h"
+
+#include <limits>
+
+#include "pathdata/number_format.h"
+#include "pathdata/path_tokenizer.h"
+#include "pathdata/transform_list.h"
+#include "svg/element_utils.h"
+#include "svg/number_list.h"
+#include "svg/svg_document.h"
+
+namespace krelo {
+
+namespace {
+
+constexpr std::string_view kRootNotSvg = "Root element is not <svg>";
+
+// True when `word` equals `lower_word` with ASCII letters compared without
+// regard to case.
+bool equals_ignoring_ascii_case(std::string_view word, std::string_view lower_word) {
+    if (word.size() != lower_word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower_word[i]) return false;
+    }
+    return true;
+}
+
+// The whole text as one float in the standard decimal syntax, or one of the
+// words inf, infinity, nan (any case, optional sign); none otherwise.
+std::optional<double> read_whole_float(std::string_view text) {
+    std::string_view body = text;
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    if (equals_ignoring_ascii_case(body, "inf") || equals_ignoring_ascii_case(body, "infinity")) {
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    if (equals_ignoring_ascii_case(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    return read_decimal(text);
+}
+
+// The root of `svg_text` when it parses and its local name is "svg".
+Result<XmlElement> parse_svg_root(std::string_view svg_text) {
+    auto root = parse_svg_document(svg_text);
+    if (!root) return fail(root.error().message);
+    if (local_name(root->name) != "svg") return fail(std::string(kRootNotSvg));
+    return root;
+}
+
+// Writes the edited tree compact, as both edits do.
+Result<std::string> write_compact_svg(const XmlElement& root) {
+    auto text = write_svg_document(root, false, 2);
+    if (!text) return fail(text.error().message);
+    return text;
+}
+
+}  // namespace
+
+std::string format_viewbox_numbers(double min_x, double min_y, double width, double height,
+                                   std::optional<std::size_t> precision) {
+    const std::size_t decimals = precision.value_or(kDefaultViewBoxPrecision);
+    std::string out;
+    append_number(out, min_x, decimals, false);
+    out.push_back(' ');
+    append_number(out, min_y, decimals, false);
+    out.push_back(' ');
+    append_number(out, width, decimals, false);
+    out.push_back(' ');
+    append_number(out, height, decimals, false);
+    return out;
+}
+
+std::string normalize_number_attribute(std::string_view text) {
+    if (const auto value = read_whole_float(text)) return format_number(*value, 6, false);
+    return std::string(text);
+}
+
+Result<std::string> set_svg_viewbox(std::string_view svg_text, std::string_view viewbox,
+                                    std::optional<std::size_t> precision, bool remove_dimensions) {
+    auto root = parse_svg_root(svg_text);
+    if (!root) return forward(root.error());
+    const std::vector<double> numbers = parse_number_list(viewbox);
+    if (numbers.size() != 4) return fail("viewBox requires four numbers: min-x min-y width height");
+    if (numbers[2] < 0.0 || numbers[3] < 0.0) return fail("viewBox width and height must be non-negative");
+
+    set_attr(*root, "viewBox", format_viewbox_numbers(numbers[0], numbers[1], numbers[2], numbers[3], precision));
+    if (remove_dimensions) {
+        remove_attrs_matching(*root, "width");
+        remove_attrs_matching(*root, "height");
+    }
+    return write_compact_svg(*root);
+}
+
+Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std::string_view> width,
+                                    std::optional<std::string_view> height) {
+    auto root = parse_svg_root(svg_text);
+    if (!root) return fail_value_error(root.error().message);
+
+    // Derive the coordinate system from the old size before it changes, so
+    // the drawing scales with the new size.
+    if (!get_attr_local(*root, "viewBox")) {
+        const auto w = read_first_number(get_attr_local(*root, "width").value_or(""));
+        const auto h = read_first_number(get_attr_local(*root, "height").value_or(""));
+        if (w && h && *w >= 0.0 && *h >= 0.0) {
+            set_attr(*root, "viewBox", format_viewbox_numbers(0.0, 0.0, *w, *h, kDefaultViewBoxPrecision));
+        }
+    }
+    if (width) set_attr(*root, "width", normalize_number_attribute(*width));
+    if (height) set_attr(*root, "height", normalize_number_attribute(*height));
+
+    auto text = write_compact_svg(*root);
+    if (!text) return fail_value_error(text.error().message);
+    return text;
+}
+
+}  // namespace krelo
