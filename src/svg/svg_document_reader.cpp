@@ -1,0 +1,458 @@
+// parse_svg_document: SVG text to an element tree, through expat.
+//
+// Expat runs in namespace mode with name triplets and reports events; the
+// TreeBuilder below turns them into the tree and bridges the points where
+// expat's defaults differ from what the document model needs:
+// - the input is already decoded text, so UTF-8 is forced and an encoding
+//   declaration cannot change how it is read;
+// - parsing stops right after the end tag of the first top-level element,
+//   so what follows it (even a second element) is never looked at;
+// - character data arrives in pieces and is merged before the
+//   whitespace-only test;
+// - with an external DTD expat skips references to undeclared entities
+//   silently; every such reference is made an error here, in content and in
+//   attribute values alike;
+// - external entities are never loaded: a reference to one fails;
+// - nesting deeper than kMaxXmlDepth fails.
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "svg/svg_document.h"
+#include "svg/white_space.h"
+
+namespace krelo {
+namespace {
+
+// Separates URI, local name and prefix in the names expat reports. A control
+// character cannot occur in XML 1.0 names or URIs, not even by reference.
+constexpr char kNameSeparator = '\x01';
+
+// The largest piece handed to expat at once (its length is an int).
+constexpr std::size_t kFeedChunk = std::size_t{1} << 30;
+
+// Attribute counts above this get a hash index while deduplicating local names.
+constexpr std::size_t kLinearDedupLimit = 16;
+
+constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
+
+// One expat name split into its parts. Names without a namespace come as the
+// bare local name; namespaced ones as "uri\x01local" or "uri\x01local\x01prefix".
+struct SplitName {
+    std::string_view uri;
+    std::string_view local;
+    std::string_view prefix;
+    bool has_uri = false;
+    bool has_prefix = false;
+};
+
+SplitName split_name(const XML_Char* raw) {
+    std::string_view name(raw);
+    SplitName parts;
+    std::size_t first = name.find(kNameSeparator);
+    if (first == std::string_view::npos) {
+        parts.local = name;
+        return parts;
+    }
+    parts.has_uri = true;
+    parts.uri = name.substr(0, first);
+    std::string_view rest = name.substr(first + 1);
+    std::size_t second = rest.find(kNameSeparator);
+    if (second == std::string_view::npos) {
+        parts.local = rest;
+    } else {
+        parts.local = rest.substr(0, second);
+        parts.prefix = rest.substr(second + 1);
+        parts.has_prefix = true;
+    }
+    return parts;
+}
+
+bool is_xml_space_only(std::string_view text) {
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+bool is_predefined_entity(std::string_view name) {
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+// The bindings every element has in scope before any declaration.
+NamespaceBindings builtin_bindings() {
+    NamespaceBindings bindings;
+    bindings.emplace("", "");
+    bindings.emplace("xml", std::string(kXmlNamespaceUri));
+    bindings.emplace("xmlns", std::string(kXmlnsNamespaceUri));
+    return bindings;
+}
+
+// Builds the tree from expat's events.
+//
+// Invariants: `open_` holds the open elements, root first; each is the last
+// element child of the one before it, so growing the children of the
+// innermost element never moves an element that `open_` points to.
+// `pending_text_` holds the character data seen since the last other event
+// (merged pieces); it is flushed into a Text node (or dropped when blank)
+// before anything else is added. After the first error only stopping
+// continues.
+class TreeBuilder {
+  public:
+    TreeBuilder(XML_Parser parser, std::string_view input) : parser_(parser), input_(input) {}
+
+    void attach() {
+        XML_SetUserData(parser_, this);
+        XML_SetReturnNSTriplet(parser_, XML_TRUE);
+        XML_SetElementHandler(parser_, &TreeBuilder::on_start, &TreeBuilder::on_end);
+        XML_SetCharacterDataHandler(parser_, &TreeBuilder::on_text);
+        XML_SetCommentHandler(parser_, &TreeBuilder::on_comment);
+        XML_SetProcessingInstructionHandler(parser_, &TreeBuilder::on_pi);
+        XML_SetCdataSectionHandler(parser_, &TreeBuilder::on_cdata_start, &TreeBuilder::on_cdata_end);
+        XML_SetStartNamespaceDeclHandler(parser_, &TreeBuilder::on_namespace_decl);
+        XML_SetStartDoctypeDeclHandler(parser_, &TreeBuilder::on_doctype_start);
+        XML_SetEndDoctypeDeclHandler(parser_, &TreeBuilder::on_doctype_end);
+        XML_SetEntityDeclHandler(parser_, &TreeBuilder::on_entity_decl);
+        XML_SetSkippedEntityHandler(parser_, &TreeBuilder::on_skipped_entity);
+        XML_SetExternalEntityRefHandler(parser_, &TreeBuilder::on_external_entity);
+        XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
+
+    bool root_finished() const { return root_finished_; }
+    const std::optional<std::string>& error() const { return error_; }
+    std::optional<XmlElement>& root() { return root_; }
+
+  private:
+    static TreeBuilder& self(void* data) { return *static_cast<TreeBuilder*>(data); }
+
+    // Records the first fault with the current position and stops expat.
+    void fail(std::string_view reason) {
+        if (error_) return;
+        std::string message(kParsePrefix);
+        message += position_text(parser_);
+        message += ' ';
+        message += reason;
+        error_ = std::move(message);
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+  public:
+    // "line:column" of the parser's current position, both counted from 1.
+    static std::string position_text(XML_Parser parser) {
+        std::string text = std::to_string(XML_GetCurrentLineNumber(parser));
+        text += ':';
+        text += std::to_string(XML_GetCurrentColumnNumber(parser) + 1);
+        return text;
+    }
+
+  private:
+    bool inside_root() const { return !open_.empty(); }
+
+    void flush_text() {
+        if (pending_text_.empty()) return;
+        if (!is_xml_space_only(pending_text_)) {
+            open_.back()->children.emplace_back(XmlText{pending_text_});
+        }
+        pending_text_.clear();
+    }
+
+    // --- elements ---
+
+    static void XMLCALL on_namespace_decl(void* data, const XML_Char* prefix, const XML_Char* uri) {
+        TreeBuilder& b = self(data);
+        b.pending_decls_.emplace_back(prefix ? prefix : "", uri ? uri : "");
+    }
+
+    static void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
+        TreeBuilder& b = self(data);
+        if (b.error_) return;
+        if (b.open_.size() >= kMaxXmlDepth) {
+            b.fail("elements are nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+            return;
+        }
+        if (b.lenient_entities_ && !b.check_raw_start_tag()) return;
+        b.start_element(name, atts);
+    }
+
+    void start_element(const XML_Char* raw_name, const XML_Char** atts) {
+        XmlElement* element;
+        if (open_.empty()) {
+            root_.emplace();
+            element = &*root_;
+        } else {
+            flush_text();
+            element = &std::get<XmlElement>(open_.back()->children.emplace_back(std::in_place_type<XmlElement>));
+        }
+        SplitName parts = split_name(raw_name);
+        element->name.assign(parts.local);
+        if (parts.has_uri) element->namespace_uri.emplace(parts.uri);
+        if (parts.has_prefix) element->prefix.emplace(parts.prefix);
+        element->namespaces = scope_for_new_element();
+        read_attributes(*element, atts);
+        open_.push_back(element);
+    }
+
+    // The bindings of the element being started: the parent's shared map when
+    // it declares nothing, else a new map with its declarations applied.
+    std::shared_ptr<const NamespaceBindings> scope_for_new_element() {
+        std::shared_ptr<const NamespaceBindings> parent = open_.empty() ? nullptr : open_.back()->namespaces;
+        if (pending_decls_.empty()) return parent;
+        auto scope = std::make_shared<NamespaceBindings>(parent ? *parent : builtin_bindings());
+        for (auto& [prefix, uri] : pending_decls_) (*scope)[std::move(prefix)] = std::move(uri);
+        pending_decls_.clear();
+        return scope;
+    }
+
+    // Keys attributes by local name; a later attribute with the same local
+    // name replaces the value in the first one's slot. Expat already refused
+    // duplicate qualified names, so only namespaced names can collide.
+    void read_attributes(XmlElement& element, const XML_Char** atts) {
+        std::size_t count = 0;
+        bool any_namespaced = false;
+        for (const XML_Char** a = atts; *a; a += 2) {
+            ++count;
+            if (std::strchr(*a, kNameSeparator)) any_namespaced = true;
+        }
+        if (count == 0) return;
+        element.attributes.reserve(count);
+        if (!any_namespaced) {
+            for (const XML_Char** a = atts; *a; a += 2) element.attributes.append_unchecked(a[0], a[1]);
+            return;
+        }
+        if (count <= kLinearDedupLimit) {
+            for (const XML_Char** a = atts; *a; a += 2) element.attributes.set(split_name(a[0]).local, a[1]);
+            return;
+        }
+        std::unordered_map<std::string_view, std::size_t> slot_of;
+        std::vector<StringMapEntry> entries;
+        entries.reserve(count);
+        for (const XML_Char** a = atts; *a; a += 2) {
+            std::string_view local = split_name(a[0]).local;
+            auto [it, inserted] = slot_of.emplace(local, entries.size());
+            if (inserted) {
+                entries.push_back(StringMapEntry{std::string(local), a[1]});
+            } else {
+                entries[it->second].value = a[1];
+            }
+        }
+        for (StringMapEntry& entry : entries) {
+            element.attributes.append_unchecked(std::move(entry.name), std::move(entry.value));
+        }
+    }
+
+    static void XMLCALL on_end(void* data, const XML_Char*) {
+        TreeBuilder& b = self(data);
+        if (b.error_) return;
+        b.flush_text();
+        b.open_.pop_back();
+        if (b.open_.empty()) {
+            // Everything after the first top-level element is dropped, so
+            // expat never sees it (a second element is not an error).
+            b.root_finished_ = true;
+            XML_StopParser(b.parser_, XML_FALSE);
+        }
+    }
+
+    // --- content ---
+
+    static void XMLCALL on_text(void* data, const XML_Char* text, int length) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.inside_root()) return;
+        std::string& target = b.in_cdata_ ? b.cdata_text_ : b.pending_text_;
+        target.append(text, static_cast<std::size_t>(length));
+    }
+
+    static void XMLCALL on_cdata_start(void* data) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.inside_root()) return;
+        b.flush_text();
+        b.in_cdata_ = true;
+        b.cdata_text_.clear();
+    }
+
+    static void XMLCALL on_cdata_end(void* data) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.in_cdata_) return;
+        b.in_cdata_ = false;
+        b.open_.back()->children.emplace_back(XmlCData{std::move(b.cdata_text_)});
+        b.cdata_text_.clear();
+    }
+
+    static void XMLCALL on_comment(void* data, const XML_Char* text) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.inside_root()) return;
+        b.flush_text();
+        b.open_.back()->children.emplace_back(XmlComment{text});
+    }
+
+    static void XMLCALL on_pi(void* data, const XML_Char* target, const XML_Char* pi_data) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.inside_root()) return;
+        b.flush_text();
+        XmlProcessingInstruction pi{target, std::nullopt};
+        if (pi_data && *pi_data) pi.data.emplace(pi_data);
+        b.open_.back()->children.emplace_back(std::move(pi));
+    }
+
+    // --- entities ---
+
+    // A document with an external DTD subset makes expat skip references to
+    // undeclared entities instead of failing; from then on the raw start
+    // tags are checked here, since references in attribute values are
+    // dropped without any event.
+    static void XMLCALL on_doctype_start(void* data, const XML_Char*, const XML_Char* system_id,
+                                         const XML_Char* public_id, int) {
+        TreeBuilder& b = self(data);
+        if (system_id || public_id) b.lenient_entities_ = true;
+    }
+
+    // In lenient mode, checks once every declaration is known that no
+    // internal entity's replacement text refers to an undeclared entity:
+    // expat would drop such a reference silently where the entity is
+    // expanded in an attribute value.
+    static void XMLCALL on_doctype_end(void* data) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.lenient_entities_) return;
+        for (const auto& [name, value] : b.internal_entities_) {
+            if (!b.references_are_declared(value)) return;
+        }
+    }
+
+    static void XMLCALL on_entity_decl(void* data, const XML_Char* name, int is_parameter, const XML_Char* value,
+                                       int value_length, const XML_Char*, const XML_Char*, const XML_Char*,
+                                       const XML_Char*) {
+        TreeBuilder& b = self(data);
+        if (is_parameter) {
+            // A parameter entity reference may hide declarations from expat;
+            // treat the document like one with an external subset.
+            b.lenient_entities_ = true;
+            return;
+        }
+        std::string entity_name(name);
+        if (b.declared_entities_.contains(entity_name)) return;  // the first declaration binds
+        b.declared_entities_.insert(entity_name);
+        if (value) b.internal_entities_.emplace_back(std::move(entity_name), std::string(value, value_length));
+    }
+
+    static void XMLCALL on_skipped_entity(void* data, const XML_Char* name, int is_parameter) {
+        TreeBuilder& b = self(data);
+        b.fail(std::string("undefined entity ") + (is_parameter ? "%" : "&") + name + ";");
+    }
+
+    static int XMLCALL on_external_entity(XML_Parser parser, const XML_Char*, const XML_Char*,
+                                          const XML_Char* system_id, const XML_Char*) {
+        TreeBuilder& b = self(XML_GetUserData(parser));
+        std::string reason = "external entity is not loaded";
+        if (system_id) {
+            reason += ": ";
+            reason += system_id;
+        }
+        b.fail(reason);
+        return XML_STATUS_ERROR;
+    }
+
+    // False (after failing) when `text` holds "&name;" for a name that is
+    // neither predefined nor declared. Character references pass.
+    bool references_are_declared(std::string_view text) {
+        std::size_t at = text.find('&');
+        while (at != std::string_view::npos) {
+            std::size_t end = text.find(';', at + 1);
+            if (end == std::string_view::npos) break;
+            std::string_view name = text.substr(at + 1, end - at - 1);
+            if (!name.empty() && name[0] != '#' && !is_predefined_entity(name) &&
+                !declared_entities_.contains(std::string(name))) {
+                fail("undefined entity &" + std::string(name) + ";");
+                return false;
+            }
+            at = text.find('&', end + 1);
+        }
+        return true;
+    }
+
+    // Checks the entity references of the current start tag as written in
+    // the input. Tags that come from an entity's replacement text have no
+    // raw bytes; their references were checked at the end of the doctype.
+    bool check_raw_start_tag() {
+        XML_Index index = XML_GetCurrentByteIndex(parser_);
+        int count = XML_GetCurrentByteCount(parser_);
+        if (index < 0 || count <= 0) return true;
+        auto offset = static_cast<std::size_t>(index);
+        if (offset > input_.size()) return true;
+        return references_are_declared(input_.substr(offset, static_cast<std::size_t>(count)));
+    }
+
+    XML_Parser parser_;
+    std::string_view input_;
+    std::optional<XmlElement> root_;
+    std::vector<XmlElement*> open_;
+    std::vector<std::pair<std::string, std::string>> pending_decls_;
+    std::string pending_text_;
+    std::string cdata_text_;
+    bool in_cdata_ = false;
+    bool root_finished_ = false;
+    bool lenient_entities_ = false;
+    std::unordered_set<std::string> declared_entities_;
+    std::vector<std::pair<std::string, std::string>> internal_entities_;
+    std::optional<std::string> error_;
+};
+
+// Owns an expat parser.
+class ExpatParser {
+  public:
+    ExpatParser() : parser_(XML_ParserCreateNS("UTF-8", kNameSeparator)) {}
+    ExpatParser(const ExpatParser&) = delete;
+    ExpatParser& operator=(const ExpatParser&) = delete;
+    ~ExpatParser() {
+        if (parser_) XML_ParserFree(parser_);
+    }
+    XML_Parser get() const { return parser_; }
+
+  private:
+    XML_Parser parser_;
+};
+
+// Feeds `text` to expat in pieces an int can measure; false on the first
+// fault or stop.
+bool feed(XML_Parser parser, std::string_view text) {
+    do {
+        std::size_t size = std::min(text.size(), kFeedChunk);
+        bool last = size == text.size();
+        if (XML_Parse(parser, text.data(), static_cast<int>(size), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+            return false;
+        }
+        text.remove_prefix(size);
+    } while (!text.empty());
+    return true;
+}
+
+}  // namespace
+
+Result<XmlElement> parse_svg_document(std::string_view svg_text) {
+    std::string_view text = trim_white_space(svg_text);
+    ExpatParser parser;
+    if (!parser.get()) return fail("Could not parse SVG: Cannot parse");
+    TreeBuilder builder(parser.get(), text);
+    builder.attach();
+    bool completed = feed(parser.get(), text);
+    if (builder.error()) return fail(*builder.error());
+    if (!builder.root_finished() || !builder.root()) {
+        if (completed) return fail("Could not parse SVG: Cannot parse");
+        std::string message(kParsePrefix);
+        message += TreeBuilder::position_text(parser.get());
+        message += ' ';
+        message += XML_ErrorString(XML_GetErrorCode(parser.get()));
+        return fail(std::move(message));
+    }
+    return std::move(*builder.root());
+}
+
+}  // namespace krelo

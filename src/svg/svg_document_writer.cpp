@@ -1,0 +1,260 @@
+// write_svg_document: an element tree back to SVG text.
+//
+// The tree is serialized into one growing string, then (compact mode only)
+// whitespace between tags is squeezed out and " />" becomes "/>" in one
+// linear pass each, and finally the ends are trimmed.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "svg/svg_document.h"
+#include "svg/white_space.h"
+
+namespace krelo {
+namespace {
+
+// Which characters need escaping: 1 in text and attribute values, 2 only in
+// attribute values.
+constexpr std::array<unsigned char, 256> make_escape_table() {
+    std::array<unsigned char, 256> table{};
+    table['&'] = 1;
+    table['<'] = 1;
+    table['>'] = 1;
+    table['"'] = 2;
+    table['\''] = 2;
+    table['\n'] = 2;
+    table['\r'] = 2;
+    return table;
+}
+constexpr std::array<unsigned char, 256> kEscapeTable = make_escape_table();
+
+std::string_view escape_of(char c) {
+    switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        case '\n': return "&#xA;";
+        default: return "&#xD;";  // '\r'
+    }
+}
+
+// Appends `text`, escaping the characters whose table entry is at least 1
+// (text) or at least 1 or 2 (attribute values): `max_class` 1 or 2.
+void append_escaped(std::string& out, std::string_view text, unsigned char max_class) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char cls = kEscapeTable[static_cast<unsigned char>(text[i])];
+        if (cls == 0 || cls > max_class) continue;
+        out.append(text.data() + run, i - run);
+        out.append(escape_of(text[i]));
+        run = i + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
+// Serializes a tree.
+//
+// Invariant: `written_` lists the namespace bindings written on the open
+// elements, outermost first; a prefix's binding in scope is its last entry
+// (the default binding is empty when it has none).
+class DocumentWriter {
+  public:
+    DocumentWriter(bool pretty, std::size_t indent) : pretty_(pretty), indent_(indent) {}
+
+    std::string take() { return std::move(out_); }
+
+    void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth) {
+        std::size_t scope_mark = written_.size();
+        out_ += '<';
+        append_name(element);
+        if (element.namespaces && element.namespaces.get() != parent_bindings) write_bindings(*element.namespaces);
+        for (const StringMapEntry& attribute : element.attributes) {
+            out_ += ' ';
+            out_ += attribute.name;
+            out_ += "=\"";
+            append_escaped(out_, attribute.value, 2);
+            out_ += '"';
+        }
+        if (element.children.empty()) {
+            out_ += " />";
+        } else {
+            out_ += '>';
+            write_children(element, depth);
+            out_ += "</";
+            append_name(element);
+            out_ += '>';
+        }
+        written_.resize(scope_mark);
+    }
+
+  private:
+    void append_name(const XmlElement& element) {
+        if (element.prefix) {
+            out_ += *element.prefix;
+            out_ += ':';
+        }
+        out_ += element.name;
+    }
+
+    std::optional<std::string_view> binding_in_scope(std::string_view prefix) const {
+        for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+            if (it->first == prefix) return it->second;
+        }
+        if (prefix.empty()) return std::string_view();
+        return std::nullopt;
+    }
+
+    // Writes the bindings that the output does not have in scope yet: the
+    // default one first (the map orders the empty prefix first), then the
+    // prefixes in byte order. An empty default binding is written only to
+    // undeclare a default namespace that an ancestor declared.
+    void write_bindings(const NamespaceBindings& bindings) {
+        for (const auto& [prefix, uri] : bindings) {
+            if (prefix == "xml" || prefix == "xmlns") continue;
+            if (!prefix.empty() && uri.empty()) continue;  // not expressible in XML 1.0
+            if (binding_in_scope(prefix) == std::string_view(uri)) continue;
+            if (prefix.empty()) {
+                out_ += " xmlns=\"";
+            } else {
+                out_ += " xmlns:";
+                out_ += prefix;
+                out_ += "=\"";
+            }
+            append_escaped(out_, uri, 2);
+            out_ += '"';
+            written_.emplace_back(prefix, uri);
+        }
+    }
+
+    void new_line(std::size_t levels) {
+        out_ += '\n';
+        out_.append(indent_ * levels, ' ');
+    }
+
+    // Writes the children of an element at `depth` (the root is 0). In pretty
+    // mode markup that follows markup starts an indented line; text stays
+    // where it falls.
+    void write_children(const XmlElement& element, std::size_t depth) {
+        bool last_was_markup = true;  // the element's own start tag
+        for (const XmlNode& child : element.children) {
+            if (const auto* text = std::get_if<XmlText>(&child)) {
+                append_escaped(out_, text->text, 1);
+                last_was_markup = false;
+                continue;
+            }
+            if (const auto* cdata = std::get_if<XmlCData>(&child)) {
+                append_cdata(cdata->text);
+                last_was_markup = false;
+                continue;
+            }
+            if (pretty_ && last_was_markup) new_line(depth + 1);
+            last_was_markup = true;
+            if (const auto* sub = std::get_if<XmlElement>(&child)) {
+                write_element(*sub, element.namespaces.get(), depth + 1);
+            } else if (const auto* comment = std::get_if<XmlComment>(&child)) {
+                append_comment(comment->text);
+            } else {
+                append_pi(std::get<XmlProcessingInstruction>(child));
+            }
+        }
+        if (pretty_ && last_was_markup) new_line(depth);
+    }
+
+    void append_cdata(std::string_view text) {
+        out_ += "<![CDATA[";
+        for (std::size_t at = text.find("]]>"); at != std::string_view::npos; at = text.find("]]>")) {
+            out_.append(text.substr(0, at));
+            out_ += "]]]]><![CDATA[>";
+            text.remove_prefix(at + 3);
+        }
+        out_ += text;
+        out_ += "]]>";
+    }
+
+    void append_comment(std::string_view text) {
+        out_ += "<!--";
+        if (!starts_with_white_space(text)) out_ += ' ';
+        out_ += text;
+        if (!ends_with_white_space(text)) out_ += ' ';
+        out_ += "-->";
+    }
+
+    void append_pi(const XmlProcessingInstruction& pi) {
+        out_ += "<?";
+        out_ += pi.target;
+        if (pi.data && !pi.data->empty()) {
+            out_ += ' ';
+            out_ += *pi.data;
+        }
+        out_ += "?>";
+    }
+
+    bool pretty_;
+    std::size_t indent_;
+    std::string out_;
+    std::vector<std::pair<std::string_view, std::string_view>> written_;
+};
+
+// Removes every run of White_Space that follows a ">" and is followed by a
+// "<", in place. The scan resumes right after each run, which may itself be
+// a ">".
+void remove_space_between_tags(std::string& text) {
+    std::string_view view(text);
+    std::size_t write = 0;
+    std::size_t read = 0;
+    while (read < view.size()) {
+        char c = view[read];
+        text[write++] = c;
+        ++read;
+        if (c != '>') continue;
+        std::size_t run_end = read;
+        while (std::size_t length = white_space_length_at(view, run_end)) run_end += length;
+        if (run_end == read) continue;
+        if (run_end < view.size() && view[run_end] == '<') {
+            read = run_end;
+        } else {
+            for (; read < run_end; ++read) text[write++] = view[read];
+        }
+    }
+    text.resize(write);
+}
+
+// Replaces every " />" by "/>", in place.
+void close_empty_tags_tight(std::string& text) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < text.size(); ++read) {
+        if (text[read] == ' ' && text.compare(read, 3, " />") == 0) continue;  // drop the space
+        text[write++] = text[read];
+    }
+    text.resize(write);
+}
+
+}  // namespace
+
+Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent) {
+    if (indent > kMaxWriterIndent) {
+        return fail("Could not serialize SVG: indent must be at most " + std::to_string(kMaxWriterIndent));
+    }
+    DocumentWriter writer(pretty, indent);
+    writer.write_element(root, nullptr, 0);
+    std::string text = writer.take();
+    if (!pretty) {
+        remove_space_between_tags(text);
+        close_empty_tags_tight(text);
+    }
+    std::string_view trimmed = trim_white_space(text);
+    if (trimmed.size() != text.size()) {
+        std::size_t start = static_cast<std::size_t>(trimmed.data() - text.data());
+        text.erase(text.begin() + static_cast<std::ptrdiff_t>(start + trimmed.size()), text.end());
+        text.erase(0, start);
+    }
+    return text;
+}
+
+}  // namespace krelo
