@@ -69,7 +69,12 @@ namespace detail {
 constexpr FunctionRecord make_record(const char* name, const char* signature, Body body,
                                      Access access, const char* class_name,
                                      std::initializer_list<Param> list) {
-    FunctionRecord r{name, signature, body, access, class_name};
+    FunctionRecord r;
+    r.name = name;
+    r.signature = signature;
+    r.body = body;
+    r.access = access;
+    r.class_name = class_name;
     if (list.size() > kMaxParams) throw "too many parameters: raise kMaxParams";
     bool seen_default = false;
     for (const Param& p : list) {

@@ -64,7 +64,8 @@ struct Param {
     // "or None" with None as the default (shown as `name=None`).
     constexpr Param default_none() const {
         Param p = or_none();
-        p.fallback = Default{Default::Tag::None};
+        p.fallback = Default{};
+        p.fallback.tag = Default::Tag::None;
         return p;
     }
     // The count reaches the number writer: at most kMaxWriterDecimals.
@@ -77,31 +78,43 @@ struct Param {
 
 namespace params {
 
-constexpr Param text(const char* name) { return Param{name, Kind::Text}; }
+namespace detail {
 
-constexpr Param number(const char* name) { return Param{name, Kind::Number}; }
+constexpr Param make(const char* name, Kind kind, Default::Tag tag = Default::Tag::Required) {
+    Param p;
+    p.name = name;
+    p.kind = kind;
+    p.fallback.tag = tag;
+    return p;
+}
+
+}  // namespace detail
+
+constexpr Param text(const char* name) { return detail::make(name, Kind::Text); }
+
+constexpr Param number(const char* name) { return detail::make(name, Kind::Number); }
 constexpr Param number(const char* name, double fallback) {
-    Param p{name, Kind::Number};
-    p.fallback = Default{Default::Tag::Number, fallback};
+    Param p = detail::make(name, Kind::Number, Default::Tag::Number);
+    p.fallback.number = fallback;
     return p;
 }
 
-constexpr Param count(const char* name) { return Param{name, Kind::Count}; }
+constexpr Param count(const char* name) { return detail::make(name, Kind::Count); }
 constexpr Param count(const char* name, std::uint64_t fallback) {
-    Param p{name, Kind::Count};
-    p.fallback = Default{Default::Tag::Count, 0.0, fallback};
+    Param p = detail::make(name, Kind::Count, Default::Tag::Count);
+    p.fallback.count = fallback;
     return p;
 }
 
-constexpr Param flag(const char* name) { return Param{name, Kind::Flag}; }
+constexpr Param flag(const char* name) { return detail::make(name, Kind::Flag); }
 constexpr Param flag(const char* name, bool fallback) {
-    Param p{name, Kind::Flag};
-    p.fallback = Default{Default::Tag::Flag, 0.0, 0, fallback};
+    Param p = detail::make(name, Kind::Flag, Default::Tag::Flag);
+    p.fallback.flag = fallback;
     return p;
 }
 
-constexpr Param numbers(const char* name) { return Param{name, Kind::Numbers}; }
-constexpr Param texts(const char* name) { return Param{name, Kind::Texts}; }
+constexpr Param numbers(const char* name) { return detail::make(name, Kind::Numbers); }
+constexpr Param texts(const char* name) { return detail::make(name, Kind::Texts); }
 
 }  // namespace params
 
