@@ -21,6 +21,7 @@
 // JSON white space is space, tab, line feed and carriage return only.
 // Every reading operation skips white space before the value it reads.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +33,8 @@
 namespace krelo::json {
 
 // Invariant: index_ <= text_.size(); depth_ counts the arrays and objects
-// opened and not yet closed, never above kMaxDepth.
+// opened and not yet closed, never above kMaxDepth; first_[depth_] tells
+// whether the innermost open array or object has not yet given an element.
 class Cursor {
   public:
     // Arrays and objects opened at once, at most.
@@ -156,6 +158,9 @@ class Cursor {
     Result<void> read_escape(std::string* out);
     Result<unsigned> read_hex4();
     Result<void> enter();
+    void leave() { --depth_; }
+    Result<void> skip_array();
+    Result<void> skip_object();
     Result<void> read_array_value(Value& out);
     Result<void> read_object_value(Value& out);
     Error invalid_number_value(const Number& number, std::string_view wanted) const;
@@ -164,6 +169,7 @@ class Cursor {
     std::string_view text_;
     std::size_t index_ = 0;
     int depth_ = 0;
+    std::array<bool, kMaxDepth + 1> first_{};
 };
 
 }  // namespace krelo::json
