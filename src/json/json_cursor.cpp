@@ -161,15 +161,18 @@ Result<void> Cursor::read_literal(std::string_view rest) {
 }
 
 // Reads the number at the cursor, which starts with '-' or a digit. With
-// `keep_value` false only the syntax is checked (skipped values).
+// `keep_value` false only the syntax is checked (skipped values), and a
+// number cut short by the end of the text is an invalid number rather than a
+// missing value, as skipping readers commonly report it.
 Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     const std::size_t start = index_;
+    const std::string_view cut_short = keep_value ? kEofValue : kInvalidNumber;
     const auto next_is = [&](auto test) { return index_ < text_.size() && test(text_[index_]); };
     const auto digits = [&] { while (next_is(is_digit)) ++index_; };
 
     const bool negative = text_[index_] == '-';
     if (negative) ++index_;
-    if (index_ == text_.size()) return std::unexpected(error_here(kEofValue));
+    if (index_ == text_.size()) return std::unexpected(error_here(cut_short));
     const char lead = text_[index_++];
     if (lead == '0') {
         if (next_is(is_digit)) return std::unexpected(error_at_peek(kInvalidNumber));
@@ -182,7 +185,7 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     if (next_is([](char c) { return c == '.'; })) {
         ++index_;
         if (!next_is(is_digit)) {
-            return std::unexpected(error_at_peek(index_ == text_.size() ? kEofValue : kInvalidNumber));
+            return std::unexpected(error_at_peek(index_ == text_.size() ? cut_short : kInvalidNumber));
         }
         digits();
         is_float = true;
@@ -190,7 +193,7 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     if (next_is([](char c) { return c == 'e' || c == 'E'; })) {
         ++index_;
         if (next_is([](char c) { return c == '+' || c == '-'; })) ++index_;
-        if (index_ == text_.size()) return std::unexpected(error_here(kEofValue));
+        if (index_ == text_.size()) return std::unexpected(error_here(cut_short));
         if (!is_digit(text_[index_++])) return std::unexpected(error_here(kInvalidNumber));
         digits();
         is_float = true;
@@ -606,10 +609,10 @@ Result<void> Cursor::skip_value() {
 }
 
 Result<void> Cursor::skip_array() {
-    if (peek() == ']') {
-        advance();
-        leave();
-        return {};
+    switch (peek()) {
+        case ']': advance(); leave(); return {};
+        case -1: return forward(error_at_peek(kEofList));
+        default: break;
     }
     for (;;) {
         if (auto r = skip_value(); !r) return r;

@@ -229,6 +229,26 @@ TEST(JsonRecordMessages, OptionsRecord) {
     });
 }
 
+TEST(JsonRecordUnknownKeys, SkippedWithWellFormedValues) {
+    auto o = read_ok<OptimizeOptions>(
+        "{\"x\":{\"a\":[1,-2.5e-3,{\"b\":null}],\"c\":\"\\u00e9\\\"\"},\"x\":true,\"pretty\":true,\"y\":[]}");
+    EXPECT_TRUE(o.pretty);
+    expect_messages<OptimizeOptions>({
+        {"{\"x\":[1,]}", "expected value at line 1 column 9"},
+        {"{\"x\":[1 2]}", "expected `,` or `]` at line 1 column 9"},
+        {"{\"x\":{\"a\" 1}}", "expected `:` at line 1 column 11"},
+        {"{\"x\":{\"a\":1 \"b\":2}}", "expected `,` or `}` at line 1 column 13"},
+        {"{\"x\":[", "EOF while parsing a list at line 1 column 6"},
+        {"{\"x\":{", "EOF while parsing an object at line 1 column 6"},
+        {"{\"x\":-", "invalid number at line 1 column 6"},
+        {"{\"x\":1.", "invalid number at line 1 column 7"},
+        {"{\"x\":01}", "invalid number at line 1 column 7"},
+        {"{\"x\":\"a", "EOF while parsing a string at line 1 column 7"},
+        {"{\"x\":", "EOF while parsing a value at line 1 column 5"},
+        {"{\"x\":1", "EOF while parsing an object at line 1 column 6"},
+    });
+}
+
 TEST(JsonRecordMessages, PluginEntries) {
     auto two = read_ok<OptimizeOptions>("{\"plugins\":[[\"a\",{\"k\":1}],[\"b\"]]}");
     ASSERT_EQ(two.plugins.size(), 2u);
