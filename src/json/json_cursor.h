@@ -98,7 +98,12 @@ class Cursor {
     // one object keeps its last value.
     Result<Value> read_value();
     // Reads past one JSON value, checking that it is well formed and obeys
-    // the depth rule, without building it. Number magnitudes are not checked.
+    // the depth rule, without building it (the values of unknown keys).
+    // Checks are those of a skipping reader: number magnitudes and the
+    // pairing of \u surrogate escapes are not examined, a comma right before
+    // a closing bracket gives "expected value" (arrays) or "key must be a
+    // string" (objects), and a number cut short by the end of the text gives
+    // "invalid number".
     Result<void> skip_value();
 
     // ---- arrays and objects --------------------------------------------
