@@ -1,4 +1,7 @@
 // Reversing subpaths, changing a path's origin and converting to cubics.
+//
+// The operations walk subpaths as ranges of one item list instead of copying
+// them apart, so each runs in time linear in the path's size.
 
 #include "pathdata/subpath_operations.h"
 
@@ -13,13 +16,7 @@ namespace krelo {
 namespace {
 
 using Items = std::vector<PathCommandItem>;
-
-bool has_close(std::span<const PathCommandItem> items) {
-    for (const PathCommandItem& item : items) {
-        if (item.command == 'Z') return true;
-    }
-    return false;
-}
+using ItemSpan = std::span<const PathCommandItem>;
 
 PathCommandItem move_item(Point at, std::size_t index) {
     return PathCommandItem{PointSegment{}, at, at, index, 'M'};
@@ -33,61 +30,91 @@ PathCommandItem close_item(Point from, Point to, std::size_t index) {
     return PathCommandItem{PointSegment{}, from, to, index, 'Z'};
 }
 
-// One stretch of a subpath that starts with M: the M (the subpath's own, or
-// one made at the subpath start for drawing that goes on after a Z) followed
-// by its items up to and including the Z commands that end it.
-// Invariant: items[0] is an M; Z items appear only at the end; every item
-// other than the first is an original item of the subpath.
-struct SubpathPiece {
-    Items items;
-    bool made_move = false;  // items[0] was made, it is not an original item
+void append_items(Items& out, ItemSpan items) { out.insert(out.end(), items.begin(), items.end()); }
+
+// The subpaths of `items` as [begin, end) ranges, the rule of split_subpaths:
+// a new subpath begins at every M after position 0.
+struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::vector<Range> subpath_ranges(ItemSpan items) {
+    std::vector<Range> ranges;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i <= items.size(); ++i) {
+        if (i == items.size() || items[i].command == 'M') {
+            ranges.push_back(Range{begin, i});
+            begin = i;
+        }
+    }
+    return ranges;
+}
+
+// Which range holds the first item whose `index` equals `index`.
+std::optional<std::size_t> range_holding(ItemSpan items, const std::vector<Range>& ranges,
+                                         std::size_t index) {
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        for (std::size_t i = ranges[r].begin; i < ranges[r].end; ++i) {
+            if (items[i].index == index) return r;
+        }
+    }
+    return std::nullopt;
+}
+
+// One stretch of a chained subpath that starts with M: the move that starts
+// it (the subpath's own M, or one made at the subpath start for drawing that
+// goes on after a Z) and the items after that move: drawn items first, then
+// the Z items that end the stretch, if any.
+// Invariant: `rest` is its drawn items (the first `drawn` ones, none of them a
+// Z) followed by its Z items, if any.
+struct Piece {
+    PathCommandItem move;
+    bool made_move = false;  // `move` is not an item of the subpath
+    ItemSpan rest;
+    std::size_t drawn = 0;
+
+    bool closed() const { return drawn < rest.size(); }
+    Point start() const { return move.to; }
+    // Index for the closing items of a rebuilt piece: its first Z's.
+    std::size_t close_index() const { return closed() ? rest[drawn].index : move.index; }
+    // A closed piece whose last drawn point is away from its start has an
+    // implicit closing line, which must become explicit once reordered.
+    bool needs_closing_line() const {
+        return closed() && drawn > 0 && !points_coincide(rest[drawn - 1].to, start());
+    }
 };
 
 // Cuts a chained subpath whose first item is M into pieces: drawing that
-// follows a Z begins a new piece at the subpath start, so each piece is a
-// plain subpath (closed, or open at its end) that loses no point when it is
-// reversed or rotated on its own.
-std::vector<SubpathPiece> split_pieces(std::span<const PathCommandItem> subpath) {
-    std::vector<SubpathPiece> pieces;
+// follows a Z starts a new piece at the subpath start, so every piece is a
+// plain subpath that loses no point when it is reversed or rotated on its own.
+// An M other than the first is left inside `rest` as a drawn item (callers
+// refuse it as an unsupported segment).
+template <class Visit>
+Result<void> for_each_piece(ItemSpan subpath, Visit visit) {
     const Point start = subpath.front().to;
-    pieces.push_back(SubpathPiece{Items{subpath.front()}, false});
+    Piece piece{subpath.front(), false, {}, 0};
+    std::size_t rest_begin = 1;
     bool after_close = false;
-    for (std::size_t i = 1; i < subpath.size(); ++i) {
-        const PathCommandItem& item = subpath[i];
-        if (item.command == 'Z') {
+    for (std::size_t i = 1; i <= subpath.size(); ++i) {
+        const bool at_end = i == subpath.size();
+        if (!at_end && subpath[i].command == 'Z') {
             after_close = true;
-        } else if (after_close) {
-            pieces.push_back(SubpathPiece{Items{move_item(start, item.index)}, true});
-            after_close = false;
+            continue;
         }
-        pieces.back().items.push_back(item);
-    }
-    return pieces;
-}
-
-// Index for the closing items a rebuilt piece gets: its first Z's, else the
-// index of its last item.
-std::size_t close_index(std::span<const PathCommandItem> piece) {
-    for (const PathCommandItem& item : piece) {
-        if (item.command == 'Z') return item.index;
-    }
-    return piece.back().index;
-}
-
-// The drawable items of a piece, with the line back to the start appended for
-// a closed piece whose last point is away from its start, so that the
-// implicit closing segment survives reordering. `closed` tells whether the
-// piece holds a Z.
-Items drawable_items(std::span<const PathCommandItem> piece, bool closed) {
-    Items drawables = items_without_close(piece, 1);
-    if (closed && !drawables.empty()) {
-        const Point start = piece.front().to;
-        const Point last = drawables.back().to;
-        if (!points_coincide(last, start)) {
-            drawables.push_back(line_item(last, start, close_index(piece)));
+        if (!at_end && !after_close) {
+            ++piece.drawn;
+            continue;
         }
+        piece.rest = subpath.subspan(rest_begin, i - rest_begin);
+        auto done = visit(piece);
+        if (!done) return done;
+        if (at_end) break;
+        piece = Piece{move_item(start, subpath[i].index), true, {}, 1};
+        rest_begin = i;
+        after_close = false;
     }
-    return drawables;
+    return {};
 }
 
 Result<PathCommandItem> reversed_item(const PathCommandItem& item) {
@@ -117,39 +144,55 @@ Result<PathCommandItem> reversed_item(const PathCommandItem& item) {
     return fail("Unsupported segment for reverse: " + std::string(1, item.command));
 }
 
-// Appends the reverse of one piece to `out`.
-Result<void> append_reversed_piece(std::span<const PathCommandItem> piece, Items& out) {
-    const bool closed = has_close(piece);
-    Items drawables = drawable_items(piece, closed);
-    if (drawables.empty()) {
-        out.insert(out.end(), piece.begin(), piece.end());
+// Appends the reverse of one piece to `out`. A piece that draws nothing is
+// appended as it is.
+Result<void> append_reversed_piece(const Piece& piece, Items& out) {
+    if (piece.drawn == 0) {
+        out.push_back(piece.move);
+        append_items(out, piece.rest);
         return {};
     }
-    const Point begin = closed ? piece.front().to : drawables.back().to;
-    out.push_back(move_item(begin, piece.front().index));
-    for (auto it = drawables.rbegin(); it != drawables.rend(); ++it) {
-        auto item = reversed_item(*it);
+    const Point last = piece.rest[piece.drawn - 1].to;
+    const Point begin = piece.closed() ? piece.start() : last;
+    out.push_back(move_item(begin, piece.move.index));
+    if (piece.needs_closing_line()) {
+        out.push_back(line_item(piece.start(), last, piece.close_index()));  // already reversed
+    }
+    for (std::size_t i = piece.drawn; i-- > 0;) {
+        auto item = reversed_item(piece.rest[i]);
         if (!item) return forward(item.error());
         out.push_back(std::move(*item));
     }
-    if (closed) out.push_back(close_item(out.back().to, begin, close_index(piece)));
+    if (piece.closed()) out.push_back(close_item(out.back().to, begin, piece.close_index()));
     return {};
 }
 
-// Where an item of the given `index` lies: subpath position and position
-// inside it. Items made by the operations themselves are never found.
-struct ItemPlace {
-    std::size_t subpath = 0;
-    std::size_t position = 0;
-};
-
-std::optional<ItemPlace> find_item(const std::vector<Items>& subpaths, std::size_t index) {
-    for (std::size_t s = 0; s < subpaths.size(); ++s) {
-        for (std::size_t p = 0; p < subpaths[s].size(); ++p) {
-            if (subpaths[s][p].index == index) return ItemPlace{s, p};
-        }
+// Appends the reverse of a chained subpath to `out` (see reverse_subpath_items).
+Result<void> append_reversed_subpath(ItemSpan subpath, Items& out) {
+    if (subpath.empty()) return {};
+    if (subpath.front().command != 'M') {
+        append_items(out, subpath);
+        return {};
     }
-    return std::nullopt;
+    return for_each_piece(subpath, [&](const Piece& piece) { return append_reversed_piece(piece, out); });
+}
+
+// The piece rotated to start at the start point of its drawn item `found`.
+Items rotated_piece(const Piece& piece, std::size_t found) {
+    Items drawables(piece.rest.begin(), piece.rest.begin() + static_cast<std::ptrdiff_t>(piece.drawn));
+    if (piece.needs_closing_line()) {
+        drawables.push_back(line_item(drawables.back().to, piece.start(), piece.close_index()));
+    }
+    const Point origin = drawables[found].from;
+    Items rebuilt;
+    rebuilt.reserve(drawables.size() + 2);
+    rebuilt.push_back(move_item(origin, piece.move.index));
+    rebuilt.insert(rebuilt.end(), drawables.begin() + static_cast<std::ptrdiff_t>(found),
+                   drawables.end());
+    rebuilt.insert(rebuilt.end(), drawables.begin(),
+                   drawables.begin() + static_cast<std::ptrdiff_t>(found));
+    rebuilt.push_back(close_item(rebuilt.back().to, origin, piece.close_index()));
+    return rebuilt;
 }
 
 std::string out_of_range(std::size_t index) {
@@ -163,87 +206,83 @@ void commit_items(PathData& path, Items items) {
     path.items = std::move(items);
 }
 
-void append_items(Items& out, std::span<const PathCommandItem> items) {
-    out.insert(out.end(), items.begin(), items.end());
-}
-
-// Rotates a piece so that it starts at the start point of its item at
-// `position`; the error texts name `index`. A closed piece that draws nothing
-// comes back as it is.
-Result<Items> rotate_piece(std::span<const PathCommandItem> piece, std::size_t position,
-                           std::size_t index) {
-    if (!has_close(piece)) return fail("origin can only rotate closed subpaths");
-    Items drawables = drawable_items(piece, true);
-    if (drawables.empty()) return Items(piece.begin(), piece.end());
-    if (position == 0 || piece[position].command == 'Z') {
-        return fail("origin item index " + std::to_string(index) +
-                    " is not a drawable item in its subpath");
-    }
-    // Drawable items are the piece's items after its M, without Z items, and
-    // Z items only end a piece, so the item at `position` is drawable
-    // position - 1.
-    const std::size_t found = position - 1;
-    const Point origin = drawables[found].from;
-    Items rebuilt;
-    rebuilt.reserve(drawables.size() + 2);
-    rebuilt.push_back(move_item(origin, piece.front().index));
-    rebuilt.insert(rebuilt.end(), drawables.begin() + static_cast<std::ptrdiff_t>(found),
-                   drawables.end());
-    rebuilt.insert(rebuilt.end(), drawables.begin(),
-                   drawables.begin() + static_cast<std::ptrdiff_t>(found));
-    rebuilt.push_back(close_item(rebuilt.back().to, origin, close_index(piece)));
-    rechain_path_items_in_place(rebuilt);
-    return rebuilt;
-}
-
 Result<void> change_subpath_order(PathData& path, std::size_t index) {
-    const std::vector<Items> subpaths = split_subpaths(path.items);
-    if (index >= subpaths.size()) {
+    const std::vector<Range> ranges = subpath_ranges(path.items);
+    if (index >= ranges.size()) {
         return fail("origin subpath index " + std::to_string(index) + " is out of range");
     }
+    const ItemSpan items = path.items;
     Items out;
-    out.reserve(path.items.size());
-    for (std::size_t s = index; s < subpaths.size(); ++s) append_items(out, subpaths[s]);
-    for (std::size_t s = 0; s < index; ++s) append_items(out, subpaths[s]);
+    out.reserve(items.size());
+    append_items(out, items.subspan(ranges[index].begin));
+    append_items(out, items.first(ranges[index].begin));
     commit_items(path, std::move(out));
     return {};
 }
 
+// Rotates the piece holding the item of `index` within the subpath `chained`
+// (chained, starting with M). Sets `rebuilt` to the subpath's new items, or
+// leaves it empty when the subpath stays as it is.
+Result<void> rotate_subpath(ItemSpan chained, std::size_t index, Items& rebuilt) {
+    std::optional<Items> rotated;
+    Items pieces_out;
+    auto done = for_each_piece(chained, [&](const Piece& piece) -> Result<void> {
+        const auto holds = [&] {
+            if (!piece.made_move && piece.move.index == index) return true;
+            for (const PathCommandItem& item : piece.rest) {
+                if (item.index == index) return true;
+            }
+            return false;
+        };
+        if (rotated || !holds()) {
+            pieces_out.push_back(piece.move);
+            append_items(pieces_out, piece.rest);
+            return {};
+        }
+        if (!piece.closed()) return fail("origin can only rotate closed subpaths");
+        if (piece.drawn == 0) {
+            rotated = Items{};  // draws nothing: nothing to rotate
+            return {};
+        }
+        std::optional<std::size_t> found;
+        for (std::size_t i = 0; i < piece.drawn; ++i) {
+            if (piece.rest[i].index == index) {
+                found = i;
+                break;
+            }
+        }
+        if (!found) {
+            return fail("origin item index " + std::to_string(index) +
+                        " is not a drawable item in its subpath");
+        }
+        rotated = rotated_piece(piece, *found);
+        append_items(pieces_out, *rotated);
+        return {};
+    });
+    if (!done) return done;
+    if (rotated && !rotated->empty()) rebuilt = std::move(pieces_out);
+    return {};
+}
+
 Result<void> change_item_origin(PathData& path, std::size_t index) {
-    const std::vector<Items> subpaths = split_subpaths(rechain_path_items(path.items));
-    const auto place = find_item(subpaths, index);
-    if (!place) return fail(out_of_range(index));
-    const Items& subpath = subpaths[place->subpath];
+    const Items chained = rechain_path_items(path.items);
+    const std::vector<Range> ranges = subpath_ranges(chained);
+    const auto holder = range_holding(chained, ranges, index);
+    if (!holder) return fail(out_of_range(index));
+    const Range range = ranges[*holder];
+    const ItemSpan subpath = ItemSpan(chained).subspan(range.begin, range.end - range.begin);
     if (subpath.front().command != 'M') return {};
 
-    // Find the piece holding the item; made moves carry no original item.
-    std::vector<SubpathPiece> pieces = split_pieces(subpath);
-    std::size_t remaining = place->position;
-    std::size_t piece_at = 0;
-    std::size_t position = 0;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const std::size_t originals = pieces[k].items.size() - (pieces[k].made_move ? 1 : 0);
-        if (remaining < originals) {
-            piece_at = k;
-            position = remaining + (pieces[k].made_move ? 1 : 0);
-            break;
-        }
-        remaining -= originals;
-    }
-    auto rotated = rotate_piece(pieces[piece_at].items, position, index);
-    if (!rotated) return forward(rotated.error());
-    if (*rotated == pieces[piece_at].items) return {};  // nothing to rotate
-    pieces[piece_at].items = std::move(*rotated);
+    Items rebuilt;
+    auto done = rotate_subpath(subpath, index, rebuilt);
+    if (!done) return done;
+    if (rebuilt.empty()) return {};
 
     Items out;
-    out.reserve(path.items.size() + pieces.size() + 2);
-    for (std::size_t s = 0; s < subpaths.size(); ++s) {
-        if (s != place->subpath) {
-            append_items(out, subpaths[s]);
-            continue;
-        }
-        for (const SubpathPiece& piece : pieces) append_items(out, piece.items);
-    }
+    out.reserve(chained.size() + rebuilt.size() - subpath.size());
+    append_items(out, ItemSpan(chained).first(range.begin));
+    append_items(out, rebuilt);
+    append_items(out, ItemSpan(chained).subspan(range.end));
     commit_items(path, std::move(out));
     return {};
 }
@@ -268,35 +307,33 @@ Result<std::vector<PathCommandItem>> reverse_subpath_items(std::span<const PathC
         return Items(subpath.begin(), subpath.end());
     }
     const Items chained = rechain_path_items(subpath);
-    const std::vector<SubpathPiece> pieces = split_pieces(chained);
     Items out;
-    out.reserve(chained.size() + 2 * pieces.size());
-    for (const SubpathPiece& piece : pieces) {
-        auto done = append_reversed_piece(piece.items, out);
-        if (!done) return forward(done.error());
-    }
+    out.reserve(chained.size() + 4);
+    auto done = append_reversed_subpath(chained, out);
+    if (!done) return forward(done.error());
     rechain_path_items_in_place(out);
     return out;
 }
 
 Result<void> reverse_subpaths(PathData& path, std::optional<std::size_t> item_index) {
-    const std::vector<Items> subpaths = split_subpaths(path.items);
+    const Items chained = rechain_path_items(path.items);
+    const std::vector<Range> ranges = subpath_ranges(chained);
     std::optional<std::size_t> chosen;
     if (item_index) {
-        const auto place = find_item(subpaths, *item_index);
-        if (!place) return fail(out_of_range(*item_index));
-        chosen = place->subpath;
+        chosen = range_holding(chained, ranges, *item_index);
+        if (!chosen) return fail(out_of_range(*item_index));
     }
+    const ItemSpan items = chained;
     Items out;
-    out.reserve(path.items.size() + 2);
-    for (std::size_t s = 0; s < subpaths.size(); ++s) {
-        if (chosen && *chosen != s) {
-            append_items(out, subpaths[s]);
+    out.reserve(items.size() + items.size() / 2 + 4);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ItemSpan subpath = items.subspan(ranges[r].begin, ranges[r].end - ranges[r].begin);
+        if (chosen && *chosen != r) {
+            append_items(out, subpath);
             continue;
         }
-        auto reversed = reverse_subpath_items(subpaths[s]);
-        if (!reversed) return forward(reversed.error());
-        append_items(out, *reversed);
+        auto done = append_reversed_subpath(subpath, out);
+        if (!done) return done;
     }
     commit_items(path, std::move(out));
     return {};
