@@ -21,9 +21,12 @@ namespace krelo {
 // Decimals of shape path data when the caller gives none.
 inline constexpr std::size_t kDefaultShapePrecision = 4;
 
-// The minified, absolute path data that draws `element`'s outline, with
-// `precision` decimals (4 when absent); none when the element is not a
-// convertible shape or a required size is missing or not positive.
+// The minified path data that draws `element`'s outline, with `precision`
+// decimals (4 when absent): a plain rectangle as the "closed" optimizer
+// profile writes it (H/V, per-command relative or absolute), every other
+// shape absolute with L, A and Z only. None when the element is not a
+// convertible shape, a required size is missing or not positive, or a
+// non-finite number makes the outline unreadable.
 std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
                                                    std::optional<std::size_t> precision = std::nullopt);
 
