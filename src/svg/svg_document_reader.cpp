@@ -13,6 +13,8 @@
 //   silently; every such reference is made an error here, in content and in
 //   attribute values alike;
 // - external entities are never loaded: a reference to one fails;
+// - parameter entities are never expanded (expat's default without external
+//   DTD loading); a reference to an undeclared or external one fails;
 // - nesting deeper than kMaxXmlDepth fails.
 
 #include <expat.h>
@@ -124,6 +126,7 @@ class TreeBuilder {
         XML_SetEntityDeclHandler(parser_, &TreeBuilder::on_entity_decl);
         XML_SetSkippedEntityHandler(parser_, &TreeBuilder::on_skipped_entity);
         XML_SetExternalEntityRefHandler(parser_, &TreeBuilder::on_external_entity);
+        XML_SetDefaultHandlerExpand(parser_, &TreeBuilder::on_other_markup);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
     }
 
@@ -194,7 +197,6 @@ class TreeBuilder {
         }
         SplitName parts = split_name(raw_name);
         element->name.assign(parts.local);
-        if (parts.has_uri) element->namespace_uri.emplace(parts.uri);
         if (parts.has_prefix) element->prefix.emplace(parts.prefix);
         element->namespaces = scope_for_new_element();
         read_attributes(*element, atts);
@@ -312,6 +314,7 @@ class TreeBuilder {
     static void XMLCALL on_doctype_start(void* data, const XML_Char*, const XML_Char* system_id,
                                          const XML_Char* public_id, int) {
         TreeBuilder& b = self(data);
+        b.in_doctype_ = true;
         if (system_id || public_id) b.lenient_entities_ = true;
     }
 
@@ -321,6 +324,7 @@ class TreeBuilder {
     // expanded in an attribute value.
     static void XMLCALL on_doctype_end(void* data) {
         TreeBuilder& b = self(data);
+        b.in_doctype_ = false;
         if (b.error_ || !b.lenient_entities_) return;
         for (const auto& [name, value] : b.internal_entities_) {
             if (!b.references_are_declared(value)) return;
@@ -331,16 +335,32 @@ class TreeBuilder {
                                        int value_length, const XML_Char*, const XML_Char*, const XML_Char*,
                                        const XML_Char*) {
         TreeBuilder& b = self(data);
+        std::string entity_name(name);
         if (is_parameter) {
             // A parameter entity reference may hide declarations from expat;
             // treat the document like one with an external subset.
             b.lenient_entities_ = true;
+            b.parameter_entities_.emplace(std::move(entity_name), value == nullptr);
             return;
         }
-        std::string entity_name(name);
         if (b.declared_entities_.contains(entity_name)) return;  // the first declaration binds
         b.declared_entities_.insert(entity_name);
         if (value) b.internal_entities_.emplace_back(std::move(entity_name), std::string(value, value_length));
+    }
+
+    // Markup without a handler of its own. In the DTD this includes
+    // parameter entity references, which expat (not loading external DTDs)
+    // neither expands nor reports otherwise.
+    static void XMLCALL on_other_markup(void* data, const XML_Char* text, int length) {
+        TreeBuilder& b = self(data);
+        if (b.error_ || !b.in_doctype_ || length < 3 || text[0] != '%' || text[length - 1] != ';') return;
+        std::string name(text + 1, static_cast<std::size_t>(length - 2));
+        auto it = b.parameter_entities_.find(name);
+        if (it == b.parameter_entities_.end()) {
+            b.fail("undefined entity %" + name + ";");
+        } else if (it->second) {
+            b.fail("external entity is not loaded: %" + name + ";");
+        }
     }
 
     static void XMLCALL on_skipped_entity(void* data, const XML_Char* name, int is_parameter) {
@@ -400,6 +420,9 @@ class TreeBuilder {
     bool in_cdata_ = false;
     bool root_finished_ = false;
     bool lenient_entities_ = false;
+    bool in_doctype_ = false;
+    // Declared parameter entities: name -> whether the entity is external.
+    std::unordered_map<std::string, bool> parameter_entities_;
     std::unordered_set<std::string> declared_entities_;
     std::vector<std::pair<std::string, std::string>> internal_entities_;
     std::optional<std::string> error_;

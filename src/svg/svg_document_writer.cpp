@@ -1,10 +1,15 @@
 // write_svg_document: an element tree back to SVG text.
 //
-// The tree is serialized into one growing string, then (compact mode only)
-// whitespace between tags is squeezed out and " />" becomes "/>" in one
-// linear pass each, and finally the ends are trimmed.
+// The tree is serialized into one growing string; in compact mode every
+// " />" becomes "/>" (childless elements are closed with "/>" directly, and
+// the raw contents of comments, CDATA sections and PIs, the only other
+// places where ">" is not escaped, are squeezed as they are written), then
+// whitespace between tags is removed in one linear pass; finally the ends
+// are trimmed. The two compact rules commute: a removed run is followed by
+// "<", a removed space by "/".
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,7 +87,7 @@ class DocumentWriter {
             out_ += '"';
         }
         if (element.children.empty()) {
-            out_ += " />";
+            out_ += pretty_ ? " />" : "/>";
         } else {
             out_ += '>';
             write_children(element, depth);
@@ -166,7 +171,19 @@ class DocumentWriter {
         if (pretty_ && last_was_markup) new_line(depth);
     }
 
+    // In compact mode, replaces every " />" written since `from` by "/>".
+    void squeeze_close_marks(std::size_t from) {
+        if (pretty_) return;
+        std::size_t write = from;
+        for (std::size_t read = from; read < out_.size(); ++read) {
+            if (out_[read] == ' ' && out_.compare(read, 3, " />") == 0) continue;
+            out_[write++] = out_[read];
+        }
+        out_.resize(write);
+    }
+
     void append_cdata(std::string_view text) {
+        std::size_t from = out_.size();
         out_ += "<![CDATA[";
         for (std::size_t at = text.find("]]>"); at != std::string_view::npos; at = text.find("]]>")) {
             out_.append(text.substr(0, at));
@@ -175,17 +192,21 @@ class DocumentWriter {
         }
         out_ += text;
         out_ += "]]>";
+        squeeze_close_marks(from);
     }
 
     void append_comment(std::string_view text) {
+        std::size_t from = out_.size();
         out_ += "<!--";
         if (!starts_with_white_space(text)) out_ += ' ';
         out_ += text;
         if (!ends_with_white_space(text)) out_ += ' ';
         out_ += "-->";
+        squeeze_close_marks(from);
     }
 
     void append_pi(const XmlProcessingInstruction& pi) {
+        std::size_t from = out_.size();
         out_ += "<?";
         out_ += pi.target;
         if (pi.data && !pi.data->empty()) {
@@ -193,6 +214,7 @@ class DocumentWriter {
             out_ += *pi.data;
         }
         out_ += "?>";
+        squeeze_close_marks(from);
     }
 
     bool pretty_;
@@ -203,34 +225,23 @@ class DocumentWriter {
 
 // Removes every run of White_Space that follows a ">" and is followed by a
 // "<", in place. The scan resumes right after each run, which may itself be
-// a ">".
+// a ">". Stretches without ">" are moved in bulk.
 void remove_space_between_tags(std::string& text) {
     std::string_view view(text);
+    char* data = text.data();
     std::size_t write = 0;
     std::size_t read = 0;
     while (read < view.size()) {
-        char c = view[read];
-        text[write++] = c;
-        ++read;
-        if (c != '>') continue;
+        const void* found = std::memchr(view.data() + read, '>', view.size() - read);
+        std::size_t stop = found ? static_cast<std::size_t>(static_cast<const char*>(found) - view.data()) + 1
+                                 : view.size();
+        if (write != read) std::memmove(data + write, data + read, stop - read);
+        write += stop - read;
+        read = stop;
+        if (!found) break;
         std::size_t run_end = read;
         while (std::size_t length = white_space_length_at(view, run_end)) run_end += length;
-        if (run_end == read) continue;
-        if (run_end < view.size() && view[run_end] == '<') {
-            read = run_end;
-        } else {
-            for (; read < run_end; ++read) text[write++] = view[read];
-        }
-    }
-    text.resize(write);
-}
-
-// Replaces every " />" by "/>", in place.
-void close_empty_tags_tight(std::string& text) {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < text.size(); ++read) {
-        if (text[read] == ' ' && text.compare(read, 3, " />") == 0) continue;  // drop the space
-        text[write++] = text[read];
+        if (run_end != read && run_end < view.size() && view[run_end] == '<') read = run_end;
     }
     text.resize(write);
 }
@@ -246,7 +257,6 @@ Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std:
     std::string text = writer.take();
     if (!pretty) {
         remove_space_between_tags(text);
-        close_empty_tags_tight(text);
     }
     std::string_view trimmed = trim_white_space(text);
     if (trimmed.size() != text.size()) {

@@ -62,9 +62,6 @@ struct XmlNode;
 struct XmlElement {
     std::shared_ptr<const NamespaceBindings> namespaces;
     std::string name;
-    // The resolved namespace URI of the element's name; informational, never
-    // written. (The field is `namespace` in other tellings of the model.)
-    std::optional<std::string> namespace_uri;
     // The prefix the source wrote before the name; written back as "prefix:".
     std::optional<std::string> prefix;
     XmlAttributes attributes;
@@ -74,6 +71,18 @@ struct XmlElement {
     // A new element with only a name: no bindings, prefix, namespace,
     // attributes or children.
     explicit XmlElement(std::string element_name) : name(std::move(element_name)) {}
+
+    // The namespace URI of the element's name as the reader resolved it: the
+    // binding of its prefix (or the non-empty default binding) in
+    // `namespaces`; none without one. Informational, never written. Derived
+    // rather than stored, so it follows the prefix and bindings and costs
+    // nothing per element.
+    std::optional<std::string_view> namespace_uri() const {
+        if (!namespaces) return std::nullopt;
+        auto it = namespaces->find(prefix ? std::string_view(*prefix) : std::string_view());
+        if (it == namespaces->end() || it->second.empty()) return std::nullopt;
+        return std::string_view(it->second);
+    }
 };
 
 // A comment's text without "<!--" and "-->".

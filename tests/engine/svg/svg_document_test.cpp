@@ -1,0 +1,388 @@
+#include "svg/svg_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "svg/element_utils.h"
+
+namespace krelo {
+namespace {
+
+constexpr std::string_view kMalformed = "Could not parse SVG: Malformed XML. ";
+
+XmlElement parse_ok(std::string_view text) {
+    Result<XmlElement> tree = parse_svg_document(text);
+    EXPECT_TRUE(tree.has_value()) << (tree ? "" : tree.error().message);
+    return tree ? std::move(*tree) : XmlElement("parse-failed");
+}
+
+std::string write(const XmlElement& root, bool pretty, std::size_t indent = 2) {
+    Result<std::string> text = write_svg_document(root, pretty, indent);
+    EXPECT_TRUE(text.has_value());
+    return text ? *text : std::string();
+}
+
+std::string parse_error(std::string_view text) {
+    Result<XmlElement> tree = parse_svg_document(text);
+    EXPECT_FALSE(tree.has_value()) << "parsed: " << text.substr(0, 80);
+    return tree ? std::string() : tree.error().message;
+}
+
+std::string repeat(std::string_view piece, std::size_t count) {
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+// --- Round trips: source, compact text, pretty text with indent 2. ---
+
+struct RoundTrip {
+    const char* name;
+    const char* source;
+    const char* compact;
+    const char* pretty;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"empty root", "<svg/>", "<svg/>", "<svg />"},
+    {"surrounding blank lines", "\n\n  <svg a=\"1\"></svg>  \n", "<svg a=\"1\"/>", "<svg a=\"1\" />"},
+    {"nested group", "<svg>\n\n  <g>\n    <path d=\"M0 0\"/>\n  </g>\n</svg>", "<svg><g><path d=\"M0 0\"/></g></svg>",
+     "<svg>\n  <g>\n    <path d=\"M0 0\" />\n  </g>\n</svg>"},
+    {"declaration, doctype and outer comments dropped",
+     "<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n<!-- c --><?pi x?><svg/><!-- after -->", "<svg/>", "<svg />"},
+    {"second top-level element dropped", "<svg/><svg2><x/></svg2>", "<svg/>", "<svg />"},
+    {"anything after the root is never read", "<svg/><<&", "<svg/>", "<svg />"},
+    {"text only stays on one line", "<text> a b </text>", "<text> a b </text>", "<text> a b </text>"},
+    {"mixed content", "<text>x<tspan>y</tspan><tspan>z</tspan></text>",
+     "<text>x<tspan>y</tspan><tspan>z</tspan></text>", "<text>x<tspan>y</tspan>\n  <tspan>z</tspan>\n</text>"},
+    {"comment spacing", "<svg><!--a--><!-- b --><!--\tc\n--></svg>", "<svg><!-- a --><!-- b --><!--\tc\n--></svg>",
+     "<svg>\n  <!-- a -->\n  <!-- b -->\n  <!--\tc\n-->\n</svg>"},
+    {"empty comment", "<svg><!----></svg>", "<svg><!--  --></svg>", "<svg>\n  <!--  -->\n</svg>"},
+    {"processing instructions", "<svg><?a?><?b  c d?></svg>", "<svg><?a?><?b c d?></svg>",
+     "<svg>\n  <?a?>\n  <?b c d?>\n</svg>"},
+    {"cdata is text-like", "<style><![CDATA[a<b]]></style>", "<style><![CDATA[a<b]]></style>",
+     "<style><![CDATA[a<b]]></style>"},
+    {"cdata never merges with text", "<s>x<![CDATA[y]]>z</s>", "<s>x<![CDATA[y]]>z</s>", "<s>x<![CDATA[y]]>z</s>"},
+    {"escaping of text", "<t>a &lt; b &amp; c &gt; d \"'</t>", "<t>a &lt; b &amp; c &gt; d \"'</t>",
+     "<t>a &lt; b &amp; c &gt; d \"'</t>"},
+    {"escaping of attributes", "<t a='x\"y' b=\"&apos;&lt;&amp;&gt;\" c=\"1&#10;2&#13;3\"/>",
+     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3\"/>",
+     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3\" />"},
+    {"character references", "<t>&#x41;&#66;&#x20AC;</t>", "<t>AB\xE2\x82\xAC</t>", "<t>AB\xE2\x82\xAC</t>"},
+    {"' />' inside a comment", "<svg><!-- <a /> --> <g/></svg>", "<svg><!-- <a/> --><g/></svg>",
+     "<svg>\n  <!-- <a /> -->\n  <g />\n</svg>"},
+    {"comment that starts with '/>'", "<svg><!--/> x--></svg>", "<svg><!--/> x --></svg>",
+     "<svg>\n  <!-- /> x -->\n</svg>"},
+    {"' />' inside cdata and pi", "<s><![CDATA[a />]]><?p x />?></s>", "<s><![CDATA[a/>]]><?p x/>?></s>",
+     "<s><![CDATA[a />]]><?p x />?>\n</s>"},
+    {"space after '>' kept unless '<' follows", "<t><b/> x <c/>  </t>", "<t><b/> x <c/></t>",
+     "<t>\n  <b /> x <c />\n</t>"},
+    {"space inside a comment before a tag", "<svg><!-- a>  <b --></svg>", "<svg><!-- a><b --></svg>",
+     "<svg>\n  <!-- a>  <b -->\n</svg>"},
+    {"unicode space between tags", "<t><b/>\xC2\xA0<c/></t>", "<t><b/><c/></t>", "<t>\n  <b />\xC2\xA0<c />\n</t>"},
+    {"ideographic space alone in a text", "<t>\xE3\x80\x80</t>", "<t></t>", "<t>\xE3\x80\x80</t>"},
+    {"prefixed element names", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>", "<svg xmlns:x=\"u\"><x:g a=\"1\"/></svg>",
+     "<svg xmlns:x=\"u\">\n  <x:g a=\"1\" />\n</svg>"},
+};
+
+TEST(SvgDocumentRoundTrip, CompactAndPretty) {
+    for (const RoundTrip& c : kRoundTrips) {
+        SCOPED_TRACE(c.name);
+        XmlElement root = parse_ok(c.source);
+        EXPECT_EQ(write(root, false), c.compact);
+        EXPECT_EQ(write(root, true), c.pretty);
+    }
+}
+
+TEST(SvgDocumentWrite, IndentWidth) {
+    XmlElement root = parse_ok("<a><b><c/></b></a>");
+    EXPECT_EQ(write(root, true, 0), "<a>\n<b>\n<c />\n</b>\n</a>");
+    EXPECT_EQ(write(root, true, 4), "<a>\n    <b>\n        <c />\n    </b>\n</a>");
+}
+
+TEST(SvgDocumentWrite, CdataHoldingItsEndMarkIsSplit) {
+    XmlElement root("s");
+    root.children.emplace_back(XmlCData{"a]]>b"});
+    EXPECT_EQ(write(root, false), "<s><![CDATA[a]]]]><![CDATA[>b]]></s>");
+}
+
+TEST(SvgDocumentWrite, SystemBuiltNodes) {
+    XmlElement root("svg");
+    set_attr(root, "xlink:href", "#a");
+    root.children.emplace_back(XmlText{"  "});
+    root.children.emplace_back(XmlElement("g"));
+    root.children.emplace_back(XmlText{" \n "});
+    root.children.emplace_back(XmlProcessingInstruction{"p", std::nullopt});
+    root.children.emplace_back(XmlText{" "});
+    // Whitespace-only text between tags vanishes in compact output; so does
+    // whitespace at the ends of the document.
+    EXPECT_EQ(write(root, false), "<svg xlink:href=\"#a\"><g/><?p?></svg>");
+}
+
+TEST(SvgDocumentWrite, HugeIndentIsRefused) {
+    XmlElement root("svg");
+    Result<std::string> text = write_svg_document(root, true, kMaxWriterIndent + 1);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_TRUE(text.error().message.starts_with("Could not serialize SVG: ")) << text.error().message;
+    EXPECT_TRUE(write_svg_document(root, true, kMaxWriterIndent).has_value());
+}
+
+TEST(SvgDocumentWrite, ManySiblingsWriteWhole) {
+    std::string source = "<r>" + repeat("<e a=\"1\"/>\n", 200000) + "</r>";
+    XmlElement root = parse_ok(source);
+    ASSERT_EQ(root.children.size(), 200000u);
+    std::string compact = write(root, false);
+    EXPECT_EQ(compact.size(), 3 + 200000 * 10 + 4);
+    std::string pretty = write(root, true);
+    EXPECT_EQ(pretty.size(), 3 + 200000 * 14 + 5);
+}
+
+// --- Namespaces ---
+
+TEST(SvgDocumentNamespaces, BindingsAreReadAndWrittenOnce) {
+    XmlElement root = parse_ok(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+        "<use xlink:href=\"#a\"/></svg>");
+    ASSERT_TRUE(root.namespaces);
+    EXPECT_EQ(*root.namespaces, (NamespaceBindings{{"", "http://www.w3.org/2000/svg"},
+                                                   {"xlink", "http://www.w3.org/1999/xlink"},
+                                                   {"xml", std::string(kXmlNamespaceUri)},
+                                                   {"xmlns", std::string(kXmlnsNamespaceUri)}}));
+    EXPECT_EQ(root.namespace_uri(), "http://www.w3.org/2000/svg");
+    EXPECT_FALSE(root.attributes.contains("xmlns"));
+    EXPECT_FALSE(get_attr_local(root, "xmlns"));
+    const XmlElement& use = std::get<XmlElement>(root.children.at(0));
+    ASSERT_TRUE(use.namespaces);
+    EXPECT_EQ(*use.namespaces, *root.namespaces);
+    EXPECT_EQ(use.attributes.entries(), (std::vector<StringMapEntry>{{"href", "#a"}}));
+    EXPECT_EQ(write(root, false),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+              "<use href=\"#a\"/></svg>");
+}
+
+TEST(SvgDocumentNamespaces, NoDeclarationMeansNoBindings) {
+    XmlElement root = parse_ok("<svg><g/></svg>");
+    EXPECT_FALSE(root.namespaces);
+    EXPECT_FALSE(root.namespace_uri());
+    EXPECT_FALSE(std::get<XmlElement>(root.children.at(0)).namespaces);
+    EXPECT_EQ(write(root, false), "<svg><g/></svg>");
+}
+
+TEST(SvgDocumentNamespaces, InnerDeclarations) {
+    XmlElement root = parse_ok(
+        "<svg xmlns=\"S\"><g xmlns:b=\"B\" xmlns:a=\"A\"><a:x xmlns:a=\"A\"/></g><h xmlns=\"S\"/>"
+        "<k xmlns:a=\"A2\"/></svg>");
+    const XmlElement& g = std::get<XmlElement>(root.children.at(0));
+    const XmlElement& x = std::get<XmlElement>(g.children.at(0));
+    EXPECT_EQ(x.name, "x");
+    EXPECT_EQ(x.prefix, "a");
+    EXPECT_EQ(x.namespace_uri(), "A");
+    // Prefixes in byte order; a binding already in scope with the same URI
+    // is not repeated; a changed URI is.
+    EXPECT_EQ(write(root, false),
+              "<svg xmlns=\"S\"><g xmlns:a=\"A\" xmlns:b=\"B\"><a:x/></g><h/><k xmlns:a=\"A2\"/></svg>");
+}
+
+TEST(SvgDocumentNamespaces, UndeclaredDefaultNamespaceSurvivesTheRoundTrip) {
+    const char* source = "<svg xmlns=\"http://www.w3.org/2000/svg\"><g xmlns=\"\"><p/></g><q/></svg>";
+    XmlElement root = parse_ok(source);
+    const XmlElement& g = std::get<XmlElement>(root.children.at(0));
+    EXPECT_FALSE(g.namespace_uri());
+    ASSERT_TRUE(g.namespaces);
+    EXPECT_EQ(g.namespaces->at(""), "");
+    std::string written = write(root, false);
+    EXPECT_EQ(written, "<svg xmlns=\"http://www.w3.org/2000/svg\"><g xmlns=\"\"><p/></g><q/></svg>");
+    XmlElement again = parse_ok(written);
+    EXPECT_FALSE(std::get<XmlElement>(again.children.at(0)).namespace_uri());
+    EXPECT_EQ(std::get<XmlElement>(again.children.at(1)).namespace_uri(), "http://www.w3.org/2000/svg");
+}
+
+TEST(SvgDocumentNamespaces, EmptyDefaultOnTheRootIsNotWritten) {
+    EXPECT_EQ(write(parse_ok("<svg xmlns=\"\"><g/></svg>"), false), "<svg><g/></svg>");
+}
+
+TEST(SvgDocumentNamespaces, CreatedElementsInheritTheDefault) {
+    XmlElement root = parse_ok("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    root.children.emplace_back(XmlElement("path"));
+    EXPECT_EQ(write(root, false), "<svg xmlns=\"http://www.w3.org/2000/svg\"><path/></svg>");
+}
+
+TEST(SvgDocumentNamespaces, XmlPrefixIsNeverWritten) {
+    XmlElement root = parse_ok("<svg xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:space=\"preserve\"/>");
+    EXPECT_EQ(root.attributes.entries(), (std::vector<StringMapEntry>{{"space", "preserve"}}));
+    EXPECT_EQ(write(root, false), "<svg space=\"preserve\"/>");
+}
+
+TEST(SvgDocumentNamespaces, UndeclaredPrefixFails) {
+    EXPECT_EQ(parse_error("<svg><x:g/></svg>"), std::string(kMalformed) + "1:6 unbound prefix");
+    EXPECT_TRUE(parse_error("<svg x:a=\"1\"/>").starts_with(kMalformed));
+}
+
+// --- Attributes ---
+
+TEST(SvgDocumentAttributes, SourceOrderAndLocalNames) {
+    XmlElement root = parse_ok(
+        "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" z=\"1\" href=\"#plain\" a=\"2\" xlink:href=\"#x\"/>");
+    // The later href replaces the value in the first one's slot.
+    EXPECT_EQ(root.attributes.entries(),
+              (std::vector<StringMapEntry>{{"z", "1"}, {"href", "#x"}, {"a", "2"}}));
+}
+
+TEST(SvgDocumentAttributes, ManyAttributesSharingLocalNames) {
+    std::string source = "<svg";
+    for (int i = 0; i < 40; ++i) {
+        std::string n = std::to_string(i);
+        source.append(" xmlns:p").append(n).append("=\"u").append(n).append("\"");
+    }
+    for (int i = 0; i < 40; ++i) {
+        std::string n = std::to_string(i);
+        source.append(" p").append(n).append(":k").append(std::to_string(i % 7)).append("=\"").append(n).append("\"");
+    }
+    source += "/>";
+    XmlElement root = parse_ok(source);
+    ASSERT_EQ(root.attributes.size(), 7u);
+    // Slots in order of first appearance, values of the last appearance.
+    const char* const names[] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6"};
+    const char* const values[] = {"35", "36", "37", "38", "39", "33", "34"};
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(root.attributes.entries()[k], (StringMapEntry{names[k], values[k]}));
+    }
+}
+
+TEST(SvgDocumentAttributes, HugeValue) {
+    std::string value(5'000'000, 'x');
+    XmlElement root = parse_ok("<svg d=\"" + value + "\"/>");
+    EXPECT_EQ(root.attributes.find("d")->size(), value.size());
+}
+
+// --- Content ---
+
+TEST(SvgDocumentContent, NodeKindsInOrder) {
+    XmlElement root = parse_ok("<t>\n  a &amp; b\n<!--c--><![CDATA[ d ]]><?p q?><![CDATA[]]>  <x/>  </t>");
+    ASSERT_EQ(root.children.size(), 6u);
+    EXPECT_EQ(std::get<XmlText>(root.children[0]).text, "\n  a & b\n");
+    EXPECT_EQ(std::get<XmlComment>(root.children[1]).text, "c");
+    EXPECT_EQ(std::get<XmlCData>(root.children[2]).text, " d ");
+    EXPECT_EQ(std::get<XmlProcessingInstruction>(root.children[3]), (XmlProcessingInstruction{"p", "q"}));
+    EXPECT_EQ(std::get<XmlCData>(root.children[4]).text, "");
+    EXPECT_EQ(std::get<XmlElement>(root.children[5]).name, "x");
+}
+
+TEST(SvgDocumentContent, PiecesOfTextAreMergedBeforeTheBlankTest) {
+    // "&#32;" makes a space, so the text is blank only once merged; a letter
+    // by reference makes it non-blank.
+    XmlElement blank = parse_ok("<t> &#32;\n&#9;</t>");
+    EXPECT_TRUE(blank.children.empty());
+    XmlElement letter = parse_ok("<t> &#65; </t>");
+    ASSERT_EQ(letter.children.size(), 1u);
+    EXPECT_EQ(std::get<XmlText>(letter.children[0]).text, " A ");
+    XmlElement long_text = parse_ok("<t>" + repeat("ab&amp;", 20000) + "</t>");
+    ASSERT_EQ(long_text.children.size(), 1u);
+    EXPECT_EQ(std::get<XmlText>(long_text.children[0]).text, repeat("ab&", 20000));
+}
+
+TEST(SvgDocumentContent, NonBreakingSpaceIsText) {
+    XmlElement root = parse_ok("<t>\xC2\xA0</t>");
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(std::get<XmlText>(root.children[0]).text, "\xC2\xA0");
+}
+
+TEST(SvgDocumentContent, EncodingDeclarationDoesNotChangeTheText) {
+    XmlElement root = parse_ok("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t a=\"\xC3\xA9\">\xE2\x82\xAC</t>");
+    EXPECT_EQ(*root.attributes.find("a"), "\xC3\xA9");
+    EXPECT_EQ(std::get<XmlText>(root.children.at(0)).text, "\xE2\x82\xAC");
+    XmlElement utf16 = parse_ok("<?xml version=\"1.0\" encoding=\"UTF-16\"?><t>x</t>");
+    EXPECT_EQ(element_text(utf16), "x");
+}
+
+TEST(SvgDocumentContent, ByteOrderMarkIsAccepted) {
+    EXPECT_EQ(parse_ok("\xEF\xBB\xBF<svg/>").name, "svg");
+}
+
+// --- Entities ---
+
+TEST(SvgDocumentEntities, InternalEntitiesAreExpanded) {
+    XmlElement root = parse_ok(
+        "<!DOCTYPE svg [<!ENTITY w \"10\"><!ENTITY g \"<g id='&w;'/>\">]>"
+        "<svg width=\"&w;\">&g;&w;</svg>");
+    EXPECT_EQ(*root.attributes.find("width"), "10");
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(*std::get<XmlElement>(root.children[0]).attributes.find("id"), "10");
+    EXPECT_EQ(std::get<XmlText>(root.children[1]).text, "10");
+}
+
+TEST(SvgDocumentEntities, ExternalDtdIsNotLoadedAndDeclaredEntitiesStillWork) {
+    XmlElement root = parse_ok(
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" "
+        "[<!ENTITY ns \"http://example.org/\">]><svg a=\"&ns;&amp;\">&ns;</svg>");
+    EXPECT_EQ(*root.attributes.find("a"), "http://example.org/&");
+    EXPECT_EQ(element_text(root), "http://example.org/");
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string source;
+    const char* reason;  // expected to appear in the message
+};
+
+TEST(SvgDocumentErrors, MalformedInput) {
+    const std::string external_dtd =
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">";
+    std::string bomb = "<!DOCTYPE l [<!ENTITY l0 \"haha\">";
+    for (int i = 1; i < 12; ++i) {
+        bomb += "<!ENTITY l" + std::to_string(i) + " \"" + repeat("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    }
+    bomb += "]>";
+    const ErrorCase cases[] = {
+        {"empty", "", "1:1 no element found"},
+        {"blank", " \n\t ", "1:1 no element found"},
+        {"no element", "hello", "1:1 syntax error"},
+        {"comment only", "<!-- x -->", "no element found"},
+        {"mismatched tag", "<a><b></a>", "1:9 mismatched tag"},
+        {"unclosed", "<a><b>", "no element found"},
+        {"double hyphen in comment", "<a><!-- x -- y --></a>", "not well-formed"},
+        {"undefined entity", "<a>&nbsp;</a>", "undefined entity"},
+        {"undefined entity in attribute", "<a b=\"&nbsp;\"/>", "undefined entity"},
+        {"undefined entity, external dtd", external_dtd + "<a>&nbsp;</a>", "undefined entity &nbsp;"},
+        {"undefined entity in attribute, external dtd", external_dtd + "<a b=\"x&nbsp;\"/>",
+         "undefined entity &nbsp;"},
+        {"undefined entity inside a declared one, external dtd",
+         "<!DOCTYPE a SYSTEM \"a.dtd\" [<!ENTITY e \"&nbsp;\">]><a b=\"&e;\"/>", "undefined entity &nbsp;"},
+        {"undefined parameter entity", "<!DOCTYPE a [%p;]><a/>", "undefined entity %p;"},
+        {"external parameter entity", "<!DOCTYPE a [<!ENTITY % p SYSTEM \"/etc/hostname\"> %p;]><a/>",
+         "external entity is not loaded: %p;"},
+        {"external entity in content", "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/hostname\">]><a>&e;</a>",
+         "external entity is not loaded: /etc/hostname"},
+        {"external entity in attribute", "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/hostname\">]><a b=\"&e;\"/>",
+         "external entity"},
+        {"entity bomb in content", bomb + "<a>&l11;</a>", "amplification"},
+        {"entity bomb in attribute", bomb + "<a b=\"&l11;\"/>", "amplification"},
+        {"deeper than the limit", repeat("<a>", kMaxXmlDepth + 1) + repeat("</a>", kMaxXmlDepth + 1),
+         "elements are nested deeper than 1024 levels"},
+        {"100000 levels", repeat("<a>", 100000), "elements are nested deeper than 1024 levels"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message = parse_error(c.source);
+        EXPECT_TRUE(message.starts_with(kMalformed)) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
+TEST(SvgDocumentErrors, PositionIsLineAndColumn) {
+    EXPECT_EQ(parse_error("<svg>\n  <g>\n</svg>"), std::string(kMalformed) + "3:3 mismatched tag");
+}
+
+TEST(SvgDocumentDepth, DeepestAcceptedTreeReadsWritesAndDrops) {
+    std::string source = repeat("<a>", kMaxXmlDepth) + "x" + repeat("</a>", kMaxXmlDepth);
+    XmlElement root = parse_ok(source);
+    EXPECT_EQ(write(root, false), source);
+    EXPECT_EQ(element_text(root), "x");
+    EXPECT_EQ(collect_descendant_elements(root).size(), kMaxXmlDepth);
+}
+
+}  // namespace
+}  // namespace krelo
