@@ -1,0 +1,152 @@
+#include "svg/element_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svg/svg_document.h"
+
+namespace krelo {
+namespace {
+
+XmlElement element_with(std::vector<StringMapEntry> attributes) {
+    XmlElement element("e");
+    for (StringMapEntry& entry : attributes) element.attributes.set(entry.name, std::move(entry.value));
+    return element;
+}
+
+TEST(LocalName, BracesThenColon) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"{http://www.w3.org/1999/xlink}xlink:href", "href"},
+        {"{http://www.w3.org/1999/xlink}href", "href"},
+        {"xlink:href", "href"},
+        {"svg", "svg"},
+        {"a:", ""},
+        {"", ""},
+        {"{u:v}", ""},
+        {"a:b:c", "c"},
+    };
+    for (auto [name, local] : cases) EXPECT_EQ(local_name(name), local) << name;
+}
+
+TEST(GetAttrLocal, FirstKeyInMapOrderWins) {
+    EXPECT_FALSE(get_attr_local(XmlElement("e"), "href"));
+    XmlElement prefixed_first = element_with({{"xlink:href", "#a"}, {"href", "#b"}});
+    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#a");
+    XmlElement plain_first = element_with({{"href", "#b"}, {"xlink:href", "#a"}});
+    EXPECT_EQ(get_attr_local(plain_first, "href"), "#b");
+    // A request with a prefix never matches.
+    EXPECT_FALSE(get_attr_local(prefixed_first, "xlink:href"));
+    EXPECT_FALSE(get_attr_local(prefixed_first, "hre"));
+}
+
+TEST(AttributeEdits, SetKeepsSlotsAndRemoveKeepsOrder) {
+    XmlElement element = element_with({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    set_attr(element, "b", "20");
+    set_attr(element, "d", "4");
+    EXPECT_EQ(element.attributes.entries(),
+              (std::vector<StringMapEntry>{{"a", "1"}, {"b", "20"}, {"c", "3"}, {"d", "4"}}));
+    EXPECT_TRUE(remove_attr(element, "b"));
+    EXPECT_FALSE(remove_attr(element, "b"));
+    EXPECT_EQ(element.attributes.entries(), (std::vector<StringMapEntry>{{"a", "1"}, {"c", "3"}, {"d", "4"}}));
+}
+
+TEST(RemoveAttrsMatching, EveryKeyWithTheLocalName) {
+    XmlElement element = element_with({{"href", "#a"}, {"x", "1"}, {"xlink:href", "#b"}, {"{u}p:href", "#c"}});
+    remove_attrs_matching(element, "href");
+    EXPECT_EQ(element.attributes.entries(), (std::vector<StringMapEntry>{{"x", "1"}}));
+    remove_attrs_matching(element, "nothing");
+    EXPECT_EQ(element.attributes.size(), 1u);
+}
+
+TEST(EscapeAttrText, FourReplacementsInOrder) {
+    EXPECT_EQ(escape_attr_text("a&b\"c<d>e'f\ng"), "a&amp;b&quot;c&lt;d&gt;e'f\ng");
+    EXPECT_EQ(escape_attr_text("&amp;"), "&amp;amp;");
+    EXPECT_EQ(escape_attr_text(""), "");
+}
+
+TEST(ParseStyleDeclarations, PiecesNamesAndValues) {
+    StyleMap styles = parse_style_declarations("fill: red; stroke:blue;;nocolon; font: 10px a:b ;");
+    EXPECT_EQ(styles.entries(),
+              (std::vector<StringMapEntry>{{"fill", "red"}, {"stroke", "blue"}, {"font", "10px a:b"}}));
+    EXPECT_EQ(parse_style_declarations("fill:red;fill:blue").entries(),
+              (std::vector<StringMapEntry>{{"fill", "blue"}}));
+    EXPECT_EQ(parse_style_declarations(":x; y :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"y", ""}}));
+    EXPECT_EQ(parse_style_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85").entries(),
+              (std::vector<StringMapEntry>{{"fill", "red"}}));
+    EXPECT_TRUE(parse_style_declarations(std::nullopt).empty());
+    EXPECT_TRUE(parse_style_declarations("").empty());
+}
+
+TEST(StyleMapToText, SortedWithoutSpaces) {
+    StyleMap styles;
+    styles.set("stroke", "blue");
+    styles.set("fill", "red");
+    styles.set("Z", "1");
+    EXPECT_EQ(style_map_to_text(styles), "Z:1;fill:red;stroke:blue");
+    EXPECT_EQ(style_map_to_text(StyleMap()), "");
+    StyleMap empty_name;
+    empty_name.set("", "x");
+    EXPECT_EQ(style_map_to_text(empty_name), ":x");
+}
+
+TEST(ElementText, TextAndCdataOfTheSubtree) {
+    Result<XmlElement> text = parse_svg_document("<text>a<tspan>b<![CDATA[c]]></tspan><!--no--><?p no?>d</text>");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(element_text(*text), "abcd");
+    EXPECT_EQ(element_text(XmlElement("e")), "");
+}
+
+TEST(CollectDescendantElements, PreOrder) {
+    Result<XmlElement> root = parse_svg_document("<a><b><c/>t<d/></b><!--x--><e/></a>");
+    ASSERT_TRUE(root);
+    std::string names;
+    for (XmlElement* element : collect_descendant_elements(*root)) names += element->name;
+    EXPECT_EQ(names, "abcde");
+    const XmlElement& const_root = *root;
+    EXPECT_EQ(collect_descendant_elements(const_root).size(), 5u);
+}
+
+TEST(IsUnsafeUrlValue, Rules) {
+    struct Case {
+        std::string_view value;
+        bool external;  // remove_external_refs
+        bool images;    // allow_data_images
+        bool unsafe;
+    };
+    const Case cases[] = {
+        {"  'JavaScript:alert(1)' ", false, true, true},
+        {"\"'javascript:x'\"", false, false, true},
+        {"x vbscript:y", false, true, true},
+        {"EXPRESSION(1)", false, true, true},
+        {"data:image/png;base64,AA", false, true, false},
+        {"data:image/png;base64,AA", true, true, false},
+        {"data:image/png;base64,AA", false, false, true},
+        {"data:text/html,x", false, true, true},
+        {"https://example.org/a.png", false, true, false},
+        {"https://example.org/a.png", true, true, true},
+        {"http://x", true, true, true},
+        {"//cdn/x", true, true, true},
+        {"//cdn/x", false, true, false},
+        {"url(HTTP://x)", true, true, true},
+        {"fill: url(//x)", true, true, true},
+        {"url(#grad)", true, true, false},
+        {"#frag", true, false, false},
+        {"", true, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_unsafe_url_value(c.value, c.external, c.images), c.unsafe)
+            << c.value << " external=" << c.external << " images=" << c.images;
+    }
+}
+
+TEST(SplitQuotedList, CleansAndDropsEmptyPieces) {
+    const std::string_view pieces[] = {" \"Open Sans\"", " Arial", "'Times'", "   ", "\"'\""};
+    EXPECT_EQ(split_quoted_list(pieces), (std::vector<std::string>{"Open Sans", "Arial", "Times"}));
+    EXPECT_TRUE(split_quoted_list({}).empty());
+}
+
+}  // namespace
+}  // namespace krelo
