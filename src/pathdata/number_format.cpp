@@ -75,38 +75,49 @@ std::size_t tidy_fixed_text(char* text, std::size_t n, bool minify) {
     return n;
 }
 
-// The text of k / 10^d for an integral k with |k| < 2^50, already tidied.
-std::size_t write_scaled_integer(char* out, double k, std::size_t d, bool minify) {
+// The text of k / 10^d for an integer k with |k| < 2^50, already tidied.
+std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
         out[0] = '0';
         return 1;
     }
+    // Digits of |k|, lowest first.
     char digits[24];
-    auto magnitude = static_cast<unsigned long long>(std::fabs(k));
+    auto magnitude = static_cast<unsigned long long>(k < 0 ? -k : k);
     std::size_t count = 0;
     while (magnitude > 0) {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     }
-    // Drop trailing zero fraction digits right away (they are the lowest
-    // digits of k).
+    // Trailing zero fraction digits are the lowest digits of k: drop them.
     std::size_t fraction = d;
     std::size_t low = 0;
-    while (fraction > 0 && low < count && digits[low] == '0') ++low, --fraction;
+    while (fraction > 0 && digits[low] == '0') ++low, --fraction;
 
     std::size_t n = 0;
     if (k < 0) out[n++] = '-';
-    if (count > fraction + low) {
-        for (std::size_t i = count; i-- > fraction + low;) out[n++] = digits[i];
+    const std::size_t top = fraction + low;  // index of the lowest integer digit
+    if (count > top) {
+        for (std::size_t i = count; i-- > top;) out[n++] = digits[i];
     } else if (!minify) {
         out[n++] = '0';
     }
     if (fraction > 0) {
         out[n++] = '.';
-        for (std::size_t i = count; i < fraction + low; ++i) out[n++] = '0';
-        for (std::size_t i = std::min(count, fraction + low); i-- > low;) out[n++] = digits[i];
+        for (std::size_t i = count; i < top; ++i) out[n++] = '0';
+        for (std::size_t i = std::min(count, top); i-- > low;) out[n++] = digits[i];
     }
     return n;
+}
+
+// round(x), halves away from zero, for |x| < 2^50: the truncation and the
+// remainder are exact there.
+long long round_half_away(double x) {
+    auto k = static_cast<long long>(x);
+    const double rest = x - static_cast<double>(k);
+    if (rest >= 0.5) ++k;
+    if (rest <= -0.5) --k;
+    return k;
 }
 
 }  // namespace
@@ -119,14 +130,12 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
     double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
     const double scale = power_of_ten(decimals);
     const double scaled = x * scale;
-    if (std::isfinite(scaled)) {
-        const double k = std::round(scaled);
-        x = k / scale;
-        if (decimals <= kExactPowers && std::fabs(k) < kFastIntegerLimit) {
-            if (read_back != nullptr) *read_back = x;
-            return write_scaled_integer(buffer, k, decimals, minify);
-        }
+    if (decimals <= kExactPowers && std::fabs(scaled) < kFastIntegerLimit - 1.0) {
+        const long long k = round_half_away(scaled);
+        if (read_back != nullptr) *read_back = static_cast<double>(k) / scale;
+        return write_scaled_integer(buffer, k, decimals, minify);
     }
+    if (std::isfinite(scaled)) x = std::round(scaled) / scale;
     // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
     // fixed expansion below rounds it instead.
     const int precision = static_cast<int>(std::min(decimals, kLongestFraction));

@@ -6,27 +6,28 @@
 #include <cmath>
 #include <string>
 
+#include "pathdata/huge_page_hint.h"
 #include "pathdata/path_tokenizer.h"
 
 namespace krelo {
 namespace {
 
-// An upper bound of the number of items the tokens can produce, so the item
+// An upper bound of the number of items the text can produce, so the item
 // list is allocated once: each command letter adds at most one item per
 // complete parameter group among the number tokens that follow it (an arc
 // needs at least five tokens, its flags and x possibly packed into one).
-std::size_t item_count_bound(std::span<const std::string_view> tokens) {
+std::size_t item_count_bound(std::string_view text) {
     std::size_t bound = 0;
-    std::size_t i = 0;
-    while (i < tokens.size()) {
-        if (!is_command_letter(tokens[i])) {
-            ++i;
+    PathTokenStream stream(text);
+    while (!stream.at_end()) {
+        if (!stream.next_is_command()) {
+            stream.advance();
             continue;
         }
-        const char letter = static_cast<char>(tokens[i][0] & ~0x20);  // upper case
+        const char letter = static_cast<char>(stream.peek()[0] & ~0x20);  // upper case
         std::size_t numbers = 0;
-        ++i;
-        while (i < tokens.size() && !is_command_letter(tokens[i])) ++i, ++numbers;
+        stream.advance();
+        for (; !stream.at_end() && !stream.next_is_command(); stream.advance()) ++numbers;
         switch (letter) {
             case 'M': bound += 1 + numbers / 2; break;
             case 'L': case 'T': bound += numbers / 2; break;
@@ -49,12 +50,13 @@ Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * ab
 // that turns marks off came after it.
 class PathReader {
   public:
-    explicit PathReader(std::vector<std::string_view> tokens) { cursor_.tokens = std::move(tokens); }
+    explicit PathReader(std::string_view text) : text_(text), cursor_(text) {}
 
     Result<PathData> read() {
-        if (cursor_.tokens.empty()) return fail("No SVG path tokens found");
-        if (!is_command_letter(cursor_.peek())) return fail("Path data must begin with a command");
-        items_.reserve(item_count_bound(cursor_.tokens));
+        if (cursor_.at_end()) return fail("No SVG path tokens found");
+        if (!cursor_.next_is_command()) return fail("Path data must begin with a command");
+        items_.reserve(item_count_bound(text_));
+        hint_huge_pages(items_.data(), items_.capacity() * sizeof(PathCommandItem));
         char previous_letter = 0;
         while (!cursor_.at_end()) {
             const std::string_view token = cursor_.peek();
@@ -64,7 +66,7 @@ class PathReader {
                 return fail("Expected a command after " + std::string(1, previous_letter) +
                             ", found number: " + std::string(token));
             }
-            ++cursor_.index;
+            cursor_.advance();
             previous_letter = token[0];
             if (auto done = read_command(token[0]); !done) return std::unexpected(done.error());
         }
@@ -75,7 +77,8 @@ class PathReader {
     }
 
   private:
-    PathTokenCursor cursor_;
+    std::string_view text_;
+    PathTokenStream cursor_;
     std::vector<PathCommandItem> items_;
     Point current_;
     Point start_;
@@ -198,9 +201,9 @@ class PathReader {
     }
 
     Result<void> read_move(bool relative) {
-        const std::size_t left = cursor_.tokens.size() - cursor_.index;
-        if (left < 2 || is_command_letter(cursor_.tokens[cursor_.index]) ||
-            is_command_letter(cursor_.tokens[cursor_.index + 1])) {
+        const std::string_view second = cursor_.peek_second();
+        if (cursor_.at_end() || second.empty() || cursor_.next_is_command() ||
+            is_command_letter(second)) {
             return fail("M command requires x y");
         }
         auto to = read_point(relative);
@@ -236,7 +239,7 @@ class PathReader {
 }  // namespace
 
 Result<PathData> parse_path_data(std::string_view text) {
-    return PathReader(tokenize_path_text(text)).read();
+    return PathReader(text).read();
 }
 
 void rechain_path_items_in_place(std::span<PathCommandItem> items) {

@@ -3,8 +3,9 @@
 
 #include "pathdata/path_tokenizer.h"
 
+#include <array>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -12,9 +13,24 @@
 namespace krelo {
 namespace {
 
+// 10^0 .. 10^22, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// What a character can do at the start of a token.
+enum class CharClass : unsigned char { Skip, Letter, Number };
+
+constexpr auto kCharClasses = [] {
+    std::array<CharClass, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = CharClass::Letter;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = CharClass::Letter;
+    for (int c = '0'; c <= '9'; ++c) table[c] = CharClass::Number;
+    table['+'] = table['-'] = table['.'] = CharClass::Number;
+    return table;
+}();
 
 // Length of the number that starts at text[pos] (a sign, point or digit):
 // sign, digits, point and digits, and an exponent only when a digit follows
@@ -39,45 +55,60 @@ std::size_t number_length(std::string_view text, std::size_t pos) {
     return i - pos;
 }
 
+// The next token of `text` at or after `pos`, as a slice; empty at the end.
+// Separators and every other character (brackets, '#', vertical tab, bytes
+// of non-ASCII characters) are dropped.
+std::string_view next_token(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    for (std::size_t i = pos; i < n; ++i) {
+        switch (kCharClasses[static_cast<unsigned char>(text[i])]) {
+            case CharClass::Letter: return text.substr(i, 1);
+            case CharClass::Number: return text.substr(i, number_length(text, i));
+            case CharClass::Skip: break;
+        }
+    }
+    return {};
+}
+
+// The text after a token of it.
+std::string_view after(std::string_view text, std::string_view token) {
+    return text.substr(static_cast<std::size_t>(token.data() + token.size() - text.data()));
+}
+
 // Where the value of a decimal text lies when from_chars finds it out of
 // range: true for an overflow (to infinity), false for an underflow (to zero).
-// Decided from the power of ten of the first significant digit; the exponent
-// saturates so that absurdly long exponents cannot overflow the count.
-bool decimal_overflows(std::string_view digits_and_exponent) {
+// Decided from the power of ten of the first significant digit; the counts
+// saturate so that absurdly long texts cannot overflow them.
+bool decimal_overflows(std::string_view text) {
     std::size_t i = 0;
-    const std::size_t n = digits_and_exponent.size();
+    const std::size_t n = text.size();
     long long integer_digits = 0;  // significant digits before the point
     long long leading_fraction_zeros = 0;
     bool seen_significant = false;
-    while (i < n && is_digit(digits_and_exponent[i])) {
-        if (digits_and_exponent[i] != '0') seen_significant = true;
+    for (; i < n && is_digit(text[i]); ++i) {
+        if (text[i] != '0') seen_significant = true;
         if (seen_significant && integer_digits < 1'000'000'000) ++integer_digits;
-        ++i;
     }
-    if (i < n && digits_and_exponent[i] == '.') {
-        ++i;
-        while (i < n && is_digit(digits_and_exponent[i])) {
-            if (!seen_significant) {
-                if (digits_and_exponent[i] != '0') {
-                    seen_significant = true;
-                } else if (leading_fraction_zeros < 1'000'000'000) {
-                    ++leading_fraction_zeros;
-                }
+    if (i < n && text[i] == '.') {
+        for (++i; i < n && is_digit(text[i]); ++i) {
+            if (seen_significant) continue;
+            if (text[i] != '0') {
+                seen_significant = true;
+            } else if (leading_fraction_zeros < 1'000'000'000) {
+                ++leading_fraction_zeros;
             }
-            ++i;
         }
     }
     long long exponent = 0;
-    if (i < n && (digits_and_exponent[i] == 'e' || digits_and_exponent[i] == 'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negative = false;
-        if (i < n && (digits_and_exponent[i] == '+' || digits_and_exponent[i] == '-')) {
-            negative = digits_and_exponent[i] == '-';
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            negative = text[i] == '-';
             ++i;
         }
-        while (i < n && is_digit(digits_and_exponent[i])) {
-            if (exponent < 1'000'000'000) exponent = exponent * 10 + (digits_and_exponent[i] - '0');
-            ++i;
+        for (; i < n && is_digit(text[i]); ++i) {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
         }
         if (negative) exponent = -exponent;
     }
@@ -86,33 +117,61 @@ bool decimal_overflows(std::string_view digits_and_exponent) {
     return magnitude > 0;
 }
 
+// The readers, shared by the token list and the token stream.
+template <class Cursor>
+Result<double> read_number_from(Cursor& cursor, std::string_view name) {
+    if (cursor.at_end()) return fail("Unexpected end of path data");
+    const std::string_view token = cursor.peek();
+    cursor.advance();
+    if (is_command_letter(token)) return fail(std::string(name) + " requires a number");
+    if (const auto value = read_decimal(token)) return *value;
+    return fail("Invalid numeric token: " + std::string(token));
+}
+
+template <class Cursor>
+Result<std::uint32_t> read_arc_flag_from(Cursor& cursor, std::string_view name) {
+    if (cursor.at_end() || cursor.next_is_command()) {
+        return fail("Arc command requires " + std::string(name));
+    }
+    const std::string_view token = cursor.peek();
+    if (token.empty() || (token[0] != '0' && token[0] != '1')) {
+        return fail("Arc command " + std::string(name) + " must be 0 or 1");
+    }
+    if (token.size() == 1) {
+        cursor.advance();
+    } else {
+        cursor.shrink_front();
+    }
+    return token[0] == '1' ? 1u : 0u;
+}
+
 }  // namespace
 
 std::vector<std::string_view> tokenize_path_text(std::string_view text) {
     std::vector<std::string_view> tokens;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (is_ascii_letter(c)) {
-            tokens.push_back(text.substr(i, 1));
-            ++i;
-        } else if (is_digit(c) || c == '+' || c == '-' || c == '.') {
-            const std::size_t len = number_length(text, i);
-            tokens.push_back(text.substr(i, len));
-            i += len;
-        } else {
-            // Separators and every other character (brackets, '#', vertical
-            // tab, bytes of non-ASCII characters) are dropped.
-            ++i;
-        }
+    for (PathTokenStream stream(text); !stream.at_end(); stream.advance()) {
+        tokens.push_back(stream.peek());
     }
     return tokens;
 }
 
+PathTokenStream::PathTokenStream(std::string_view text) : current_(next_token(text, 0)) {
+    rest_ = current_.empty() ? std::string_view() : after(text, current_);
+}
+
+std::string_view PathTokenStream::peek_second() const {
+    return at_end() ? std::string_view() : next_token(rest_, 0);
+}
+
+void PathTokenStream::advance() {
+    current_ = next_token(rest_, 0);
+    rest_ = current_.empty() ? std::string_view() : after(rest_, current_);
+}
+
 std::optional<double> read_decimal(std::string_view text) {
-    // Check the grammar first: from_chars also takes "inf", "nan" and hex
-    // forms, which are not numbers here.
+    // Check the grammar first (from_chars also takes "inf", "nan" and hex
+    // forms, which are not numbers here), gathering up to 19 significant
+    // digits on the way for the exact fast path below.
     std::size_t i = 0;
     const std::size_t n = text.size();
     bool negative = false;
@@ -121,21 +180,53 @@ std::optional<double> read_decimal(std::string_view text) {
         ++i;
     }
     const std::size_t body = i;
+    std::uint64_t mantissa = 0;
+    int significant = 0;   // digits gathered into the mantissa, at most 19
+    bool dropped = false;  // a non-zero digit did not fit into the mantissa
+    long long scale = 0;   // the power of ten of the mantissa's last digit
     std::size_t mantissa_digits = 0;
-    while (i < n && is_digit(text[i])) ++i, ++mantissa_digits;
+    const auto take_digit = [&](char c, bool fraction) {
+        if (significant < 19) {
+            if (c != '0' || significant > 0) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                ++significant;
+            }
+            if (fraction) --scale;
+        } else {
+            if (c != '0') dropped = true;
+            if (!fraction) ++scale;
+        }
+    };
+    for (; i < n && is_digit(text[i]); ++i, ++mantissa_digits) take_digit(text[i], false);
     if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && is_digit(text[i])) ++i, ++mantissa_digits;
+        for (++i; i < n && is_digit(text[i]); ++i, ++mantissa_digits) take_digit(text[i], true);
     }
     if (mantissa_digits == 0) return std::nullopt;
+    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        bool exponent_negative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            exponent_negative = text[i] == '-';
+            ++i;
+        }
         std::size_t exponent_digits = 0;
-        while (i < n && is_digit(text[i])) ++i, ++exponent_digits;
+        for (; i < n && is_digit(text[i]); ++i, ++exponent_digits) {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+        }
         if (exponent_digits == 0) return std::nullopt;
+        if (exponent_negative) exponent = -exponent;
     }
     if (i != n) return std::nullopt;
+
+    // Exact fast path: a mantissa up to 2^53 and a power of ten up to 22 are
+    // both exact doubles, so one multiplication or division rounds correctly.
+    const long long power = scale + exponent;
+    if (!dropped && mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        const double m = static_cast<double>(mantissa);
+        const double value = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+        return negative ? -value : value;
+    }
 
     const std::string_view unsigned_text = text.substr(body);
     double value = 0.0;
@@ -151,28 +242,19 @@ std::optional<double> read_decimal(std::string_view text) {
 }
 
 Result<double> read_number(PathTokenCursor& cursor, std::string_view name) {
-    if (cursor.at_end()) return fail("Unexpected end of path data");
-    const std::string_view token = cursor.tokens[cursor.index++];
-    if (is_command_letter(token)) return fail(std::string(name) + " requires a number");
-    if (const auto value = read_decimal(token)) return *value;
-    return fail("Invalid numeric token: " + std::string(token));
+    return read_number_from(cursor, name);
 }
 
 Result<std::uint32_t> read_arc_flag(PathTokenCursor& cursor, std::string_view name) {
-    if (cursor.at_end() || cursor.next_is_command()) {
-        return fail("Arc command requires " + std::string(name));
-    }
-    std::string_view& token = cursor.tokens[cursor.index];
-    if (token.empty() || (token[0] != '0' && token[0] != '1')) {
-        return fail("Arc command " + std::string(name) + " must be 0 or 1");
-    }
-    const std::uint32_t flag = token[0] == '1' ? 1u : 0u;
-    if (token.size() == 1) {
-        ++cursor.index;
-    } else {
-        token.remove_prefix(1);
-    }
-    return flag;
+    return read_arc_flag_from(cursor, name);
+}
+
+Result<double> read_number(PathTokenStream& stream, std::string_view name) {
+    return read_number_from(stream, name);
+}
+
+Result<std::uint32_t> read_arc_flag(PathTokenStream& stream, std::string_view name) {
+    return read_arc_flag_from(stream, name);
 }
 
 }  // namespace krelo

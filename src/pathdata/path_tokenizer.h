@@ -49,6 +49,32 @@ struct PathTokenCursor {
     std::string_view peek() const { return tokens[index]; }
     // True when a next token exists and is a command letter.
     bool next_is_command() const { return !at_end() && is_command_letter(tokens[index]); }
+    // Consumes the next token; only valid when !at_end().
+    void advance() { ++index; }
+    // Drops the first character of the next token (which must be longer than
+    // one character), keeping the cursor on it.
+    void shrink_front() { tokens[index].remove_prefix(1); }
+};
+
+// The same view of the tokens of a text, found one at a time instead of
+// being listed first: no memory beyond the text for any length of input.
+// Invariant: `current_` is the next token (a slice of the text, possibly
+// shrunk by shrink_front) unless at_end(); `rest_` starts right after it.
+class PathTokenStream {
+  public:
+    explicit PathTokenStream(std::string_view text);
+
+    bool at_end() const { return current_.empty(); }
+    std::string_view peek() const { return current_; }
+    bool next_is_command() const { return is_command_letter(current_); }
+    // The token after the next one, or an empty view when there is none.
+    std::string_view peek_second() const;
+    void advance();
+    void shrink_front() { current_.remove_prefix(1); }
+
+  private:
+    std::string_view rest_;
+    std::string_view current_;
 };
 
 // Reads one number named `name` (the parameter's name in messages) and
@@ -63,5 +89,9 @@ Result<double> read_number(PathTokenCursor& cursor, std::string_view name);
 // requires {name}" (no token, or a command letter; nothing consumed) and "Arc
 // command {name} must be 0 or 1".
 Result<std::uint32_t> read_arc_flag(PathTokenCursor& cursor, std::string_view name);
+
+// The same readers over a token stream.
+Result<double> read_number(PathTokenStream& stream, std::string_view name);
+Result<std::uint32_t> read_arc_flag(PathTokenStream& stream, std::string_view name);
 
 }  // namespace krelo

@@ -2,10 +2,12 @@
 
 #include "pathdata/path_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
+#include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
 
 namespace krelo {
@@ -23,8 +25,10 @@ bool flag_on(const PathPassFlags& flags, std::string_view name) {
 // and `previous_has_point` whether the last one's text contains a point.
 class PieceBuilder {
   public:
-    PieceBuilder(std::string& out, std::size_t decimals, bool minify)
-        : out_(out), decimals_(decimals), minify_(minify) {}
+    // `track_reader`: whether `number` must return the read-back value (else
+    // it returns the value itself, which saves a division per number).
+    PieceBuilder(std::string& out, std::size_t decimals, bool minify, bool track_reader)
+        : out_(out), decimals_(decimals), minify_(minify), track_reader_(track_reader) {}
 
     void letter(char c) {
         out_.push_back(c);
@@ -35,7 +39,8 @@ class PieceBuilder {
     // text.
     double number(double value) {
         double read_back = value;
-        const std::size_t n = format_number_to(buffer_, value, decimals_, minify_, &read_back);
+        const std::size_t n = format_number_to(buffer_, value, decimals_, minify_,
+                                               track_reader_ ? &read_back : nullptr);
         const std::string_view text(buffer_, n);
         if (has_number_) {
             if (!minify_) {
@@ -54,6 +59,7 @@ class PieceBuilder {
     std::string& out_;
     std::size_t decimals_;
     bool minify_;
+    bool track_reader_;
     bool has_number_ = false;
     bool previous_has_point_ = false;
     char buffer_[kNumberTextCapacity];
@@ -77,6 +83,7 @@ struct WriterOptions {
     bool minify = false;
     bool lines = false;       // useHorizontalAndVerticalLines
     bool shorthands = false;  // useShorthands
+    bool track_reader = true;  // whether reader points are needed (any relative output)
 };
 
 bool is_reflection(Point control, Point about, const std::optional<Point>& previous) {
@@ -90,7 +97,7 @@ bool is_reflection(Point control, Point about, const std::optional<Point>& previ
 // `reader_end` receives the point a reader reaches after the piece.
 bool write_piece(std::string& out, const PathCommandItem& item, const WriterState& state,
                  const WriterOptions& options, bool relative, Point& reader_end) {
-    PieceBuilder piece(out, options.decimals, options.minify);
+    PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
         piece.letter(relative ? static_cast<char>(upper + ('a' - 'A')) : upper);
@@ -189,16 +196,34 @@ void advance(WriterState& state, const PathCommandItem& item) {
     }
 }
 
+// A generous estimate of the written size, so the text is allocated once in
+// the usual case (pages of the reserve that stay unused are never touched).
+std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size_t decimals) {
+    const std::size_t per_number = std::min<std::size_t>(decimals, 16) + 7;
+    std::size_t numbers = 0;
+    for (const PathCommandItem& item : items) {
+        switch (item.command) {
+            case 'C': numbers += 6; break;
+            case 'Q': numbers += 4; break;
+            case 'A': numbers += 7; break;
+            case 'Z': break;
+            default: numbers += 2; break;
+        }
+    }
+    return items.size() * 2 + numbers * per_number;
+}
+
 }  // namespace
 
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
                             bool minify, bool relative, const PathPassFlags& flags) {
-    const WriterOptions options{decimals, minify, flag_on(flags, "useHorizontalAndVerticalLines"),
-                                flag_on(flags, "useShorthands")};
     const bool choose_shorter = flag_on(flags, "useRelativeAbsolute");
+    const WriterOptions options{decimals, minify, flag_on(flags, "useHorizontalAndVerticalLines"),
+                                flag_on(flags, "useShorthands"), choose_shorter || relative};
 
     std::string out;
-    out.reserve(items.size() * 12);
+    out.reserve(text_size_estimate(items, decimals));
+    hint_huge_pages(out.data(), out.capacity());
     std::string absolute_piece;
     std::string relative_piece;
     WriterState state;
@@ -235,7 +260,7 @@ std::string write_path_data(std::span<const PathCommandItem> items, std::size_t 
 std::string write_command_tokens(char letter, std::span<const double> numbers,
                                  std::size_t decimals, bool minify) {
     std::string out;
-    PieceBuilder piece(out, decimals, minify);
+    PieceBuilder piece(out, decimals, minify, false);
     piece.letter(letter);
     for (const double value : numbers) piece.number(value);
     return out;

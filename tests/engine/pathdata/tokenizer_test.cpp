@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -92,6 +94,47 @@ TEST(ReadDecimal, AcceptsOnlyDecimalNumbers) {
     for (const Case& c : cases) EXPECT_EQ(read_decimal(c.text), c.value) << c.text;
     EXPECT_TRUE(std::signbit(*read_decimal("-1e-400")));
     EXPECT_TRUE(std::signbit(*read_decimal("-0")));
+}
+
+// The exact fast path must agree with the general conversion everywhere.
+TEST(ReadDecimal, AgreesWithTheGeneralConversion) {
+    std::mt19937_64 rng(7);
+    const std::string digits = "0123456789";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        const int integer = static_cast<int>(rng() % 22);
+        const int fraction = static_cast<int>(rng() % 22);
+        for (int d = 0; d < integer; ++d) text += digits[rng() % (d == 0 && rng() % 2 ? 1 : 10)];
+        if (fraction > 0 || integer == 0) text += '.';
+        for (int d = 0; d < fraction || (integer == 0 && d == 0); ++d) text += digits[rng() % 10];
+        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        double expected = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(r.ec, std::errc()) << text;
+        ASSERT_EQ(read_decimal(text), expected) << text;
+        ASSERT_EQ(read_decimal("-" + text), -expected) << text;
+    }
+}
+
+TEST(PathTokenStream, GivesTheSameTokensAsTheList) {
+    const std::string text = "M.5.5L1e2-3 a10 10 0 015 5 (#) 1e+ -e5";
+    const auto tokens = tokenize_path_text(text);
+    PathTokenStream stream(text);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        ASSERT_FALSE(stream.at_end());
+        EXPECT_EQ(stream.peek().data(), tokens[i].data());
+        EXPECT_EQ(stream.peek(), tokens[i]);
+        EXPECT_EQ(stream.peek_second(), i + 1 < tokens.size() ? tokens[i + 1] : "");
+        stream.advance();
+    }
+    EXPECT_TRUE(stream.at_end());
+    EXPECT_TRUE(PathTokenStream(" ,(#) ").at_end());
+
+    PathTokenStream packed("011");
+    EXPECT_EQ(read_arc_flag(packed, "large-arc-flag"), 0u);
+    EXPECT_EQ(read_arc_flag(packed, "sweep-flag"), 1u);
+    EXPECT_EQ(read_number(packed, "x"), 1.0);
+    EXPECT_EQ(read_number(packed, "y").error().message, "Unexpected end of path data");
 }
 
 PathTokenCursor cursor_over(std::string_view text) {
