@@ -12,6 +12,7 @@
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
+#include "pathdata/white_space_trim.h"
 
 namespace krelo {
 namespace {
@@ -26,51 +27,16 @@ struct PathCommandOptions {
     PathEditSettings edit;
 };
 
-// Decodes the UTF-8 character at `at` (which must be valid), returning the
-// code point and setting `length`; a stray byte reads as itself.
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (length == 1 || at + length > text.size()) {
-        length = 1;
-        return c;
-    }
-    char32_t cp = c & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return cp;
-}
-
-bool is_unicode_white_space(char32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000;
-}
-
-// The text without the characters of Unicode White_Space at both ends.
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t length;
-        if (!is_unicode_white_space(decode_at(text, begin, length))) break;
-        begin += length;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-        std::size_t length;
-        if (!is_unicode_white_space(decode_at(text, start, length)) || start + length != end) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
-
+// The blanks the attribute scan skips around "=".
 bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
+// A byte that, standing before a "d", makes it part of a longer name (id=).
 bool is_ascii_alnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Reads every word as an option or an option's value; the first refused word
+// or value ends the reading with its message.
 Result<PathCommandOptions> read_path_options(std::span<const std::string> words) {
     PathCommandOptions options;
     ArgCursor cursor = arg_cursor_new(words);
@@ -131,6 +97,7 @@ Result<std::vector<bool>> read_selection(std::string_view selector, std::size_t 
     return selected;
 }
 
+// The output step: an edited text goes to standard output or the output file.
 Result<CommandOutput> finish(Result<std::string> edited, const std::optional<std::string>& output) {
     if (!edited) return forward(edited.error());
     auto text = write_cli_output(std::move(*edited), output);

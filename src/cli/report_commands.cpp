@@ -24,7 +24,8 @@ struct ReportOptions {
     bool json = false;
 };
 
-// Reads the words; `validate_flags` admits --strict and --json.
+// Reads the words; `validate_flags` admits --strict and --json. Fails with
+// the first refused word, then with "--input is required" when none came.
 Result<ReportOptions> read_report_options(std::span<const std::string> words, bool validate_flags) {
     ReportOptions options;
     ArgCursor cursor = arg_cursor_new(words);
@@ -51,6 +52,7 @@ Result<ReportOptions> read_report_options(std::span<const std::string> words, bo
     return options;
 }
 
+// The report as pretty JSON (two-space indent), or compact when asked.
 std::string write_json(const json::Value& report, bool compact) {
     return compact ? json::write_compact(report) : json::write_pretty(report);
 }
