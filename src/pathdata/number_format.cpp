@@ -141,7 +141,8 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
     const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
     const auto result =
         std::to_chars(buffer, buffer + kNumberTextCapacity, x, std::chars_format::fixed, precision);
-    const std::size_t n = tidy_fixed_text(buffer, static_cast<std::size_t>(result.ptr - buffer), minify);
+    const auto length = static_cast<std::size_t>(result.ptr - buffer);
+    const std::size_t n = tidy_fixed_text(buffer, length, minify);
     if (read_back != nullptr) {
         *read_back = read_decimal(std::string_view(buffer, n)).value_or(x);
     }

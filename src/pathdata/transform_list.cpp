@@ -73,7 +73,9 @@ Result<AffineMatrix> parse_transform_attribute(std::string_view text) {
         if (pos == name_start) return current;  // anything else ends the list quietly
         const std::string_view name = text.substr(name_start, pos - name_start);
         while (pos < n && is_blank(text[pos])) ++pos;
-        if (pos >= n || text[pos] != '(') return fail("Unsupported transform: " + std::string(name));
+        if (pos >= n || text[pos] != '(') {
+            return fail("Unsupported transform: " + std::string(name));
+        }
         ++pos;
         const std::size_t close = text.find(')', pos);
         const std::size_t args_end = close == std::string_view::npos ? n : close;
