@@ -2,9 +2,9 @@
 binding, the parameter kinds' conversions and the notes on their failures.
 
 The matrix functions serve as the probes for binding and conversion: they
-cover the number, count, flag and numbers kinds. Tests for functions that
-are not registered yet (text parameters, writer-bounded decimals) skip until
-those functions exist.
+cover the number, count, flag and numbers kinds; parse_path_json, path_to_absolute
+and cli_run probe the text kind, the writer bound and the texts kind. Tests for
+functions that are not registered yet skip until those functions exist.
 """
 
 import collections.abc
@@ -330,7 +330,6 @@ def test_number_takes_a_bool_as_an_int():
 
 # --- Kinds and bounds reached only through later functions ----------------------
 
-@requires("parse_path_json")
 @pytest.mark.parametrize("value, error", [(5, TypeError), (None, TypeError), (b"M0 0", TypeError),
                                           ("M0 0\udc80", UnicodeEncodeError)])
 def test_text_refusals(value, error):
@@ -339,7 +338,6 @@ def test_text_refusals(value, error):
     assert caught.value.__notes__ == ["while processing 'path_data'"]
 
 
-@requires("parse_path_json")
 def test_text_accepts_str_subclasses():
     class Text(str):
         pass
@@ -347,7 +345,6 @@ def test_text_accepts_str_subclasses():
     assert _krelo.parse_path_json(Text("M0 0")) == _krelo.parse_path_json("M0 0")
 
 
-@requires("path_to_absolute")
 def test_decimals_that_reach_the_writer_are_bounded():
     with pytest.raises(ValueError) as caught:
         _krelo.path_to_absolute("M0 0", 65536)
@@ -364,7 +361,6 @@ def test_functions_without_parameters_refuse_arguments():
         _krelo.builtin_plugins_json(1)
 
 
-@requires("cli_run")
 @pytest.mark.parametrize("args, error, message", [
     ("version", TypeError, "a str is not taken as a sequence of texts"),
     (["version", 1], TypeError, "'int' object is not an instance of 'str'"),
