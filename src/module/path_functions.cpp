@@ -3,7 +3,9 @@
 // PathData, applies at most one path service to it, and writes it back; the
 // temporary dies with the body, on failing paths too.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "json/json_writer.h"
 #include "module/call_args.h"
@@ -21,49 +23,59 @@ namespace krelo::module {
 
 namespace {
 
-// Parameter positions shared by every function here: the path text first,
-// then (for the writers) decimals and minify after any extra parameter.
-constexpr std::size_t kPathData = 0;
+// Each body computes its text in a helper that owns the temporary PathData,
+// so the items are freed before the Python str is made: the peak memory of a
+// call is the input, the items and the text, never the items and two texts.
 
-// Writes `path` with its own relative flag and passes (false and empty for a
-// freshly read path, so the text is absolute without shorthands).
-Reply write_reply(const PathData& path, const CallArgs& args, std::size_t decimals_at) {
-    return py_str(write_path_data(path, args.count(decimals_at), args.flag(decimals_at + 1)));
-}
-
-Reply parse_path_json(CallArgs& args) {
-    Result<PathData> path = parse_path_data(args.text(kPathData));
+Result<std::string> items_json(std::string_view text) {
+    Result<PathData> path = parse_path_data(text);
     if (!path) return forward(path.error());
-    return py_str(json::write_compact(command_items_to_json(path->items)));
+    return json::write_compact(command_items_to_json(path->items));
 }
 
-// path_to_absolute and path_to_relative: read, then write in the asked form.
-Reply rewrite(CallArgs& args, bool relative) {
-    Result<PathData> path = parse_path_data(args.text(kPathData));
+// path_to_absolute and path_to_relative: read, then write in the asked form
+// (the freshly read value's passes, which are empty).
+Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
+    Result<PathData> path = parse_path_data(text);
     if (!path) return forward(path.error());
-    return py_str(write_path_data(path->items, args.count(1), args.flag(2), relative, path->passes));
+    return write_path_data(path->items, decimals, minify, relative, path->passes);
 }
-
-Reply path_to_absolute(CallArgs& args) { return rewrite(args, false); }
-Reply path_to_relative(CallArgs& args) { return rewrite(args, true); }
 
 // The path is read before the matrix count is examined, so a refused text is
-// reported even when the matrix is wrong too.
-Reply transform_path(CallArgs& args) {
-    Result<PathData> path = parse_path_data(args.text(kPathData));
+// reported even when the matrix is wrong too. Written with the value's own
+// relative flag and passes (false and empty: absolute, no shorthands).
+Result<std::string> transformed(std::string_view text, std::span<const double> values, std::size_t decimals,
+                                bool minify) {
+    Result<PathData> path = parse_path_data(text);
     if (!path) return forward(path.error());
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(1));
+    const Result<AffineMatrix> matrix = matrix_from_values(values);
     if (!matrix) return forward(matrix.error());
     if (Result<void> done = transform_path_data(*path, *matrix); !done) return forward(done.error());
-    return write_reply(*path, args, 2);
+    return write_path_data(*path, decimals, minify);
 }
 
-Reply path_to_cubics(CallArgs& args) {
-    Result<PathData> path = parse_path_data(args.text(kPathData));
+Result<std::string> as_cubics(std::string_view text, std::size_t decimals, bool minify) {
+    Result<PathData> path = parse_path_data(text);
     if (!path) return forward(path.error());
     if (Result<void> done = to_cubics(*path); !done) return forward(done.error());
-    return write_reply(*path, args, 1);
+    return write_path_data(*path, decimals, minify);
 }
+
+Reply parse_path_json(CallArgs& args) { return text_reply(items_json(args.text(0))); }
+
+Reply path_to_absolute(CallArgs& args) {
+    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), false));
+}
+
+Reply path_to_relative(CallArgs& args) {
+    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), true));
+}
+
+Reply transform_path(CallArgs& args) {
+    return text_reply(transformed(args.text(0), args.numbers(1), args.count(2), args.flag(3)));
+}
+
+Reply path_to_cubics(CallArgs& args) { return text_reply(as_cubics(args.text(0), args.count(1), args.flag(2))); }
 
 using namespace params;
 
