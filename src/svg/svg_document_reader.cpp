@@ -1,8 +1,9 @@
 // parse_svg_document: SVG text to an element tree, through expat.
 //
-// Expat runs in namespace mode with name triplets and reports events; the
-// TreeBuilder below turns them into the tree and bridges the points where
-// expat's defaults differ from what the document model needs:
+// Expat reports events without namespace processing (start_tag_reader does
+// that, more cheaply); the TreeBuilder below turns them into the tree and
+// bridges the points where expat's defaults differ from what the document
+// model needs:
 // - the input is already decoded text, so UTF-8 is forced and an encoding
 //   declaration cannot change how it is read;
 // - parsing stops right after the end tag of the first top-level element,
@@ -19,7 +20,8 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,55 +31,17 @@
 #include <utility>
 #include <vector>
 
+#include "svg/start_tag_reader.h"
 #include "svg/svg_document.h"
 #include "svg/white_space.h"
 
 namespace krelo {
 namespace {
 
-// Separates URI, local name and prefix in the names expat reports. A control
-// character cannot occur in XML 1.0 names or URIs, not even by reference.
-constexpr char kNameSeparator = '\x01';
-
 // The largest piece handed to expat at once (its length is an int).
 constexpr std::size_t kFeedChunk = std::size_t{1} << 30;
 
-// Attribute counts above this get a hash index while deduplicating local names.
-constexpr std::size_t kLinearDedupLimit = 16;
-
 constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
-
-// One expat name split into its parts. Names without a namespace come as the
-// bare local name; namespaced ones as "uri\x01local" or "uri\x01local\x01prefix".
-struct SplitName {
-    std::string_view uri;
-    std::string_view local;
-    std::string_view prefix;
-    bool has_uri = false;
-    bool has_prefix = false;
-};
-
-SplitName split_name(const XML_Char* raw) {
-    std::string_view name(raw);
-    SplitName parts;
-    std::size_t first = name.find(kNameSeparator);
-    if (first == std::string_view::npos) {
-        parts.local = name;
-        return parts;
-    }
-    parts.has_uri = true;
-    parts.uri = name.substr(0, first);
-    std::string_view rest = name.substr(first + 1);
-    std::size_t second = rest.find(kNameSeparator);
-    if (second == std::string_view::npos) {
-        parts.local = rest;
-    } else {
-        parts.local = rest.substr(0, second);
-        parts.prefix = rest.substr(second + 1);
-        parts.has_prefix = true;
-    }
-    return parts;
-}
 
 bool is_xml_space_only(std::string_view text) {
     for (char c : text) {
@@ -88,15 +52,6 @@ bool is_xml_space_only(std::string_view text) {
 
 bool is_predefined_entity(std::string_view name) {
     return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
-}
-
-// The bindings every element has in scope before any declaration.
-NamespaceBindings builtin_bindings() {
-    NamespaceBindings bindings;
-    bindings.emplace("", "");
-    bindings.emplace("xml", std::string(kXmlNamespaceUri));
-    bindings.emplace("xmlns", std::string(kXmlnsNamespaceUri));
-    return bindings;
 }
 
 // Builds the tree from expat's events.
@@ -114,13 +69,11 @@ class TreeBuilder {
 
     void attach() {
         XML_SetUserData(parser_, this);
-        XML_SetReturnNSTriplet(parser_, XML_TRUE);
         XML_SetElementHandler(parser_, &TreeBuilder::on_start, &TreeBuilder::on_end);
         XML_SetCharacterDataHandler(parser_, &TreeBuilder::on_text);
         XML_SetCommentHandler(parser_, &TreeBuilder::on_comment);
         XML_SetProcessingInstructionHandler(parser_, &TreeBuilder::on_pi);
         XML_SetCdataSectionHandler(parser_, &TreeBuilder::on_cdata_start, &TreeBuilder::on_cdata_end);
-        XML_SetStartNamespaceDeclHandler(parser_, &TreeBuilder::on_namespace_decl);
         XML_SetStartDoctypeDeclHandler(parser_, &TreeBuilder::on_doctype_start);
         XML_SetEndDoctypeDeclHandler(parser_, &TreeBuilder::on_doctype_end);
         XML_SetEntityDeclHandler(parser_, &TreeBuilder::on_entity_decl);
@@ -170,11 +123,6 @@ class TreeBuilder {
 
     // --- elements ---
 
-    static void XMLCALL on_namespace_decl(void* data, const XML_Char* prefix, const XML_Char* uri) {
-        TreeBuilder& b = self(data);
-        b.pending_decls_.emplace_back(prefix ? prefix : "", uri ? uri : "");
-    }
-
     static void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
         TreeBuilder& b = self(data);
         if (b.error_) return;
@@ -186,7 +134,7 @@ class TreeBuilder {
         b.start_element(name, atts);
     }
 
-    void start_element(const XML_Char* raw_name, const XML_Char** atts) {
+    void start_element(const XML_Char* qualified_name, const XML_Char** atts) {
         XmlElement* element;
         if (open_.empty()) {
             root_.emplace();
@@ -195,59 +143,14 @@ class TreeBuilder {
             flush_text();
             element = &std::get<XmlElement>(open_.back()->children.emplace_back(std::in_place_type<XmlElement>));
         }
-        SplitName parts = split_name(raw_name);
-        element->name.assign(parts.local);
-        if (parts.has_prefix) element->prefix.emplace(parts.prefix);
-        element->namespaces = scope_for_new_element();
-        read_attributes(*element, atts);
+        // Adding a child never moves its parent, so the parent's bindings
+        // can be passed by reference.
+        const std::shared_ptr<const NamespaceBindings>& parent_scope =
+            open_.empty() ? no_bindings_ : open_.back()->namespaces;
+        XML_Error error = read_start_tag(qualified_name, atts, parent_scope, *element);
         open_.push_back(element);
-    }
-
-    // The bindings of the element being started: the parent's shared map when
-    // it declares nothing, else a new map with its declarations applied.
-    std::shared_ptr<const NamespaceBindings> scope_for_new_element() {
-        std::shared_ptr<const NamespaceBindings> parent = open_.empty() ? nullptr : open_.back()->namespaces;
-        if (pending_decls_.empty()) return parent;
-        auto scope = std::make_shared<NamespaceBindings>(parent ? *parent : builtin_bindings());
-        for (auto& [prefix, uri] : pending_decls_) (*scope)[std::move(prefix)] = std::move(uri);
-        pending_decls_.clear();
-        return scope;
-    }
-
-    // Keys attributes by local name; a later attribute with the same local
-    // name replaces the value in the first one's slot. Expat already refused
-    // duplicate qualified names, so only namespaced names can collide.
-    void read_attributes(XmlElement& element, const XML_Char** atts) {
-        std::size_t count = 0;
-        bool any_namespaced = false;
-        for (const XML_Char** a = atts; *a; a += 2) {
-            ++count;
-            if (std::strchr(*a, kNameSeparator)) any_namespaced = true;
-        }
-        if (count == 0) return;
-        element.attributes.reserve(count);
-        if (!any_namespaced) {
-            for (const XML_Char** a = atts; *a; a += 2) element.attributes.append_unchecked(a[0], a[1]);
-            return;
-        }
-        if (count <= kLinearDedupLimit) {
-            for (const XML_Char** a = atts; *a; a += 2) element.attributes.set(split_name(a[0]).local, a[1]);
-            return;
-        }
-        std::unordered_map<std::string_view, std::size_t> slot_of;
-        std::vector<StringMapEntry> entries;
-        entries.reserve(count);
-        for (const XML_Char** a = atts; *a; a += 2) {
-            std::string_view local = split_name(a[0]).local;
-            auto [it, inserted] = slot_of.emplace(local, entries.size());
-            if (inserted) {
-                entries.push_back(StringMapEntry{std::string(local), a[1]});
-            } else {
-                entries[it->second].value = a[1];
-            }
-        }
-        for (StringMapEntry& entry : entries) {
-            element.attributes.append_unchecked(std::move(entry.name), std::move(entry.value));
+        if (error != XML_ERROR_NONE) {
+            fail(XML_ErrorString(error));
         }
     }
 
@@ -413,8 +316,8 @@ class TreeBuilder {
     XML_Parser parser_;
     std::string_view input_;
     std::optional<XmlElement> root_;
+    const std::shared_ptr<const NamespaceBindings> no_bindings_;
     std::vector<XmlElement*> open_;
-    std::vector<std::pair<std::string, std::string>> pending_decls_;
     std::string pending_text_;
     std::string cdata_text_;
     bool in_cdata_ = false;
@@ -428,10 +331,27 @@ class TreeBuilder {
     std::optional<std::string> error_;
 };
 
+// An unpredictable salt for expat's hash tables, so crafted names cannot
+// make them collide. Expat's own salt costs a getrandom call per parser,
+// which is a noticeable share of reading a small icon; the clock and the
+// (randomized) stack address, mixed by splitmix64, serve as well here.
+unsigned long hash_salt() {
+    int marker = 0;
+    std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&marker)) << 16);
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<unsigned long>(x | 1);  // expat takes 0 as "choose one yourself"
+}
+
 // Owns an expat parser.
 class ExpatParser {
   public:
-    ExpatParser() : parser_(XML_ParserCreateNS("UTF-8", kNameSeparator)) {}
+    ExpatParser() : parser_(XML_ParserCreate("UTF-8")) {
+        if (parser_) XML_SetHashSalt(parser_, hash_salt());
+    }
     ExpatParser(const ExpatParser&) = delete;
     ExpatParser& operator=(const ExpatParser&) = delete;
     ~ExpatParser() {

@@ -218,7 +218,33 @@ TEST(SvgDocumentNamespaces, XmlPrefixIsNeverWritten) {
 
 TEST(SvgDocumentNamespaces, UndeclaredPrefixFails) {
     EXPECT_EQ(parse_error("<svg><x:g/></svg>"), std::string(kMalformed) + "1:6 unbound prefix");
-    EXPECT_TRUE(parse_error("<svg x:a=\"1\"/>").starts_with(kMalformed));
+    EXPECT_EQ(parse_error("<svg x:a=\"1\"/>"), std::string(kMalformed) + "1:1 unbound prefix");
+    // A declaration holds for the element and its content only.
+    EXPECT_TRUE(parse_error("<svg><g xmlns:x=\"u\"/><x:g/></svg>").ends_with("unbound prefix"));
+    // An undeclared default namespace leaves an unprefixed name without one.
+    EXPECT_EQ(parse_ok("<svg xmlns=\"\"/>").namespace_uri(), std::nullopt);
+}
+
+TEST(SvgDocumentNamespaces, ConstraintsOnDeclarationsAndNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<svg xmlns:p=\"\"/>", "must not undeclare prefix"},
+        {"<svg xmlns:xmlns=\"u\"/>", "reserved prefix (xmlns)"},
+        {"<svg xmlns:xml=\"u\"/>", "reserved prefix (xml)"},
+        {"<svg xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>", "reserved namespace names"},
+        {"<svg xmlns=\"http://www.w3.org/2000/xmlns/\"/>", "reserved namespace names"},
+        {"<svg xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\"/>", "duplicate attribute"},
+        {"<a:b:c xmlns:a=\"u\"/>", "syntax error"},
+        {"<svg :a=\"1\"/>", "syntax error"},
+        {"<svg xmlns:=\"u\"/>", "syntax error"},
+    };
+    for (auto [source, reason] : cases) {
+        std::string message = parse_error(source);
+        EXPECT_TRUE(message.starts_with(kMalformed)) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << source << " -> " << message;
+    }
+    // Binding xml to its own namespace is allowed and writes nothing.
+    EXPECT_EQ(write(parse_ok("<svg xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"en\"/>"), false),
+              "<svg lang=\"en\"/>");
 }
 
 // --- Attributes ---
