@@ -56,6 +56,14 @@ def test_the_class_cannot_be_called():
         PathData("M0 0")
 
 
+def test_methods_refuse_a_foreign_receiver():
+    with pytest.raises(TypeError):
+        PathData.to_string(object())
+    with pytest.raises(TypeError):
+        PathData.translate("M0 0", 1, 1)
+    assert PathData.to_string(parse("M1 1"), 2) == "M1 1"
+
+
 def test_parse_is_static_and_works_on_an_instance():
     path = parse("M0 0L10 0")
     other = path.parse("M1 1")
