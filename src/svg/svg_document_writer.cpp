@@ -70,7 +70,9 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
 // (the default binding is empty when it has none).
 class DocumentWriter {
   public:
-    DocumentWriter(bool pretty, std::size_t indent) : pretty_(pretty), indent_(indent) {}
+    // Most documents are icons of a few kilobytes: starting with room for
+    // one spares the first rounds of growth.
+    DocumentWriter(bool pretty, std::size_t indent) : pretty_(pretty), indent_(indent) { out_.reserve(4096); }
 
     std::string take() { return std::move(out_); }
 
@@ -239,6 +241,10 @@ void remove_space_between_tags(std::string& text) {
         write += stop - read;
         read = stop;
         if (!found) break;
+        if (read < view.size()) {
+            unsigned char next = static_cast<unsigned char>(view[read]);
+            if (next == '<' || (next > ' ' && next < 0x80)) continue;  // no whitespace here
+        }
         std::size_t run_end = read;
         while (std::size_t length = white_space_length_at(view, run_end)) run_end += length;
         if (run_end != read && run_end < view.size() && view[run_end] == '<') read = run_end;
