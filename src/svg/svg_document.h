@@ -46,12 +46,12 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text);
 // - `pretty` false: no added layout; then whitespace runs between ">" and
 //   "<" are removed and every " />" becomes "/>".
 // The result is trimmed of Unicode White_Space at both ends.
-// Fails with "Could not serialize SVG: {}" only when `indent` exceeds
-// kMaxWriterIndent.
+// Fails with "Could not serialize SVG: {}" only when `pretty` is set and
+// `indent` exceeds kMaxWriterIndent (`indent` is unused without `pretty`).
 Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent);
 
-// The largest indentation (spaces per level) the writer accepts; larger
-// values would let one line grow to gigabytes.
+// The largest indentation (spaces per level) the pretty writer accepts;
+// larger values would let one line grow to gigabytes.
 inline constexpr std::size_t kMaxWriterIndent = 65535;
 
 }  // namespace krelo

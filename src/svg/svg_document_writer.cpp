@@ -255,7 +255,7 @@ void remove_space_between_tags(std::string& text) {
 }  // namespace
 
 Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent) {
-    if (indent > kMaxWriterIndent) {
+    if (pretty && indent > kMaxWriterIndent) {
         return fail("Could not serialize SVG: indent must be at most " + std::to_string(kMaxWriterIndent));
     }
     DocumentWriter writer(pretty, indent);

@@ -127,7 +127,9 @@ TEST(SvgDocumentWrite, HugeIndentIsRefused) {
     Result<std::string> text = write_svg_document(root, true, kMaxWriterIndent + 1);
     ASSERT_FALSE(text.has_value());
     EXPECT_TRUE(text.error().message.starts_with("Could not serialize SVG: ")) << text.error().message;
+    EXPECT_EQ(text.error().message, "Could not serialize SVG: indent must be at most 65535");
     EXPECT_TRUE(write_svg_document(root, true, kMaxWriterIndent).has_value());
+    EXPECT_EQ(write_svg_document(root, false, SIZE_MAX), "<svg/>");
 }
 
 TEST(SvgDocumentWrite, ManySiblingsWriteWhole) {
