@@ -41,6 +41,10 @@ namespace {
 // The largest piece handed to expat at once (its length is an int).
 constexpr std::size_t kFeedChunk = std::size_t{1} << 30;
 
+// The most namespace bindings that the scopes of all declaring elements of
+// one document may hold together.
+constexpr std::size_t kMaxCopiedBindings = std::size_t{1} << 18;
+
 constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
 
 bool is_xml_space_only(std::string_view text) {
@@ -151,6 +155,14 @@ class TreeBuilder {
         open_.push_back(element);
         if (error != XML_ERROR_NONE) {
             fail(XML_ErrorString(error));
+            return;
+        }
+        // Every element that declares a namespace holds a full copy of its
+        // scope; bound the total so that many declarations under many
+        // inherited ones cannot take quadratic memory.
+        if (element->namespaces && element->namespaces != parent_scope) {
+            copied_bindings_ += element->namespaces->size();
+            if (copied_bindings_ > kMaxCopiedBindings) fail("too many namespace declarations");
         }
     }
 
@@ -320,6 +332,7 @@ class TreeBuilder {
     std::vector<XmlElement*> open_;
     std::string pending_text_;
     std::string cdata_text_;
+    std::size_t copied_bindings_ = 0;
     bool in_cdata_ = false;
     bool root_finished_ = false;
     bool lenient_entities_ = false;

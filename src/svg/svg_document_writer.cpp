@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,9 +66,11 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
 
 // Serializes a tree.
 //
-// Invariant: `written_` lists the namespace bindings written on the open
-// elements, outermost first; a prefix's binding in scope is its last entry
-// (the default binding is empty when it has none).
+// Invariant: `scope_` maps each prefix to the URI that the open elements
+// have written for it (the innermost declaration wins; the default binding
+// is empty when absent); `undo_` records, for every binding written, the
+// prefix and the URI it had before, so closing an element restores the
+// scope of its parent.
 class DocumentWriter {
   public:
     // Most documents are icons of a few kilobytes: starting with room for
@@ -77,7 +80,7 @@ class DocumentWriter {
     std::string take() { return std::move(out_); }
 
     void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth) {
-        std::size_t scope_mark = written_.size();
+        std::size_t scope_mark = undo_.size();
         out_ += '<';
         append_name(element);
         if (element.namespaces && element.namespaces.get() != parent_bindings) write_bindings(*element.namespaces);
@@ -97,7 +100,7 @@ class DocumentWriter {
             append_name(element);
             out_ += '>';
         }
-        written_.resize(scope_mark);
+        restore_scope(scope_mark);
     }
 
   private:
@@ -110,11 +113,28 @@ class DocumentWriter {
     }
 
     std::optional<std::string_view> binding_in_scope(std::string_view prefix) const {
-        for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
-            if (it->first == prefix) return it->second;
-        }
+        auto it = scope_.find(prefix);
+        if (it != scope_.end()) return it->second;
         if (prefix.empty()) return std::string_view();
         return std::nullopt;
+    }
+
+    void bind(std::string_view prefix, std::string_view uri) {
+        auto [it, inserted] = scope_.try_emplace(prefix, uri);
+        undo_.emplace_back(prefix, inserted ? std::nullopt : std::optional<std::string_view>(it->second));
+        it->second = uri;
+    }
+
+    void restore_scope(std::size_t mark) {
+        while (undo_.size() > mark) {
+            auto& [prefix, previous] = undo_.back();
+            if (previous) {
+                scope_.find(prefix)->second = *previous;
+            } else {
+                scope_.erase(prefix);
+            }
+            undo_.pop_back();
+        }
     }
 
     // Writes the bindings that the output does not have in scope yet: the
@@ -135,7 +155,7 @@ class DocumentWriter {
             }
             append_escaped(out_, uri, 2);
             out_ += '"';
-            written_.emplace_back(prefix, uri);
+            bind(prefix, uri);
         }
     }
 
@@ -222,7 +242,8 @@ class DocumentWriter {
     bool pretty_;
     std::size_t indent_;
     std::string out_;
-    std::vector<std::pair<std::string_view, std::string_view>> written_;
+    std::map<std::string_view, std::string_view, std::less<>> scope_;
+    std::vector<std::pair<std::string_view, std::optional<std::string_view>>> undo_;
 };
 
 // Removes every run of White_Space that follows a ">" and is followed by a

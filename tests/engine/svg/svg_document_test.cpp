@@ -249,6 +249,20 @@ TEST(SvgDocumentNamespaces, ConstraintsOnDeclarationsAndNames) {
               "<svg lang=\"en\"/>");
 }
 
+TEST(SvgDocumentNamespaces, ManyBindings) {
+    // Many bindings on one element read and write back whole.
+    std::string root_tag = "<a";
+    for (int i = 0; i < 20000; ++i) root_tag.append(" xmlns:p").append(std::to_string(i)).append("=\"u\"");
+    XmlElement root = parse_ok(root_tag + "><b/></a>");
+    EXPECT_EQ(root.namespaces->size(), 20003u);
+    EXPECT_EQ(write(root, false).size(), root_tag.size() + 9);
+    // Declarations on many elements under many inherited bindings would
+    // copy the whole scope each time: the total is bounded.
+    std::string children = repeat("<b xmlns:q=\"v\"/>", 20);
+    std::string message = parse_error(root_tag + ">" + children + "</a>");
+    EXPECT_TRUE(message.ends_with("too many namespace declarations")) << message;
+}
+
 // --- Attributes ---
 
 TEST(SvgDocumentAttributes, SourceOrderAndLocalNames) {
