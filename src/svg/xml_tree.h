@@ -55,8 +55,10 @@ struct XmlNode;
 //   built-in bindings of `xml`, `xmlns` and the default (empty prefix, empty
 //   URI unless declared). It is null (absent) when no namespace declaration
 //   was made on the element or an ancestor; elements the system creates have
-//   none. The bindings are immutable and shared between elements with the
-//   same scope: to change them, assign a new map.
+//   none. A declaration xmlns="" counts, so an element that undeclares an
+//   inherited default namespace keeps that fact and is written with
+//   xmlns="". The bindings are immutable and shared between elements with
+//   the same scope: to change them, assign a new map.
 // - Attribute keys never are `xmlns` or begin with "xmlns:" after reading:
 //   declarations live in `namespaces` only.
 struct XmlElement {
