@@ -75,39 +75,45 @@ std::size_t tidy_fixed_text(char* text, std::size_t n, bool minify) {
     return n;
 }
 
-// The text of k / 10^d for an integer k with |k| < 2^50, already tidied.
+// The text of k / 10^d for an integer k with |k| < 2^50, already tidied:
+// the digits of |k| are printed once (to_chars, two digits per step) and the
+// point is put d digits from their end, with the fraction's trailing zeros
+// dropped.
 std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
         out[0] = '0';
         return 1;
     }
-    // Digits of |k|, lowest first.
-    char digits[24];
-    auto magnitude = static_cast<unsigned long long>(k < 0 ? -k : k);
-    std::size_t count = 0;
-    while (magnitude > 0) {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    // Trailing zero fraction digits are the lowest digits of k: drop them.
+    // |k| has at most 16 digits; the copies below move 16 bytes at a time
+    // (a fixed size the compiler inlines), so the array has room for that.
+    char digits[32] = {};
+    const auto magnitude = static_cast<unsigned long long>(k < 0 ? -k : k);
+    const auto count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + 16, magnitude).ptr - digits);
+    // Trailing zeros of the fraction (the lowest d digits) go; k is not 0, so
+    // a non-zero digit stops the loop.
+    std::size_t end = count;
     std::size_t fraction = d;
-    std::size_t low = 0;
-    while (fraction > 0 && digits[low] == '0') ++low, --fraction;
-
-    std::size_t n = 0;
-    if (k < 0) out[n++] = '-';
-    const std::size_t top = fraction + low;  // index of the lowest integer digit
-    if (count > top) {
-        for (std::size_t i = count; i-- > top;) out[n++] = digits[i];
+    while (fraction > 0 && digits[end - 1] == '0') {
+        --end;
+        --fraction;
+    }
+    const std::size_t integer = count > d ? count - d : 0;  // digits before the point
+    char* p = out;
+    if (k < 0) *p++ = '-';
+    if (integer > 0) {
+        std::memcpy(p, digits, 16);
+        p += integer;
     } else if (!minify) {
-        out[n++] = '0';
+        *p++ = '0';  // (k is not 0, so a fraction follows)
     }
     if (fraction > 0) {
-        out[n++] = '.';
-        for (std::size_t i = count; i < top; ++i) out[n++] = '0';
-        for (std::size_t i = std::min(count, top); i-- > low;) out[n++] = digits[i];
+        *p++ = '.';
+        for (std::size_t i = count; i < d; ++i) *p++ = '0';  // leading zeros of the fraction
+        std::memcpy(p, digits + integer, 16);
+        p += end - integer;
     }
-    return n;
+    return static_cast<std::size_t>(p - out);
 }
 
 // round(x), halves away from zero, for |x| < 2^50: the truncation and the

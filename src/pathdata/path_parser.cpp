@@ -12,35 +12,12 @@
 namespace krelo {
 namespace {
 
-// An upper bound of the number of items the text can produce, so the item
-// list is allocated once: each command letter adds at most one item per
-// complete parameter group among the number tokens that follow it (an arc
-// needs at least five tokens, its flags and x possibly packed into one).
-std::size_t item_count_bound(std::string_view text) {
-    std::size_t bound = 0;
-    PathTokenStream stream(text);
-    while (!stream.at_end()) {
-        if (!stream.next_is_command()) {
-            stream.advance();
-            continue;
-        }
-        const char letter = static_cast<char>(stream.peek()[0] & ~0x20);  // upper case
-        std::size_t numbers = 0;
-        stream.advance();
-        for (; !stream.at_end() && !stream.next_is_command(); stream.advance()) ++numbers;
-        switch (letter) {
-            case 'M': bound += 1 + numbers / 2; break;
-            case 'L': case 'T': bound += numbers / 2; break;
-            case 'H': case 'V': bound += numbers; break;
-            case 'C': bound += numbers / 6; break;
-            case 'S': case 'Q': bound += numbers / 4; break;
-            case 'A': bound += numbers / 5; break;
-            case 'Z': bound += 1; break;
-            default: break;
-        }
-    }
-    return bound;
-}
+// The first guess of the item count: path data rarely spends fewer than 16
+// bytes on an item, so the list is usually allocated once; denser text
+// makes it grow (PathReader::add doubles it). Counting exactly would take a
+// second pass over the tokens, which costs a fifth of the whole read. Pages
+// of the reserve that stay unused are never touched.
+constexpr std::size_t kBytesPerItemGuess = 16;
 
 Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
 
@@ -55,8 +32,7 @@ class PathReader {
     Result<PathData> read() {
         if (cursor_.at_end()) return fail("No SVG path tokens found");
         if (!cursor_.next_is_command()) return fail("Path data must begin with a command");
-        items_.reserve(item_count_bound(text_));
-        hint_huge_pages(items_.data(), items_.capacity() * sizeof(PathCommandItem));
+        reserve_items(text_.size() / kBytesPerItemGuess + 16);
         char previous_letter = 0;
         while (!cursor_.at_end()) {
             const std::string_view token = cursor_.peek();
@@ -99,7 +75,15 @@ class PathReader {
         return Point{*x, *y};
     }
 
+    // Reserves room for `count` items and asks for huge pages for the list,
+    // which can reach tens of megabytes.
+    void reserve_items(std::size_t count) {
+        items_.reserve(count);
+        hint_huge_pages(items_.data(), items_.capacity() * sizeof(PathCommandItem));
+    }
+
     void add(char command, SegmentKind kind, Point to) {
+        if (items_.size() == items_.capacity()) reserve_items(items_.capacity() * 2);
         const Point from = command == 'M' ? to : current_;
         items_.push_back(PathCommandItem{kind, from, to, items_.size(), command});
         current_ = to;

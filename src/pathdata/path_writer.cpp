@@ -39,19 +39,17 @@ class PieceBuilder {
     // text.
     double number(double value) {
         double read_back = value;
-        const std::size_t n = format_number_to(buffer_, value, decimals_, minify_,
+        const std::size_t n = format_number_to(buffer_ + 1, value, decimals_, minify_,
                                                track_reader_ ? &read_back : nullptr);
-        const std::string_view text(buffer_, n);
-        if (has_number_) {
-            if (!minify_) {
-                out_.push_back(' ');
-            } else if (text[0] != '-' && !(text[0] == '.' && previous_has_point_)) {
-                out_.push_back(' ');
-            }
-        }
-        out_.append(text);
+        // The separator goes into the buffer in front of the number, so the
+        // piece grows by one append per number.
+        char* text = buffer_ + 1;
+        const bool separate =
+            has_number_ && (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point_)));
+        if (separate) buffer_[0] = ' ';
+        out_.append(separate ? buffer_ : text, n + (separate ? 1 : 0));
         has_number_ = true;
-        previous_has_point_ = text.find('.') != std::string_view::npos;
+        if (minify_) previous_has_point_ = std::find(text, text + n, '.') != text + n;
         return read_back;
     }
 
@@ -62,7 +60,7 @@ class PieceBuilder {
     bool track_reader_;
     bool has_number_ = false;
     bool previous_has_point_ = false;
-    char buffer_[kNumberTextCapacity];
+    char buffer_[kNumberTextCapacity + 1];  // a separator, then the number
 };
 
 // The running state of one write. `current` and `start` are the true current
