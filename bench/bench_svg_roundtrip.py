@@ -21,7 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
 ICON_DIRS = ["/usr/share/icons/breeze", "/usr/share/icons/breeze-dark"]
 LIBS = ["krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
-ROUNDS = 3
+ROUNDS = 5
 
 
 def icon_files():

@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "svg/svg_document.h"
 #include "svg/white_space.h"
 
@@ -50,16 +54,48 @@ std::string_view escape_of(char c) {
     }
 }
 
-// Appends `text`, escaping the characters whose table entry is at least 1
-// (text) or at least 1 or 2 (attribute values): `max_class` 1 or 2.
+// The index of the first byte of `text` at or after `from` that needs
+// escaping (table class 1, or 1 and 2 when `max_class` is 2), or its size.
+// Most attribute values (path data) need none, so the scan goes sixteen
+// bytes at a time where SSE2 is there.
+std::size_t find_escape(std::string_view text, std::size_t from, unsigned char max_class) {
+    const char* data = text.data();
+    std::size_t size = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i quot = _mm_set1_epi8('"');
+    const __m128i apos = _mm_set1_epi8('\'');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)), _mm_cmpeq_epi8(v, gt));
+        if (max_class == 2) {
+            hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, apos)),
+                                                   _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        }
+        if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < size; ++i) {
+        unsigned char cls = kEscapeTable[static_cast<unsigned char>(data[i])];
+        if (cls != 0 && cls <= max_class) return i;
+    }
+    return size;
+}
+
+// Appends `text`, escaping the characters of table class 1 (text) or of
+// classes 1 and 2 (attribute values): `max_class` 1 or 2.
 void append_escaped(std::string& out, std::string_view text, unsigned char max_class) {
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char cls = kEscapeTable[static_cast<unsigned char>(text[i])];
-        if (cls == 0 || cls > max_class) continue;
-        out.append(text.data() + run, i - run);
-        out.append(escape_of(text[i]));
-        run = i + 1;
+    for (std::size_t at = find_escape(text, 0, max_class); at < text.size();
+         at = find_escape(text, run, max_class)) {
+        out.append(text.data() + run, at - run);
+        out.append(escape_of(text[at]));
+        run = at + 1;
     }
     out.append(text.data() + run, text.size() - run);
 }

@@ -103,6 +103,30 @@ TEST(SvgDocumentWrite, IndentWidth) {
     EXPECT_EQ(write(root, true, 4), "<a>\n    <b>\n        <c />\n    </b>\n</a>");
 }
 
+TEST(SvgDocumentWrite, EscapingAtEveryPositionOfLongValues) {
+    const std::pair<char, const char*> specials[] = {{'&', "&amp;"}, {'<', "&lt;"},   {'>', "&gt;"},
+                                                     {'"', "&quot;"}, {'\'', "&apos;"}, {'\n', "&#xA;"},
+                                                     {'\r', "&#xD;"}};
+    for (auto [c, entity] : specials) {
+        bool text_too = c == '&' || c == '<' || c == '>';
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string value(40, 'a');
+            value[at] = c;
+            value[39 - at] = c;
+            std::string escaped;
+            std::string escaped_text;
+            for (char v : value) {
+                escaped += v == c ? entity : std::string(1, v);
+                escaped_text += v == c && text_too ? entity : std::string(1, v);
+            }
+            XmlElement root("t");
+            set_attr(root, "v", value);
+            root.children.emplace_back(XmlText{value});
+            EXPECT_EQ(write(root, true), "<t v=\"" + escaped + "\">" + escaped_text + "</t>") << at;
+        }
+    }
+}
+
 TEST(SvgDocumentWrite, CdataHoldingItsEndMarkIsSplit) {
     XmlElement root("s");
     root.children.emplace_back(XmlCData{"a]]>b"});
