@@ -7,7 +7,10 @@ timed inside a small C++ driver (bench/svg_roundtrip_driver.cpp) built here
 against the engine's static libraries; the baseline is Python's
 xml.etree.ElementTree (`fromstring` + `tostring`) over the same texts in the
 same run. Both sides hold every file in memory before the clock starts and
-report their best of three rounds. Run through bench/run.sh or
+take turns for five rounds; the figures are process CPU times (wall-clock
+times shown too), and the ratio is given for the best times and as the
+median of the per-round ratios, which a machine busy with other work
+disturbs least. Run through bench/run.sh or
 bench/bench_svg.sh, which install breeze-icon-theme and build the libraries.
 """
 import os
@@ -51,27 +54,25 @@ def build_driver(out_dir):
 
 
 def run_ours(driver, list_file):
-    out = subprocess.run([driver, list_file, str(ROUNDS)], capture_output=True, text=True, check=True).stdout
+    """One round of our side (the driver's best of two passes)."""
+    out = subprocess.run([driver, list_file, "2"], capture_output=True, text=True, check=True).stdout
     fields = out.split()
     return dict(zip(fields[0::2], fields[1::2]))
 
 
-def run_elementtree(texts):
-    best = None
+def run_elementtree_round(texts):
+    """One round of the baseline: (CPU seconds, wall seconds, failures, characters written)."""
     failures = 0
-    out_bytes = 0
-    for _ in range(ROUNDS):
-        failures = 0
-        out_bytes = 0
-        start = time.perf_counter()
-        for text in texts:
-            try:
-                out_bytes += len(ET.tostring(ET.fromstring(text), encoding="unicode"))
-            except ET.ParseError:
-                failures += 1
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best, failures, out_bytes
+    out_chars = 0
+    start = time.perf_counter()
+    cpu_start = time.process_time()
+    for text in texts:
+        try:
+            out_chars += len(ET.tostring(ET.fromstring(text), encoding="unicode"))
+        except ET.ParseError:
+            failures += 1
+    cpu = time.process_time() - cpu_start
+    return cpu, time.perf_counter() - start, failures, out_chars
 
 
 def main():
@@ -79,29 +80,39 @@ def main():
     if not files:
         print("svg round-trip benchmark: no breeze icons found (install breeze-icon-theme)")
         return 1
+    texts = []
+    for path in files:
+        with open(path, encoding="utf-8", newline="") as f:
+            texts.append(f.read())
     with tempfile.TemporaryDirectory() as tmp:
         list_file = os.path.join(tmp, "files.txt")
         with open(list_file, "w") as f:
             f.write("\n".join(files) + "\n")
         driver = build_driver(tmp)
-        ours = run_ours(driver, list_file)
-    texts = []
-    for path in files:
-        with open(path, encoding="utf-8", newline="") as f:
-            texts.append(f.read())
-    theirs, their_failures, their_out = run_elementtree(texts)
+        # The two sides take turns, so that a machine that gets busier or
+        # quieter during the run affects both alike; each round gives a ratio.
+        ours_rounds, theirs_rounds = [], []
+        for _ in range(ROUNDS):
+            ours_rounds.append(run_ours(driver, list_file))
+            theirs_rounds.append(run_elementtree_round(texts))
 
+    ours = ours_rounds[0]
     in_bytes = int(ours["bytes"])
-    our_seconds = float(ours["seconds"])
-    print("svg round-trip benchmark: %d breeze icons, %d bytes (best of %d rounds)"
+    our_cpu = min(float(r["cpu_seconds"]) for r in ours_rounds)
+    our_wall = min(float(r["seconds"]) for r in ours_rounds)
+    their_cpu = min(r[0] for r in theirs_rounds)
+    their_wall = min(r[1] for r in theirs_rounds)
+    ratios = sorted(t[0] / float(o["cpu_seconds"]) for o, t in zip(ours_rounds, theirs_rounds))
+    print("svg round-trip benchmark: %d breeze icons, %d bytes (%d alternating rounds, best shown)"
           % (len(files), in_bytes, ROUNDS))
-    print("  krelo parse_svg_document + write_svg_document (compact): %.3f s (%.1f MB/s), "
+    print("  krelo parse_svg_document + write_svg_document (compact): cpu %.3f s (%.1f MB/s), wall %.3f s; "
           "%s parse failures, %s bytes written"
-          % (our_seconds, in_bytes / our_seconds / 1e6, ours["failures"], ours["output_bytes"]))
-    print("  xml.etree.ElementTree fromstring + tostring:            %.3f s (%.1f MB/s), "
+          % (our_cpu, in_bytes / our_cpu / 1e6, our_wall, ours["failures"], ours["output_bytes"]))
+    print("  xml.etree.ElementTree fromstring + tostring:            cpu %.3f s (%.1f MB/s), wall %.3f s; "
           "%d parse failures, %d characters written"
-          % (theirs, in_bytes / theirs / 1e6, their_failures, their_out))
-    print("  speed ratio: %.1fx (target >= 3x)" % (theirs / our_seconds))
+          % (their_cpu, in_bytes / their_cpu / 1e6, their_wall, theirs_rounds[0][2], theirs_rounds[0][3]))
+    print("  speed ratio: best times %.1fx, median of rounds %.1fx (range %.1f-%.1f; target >= 3x)"
+          % (their_cpu / our_cpu, ratios[len(ratios) // 2], ratios[0], ratios[-1]))
     return 0
 
 
