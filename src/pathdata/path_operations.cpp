@@ -15,6 +15,7 @@
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
+#include "pathdata/standard_float.h"
 #include "pathdata/subpath_operations.h"
 #include "pathdata/white_space_trim.h"
 
@@ -25,39 +26,6 @@ std::string text_of(std::string_view view) { return std::string(view); }
 
 bool is_list_separator(char c) {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == ',';
-}
-
-// ASCII case-insensitive equality with a lower-case word.
-bool equals_word(std::string_view text, std::string_view lower_word) {
-    if (text.size() != lower_word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower_word[i]) return false;
-    }
-    return true;
-}
-
-// The standard decimal-to-float reading of a whole piece: a decimal number,
-// or one of the words inf, infinity and nan in any case, with an optional
-// sign. Nothing for any other text.
-std::optional<double> read_float_piece(std::string_view piece) {
-    if (auto value = read_decimal(piece)) return value;
-    bool negative = false;
-    std::string_view word = piece;
-    if (!word.empty() && (word.front() == '+' || word.front() == '-')) {
-        negative = word.front() == '-';
-        word.remove_prefix(1);
-    }
-    if (equals_word(word, "inf") || equals_word(word, "infinity")) {
-        return negative ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
-    }
-    if (equals_word(word, "nan")) {
-        return negative ? -std::numeric_limits<double>::quiet_NaN()
-                        : std::numeric_limits<double>::quiet_NaN();
-    }
-    return std::nullopt;
 }
 
 // Appends the transformed form of one item to `out` (see transform_path_item).
@@ -129,7 +97,7 @@ Result<void> run_matrix(PathData& path, std::string_view arguments) {
     if (pieces.size() != 6) return fail("matrix requires 6 comma- or space-separated numbers");
     double v[6];
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto value = read_float_piece(pieces[i]);
+        const auto value = read_standard_float(pieces[i]);
         if (!value) return fail("Invalid matrix value in " + text_of(arguments));
         v[i] = *value;
     }
@@ -250,7 +218,7 @@ std::vector<std::string_view> split_number_list(std::string_view text) {
 }
 
 Result<double> parse_number_token(std::string_view piece, std::string_view operation) {
-    if (auto value = read_float_piece(piece)) return *value;
+    if (auto value = read_standard_float(piece)) return *value;
     return fail(text_of(operation) + " contains an invalid number");
 }
 

@@ -4,6 +4,7 @@
 
 #include "pathdata/number_format.h"
 #include "pathdata/path_tokenizer.h"
+#include "pathdata/standard_float.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
 #include "svg/number_list.h"
@@ -14,34 +15,6 @@ namespace krelo {
 namespace {
 
 constexpr std::string_view kRootNotSvg = "Root element is not <svg>";
-
-// True when `word` equals `lower_word` with ASCII letters compared without
-// regard to case.
-bool equals_ignoring_ascii_case(std::string_view word, std::string_view lower_word) {
-    if (word.size() != lower_word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = word[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower_word[i]) return false;
-    }
-    return true;
-}
-
-// The whole text as one float in the standard decimal syntax, or one of the
-// words inf, infinity, nan (any case, optional sign); none otherwise.
-std::optional<double> read_whole_float(std::string_view text) {
-    std::string_view body = text;
-    bool negative = false;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    if (equals_ignoring_ascii_case(body, "inf") || equals_ignoring_ascii_case(body, "infinity")) {
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    }
-    if (equals_ignoring_ascii_case(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
-    return read_decimal(text);
-}
 
 // The root of `svg_text` when it parses and its local name is "svg".
 Result<XmlElement> parse_svg_root(std::string_view svg_text) {
@@ -75,7 +48,7 @@ std::string format_viewbox_numbers(double min_x, double min_y, double width, dou
 }
 
 std::string normalize_number_attribute(std::string_view text) {
-    if (const auto value = read_whole_float(text)) return format_number(*value, 6, false);
+    if (const auto value = read_standard_float(text)) return format_number(*value, 6, false);
     return std::string(text);
 }
 
