@@ -95,12 +95,8 @@ PyObject* call_entry(const FunctionRecord& record, PyObject* receiver, PyObject*
                      PyObject* kwargs) noexcept {
     try {
         return run_call(record, receiver, args, kwargs);
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (const std::exception& failure) {
-        raise_internal_error(failure.what());
     } catch (...) {
-        raise_internal_error({});
+        raise_from_current_exception();
     }
     return nullptr;
 }

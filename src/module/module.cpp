@@ -183,12 +183,8 @@ int module_exec_slot(PyObject* module) {
             return -1;
         }
         return initialize_module(module) ? 0 : -1;
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (const std::exception& failure) {
-        raise_internal_error(failure.what());
     } catch (...) {
-        raise_internal_error({});
+        raise_from_current_exception();
     }
     return -1;
 }

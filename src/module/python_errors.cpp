@@ -1,5 +1,7 @@
 #include "module/python_errors.h"
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "module/py_ref.h"
@@ -80,6 +82,18 @@ void add_note_to_pending_exception(std::string_view note) {
         if (!done) PyErr_Clear();  // keep the original exception as it was
     }
     PyErr_Restore(type, value, traceback);
+}
+
+void raise_from_current_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& failure) {
+        raise_internal_error(failure.what());
+    } catch (...) {
+        raise_internal_error({});
+    }
 }
 
 }  // namespace krelo::module

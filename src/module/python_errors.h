@@ -28,6 +28,11 @@ PyObject* internal_error_class();
 // when `message` is empty.
 void raise_internal_error(std::string_view message);
 
+// Raises the Python form of the C++ exception being handled: MemoryError for
+// std::bad_alloc, the internal-error exception otherwise. Call it only inside
+// a catch block; it never lets an exception escape.
+void raise_from_current_exception() noexcept;
+
 // "'int' object is not an instance of 'str'", or "'None' is not an instance
 // of 'str'" for None, as TypeError.
 void raise_not_an_instance(PyObject* value, std::string_view expected);
