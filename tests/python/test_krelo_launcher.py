@@ -10,9 +10,23 @@ KRELO = os.path.join(ROOT, "krelo")
 MODULE = os.path.join(ROOT, "build", "_krelo.abi3.so")
 EXAMPLE = os.path.join(ROOT, "examples", "badge.svg")
 
+
+
+def module_is_fresh():
+    """True when build/ holds a module newer than every source file."""
+    try:
+        built = os.stat(MODULE).st_mtime
+    except OSError:
+        return False
+    for folder, _, files in os.walk(os.path.join(ROOT, "src")):
+        if any(os.stat(os.path.join(folder, name)).st_mtime > built for name in files):
+            return False
+    return True
+
+
 # The launcher rebuilds a missing or stale module; the tests only run it
 # against the module that the test script has just built.
-pytestmark = pytest.mark.skipif(not os.path.exists(MODULE), reason="build/ holds no module")
+pytestmark = pytest.mark.skipif(not module_is_fresh(), reason="build/ holds no fresh module")
 
 
 def krelo(*words, cwd="/"):
