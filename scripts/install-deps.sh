@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and testing need (Debian packages). Idempotent: it
-# only calls apt-get when a package is missing.
+# Installs what building and testing need (Debian packages), plus any
+# packages named as arguments. Idempotent: it only calls apt-get when a
+# package is missing.
 set -euo pipefail
-packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev)
+packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
