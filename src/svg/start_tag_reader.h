@@ -1,33 +1,50 @@
 #pragma once
-// Namespace processing of one start tag, for the document reader.
+// One start tag, as expat reports it in namespace mode, turned into an
+// element's fields.
 //
-// Expat runs without its own namespace processing (which costs a tenth of
-// its time and the whole tree uses little of): it hands over qualified
-// names and every attribute, declarations included. This step applies
-// Namespaces in XML 1.0 to them: declarations become the element's bindings,
-// the element name is split into prefix and local name, attribute keys are
-// reduced to local names, and the namespace constraints are checked.
+// Expat does the namespace processing and every check it involves (unbound
+// and reserved prefixes, reserved namespace names, undeclared prefixes,
+// duplicate expanded attribute names, qualified-name syntax). It hands over
+// names as "local", "uri<sep>local" or "uri<sep>local<sep>prefix" (with name
+// triplets on), and reports an element's namespace declarations just before
+// its start tag. This step only splits those names and applies the
+// declarations to the scope inherited from the parent.
 
 #include <expat.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "svg/xml_tree.h"
 
 namespace krelo {
 
-// Fills `element`'s name, prefix, namespaces and attributes from a start tag:
-// `qualified_name` and `attributes` (name, value, name, value, ..., null) as
-// expat reports them without namespace processing, `parent_scope` the
-// bindings in scope at the parent (null: none declared).
-//
-// Attribute keys are local names in source order; a later attribute with
-// the same local name replaces the value in the first one's slot.
-// Returns XML_ERROR_NONE, or the namespace error (unbound prefix, reserved
-// prefix or namespace name, undeclared prefix, duplicate expanded attribute
-// name, or XML_ERROR_SYNTAX for a name that is not a valid qualified name);
-// the element is then left partly filled.
-XML_Error read_start_tag(const XML_Char* qualified_name, const XML_Char** attributes,
-                         const std::shared_ptr<const NamespaceBindings>& parent_scope, XmlElement& element);
+// Separates URI, local name and prefix in the names expat reports. A control
+// character occurs in no XML 1.0 name or URI, not even by reference.
+inline constexpr XML_Char kExpatNameSeparator = '\x01';
+
+// One namespace declaration as expat reports it: `prefix` empty for the
+// default namespace, `uri` empty for xmlns="".
+struct NamespaceDeclaration {
+    std::string prefix;
+    std::string uri;
+};
+
+// The bindings in scope at an element whose parent has `parent` in scope
+// (null: nothing declared so far) and that makes `declarations`: `parent`
+// itself, shared, when there are none; otherwise a new map holding the
+// parent's bindings (or the built-in bindings of the default namespace,
+// `xml` and `xmlns` when the parent has none) with the declarations applied
+// in order. The declarations are moved out of.
+std::shared_ptr<const NamespaceBindings> scope_with_declarations(
+    const std::shared_ptr<const NamespaceBindings>& parent, std::vector<NamespaceDeclaration>& declarations);
+
+// Fills `element`'s name, prefix and attributes from a start tag: `name` and
+// `attributes` (name, value, name, value, ..., null) as expat reports them
+// in namespace mode with name triplets. Attribute keys are local names in
+// source order; a later attribute with the same local name replaces the
+// value in the first one's slot. `element` has no attributes yet.
+void read_start_tag(const XML_Char* name, const XML_Char** attributes, XmlElement& element);
 
 }  // namespace krelo

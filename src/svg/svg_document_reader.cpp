@@ -1,9 +1,11 @@
 // parse_svg_document: SVG text to an element tree, through expat.
 //
-// Expat reports events without namespace processing (start_tag_reader does
-// that, more cheaply); the TreeBuilder below turns them into the tree and
-// bridges the points where expat's defaults differ from what the document
-// model needs:
+// Expat runs in namespace mode with name triplets: it resolves prefixes,
+// checks the namespace constraints and reports each element's declarations
+// before its start tag (start_tag_reader splits the names and builds the
+// scopes). The TreeBuilder below turns its events into the tree and bridges
+// the points where expat's defaults differ from what the document model
+// needs:
 // - the input is already decoded text, so UTF-8 is forced and an encoding
 //   declaration cannot change how it is read;
 // - parsing stops right after the end tag of the first top-level element,
@@ -16,10 +18,12 @@
 // - external entities are never loaded: a reference to one fails;
 // - parameter entities are never expanded (expat's default without external
 //   DTD loading); a reference to an undeclared or external one fails;
-// - nesting deeper than kMaxXmlDepth fails.
+// - nesting deeper than kMaxXmlDepth fails;
+// - the namespace scopes that declaring elements copy are bounded in total.
 
 #include <expat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -73,6 +77,8 @@ class TreeBuilder {
 
     void attach() {
         XML_SetUserData(parser_, this);
+        XML_SetReturnNSTriplet(parser_, XML_TRUE);
+        XML_SetStartNamespaceDeclHandler(parser_, &TreeBuilder::on_namespace_decl);
         XML_SetElementHandler(parser_, &TreeBuilder::on_start, &TreeBuilder::on_end);
         XML_SetCharacterDataHandler(parser_, &TreeBuilder::on_text);
         XML_SetCommentHandler(parser_, &TreeBuilder::on_comment);
@@ -127,6 +133,13 @@ class TreeBuilder {
 
     // --- elements ---
 
+    // Expat reports an element's declarations right before its start tag.
+    static void XMLCALL on_namespace_decl(void* data, const XML_Char* prefix, const XML_Char* uri) {
+        TreeBuilder& b = self(data);
+        if (b.error_) return;
+        b.pending_declarations_.push_back(NamespaceDeclaration{prefix ? prefix : "", uri ? uri : ""});
+    }
+
     static void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
         TreeBuilder& b = self(data);
         if (b.error_) return;
@@ -138,7 +151,7 @@ class TreeBuilder {
         b.start_element(name, atts);
     }
 
-    void start_element(const XML_Char* qualified_name, const XML_Char** atts) {
+    void start_element(const XML_Char* name, const XML_Char** atts) {
         XmlElement* element;
         if (open_.empty()) {
             root_.emplace();
@@ -151,19 +164,19 @@ class TreeBuilder {
         // can be passed by reference.
         const std::shared_ptr<const NamespaceBindings>& parent_scope =
             open_.empty() ? no_bindings_ : open_.back()->namespaces;
-        XML_Error error = read_start_tag(qualified_name, atts, parent_scope, *element);
+        element->namespaces = scope_with_declarations(parent_scope, pending_declarations_);
         open_.push_back(element);
-        if (error != XML_ERROR_NONE) {
-            fail(XML_ErrorString(error));
-            return;
-        }
         // Every element that declares a namespace holds a full copy of its
         // scope; bound the total so that many declarations under many
         // inherited ones cannot take quadratic memory.
-        if (element->namespaces && element->namespaces != parent_scope) {
+        if (element->namespaces != parent_scope) {
             copied_bindings_ += element->namespaces->size();
-            if (copied_bindings_ > kMaxCopiedBindings) fail("too many namespace declarations");
+            if (copied_bindings_ > kMaxCopiedBindings) {
+                fail("too many namespace declarations");
+                return;
+            }
         }
+        read_start_tag(name, atts, *element);
     }
 
     static void XMLCALL on_end(void* data, const XML_Char*) {
@@ -330,6 +343,7 @@ class TreeBuilder {
     std::optional<XmlElement> root_;
     const std::shared_ptr<const NamespaceBindings> no_bindings_;
     std::vector<XmlElement*> open_;
+    std::vector<NamespaceDeclaration> pending_declarations_;
     std::string pending_text_;
     std::string cdata_text_;
     std::size_t copied_bindings_ = 0;
@@ -362,7 +376,7 @@ unsigned long hash_salt() {
 // Owns an expat parser.
 class ExpatParser {
   public:
-    ExpatParser() : parser_(XML_ParserCreate("UTF-8")) {
+    ExpatParser() : parser_(XML_ParserCreateNS("UTF-8", kExpatNameSeparator)) {
         if (parser_) XML_SetHashSalt(parser_, hash_salt());
     }
     ExpatParser(const ExpatParser&) = delete;

@@ -252,21 +252,28 @@ TEST(SvgDocumentNamespaces, UndeclaredPrefixFails) {
 }
 
 TEST(SvgDocumentNamespaces, ConstraintsOnDeclarationsAndNames) {
+    // Expat's namespace processing refuses these; its reason follows the
+    // position.
     const std::pair<const char*, const char*> cases[] = {
-        {"<svg xmlns:p=\"\"/>", "must not undeclare prefix"},
-        {"<svg xmlns:xmlns=\"u\"/>", "reserved prefix (xmlns)"},
-        {"<svg xmlns:xml=\"u\"/>", "reserved prefix (xml)"},
-        {"<svg xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>", "reserved namespace names"},
-        {"<svg xmlns=\"http://www.w3.org/2000/xmlns/\"/>", "reserved namespace names"},
-        {"<svg xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\"/>", "duplicate attribute"},
-        {"<a:b:c xmlns:a=\"u\"/>", "syntax error"},
-        {"<svg :a=\"1\"/>", "syntax error"},
-        {"<svg xmlns:=\"u\"/>", "syntax error"},
+        {"<svg xmlns:p=\"\"/>", "1:1 must not undeclare prefix"},
+        {"<svg xmlns:xmlns=\"u\"/>", "1:1 reserved prefix (xmlns) must not be declared or undeclared"},
+        {"<svg xmlns:xml=\"u\"/>",
+         "1:1 reserved prefix (xml) must not be undeclared or bound to another namespace name"},
+        {"<svg xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
+         "1:1 prefix must not be bound to one of the reserved namespace names"},
+        {"<svg xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
+         "1:1 prefix must not be bound to one of the reserved namespace names"},
+        {"<svg xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\"/>", "1:1 duplicate attribute"},
+        {"<svg xmlns:p=\"u\" xmlns:p=\"v\"/>", "1:18 duplicate attribute"},
+        // Names that are not qualified names stop expat's tokenizer at the
+        // offending character.
+        {"<a:b:c xmlns:a=\"u\"/>", "1:5 not well-formed (invalid token)"},
+        {"<svg :a=\"1\"/>", "1:6 not well-formed (invalid token)"},
+        {"<svg xmlns:=\"u\"/>", "1:12 not well-formed (invalid token)"},
+        {"<svg xmlns:a=\"u\" a:=\"1\"/>", "1:20 not well-formed (invalid token)"},
     };
     for (auto [source, reason] : cases) {
-        std::string message = parse_error(source);
-        EXPECT_TRUE(message.starts_with(kMalformed)) << message;
-        EXPECT_NE(message.find(reason), std::string::npos) << source << " -> " << message;
+        EXPECT_EQ(parse_error(source), std::string(kMalformed) + reason) << source;
     }
     // Binding xml to its own namespace is allowed and writes nothing.
     EXPECT_EQ(write(parse_ok("<svg xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"en\"/>"), false),
