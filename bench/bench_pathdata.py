@@ -56,23 +56,87 @@ def make_path_text(target_bytes, seed=7):
     return " ".join(parts)
 
 
+def reset_peak_memory():
+    """Makes the kernel's peak-RSS mark (VmHWM) restart from the current RSS.
+    Returns False where that is not possible (then ru_maxrss is used)."""
+    try:
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")
+        return True
+    except OSError:
+        return False
+
+
+def status_bytes(field):
+    """A memory field of /proc/self/status (VmRSS, VmHWM) in bytes, or None."""
+    try:
+        with open("/proc/self/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return None
+
+
+def max_rss_bytes():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+
+
 def measure_ours(path_file):
-    """Runs in a child process: time and peak memory of one parse + write."""
+    """Runs in a fresh child process: time and peak memory of one parse + write.
+
+    The peak mark is reset right before the call, so reading the file (whose
+    own peak is higher than the baseline) does not hide the call's memory.
+    """
     sys.path.insert(0, BUILD)
     import _krelo
     with open(path_file) as f:
         text = f.read()
-    base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    exact = reset_peak_memory() and status_bytes("VmHWM") is not None
+    base = status_bytes("VmRSS") if exact else max_rss_bytes()
     t0 = time.perf_counter()
     out = _krelo.path_to_absolute(text, 4)
     elapsed = time.perf_counter() - t0
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    peak = status_bytes("VmHWM") if exact else max_rss_bytes()
     print(elapsed, peak - base, len(text), len(out))
+
+
+def measure_split(path_file):
+    """Runs in a fresh child process: the same work as PathData.parse and
+    to_string (which includes making the Python str), timed apart, and the
+    time Python alone takes to make a str of the output's size from fresh
+    memory (the part no native code can save)."""
+    sys.path.insert(0, BUILD)
+    import _krelo
+    with open(path_file) as f:
+        text = f.read()
+    t0 = time.perf_counter()
+    path = _krelo.PathData.parse(text)
+    t1 = time.perf_counter()
+    out = path.to_string(4)
+    t2 = time.perf_counter()
+    del path
+    raw = out.encode("ascii")
+    del out
+    t3 = time.perf_counter()
+    copy = raw.decode("ascii")
+    t4 = time.perf_counter()
+    print(t1 - t0, t2 - t1, t4 - t3, len(copy))
+
+
+def run_child(mode, path_file):
+    out = subprocess.run([sys.executable, __file__, mode, path_file],
+                         capture_output=True, text=True, check=True).stdout
+    return [float(field) for field in out.split()]
 
 
 def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--child":
         measure_ours(sys.argv[2])
+        return 0
+    if len(sys.argv) > 2 and sys.argv[1] == "--split":
+        measure_split(sys.argv[2])
         return 0
     text = make_path_text(10 * 1000 * 1000)
     numbers = sum(1 for tok in text.split() if tok[0] in "-0123456789")
@@ -80,9 +144,8 @@ def main():
         f.write(text)
         path_file = f.name
     try:
-        out = subprocess.run([sys.executable, __file__, "--child", path_file],
-                             capture_output=True, text=True, check=True).stdout.split()
-        ours, extra_bytes, in_len, out_len = float(out[0]), int(out[1]), int(out[2]), int(out[3])
+        ours, extra_bytes, in_len, out_len = run_child("--child", path_file)
+        parse_time, write_time, str_time, _ = run_child("--split", path_file)
     finally:
         os.unlink(path_file)
 
@@ -97,6 +160,9 @@ def main():
     print("  speed ratio: %.1fx (target >= 100x)" % (theirs / ours))
     print("  peak memory above baseline: %.1f MB = %.2f bytes per input byte (target < 20)"
           % (extra_bytes / 1e6, extra_bytes / in_len))
+    print("  split (another fresh process): PathData.parse %.1f ms, to_string(4) with the str %.1f ms;"
+          % (parse_time * 1e3, write_time * 1e3))
+    print("    Python alone making a str of the output's size: %.1f ms" % (str_time * 1e3))
     return 0
 
 
