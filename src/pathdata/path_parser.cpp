@@ -65,11 +65,18 @@ class PathReader {
 
     bool group_follows() const { return !cursor_.at_end() && !cursor_.next_is_command(); }
 
+    // Reads one number named `name` (see read_number), taking the value the
+    // token stream already read when it has one.
+    Result<double> number(std::string_view name) {
+        if (double value; cursor_.take_exact_number(value)) return value;
+        return read_number(cursor_, name);
+    }
+
     // Reads an x, y pair, made absolute when `relative`.
     Result<Point> read_point(bool relative) {
-        auto x = read_number(cursor_, "x");
+        auto x = number("x");
         if (!x) return std::unexpected(x.error());
-        auto y = read_number(cursor_, "y");
+        auto y = number("y");
         if (!y) return std::unexpected(y.error());
         if (relative) return Point{*x + current_.x, *y + current_.y};
         return Point{*x, *y};
@@ -122,7 +129,7 @@ class PathReader {
                 return {};
             });
             case 'H': case 'V': return read_groups([&]() -> Result<void> {
-                auto v = read_number(cursor_, command == 'H' ? "x" : "y");
+                auto v = number(command == 'H' ? "x" : "y");
                 if (!v) return std::unexpected(v.error());
                 Point to = current_;
                 double& axis = command == 'H' ? to.x : to.y;
@@ -203,11 +210,11 @@ class PathReader {
     }
 
     Result<void> read_arc(bool relative) {
-        auto rx = read_number(cursor_, "rx");
+        auto rx = number("rx");
         if (!rx) return std::unexpected(rx.error());
-        auto ry = read_number(cursor_, "ry");
+        auto ry = number("ry");
         if (!ry) return std::unexpected(ry.error());
-        auto rotation = read_number(cursor_, "x-axis-rotation");
+        auto rotation = number("x-axis-rotation");
         if (!rotation) return std::unexpected(rotation.error());
         auto large_arc = read_arc_flag(cursor_, "large-arc-flag");
         if (!large_arc) return std::unexpected(large_arc.error());

@@ -32,47 +32,67 @@ constexpr auto kCharClasses = [] {
     return table;
 }();
 
-// Length of the number that starts at text[pos] (a sign, point or digit):
-// sign, digits, point and digits, and an exponent only when a digit follows
-// the exponent letter and its sign.
-std::size_t number_length(std::string_view text, std::size_t pos) {
-    const std::size_t n = text.size();
-    std::size_t i = pos;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    while (i < n && is_digit(text[i])) ++i;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && is_digit(text[i])) ++i;
-    }
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < n && is_digit(text[j])) {
-            while (j < n && is_digit(text[j])) ++j;
-            i = j;
-        }
-    }
-    return i - pos;
+// A number token as the scanner finds it. Invariant: `length` > 0; when
+// `exact` is set, `value` is the correctly rounded value of the token.
+struct NumberScan {
+    std::size_t length;
+    bool exact;
+    double value;
+};
+
+// The exact fast path of decimal reading (Clinger's): a mantissa of at most
+// 2^53 and a power of ten within +-22 are both exact doubles, so one
+// multiplication or division, correctly rounded by the hardware, gives the
+// correctly rounded value of mantissa * 10^power. Returns false (leaving
+// `value` alone) outside that range.
+bool exact_decimal_value(std::uint64_t mantissa, long long power, bool negative, double& value) {
+    if (mantissa > (std::uint64_t{1} << 53) || power < -22 || power > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    const double magnitude = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
-// The next token of `text` at or after `pos`, as a slice; empty at the end.
-// Separators and every other character (brackets, '#', vertical tab, bytes
-// of non-ASCII characters) are dropped.
-std::string_view next_token(std::string_view text, std::size_t pos) {
-    const std::size_t n = text.size();
-    for (std::size_t i = pos; i < n; ++i) {
-        switch (kCharClasses[static_cast<unsigned char>(text[i])]) {
-            case CharClass::Letter: return text.substr(i, 1);
-            case CharClass::Number: return text.substr(i, number_length(text, i));
-            case CharClass::Skip: break;
+// Scans the number token that starts at `begin` (a sign, point or digit) and
+// ends before `end`: sign, digits, point and digits, and an exponent only
+// when a digit follows the exponent letter and its sign. Reads the value on
+// the way when all its digits (at most 19, so the mantissa cannot overflow)
+// fit the exact fast path; any other token, including texts that are no
+// number at all (".", "-", ".e5"), is left to read_decimal.
+NumberScan scan_number(const char* begin, const char* end) {
+    const char* p = begin;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::uint64_t mantissa = 0;  // wraps for more than 19 digits, which are then not used
+    const char* const integer = p;
+    while (p < end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    std::size_t digits = static_cast<std::size_t>(p - integer);
+    std::size_t fraction_digits = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction_digits = static_cast<std::size_t>(p - fraction);
+        digits += fraction_digits;
+    }
+    long long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        const bool exponent_negative = q < end && *q == '-';
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        if (q < end && is_digit(*q)) {
+            for (; q < end && is_digit(*q); ++q) {
+                if (exponent < 1'000'000) exponent = exponent * 10 + (*q - '0');
+            }
+            if (exponent_negative) exponent = -exponent;
+            p = q;
         }
     }
-    return {};
-}
-
-// The text after a token of it.
-std::string_view after(std::string_view text, std::string_view token) {
-    return text.substr(static_cast<std::size_t>(token.data() + token.size() - text.data()));
+    NumberScan scan{static_cast<std::size_t>(p - begin), false, 0.0};
+    if (digits > 0 && digits <= 19) {
+        const long long power = exponent - static_cast<long long>(fraction_digits);
+        scan.exact = exact_decimal_value(mantissa, power, negative, scan.value);
+    }
+    return scan;
 }
 
 // Where the value of a decimal text lies when from_chars finds it out of
@@ -155,17 +175,38 @@ std::vector<std::string_view> tokenize_path_text(std::string_view text) {
     return tokens;
 }
 
-PathTokenStream::PathTokenStream(std::string_view text) : current_(next_token(text, 0)) {
-    rest_ = current_.empty() ? std::string_view() : after(text, current_);
+PathTokenStream::PathTokenStream(std::string_view text) : end_(text.data() + text.size()) {
+    find_token(text.data());
+}
+
+void PathTokenStream::find_token(const char* from) {
+    exact_ = false;
+    // Separators and every other character (brackets, '#', vertical tab,
+    // bytes of non-ASCII characters) are dropped.
+    for (const char* p = from; p < end_; ++p) {
+        switch (kCharClasses[static_cast<unsigned char>(*p)]) {
+            case CharClass::Letter:
+                current_ = std::string_view(p, 1);
+                return;
+            case CharClass::Number: {
+                const NumberScan scan = scan_number(p, end_);
+                current_ = std::string_view(p, scan.length);
+                exact_ = scan.exact;
+                value_ = scan.value;
+                return;
+            }
+            case CharClass::Skip:
+                break;
+        }
+    }
+    current_ = std::string_view(end_, 0);
 }
 
 std::string_view PathTokenStream::peek_second() const {
-    return at_end() ? std::string_view() : next_token(rest_, 0);
-}
-
-void PathTokenStream::advance() {
-    current_ = next_token(rest_, 0);
-    rest_ = current_.empty() ? std::string_view() : after(rest_, current_);
+    if (at_end()) return {};
+    PathTokenStream rest = *this;
+    rest.advance();
+    return rest.peek();
 }
 
 std::optional<double> read_decimal(std::string_view text) {
@@ -219,13 +260,9 @@ std::optional<double> read_decimal(std::string_view text) {
     }
     if (i != n) return std::nullopt;
 
-    // Exact fast path: a mantissa up to 2^53 and a power of ten up to 22 are
-    // both exact doubles, so one multiplication or division rounds correctly.
-    const long long power = scale + exponent;
-    if (!dropped && mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
-        const double m = static_cast<double>(mantissa);
-        const double value = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
-        return negative ? -value : value;
+    // Digits beyond the nineteenth were all zeros when nothing was dropped.
+    if (double value; !dropped && exact_decimal_value(mantissa, scale + exponent, negative, value)) {
+        return value;
     }
 
     const std::string_view unsigned_text = text.substr(body);

@@ -58,8 +58,12 @@ struct PathTokenCursor {
 
 // The same view of the tokens of a text, found one at a time instead of
 // being listed first: no memory beyond the text for any length of input.
+// While finding a number token the stream also reads its value when that is
+// cheap and exact (the usual case), so the readers need not scan it again.
 // Invariant: `current_` is the next token (a slice of the text, possibly
-// shrunk by shrink_front) unless at_end(); `rest_` starts right after it.
+// shrunk by shrink_front) unless at_end(); the rest of the text starts right
+// after it and ends at `end_`; when `exact_` is set, `value_` is what
+// read_decimal gives for `current_`.
 class PathTokenStream {
   public:
     explicit PathTokenStream(std::string_view text);
@@ -69,12 +73,30 @@ class PathTokenStream {
     bool next_is_command() const { return is_command_letter(current_); }
     // The token after the next one, or an empty view when there is none.
     std::string_view peek_second() const;
-    void advance();
-    void shrink_front() { current_.remove_prefix(1); }
+    void advance() { find_token(current_.data() + current_.size()); }
+    void shrink_front() {
+        current_.remove_prefix(1);
+        exact_ = false;
+    }
+    // When the next token is a number whose value the stream already read,
+    // stores that value, consumes the token and returns true; otherwise
+    // changes nothing and returns false (read_number then reads the token,
+    // or reports why it is no number).
+    bool take_exact_number(double& value) {
+        if (!exact_) return false;
+        value = value_;
+        advance();
+        return true;
+    }
 
   private:
-    std::string_view rest_;
+    // Makes the first token at or after `from` the next one.
+    void find_token(const char* from);
+
+    const char* end_;
     std::string_view current_;
+    bool exact_ = false;
+    double value_ = 0.0;
 };
 
 // Reads one number named `name` (the parameter's name in messages) and

@@ -143,6 +143,49 @@ PathTokenCursor cursor_over(std::string_view text) {
     return cursor;
 }
 
+// The stream reads most numbers while finding them; the values it hands out
+// must be exactly read_decimal's, also at the edges of its fast path (19 and
+// 20 digits, mantissas around 2^53, powers of ten around +-22, leading zeros)
+// and for tokens that are no number.
+TEST(PathTokenStream, NumbersReadWhileScanningAgreeWithReadDecimal) {
+    std::vector<std::string> texts = {
+        "9007199254740992",      "9007199254740993",     "9007199254740991.5", "1e22",
+        "1e23",                  "1e-22",                "1e-23",              "123.4e-20",
+        "0.0000000000000000001", "1234567890123456789",  "12345678901234567890",
+        "00000000000000000001",  "1.7976931348623157e308", "1e400",             "-1e-400",
+        "-0",                    "+.5",                  "5.",                 "-.e5",
+        ".",                     "-",                    "4.9e-324",           "0e999999999999",
+    };
+    std::mt19937_64 rng(11);
+    const std::string digits = "0123456789";
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = rng() % 4 == 0 ? "-" : "";
+        const int integer = static_cast<int>(rng() % 12);
+        const int fraction = static_cast<int>(rng() % 12);
+        for (int d = 0; d < integer; ++d) text += digits[rng() % (d == 0 && rng() % 3 == 0 ? 1 : 10)];
+        if (fraction > 0 || integer == 0 || rng() % 2 == 0) text += '.';
+        for (int d = 0; d < fraction; ++d) text += digits[rng() % 10];
+        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        PathTokenStream stream(text);
+        ASSERT_EQ(stream.peek(), text);
+        const auto expected = read_decimal(text);
+        double value = 0.0;
+        if (stream.take_exact_number(value)) {
+            ASSERT_TRUE(expected.has_value()) << text;
+            ASSERT_EQ(std::signbit(value), std::signbit(*expected)) << text;
+            ASSERT_EQ(value, *expected) << text;
+            EXPECT_TRUE(stream.at_end());
+        } else {
+            const auto read = read_number(stream, "x");
+            ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+            if (read) ASSERT_EQ(*read, *expected) << text;
+        }
+    }
+}
+
 TEST(ReadNumber, ReadsOrNamesTheProblem) {
     auto cursor = cursor_over("12 L - ");
     EXPECT_EQ(read_number(cursor, "x"), 12.0);
