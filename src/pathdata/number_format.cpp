@@ -3,8 +3,10 @@
 #include "pathdata/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "pathdata/path_tokenizer.h"
@@ -75,43 +77,85 @@ std::size_t tidy_fixed_text(char* text, std::size_t n, bool minify) {
     return n;
 }
 
-// The text of k / 10^d for an integer k with |k| < 2^50, already tidied:
-// the digits of |k| are printed once (to_chars, two digits per step) and the
-// point is put d digits from their end, with the fraction's trailing zeros
-// dropped.
+// "00" to "99", for writing two digits per step.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^0 .. 10^19: every power of ten below 2^64.
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1ull,
+                                                 10ull,
+                                                 100ull,
+                                                 1000ull,
+                                                 10000ull,
+                                                 100000ull,
+                                                 1000000ull,
+                                                 10000000ull,
+                                                 100000000ull,
+                                                 1000000000ull,
+                                                 10000000000ull,
+                                                 100000000000ull,
+                                                 1000000000000ull,
+                                                 10000000000000ull,
+                                                 100000000000000ull,
+                                                 1000000000000000ull,
+                                                 10000000000000000ull,
+                                                 100000000000000000ull,
+                                                 1000000000000000000ull,
+                                                 10000000000000000000ull};
+
+// The count of decimal digits of `value` (1 for 0): the bit width times
+// log10(2) (1233/4096) gives the count or one more, and one comparison with
+// the power of ten decides.
+std::size_t decimal_digit_count(std::uint64_t value) {
+    const int guess = (std::bit_width(value | 1) * 1233) >> 12;
+    return static_cast<std::size_t>(guess + 1 - (value < kIntegerPowersOfTen[guess] ? 1 : 0));
+}
+
+// Writes the lowest `count` decimal digits of `value` to `out`, with leading
+// zeros where `value` has fewer digits.
+void write_padded_digits(char* out, std::size_t count, std::uint64_t value) {
+    char* end = out + count;
+    while (end - out >= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (end > out) *out = static_cast<char>('0' + value % 10);
+}
+
+// The text of k / 10^d for an integer k with |k| < 2^50 and d <= 22, already
+// tidied: the integer and fraction parts of |k| are split with integer
+// arithmetic (exact), the fraction's trailing zeros are dropped by dividing
+// them away, and each part is written once.
 std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
         out[0] = '0';
         return 1;
     }
-    // |k| has at most 16 digits; the copies below move 16 bytes at a time
-    // (a fixed size the compiler inlines), so the array has room for that.
-    char digits[32] = {};
-    const auto magnitude = static_cast<unsigned long long>(k < 0 ? -k : k);
-    const auto count =
-        static_cast<std::size_t>(std::to_chars(digits, digits + 16, magnitude).ptr - digits);
-    // Trailing zeros of the fraction (the lowest d digits) go; k is not 0, so
-    // a non-zero digit stops the loop.
-    std::size_t end = count;
-    std::size_t fraction = d;
-    while (fraction > 0 && digits[end - 1] == '0') {
-        --end;
-        --fraction;
-    }
-    const std::size_t integer = count > d ? count - d : 0;  // digits before the point
     char* p = out;
     if (k < 0) *p++ = '-';
+    const auto magnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
+    // |k| < 2^50 < 10^16, so from 16 decimals on everything is fraction.
+    const std::uint64_t integer = d < 16 ? magnitude / kIntegerPowersOfTen[d] : 0;
+    std::uint64_t fraction = d < 16 ? magnitude - integer * kIntegerPowersOfTen[d] : magnitude;
+    std::size_t fraction_digits = fraction == 0 ? 0 : d;
+    while (fraction_digits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fraction_digits;
+    }
     if (integer > 0) {
-        std::memcpy(p, digits, 16);
-        p += integer;
+        const std::size_t count = decimal_digit_count(integer);
+        write_padded_digits(p, count, integer);
+        p += count;
     } else if (!minify) {
         *p++ = '0';  // (k is not 0, so a fraction follows)
     }
-    if (fraction > 0) {
+    if (fraction_digits > 0) {
         *p++ = '.';
-        for (std::size_t i = count; i < d; ++i) *p++ = '0';  // leading zeros of the fraction
-        std::memcpy(p, digits + integer, 16);
-        p += end - integer;
+        write_padded_digits(p, fraction_digits, fraction);
+        p += fraction_digits;
     }
     return static_cast<std::size_t>(p - out);
 }
@@ -130,23 +174,31 @@ long long round_half_away(double x) {
 
 std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,
                              double* read_back) {
+    // The usual case: x·10^d rounds to an integer k below 2^50, and the text
+    // is k with a point. The zero rule needs no test here: a value below
+    // 10^-(d+1) scales below 0.1 and so rounds to k = 0 anyway. Not-a-number
+    // fails the comparison.
+    if (decimals <= kExactPowers) {
+        const double scale = kPowersOfTen[decimals];
+        const double scaled = value * scale;
+        if (std::fabs(scaled) < kFastIntegerLimit - 1.0) {
+            const long long k = round_half_away(scaled);
+            if (read_back != nullptr) *read_back = static_cast<double>(k) / scale;
+            return write_scaled_integer(buffer, k, decimals, minify);
+        }
+    }
     if (read_back != nullptr) *read_back = value;
     if (!std::isfinite(value)) return write_non_finite(buffer, value);
 
     double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
     const double scale = power_of_ten(decimals);
     const double scaled = x * scale;
-    if (decimals <= kExactPowers && std::fabs(scaled) < kFastIntegerLimit - 1.0) {
-        const long long k = round_half_away(scaled);
-        if (read_back != nullptr) *read_back = static_cast<double>(k) / scale;
-        return write_scaled_integer(buffer, k, decimals, minify);
-    }
     if (std::isfinite(scaled)) x = std::round(scaled) / scale;
     // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
     // fixed expansion below rounds it instead.
     const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
     const auto result =
-        std::to_chars(buffer, buffer + kNumberTextCapacity, x, std::chars_format::fixed, precision);
+        std::to_chars(buffer, buffer + number_text_room(decimals), x, std::chars_format::fixed, precision);
     const auto length = static_cast<std::size_t>(result.ptr - buffer);
     const std::size_t n = tidy_fixed_text(buffer, length, minify);
     if (read_back != nullptr) {

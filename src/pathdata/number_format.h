@@ -17,6 +17,13 @@ inline constexpr std::size_t kMaxDecimals = 65535;
 // (exact expansions end after 1074 fraction digits; 309 integer digits).
 inline constexpr std::size_t kNumberTextCapacity = 1408;
 
+// Room that `format_number_to` may need at a given count of decimals: a sign,
+// 309 integer digits, a point and the fraction digits (the exact expansion
+// ends after 1074). Never more than kNumberTextCapacity.
+inline constexpr std::size_t number_text_room(std::size_t decimals) {
+    return 311 + (decimals < 1074 ? decimals : 1074);
+}
+
 // The number as text with at most `decimals` fraction digits:
 //  1. |x| < 10^-(decimals+1) becomes 0;
 //  2. x is rounded to decimals places, halves away from zero, as
@@ -31,8 +38,8 @@ inline constexpr std::size_t kNumberTextCapacity = 1408;
 // count (digits past the end of the exact expansion are zeros anyway).
 std::string format_number(double value, std::size_t decimals, bool minify);
 
-// format_number written into `buffer` (at least kNumberTextCapacity chars),
-// without allocating. Returns the text's length. When `read_back` is given it
+// format_number written into `buffer` (room for at least
+// number_text_room(decimals) chars), without allocating. Returns the text's length. When `read_back` is given it
 // receives the value a decimal reader gets back from the text (what a path
 // reader reconstructs; writers use it to avoid drift in relative output).
 std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -20,48 +21,71 @@ bool flag_on(const PathPassFlags& flags, std::string_view name) {
     return it != flags.end() && it->second;
 }
 
-// Appends one piece (a letter and its numbers) to a text. Invariant between
-// calls to `number`: `has_number` tells whether the piece holds a number yet
-// and `previous_has_point` whether the last one's text contains a point.
+// Writes one piece (a letter and its numbers) straight into a text's spare
+// room, through a raw cursor. The byte in front of each number is its
+// separator: the piece's letter for the first number, else a space, or
+// nothing where minify glues the number to the one before. So the letter is
+// held back until the first number (or finish()) places it, and a number is
+// formatted one byte after the cursor, leaving room for its separator.
+// Invariants: [start, cursor_) holds the piece so far, apart from the held
+// letter `letter_` (0 once placed); `previous_has_point_` tells whether the
+// last number's text contains a point. The caller provides room for a letter
+// and every number (1 + number_text_room(decimals) each).
 class PieceBuilder {
   public:
     // `track_reader`: whether `number` must return the read-back value (else
     // it returns the value itself, which saves a division per number).
-    PieceBuilder(std::string& out, std::size_t decimals, bool minify, bool track_reader)
-        : out_(out), decimals_(decimals), minify_(minify), track_reader_(track_reader) {}
+    PieceBuilder(char* start, std::size_t decimals, bool minify, bool track_reader)
+        : cursor_(start), decimals_(decimals), minify_(minify), track_reader_(track_reader) {}
 
-    void letter(char c) {
-        out_.push_back(c);
-        has_number_ = false;
-    }
+    void letter(char c) { letter_ = c; }
 
-    // Appends the number and returns the value a reader gets back from its
+    // Writes the number and returns the value a reader gets back from its
     // text.
     double number(double value) {
         double read_back = value;
-        const std::size_t n = format_number_to(buffer_ + 1, value, decimals_, minify_,
-                                               track_reader_ ? &read_back : nullptr);
-        // The separator goes into the buffer in front of the number, so the
-        // piece grows by one append per number.
-        char* text = buffer_ + 1;
-        const bool separate =
-            has_number_ && (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point_)));
-        if (separate) buffer_[0] = ' ';
-        out_.append(separate ? buffer_ : text, n + (separate ? 1 : 0));
-        has_number_ = true;
-        if (minify_) previous_has_point_ = std::find(text, text + n, '.') != text + n;
+        char* const text = cursor_ + 1;
+        const std::size_t n =
+            format_number_to(text, value, decimals_, minify_, track_reader_ ? &read_back : nullptr);
+        if (letter_ != 0) {
+            *cursor_ = letter_;
+            letter_ = 0;
+            cursor_ = text + n;
+        } else if (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point_))) {
+            *cursor_ = ' ';
+            cursor_ = text + n;
+        } else {
+            std::memmove(cursor_, text, n);
+            cursor_ += n;
+        }
+        if (minify_) previous_has_point_ = std::memchr(cursor_ - n, '.', n) != nullptr;
         return read_back;
     }
 
+    char* cursor() const { return cursor_; }
+    // Continues the piece at `cursor` (the same text moved, or a new round).
+    void move_to(char* cursor) { cursor_ = cursor; }
+
+    // Places a letter still held (a piece without numbers) and returns the
+    // end of the piece.
+    char* finish() {
+        if (letter_ != 0) *cursor_++ = letter_;
+        letter_ = 0;
+        return cursor_;
+    }
+
   private:
-    std::string& out_;
+    char* cursor_;
     std::size_t decimals_;
     bool minify_;
     bool track_reader_;
-    bool has_number_ = false;
+    char letter_ = 0;
     bool previous_has_point_ = false;
-    char buffer_[kNumberTextCapacity + 1];  // a separator, then the number
 };
+
+// Room one piece may need: a letter and seven numbers, each with its
+// separator.
+std::size_t piece_room(std::size_t decimals) { return 1 + 7 * (1 + number_text_room(decimals)); }
 
 // The running state of one write. `current` and `start` are the true current
 // point and subpath start; `reader_current` and `reader_start` are the points
@@ -82,6 +106,8 @@ struct WriterOptions {
     bool lines = false;       // useHorizontalAndVerticalLines
     bool shorthands = false;  // useShorthands
     bool track_reader = true;  // whether reader points are needed (any relative output)
+    bool relative = false;       // the form asked for
+    bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
 };
 
 bool is_reflection(Point control, Point about, const std::optional<Point>& previous) {
@@ -90,11 +116,13 @@ bool is_reflection(Point control, Point about, const std::optional<Point>& previ
            std::fabs(control.y - (2.0 * about.y - previous->y)) <= kCoincidence;
 }
 
-// Appends the item's piece in absolute or relative form to `out`; returns
-// false (appending nothing) for an item whose kind does not fit its command.
-// `reader_end` receives the point a reader reaches after the piece.
-bool write_piece(std::string& out, const PathCommandItem& item, const WriterState& state,
-                 const WriterOptions& options, bool relative, Point& reader_end) {
+// Writes the item's piece in absolute or relative form at `out` (with
+// piece_room(decimals) bytes of room) and returns its end; returns nullptr
+// (having written nothing that counts) for an item whose kind does not fit
+// its command. `reader_end` receives the point a reader reaches after the
+// piece.
+char* write_piece(char* out, const PathCommandItem& item, const WriterState& state,
+                  const WriterOptions& options, bool relative, Point& reader_end) {
     PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
@@ -111,7 +139,7 @@ bool write_piece(std::string& out, const PathCommandItem& item, const WriterStat
         case 'M':
             letter('M');
             reader_end = point(item.to);
-            return true;
+            return piece.finish();
         case 'L':
             if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidence) {
                 letter('H');
@@ -125,10 +153,10 @@ bool write_piece(std::string& out, const PathCommandItem& item, const WriterStat
                 letter('L');
                 reader_end = point(item.to);
             }
-            return true;
+            return piece.finish();
         case 'C': {
             const auto* cubic = std::get_if<CubicSegment>(&item.kind);
-            if (cubic == nullptr) return false;
+            if (cubic == nullptr) return nullptr;
             if (options.shorthands && is_reflection(cubic->c1, P, state.last_cubic)) {
                 letter('S');
             } else {
@@ -137,11 +165,11 @@ bool write_piece(std::string& out, const PathCommandItem& item, const WriterStat
             }
             point(cubic->c2);
             reader_end = point(item.to);
-            return true;
+            return piece.finish();
         }
         case 'Q': {
             const auto* quad = std::get_if<QuadSegment>(&item.kind);
-            if (quad == nullptr) return false;
+            if (quad == nullptr) return nullptr;
             if (options.shorthands && is_reflection(quad->c, P, state.last_quad)) {
                 letter('T');
             } else {
@@ -149,11 +177,11 @@ bool write_piece(std::string& out, const PathCommandItem& item, const WriterStat
                 point(quad->c);
             }
             reader_end = point(item.to);
-            return true;
+            return piece.finish();
         }
         case 'A': {
             const auto* arc = std::get_if<ArcSegment>(&item.kind);
-            if (arc == nullptr) return false;
+            if (arc == nullptr) return nullptr;
             letter('A');
             piece.number(arc->rx);
             piece.number(arc->ry);
@@ -161,14 +189,14 @@ bool write_piece(std::string& out, const PathCommandItem& item, const WriterStat
             piece.number(static_cast<double>(arc->large_arc));
             piece.number(static_cast<double>(arc->sweep));
             reader_end = point(item.to);
-            return true;
+            return piece.finish();
         }
         case 'Z':
             letter('Z');
             reader_end = state.reader_start;
-            return true;
+            return piece.finish();
         default:
-            return false;
+            return nullptr;
     }
 }
 
@@ -211,56 +239,105 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
     return items.size() * 2 + numbers * per_number;
 }
 
+// Writes one item at `out` (with item_room bytes of room): a separator when
+// `out` is not the start of the text (plain output), then the piece, or the
+// shorter of its two forms when `options` asks for that. Returns the end of
+// what it wrote; an item that writes no piece writes no separator either.
+// Moves `state` past the item.
+char* write_item(char* text, char* out, const PathCommandItem& item, WriterState& state,
+                 const WriterOptions& options) {
+    char* const piece = out != text && !options.minify ? out + 1 : out;
+    Point reader_end;
+    char* end;
+    if (options.choose_shorter) {
+        // Both forms are written one after the other; the relative one moves
+        // down over the absolute one when it is strictly shorter.
+        Point relative_end;
+        end = write_piece(piece, item, state, options, false, reader_end);
+        if (end != nullptr) {
+            char* const relative_end_text = write_piece(end, item, state, options, true, relative_end);
+            const std::size_t relative_size = static_cast<std::size_t>(relative_end_text - end);
+            if (relative_size < static_cast<std::size_t>(end - piece)) {
+                std::memmove(piece, end, relative_size);
+                end = piece + relative_size;
+                reader_end = relative_end;
+            }
+        }
+    } else {
+        end = write_piece(piece, item, state, options, options.relative, reader_end);
+    }
+    if (end != nullptr) {
+        if (piece != out) *out = ' ';
+        state.reader_current = reader_end;
+        if (item.command == 'M') state.reader_start = reader_end;
+    }
+    advance(state, item);
+    return end != nullptr ? end : out;
+}
+
 }  // namespace
 
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
                             bool minify, bool relative, const PathPassFlags& flags) {
     const bool choose_shorter = flag_on(flags, "useRelativeAbsolute");
-    const WriterOptions options{decimals, minify, flag_on(flags, "useHorizontalAndVerticalLines"),
-                                flag_on(flags, "useShorthands"), choose_shorter || relative};
+    const WriterOptions options{decimals,
+                                minify,
+                                flag_on(flags, "useHorizontalAndVerticalLines"),
+                                flag_on(flags, "useShorthands"),
+                                choose_shorter || relative,
+                                relative,
+                                choose_shorter};
+    // A separator and, for the shorter-form choice, both forms of a piece.
+    const std::size_t item_room = 1 + 2 * piece_room(decimals);
 
     std::string out;
     out.reserve(text_size_estimate(items, decimals));
     hint_huge_pages(out.data(), out.capacity());
-    std::string absolute_piece;
-    std::string relative_piece;
     WriterState state;
-    for (const PathCommandItem& item : items) {
-        const std::size_t mark = out.size();
-        if (mark > 0 && !minify) out.push_back(' ');
-        const std::size_t piece_start = out.size();
-        Point reader_end;
-        bool written;
-        if (choose_shorter) {
-            absolute_piece.clear();
-            relative_piece.clear();
-            Point absolute_end;
-            Point relative_end;
-            written = write_piece(absolute_piece, item, state, options, false, absolute_end);
-            write_piece(relative_piece, item, state, options, true, relative_end);
-            const bool take_relative = relative_piece.size() < absolute_piece.size();
-            out.append(take_relative ? relative_piece : absolute_piece);
-            reader_end = take_relative ? relative_end : absolute_end;
-        } else {
-            written = write_piece(out, item, state, options, relative, reader_end);
-        }
-        if (!written || out.size() == piece_start) {
-            out.resize(mark);  // an empty piece adds no separator either
-        } else {
-            state.reader_current = reader_end;
-            if (item.command == 'M') state.reader_start = reader_end;
-        }
-        advance(state, item);
+    std::size_t length = 0;
+    std::size_t next = 0;
+    // Items are written straight into the text's spare room, as many per
+    // round as surely fit; a round that finds too little room grows the text
+    // (geometrically) first.
+    while (next < items.size()) {
+        const std::size_t capacity = out.capacity();
+        out.resize_and_overwrite(std::max(capacity, length + item_room), [&](char* text, std::size_t room) {
+            char* cursor = text + length;
+            const char* const last_start = text + room - item_room;
+            for (; next < items.size() && cursor <= last_start; ++next) {
+                cursor = write_item(text, cursor, items[next], state, options);
+            }
+            length = static_cast<std::size_t>(cursor - text);
+            return length;
+        });
+        if (out.capacity() != capacity) hint_huge_pages(out.data(), out.capacity());
     }
+    // Small texts do not keep the spare room of a round.
+    if (out.capacity() > 2 * out.size() + 4096) out.shrink_to_fit();
     return out;
 }
 
 std::string write_command_tokens(char letter, std::span<const double> numbers,
                                  std::size_t decimals, bool minify) {
-    std::string out;
-    PieceBuilder piece(out, decimals, minify, false);
+    // One round per number, each with room for the number and its separator
+    // and for the letter should it still be held.
+    const std::size_t room = 2 + number_text_room(decimals);
+    PieceBuilder piece(nullptr, decimals, minify, false);
     piece.letter(letter);
-    for (const double value : numbers) piece.number(value);
+    std::string out;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i <= numbers.size(); ++i) {
+        out.resize_and_overwrite(length + room, [&](char* text, std::size_t) {
+            piece.move_to(text + length);
+            if (i < numbers.size()) {
+                piece.number(numbers[i]);
+                length = static_cast<std::size_t>(piece.cursor() - text);
+            } else {
+                length = static_cast<std::size_t>(piece.finish() - text);
+            }
+            return length;
+        });
+    }
     return out;
 }
 
