@@ -1,9 +1,11 @@
 #include "svg/start_tag_reader.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace krelo {
 namespace {
@@ -26,14 +28,6 @@ ExpatName split_expat_name(const XML_Char* raw) {
     std::size_t second = rest.find(kExpatNameSeparator);
     if (second == std::string_view::npos) return ExpatName{rest, {}};
     return ExpatName{rest.substr(0, second), rest.substr(second + 1)};
-}
-
-NamespaceBindings builtin_bindings() {
-    NamespaceBindings bindings;
-    bindings.emplace("", "");
-    bindings.emplace("xml", std::string(kXmlNamespaceUri));
-    bindings.emplace("xmlns", std::string(kXmlnsNamespaceUri));
-    return bindings;
 }
 
 // Keys every attribute by its local name; the path for tags that hold a
@@ -63,14 +57,12 @@ void read_namespaced_attributes(const XML_Char** attributes, std::size_t count, 
 
 }  // namespace
 
-std::shared_ptr<const NamespaceBindings> scope_with_declarations(
-    const std::shared_ptr<const NamespaceBindings>& parent, std::vector<NamespaceDeclaration>& declarations) {
-    if (declarations.empty()) return parent;
-    auto scope = std::make_shared<NamespaceBindings>(parent ? *parent : builtin_bindings());
-    for (NamespaceDeclaration& declaration : declarations) {
-        (*scope)[std::move(declaration.prefix)] = std::move(declaration.uri);
-    }
-    declarations.clear();
+std::shared_ptr<NamespaceBindings> new_scope(const NamespaceBindings* parent) {
+    if (parent) return std::make_shared<NamespaceBindings>(*parent);
+    auto scope = std::make_shared<NamespaceBindings>();
+    scope->emplace("", "");
+    scope->emplace("xml", kXmlNamespaceUri);
+    scope->emplace("xmlns", kXmlnsNamespaceUri);
     return scope;
 }
 

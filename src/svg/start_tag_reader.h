@@ -7,14 +7,12 @@
 // duplicate expanded attribute names, qualified-name syntax). It hands over
 // names as "local", "uri<sep>local" or "uri<sep>local<sep>prefix" (with name
 // triplets on), and reports an element's namespace declarations just before
-// its start tag. This step only splits those names and applies the
-// declarations to the scope inherited from the parent.
+// its start tag. This step only splits those names and starts the scopes
+// that the declarations go into.
 
 #include <expat.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "svg/xml_tree.h"
 
@@ -24,21 +22,14 @@ namespace krelo {
 // character occurs in no XML 1.0 name or URI, not even by reference.
 inline constexpr XML_Char kExpatNameSeparator = '\x01';
 
-// One namespace declaration as expat reports it: `prefix` empty for the
-// default namespace, `uri` empty for xmlns="".
-struct NamespaceDeclaration {
-    std::string prefix;
-    std::string uri;
-};
+// The bindings every scope starts from: the default namespace (empty),
+// `xml` and `xmlns`.
+inline constexpr std::size_t kBuiltinBindingCount = 3;
 
-// The bindings in scope at an element whose parent has `parent` in scope
-// (null: nothing declared so far) and that makes `declarations`: `parent`
-// itself, shared, when there are none; otherwise a new map holding the
-// parent's bindings (or the built-in bindings of the default namespace,
-// `xml` and `xmlns` when the parent has none) with the declarations applied
-// in order. The declarations are moved out of.
-std::shared_ptr<const NamespaceBindings> scope_with_declarations(
-    const std::shared_ptr<const NamespaceBindings>& parent, std::vector<NamespaceDeclaration>& declarations);
+// A new scope for an element that declares namespaces, before its
+// declarations are applied: a copy of `parent` (the bindings in scope at the
+// element's parent), or the built-in bindings when `parent` is null.
+std::shared_ptr<NamespaceBindings> new_scope(const NamespaceBindings* parent);
 
 // Fills `element`'s name, prefix and attributes from a start tag: `name` and
 // `attributes` (name, value, name, value, ..., null) as expat reports them

@@ -49,6 +49,17 @@ constexpr std::size_t kFeedChunk = std::size_t{1} << 30;
 // one document may hold together.
 constexpr std::size_t kMaxCopiedBindings = std::size_t{1} << 18;
 
+// Room for the open elements of a usual document, so that its start tags
+// do not grow the stack.
+constexpr std::size_t kUsualDepth = 32;
+
+// Room for the character data between two tags of a usual document (mostly
+// a line break and indentation), so that it does not grow piece by piece.
+constexpr std::size_t kUsualTextRoom = 128;
+
+// Room made for the children of an element at its first child.
+constexpr std::size_t kFirstChildrenRoom = 4;
+
 constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
 
 bool is_xml_space_only(std::string_view text) {
@@ -73,7 +84,10 @@ bool is_predefined_entity(std::string_view name) {
 // continues.
 class TreeBuilder {
   public:
-    TreeBuilder(XML_Parser parser, std::string_view input) : parser_(parser), input_(input) {}
+    TreeBuilder(XML_Parser parser, std::string_view input) : parser_(parser), input_(input) {
+        open_.reserve(kUsualDepth);
+        pending_text_.reserve(kUsualTextRoom);
+    }
 
     void attach() {
         XML_SetUserData(parser_, this);
@@ -123,21 +137,48 @@ class TreeBuilder {
   private:
     bool inside_root() const { return !open_.empty(); }
 
+    // The innermost open element's children, with room for a few from the
+    // first one on: an element that has children mostly has several, and
+    // each growth moves all of them.
+    std::vector<XmlNode>& innermost_children() {
+        std::vector<XmlNode>& children = open_.back()->children;
+        if (children.capacity() == 0) children.reserve(kFirstChildrenRoom);
+        return children;
+    }
+
     void flush_text() {
         if (pending_text_.empty()) return;
         if (!is_xml_space_only(pending_text_)) {
-            open_.back()->children.emplace_back(XmlText{pending_text_});
+            innermost_children().emplace_back(XmlText{pending_text_});
         }
         pending_text_.clear();
     }
 
     // --- elements ---
 
-    // Expat reports an element's declarations right before its start tag.
+    // Expat reports an element's declarations right before its start tag:
+    // they go straight into the scope that element will hold, a copy of its
+    // parent's (the innermost open element's) bindings.
     static void XMLCALL on_namespace_decl(void* data, const XML_Char* prefix, const XML_Char* uri) {
         TreeBuilder& b = self(data);
         if (b.error_) return;
-        b.pending_declarations_.push_back(NamespaceDeclaration{prefix ? prefix : "", uri ? uri : ""});
+        if (!b.declared_scope_) {
+            const NamespaceBindings* parent = b.open_.empty() ? nullptr : b.open_.back()->namespaces.get();
+            // Every element that declares a namespace holds a full copy of
+            // its scope; bound the total so that many declarations under
+            // many inherited ones cannot take quadratic memory.
+            b.copied_bindings_ += parent ? parent->size() : kBuiltinBindingCount;
+            if (b.copied_bindings_ > kMaxCopiedBindings) {
+                b.fail("too many namespace declarations");
+                return;
+            }
+            b.declared_scope_ = new_scope(parent);
+        }
+        if (++b.copied_bindings_ > kMaxCopiedBindings) {
+            b.fail("too many namespace declarations");
+            return;
+        }
+        b.declared_scope_->insert_or_assign(prefix ? prefix : "", uri ? uri : "");
     }
 
     static void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** atts) {
@@ -152,30 +193,23 @@ class TreeBuilder {
     }
 
     void start_element(const XML_Char* name, const XML_Char** atts) {
+        XmlElement* parent = open_.empty() ? nullptr : open_.back();
         XmlElement* element;
-        if (open_.empty()) {
+        if (!parent) {
             root_.emplace();
             element = &*root_;
         } else {
             flush_text();
-            element = &std::get<XmlElement>(open_.back()->children.emplace_back(std::in_place_type<XmlElement>));
+            element = &std::get<XmlElement>(innermost_children().emplace_back(std::in_place_type<XmlElement>));
         }
-        // Adding a child never moves its parent, so the parent's bindings
-        // can be passed by reference.
-        const std::shared_ptr<const NamespaceBindings>& parent_scope =
-            open_.empty() ? no_bindings_ : open_.back()->namespaces;
-        element->namespaces = scope_with_declarations(parent_scope, pending_declarations_);
+        // Adding a child never moves its parent (the last child of its own
+        // parent), so `parent` is still valid here.
+        if (declared_scope_) {
+            element->namespaces = std::move(declared_scope_);
+        } else if (parent) {
+            element->namespaces = parent->namespaces;
+        }
         open_.push_back(element);
-        // Every element that declares a namespace holds a full copy of its
-        // scope; bound the total so that many declarations under many
-        // inherited ones cannot take quadratic memory.
-        if (element->namespaces != parent_scope) {
-            copied_bindings_ += element->namespaces->size();
-            if (copied_bindings_ > kMaxCopiedBindings) {
-                fail("too many namespace declarations");
-                return;
-            }
-        }
         read_start_tag(name, atts, *element);
     }
 
@@ -213,7 +247,7 @@ class TreeBuilder {
         TreeBuilder& b = self(data);
         if (b.error_ || !b.in_cdata_) return;
         b.in_cdata_ = false;
-        b.open_.back()->children.emplace_back(XmlCData{std::move(b.cdata_text_)});
+        b.innermost_children().emplace_back(XmlCData{std::move(b.cdata_text_)});
         b.cdata_text_.clear();
     }
 
@@ -221,7 +255,7 @@ class TreeBuilder {
         TreeBuilder& b = self(data);
         if (b.error_ || !b.inside_root()) return;
         b.flush_text();
-        b.open_.back()->children.emplace_back(XmlComment{text});
+        b.innermost_children().emplace_back(XmlComment{text});
     }
 
     static void XMLCALL on_pi(void* data, const XML_Char* target, const XML_Char* pi_data) {
@@ -230,7 +264,7 @@ class TreeBuilder {
         b.flush_text();
         XmlProcessingInstruction pi{target, std::nullopt};
         if (pi_data && *pi_data) pi.data.emplace(pi_data);
-        b.open_.back()->children.emplace_back(std::move(pi));
+        b.innermost_children().emplace_back(std::move(pi));
     }
 
     // --- entities ---
@@ -341,9 +375,10 @@ class TreeBuilder {
     XML_Parser parser_;
     std::string_view input_;
     std::optional<XmlElement> root_;
-    const std::shared_ptr<const NamespaceBindings> no_bindings_;
     std::vector<XmlElement*> open_;
-    std::vector<NamespaceDeclaration> pending_declarations_;
+    // The scope of the element whose declarations expat is reporting; null
+    // between start tags.
+    std::shared_ptr<NamespaceBindings> declared_scope_;
     std::string pending_text_;
     std::string cdata_text_;
     std::size_t copied_bindings_ = 0;
