@@ -226,6 +226,24 @@ TEST(SvgDocumentNamespaces, UndeclaredDefaultNamespaceSurvivesTheRoundTrip) {
     EXPECT_EQ(std::get<XmlElement>(again.children.at(1)).namespace_uri(), "http://www.w3.org/2000/svg");
 }
 
+TEST(SvgDocumentNamespaces, DeclarationsFromTheDtdAndFromEntities) {
+    // Declarations defaulted by the internal DTD subset count like written
+    // ones; so do declarations inside an expanded entity.
+    XmlElement root = parse_ok(
+        "<!DOCTYPE svg [<!ATTLIST svg xmlns CDATA #FIXED 'S' xmlns:x CDATA 'X'>"
+        "<!ENTITY e \"<y:g xmlns:y='Y' y:a='1'/>\">]><svg><x:g/>&e;</svg>");
+    ASSERT_TRUE(root.namespaces);
+    EXPECT_EQ(root.namespaces->at(""), "S");
+    EXPECT_EQ(root.namespaces->at("x"), "X");
+    EXPECT_TRUE(root.attributes.empty());
+    const XmlElement& x = std::get<XmlElement>(root.children.at(0));
+    EXPECT_EQ(x.namespace_uri(), "X");
+    const XmlElement& y = std::get<XmlElement>(root.children.at(1));
+    EXPECT_EQ(y.namespace_uri(), "Y");
+    EXPECT_EQ(y.attributes.entries(), (std::vector<StringMapEntry>{{"a", "1"}}));
+    EXPECT_EQ(write(root, false), "<svg xmlns=\"S\" xmlns:x=\"X\"><x:g/><y:g xmlns:y=\"Y\" a=\"1\"/></svg>");
+}
+
 TEST(SvgDocumentNamespaces, EmptyDefaultOnTheRootIsNotWritten) {
     EXPECT_EQ(write(parse_ok("<svg xmlns=\"\"><g/></svg>"), false), "<svg><g/></svg>");
 }
