@@ -38,7 +38,7 @@ void read_namespaced_attributes(const XML_Char** attributes, std::size_t count, 
         for (const XML_Char** a = attributes; *a; a += 2) out.set(split_expat_name(a[0]).local, a[1]);
         return;
     }
-    // Keys point into expat's names, which outlive this call.
+    // Keys are views of expat's names, which stay valid throughout the call.
     std::unordered_map<std::string_view, std::size_t> slot_of;
     slot_of.reserve(count);
     std::vector<StringMapEntry> entries;

@@ -2,7 +2,7 @@
 //
 // Expat runs in namespace mode with name triplets: it resolves prefixes,
 // checks the namespace constraints and reports each element's declarations
-// before its start tag (start_tag_reader splits the names and builds the
+// before its start tag (start_tag_reader splits the names and starts the
 // scopes). The TreeBuilder below turns its events into the tree and bridges
 // the points where expat's defaults differ from what the document model
 // needs:
@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,8 +79,9 @@ bool is_predefined_entity(std::string_view name) {
 // innermost element never moves an element that `open_` points to.
 // `pending_text_` holds the character data seen since the last other event
 // (merged pieces); it is flushed into a Text node (or dropped when blank)
-// before anything else is added. After the first error only stopping
-// continues.
+// before anything else is added. `declared_scope_` is set only between the
+// namespace declarations of a start tag and that start tag. After the first
+// error only stopping continues.
 class TreeBuilder {
   public:
     TreeBuilder(XML_Parser parser, std::string_view input) : parser_(parser), input_(input) {
@@ -162,17 +162,13 @@ class TreeBuilder {
     static void XMLCALL on_namespace_decl(void* data, const XML_Char* prefix, const XML_Char* uri) {
         TreeBuilder& b = self(data);
         if (b.error_) return;
+        // Every element that declares a namespace holds a full copy of its
+        // scope; bound the total so that many declarations under many
+        // inherited ones cannot take quadratic memory.
         if (!b.declared_scope_) {
             const NamespaceBindings* parent = b.open_.empty() ? nullptr : b.open_.back()->namespaces.get();
-            // Every element that declares a namespace holds a full copy of
-            // its scope; bound the total so that many declarations under
-            // many inherited ones cannot take quadratic memory.
             b.copied_bindings_ += parent ? parent->size() : kBuiltinBindingCount;
-            if (b.copied_bindings_ > kMaxCopiedBindings) {
-                b.fail("too many namespace declarations");
-                return;
-            }
-            b.declared_scope_ = new_scope(parent);
+            if (b.copied_bindings_ <= kMaxCopiedBindings) b.declared_scope_ = new_scope(parent);
         }
         if (++b.copied_bindings_ > kMaxCopiedBindings) {
             b.fail("too many namespace declarations");
