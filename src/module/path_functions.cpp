@@ -34,11 +34,16 @@ Result<std::string> items_json(std::string_view text) {
 }
 
 // path_to_absolute and path_to_relative: read, then write in the asked form
-// (the freshly read value's passes, which are empty).
+// (the freshly read value's passes, which are empty). The items go to the
+// writer in batches as they are read, so the whole item list (several times
+// the text's size) never exists; the text is guessed at twice the input,
+// of which only the pages written are ever touched.
 Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
-    Result<PathData> path = parse_path_data(text);
-    if (!path) return forward(path.error());
-    return write_path_data(path->items, decimals, minify, relative, path->passes);
+    PathTextWriter writer(decimals, minify, relative, PathPassFlags{}, text.size() * 2 + 64);
+    const Result<void> read =
+        read_path_data(text, [&](std::span<const PathCommandItem> items) { writer.write(items); });
+    if (!read) return forward(read.error());
+    return writer.take_text();
 }
 
 // The path is read before the matrix count is examined, so a refused text is

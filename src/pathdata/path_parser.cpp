@@ -19,20 +19,29 @@ namespace {
 // of the reserve that stay unused are never touched.
 constexpr std::size_t kBytesPerItemGuess = 16;
 
+// Items per batch handed to a sink: small enough to stay in the processor's
+// cache until the sink has used them.
+constexpr std::size_t kSinkBatch = 1024;
+
 Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
 
 // One read of path data. Invariants while reading: `current` is the end point
 // of the last item (or (0,0)), `start` the point of the last M (or (0,0));
 // each mark is on only while the last segment was of its kind and no letter
-// that turns marks off came after it.
+// that turns marks off came after it; `count_` items were read, the last
+// ones of them in `items_` (all of them when there is no sink).
 class PathReader {
   public:
-    explicit PathReader(std::string_view text) : text_(text), cursor_(text) {}
+    // Without a sink the reader keeps every item; with one it hands them over
+    // in batches of kSinkBatch.
+    PathReader(std::string_view text, const PathItemSink* sink)
+        : text_(text), cursor_(text), sink_(sink) {}
 
-    Result<PathData> read() {
+    // Reads the whole text into the items, or hands them to the sink.
+    Result<void> read_all() {
         if (cursor_.at_end()) return fail("No SVG path tokens found");
         if (!cursor_.next_is_command()) return fail("Path data must begin with a command");
-        reserve_items(text_.size() / kBytesPerItemGuess + 16);
+        reserve_items(sink_ != nullptr ? kSinkBatch : text_.size() / kBytesPerItemGuess + 16);
         char previous_letter = 0;
         while (!cursor_.at_end()) {
             const std::string_view token = cursor_.peek();
@@ -46,16 +55,20 @@ class PathReader {
             previous_letter = token[0];
             if (auto done = read_command(token[0]); !done) return std::unexpected(done.error());
         }
-        if (items_.empty()) return fail("Path did not produce any commands");
-        PathData path;
-        path.items = std::move(items_);
-        return path;
+        if (count_ == 0) return fail("Path did not produce any commands");
+        if (sink_ != nullptr && !items_.empty()) (*sink_)(items_);
+        return {};
     }
+
+    // The items of a read without a sink.
+    std::vector<PathCommandItem> take_items() { return std::move(items_); }
 
   private:
     std::string_view text_;
     PathTokenStream cursor_;
+    const PathItemSink* sink_;
     std::vector<PathCommandItem> items_;
+    std::size_t count_ = 0;
     Point current_;
     Point start_;
     Point last_cubic_;
@@ -90,9 +103,16 @@ class PathReader {
     }
 
     void add(char command, SegmentKind kind, Point to) {
-        if (items_.size() == items_.capacity()) reserve_items(items_.capacity() * 2);
+        if (items_.size() == items_.capacity()) {
+            if (sink_ != nullptr) {
+                (*sink_)(items_);
+                items_.clear();
+            } else {
+                reserve_items(items_.capacity() * 2);
+            }
+        }
         const Point from = command == 'M' ? to : current_;
-        items_.push_back(PathCommandItem{kind, from, to, items_.size(), command});
+        items_.push_back(PathCommandItem{kind, from, to, count_++, command});
         current_ = to;
     }
 
@@ -230,7 +250,15 @@ class PathReader {
 }  // namespace
 
 Result<PathData> parse_path_data(std::string_view text) {
-    return PathReader(text).read();
+    PathReader reader(text, nullptr);
+    if (Result<void> done = reader.read_all(); !done) return std::unexpected(done.error());
+    PathData path;
+    path.items = reader.take_items();
+    return path;
+}
+
+Result<void> read_path_data(std::string_view text, const PathItemSink& sink) {
+    return PathReader(text, &sink).read_all();
 }
 
 void rechain_path_items_in_place(std::span<PathCommandItem> items) {

@@ -2,6 +2,7 @@
 // Reading SVG path data into the path model, and the small item-list
 // utilities that every rebuilding operation shares.
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ namespace krelo {
 // command after Z, found number: {}" (the Z as written, then the number).
 // Numbers beyond the float range read as infinities.
 Result<PathData> parse_path_data(std::string_view text);
+
+// Reads path data as parse_path_data does, but hands the items over to
+// `sink` as they are read, in order and in batches (each span lives only
+// during its call), instead of keeping them: memory stays small for any
+// length of text. Items carry the same fields and indexes as in
+// parse_path_data. Fails with the same messages; batches handed over before
+// a failure stay handed over.
+using PathItemSink = std::function<void(std::span<const PathCommandItem>)>;
+Result<void> read_path_data(std::string_view text, const PathItemSink& sink);
 
 // A copy of `items` with `from` and Z `to` recomputed: a running point P and
 // subpath start S, both (0,0) at first; an M sets both to its `to` (and its

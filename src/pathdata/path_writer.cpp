@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "pathdata/huge_page_hint.h"
@@ -87,33 +86,14 @@ class PieceBuilder {
 // separator.
 std::size_t piece_room(std::size_t decimals) { return 1 + 7 * (1 + number_text_room(decimals)); }
 
-// The running state of one write. `current` and `start` are the true current
-// point and subpath start; `reader_current` and `reader_start` are the points
-// a reader reconstructs from the text written so far. Relative numbers are
-// taken from the reader's points, so rounding never accumulates.
-struct WriterState {
-    Point current;
-    Point start;
-    Point reader_current;
-    Point reader_start;
-    std::optional<Point> last_cubic;
-    std::optional<Point> last_quad;
-};
+using WriterState = PathTextWriter::State;
+using WriterOptions = PathTextWriter::Options;
 
-struct WriterOptions {
-    std::size_t decimals = 0;
-    bool minify = false;
-    bool lines = false;       // useHorizontalAndVerticalLines
-    bool shorthands = false;  // useShorthands
-    bool track_reader = true;  // whether reader points are needed (any relative output)
-    bool relative = false;       // the form asked for
-    bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
-};
-
-bool is_reflection(Point control, Point about, const std::optional<Point>& previous) {
-    return previous.has_value() &&
-           std::fabs(control.x - (2.0 * about.x - previous->x)) <= kCoincidence &&
-           std::fabs(control.y - (2.0 * about.y - previous->y)) <= kCoincidence;
+// True when `control` is the reflection of the marked control point
+// `previous` about `about`; never without a mark.
+bool is_reflection(Point control, Point about, bool marked, Point previous) {
+    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidence &&
+           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidence;
 }
 
 // Writes the item's piece in absolute or relative form at `out` (with
@@ -157,7 +137,7 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
         case 'C': {
             const auto* cubic = std::get_if<CubicSegment>(&item.kind);
             if (cubic == nullptr) return nullptr;
-            if (options.shorthands && is_reflection(cubic->c1, P, state.last_cubic)) {
+            if (options.shorthands && is_reflection(cubic->c1, P, state.cubic_mark, state.last_cubic)) {
                 letter('S');
             } else {
                 letter('C');
@@ -170,7 +150,7 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
         case 'Q': {
             const auto* quad = std::get_if<QuadSegment>(&item.kind);
             if (quad == nullptr) return nullptr;
-            if (options.shorthands && is_reflection(quad->c, P, state.last_quad)) {
+            if (options.shorthands && is_reflection(quad->c, P, state.quad_mark, state.last_quad)) {
                 letter('T');
             } else {
                 letter('Q');
@@ -202,16 +182,14 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
 
 // Moves the state past an item (whether or not it was written).
 void advance(WriterState& state, const PathCommandItem& item) {
+    state.cubic_mark = state.quad_mark = false;
     if (const auto* cubic = std::get_if<CubicSegment>(&item.kind); cubic && item.command == 'C') {
         state.last_cubic = cubic->c2;
-        state.last_quad.reset();
+        state.cubic_mark = true;
     } else if (const auto* quad = std::get_if<QuadSegment>(&item.kind);
                quad && item.command == 'Q') {
         state.last_quad = quad->c;
-        state.last_cubic.reset();
-    } else {
-        state.last_cubic.reset();
-        state.last_quad.reset();
+        state.quad_mark = true;
     }
     if (item.command == 'M') {
         state.start = state.current = item.to;
@@ -277,44 +255,54 @@ char* write_item(char* text, char* out, const PathCommandItem& item, WriterState
 
 }  // namespace
 
-std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
-                            bool minify, bool relative, const PathPassFlags& flags) {
+PathTextWriter::PathTextWriter(std::size_t decimals, bool minify, bool relative,
+                               const PathPassFlags& flags, std::size_t expected_size) {
     const bool choose_shorter = flag_on(flags, "useRelativeAbsolute");
-    const WriterOptions options{decimals,
-                                minify,
-                                flag_on(flags, "useHorizontalAndVerticalLines"),
-                                flag_on(flags, "useShorthands"),
-                                choose_shorter || relative,
-                                relative,
-                                choose_shorter};
-    // A separator and, for the shorter-form choice, both forms of a piece.
-    const std::size_t item_room = 1 + 2 * piece_room(decimals);
+    options_ = Options{decimals,
+                       minify,
+                       flag_on(flags, "useHorizontalAndVerticalLines"),
+                       flag_on(flags, "useShorthands"),
+                       choose_shorter || relative,
+                       relative,
+                       choose_shorter};
+    text_.reserve(expected_size);
+    hint_huge_pages(text_.data(), text_.capacity());
+}
 
-    std::string out;
-    out.reserve(text_size_estimate(items, decimals));
-    hint_huge_pages(out.data(), out.capacity());
-    WriterState state;
-    std::size_t length = 0;
+void PathTextWriter::write(std::span<const PathCommandItem> items) {
+    // A separator and, for the shorter-form choice, both forms of a piece.
+    const std::size_t item_room = 1 + 2 * piece_room(options_.decimals);
+    std::size_t length = text_.size();
     std::size_t next = 0;
     // Items are written straight into the text's spare room, as many per
     // round as surely fit; a round that finds too little room grows the text
     // (geometrically) first.
     while (next < items.size()) {
-        const std::size_t capacity = out.capacity();
-        out.resize_and_overwrite(std::max(capacity, length + item_room), [&](char* text, std::size_t room) {
+        const std::size_t capacity = text_.capacity();
+        text_.resize_and_overwrite(std::max(capacity, length + item_room), [&](char* text, std::size_t room) {
             char* cursor = text + length;
             const char* const last_start = text + room - item_room;
             for (; next < items.size() && cursor <= last_start; ++next) {
-                cursor = write_item(text, cursor, items[next], state, options);
+                cursor = write_item(text, cursor, items[next], state_, options_);
             }
             length = static_cast<std::size_t>(cursor - text);
             return length;
         });
-        if (out.capacity() != capacity) hint_huge_pages(out.data(), out.capacity());
+        if (text_.capacity() != capacity) hint_huge_pages(text_.data(), text_.capacity());
     }
+}
+
+std::string PathTextWriter::take_text() {
     // Small texts do not keep the spare room of a round.
-    if (out.capacity() > 2 * out.size() + 4096) out.shrink_to_fit();
-    return out;
+    if (text_.size() < 65536 && text_.capacity() > 2 * text_.size() + 256) text_.shrink_to_fit();
+    return std::move(text_);
+}
+
+std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
+                            bool minify, bool relative, const PathPassFlags& flags) {
+    PathTextWriter writer(decimals, minify, relative, flags, text_size_estimate(items, decimals));
+    writer.write(items);
+    return writer.take_text();
 }
 
 std::string write_command_tokens(char letter, std::span<const double> numbers,

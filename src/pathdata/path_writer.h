@@ -34,6 +34,57 @@ inline std::string write_path_data(const PathData& path, std::size_t decimals, b
     return write_path_data(path.items, decimals, minify, path.relative, path.passes);
 }
 
+// The same text written in installments: items are handed over in order, in
+// as many calls to `write` as convenient, and `take_text` then gives exactly
+// what write_path_data gives for all of them at once (with the same
+// `relative` and flags). A reader can so hand over items as it reads them,
+// and a long path never needs its whole item list in memory.
+class PathTextWriter {
+  public:
+    // `expected_size`: a guess of the text's size (room is reserved for it;
+    // pages of it that stay unused are never touched).
+    PathTextWriter(std::size_t decimals, bool minify, bool relative, const PathPassFlags& flags,
+                   std::size_t expected_size);
+
+    void write(std::span<const PathCommandItem> items);
+
+    // The text so far; the writer is left empty.
+    std::string take_text();
+
+    // The settings of one write.
+    struct Options {
+        std::size_t decimals = 0;
+        bool minify = false;
+        bool lines = false;           // useHorizontalAndVerticalLines
+        bool shorthands = false;      // useShorthands
+        bool track_reader = true;     // whether reader points are needed (any relative output)
+        bool relative = false;        // the form asked for
+        bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
+    };
+
+    // The running state of one write. `current` and `start` are the true
+    // current point and subpath start; `reader_current` and `reader_start`
+    // are the points a reader reconstructs from the text written so far.
+    // Relative numbers are taken from the reader's points, so rounding never
+    // accumulates. The marks hold the last control point while the last
+    // item was a C (or a Q).
+    struct State {
+        Point current;
+        Point start;
+        Point reader_current;
+        Point reader_start;
+        Point last_cubic;
+        Point last_quad;
+        bool cubic_mark = false;
+        bool quad_mark = false;
+    };
+
+  private:
+    Options options_;
+    State state_;
+    std::string text_;
+};
+
 // One piece: `letter` followed by the numbers. Plain: numbers separated by one
 // space. Minify: a number is glued to the one before when it starts with "-",
 // or starts with "." and the previous number's text contains "."; otherwise a

@@ -180,6 +180,41 @@ TEST(ParsePathData, LongInputsEndQuickly) {
     EXPECT_FALSE(parse_path_data(numbers));
 }
 
+// A long path with every command, so the streamed read crosses many batches.
+std::string long_mixed_path() {
+    std::string text = "M1 2";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i % 97) + "." + std::to_string(i % 7);
+        text += " l" + n + " 2 H-" + n + " c1 2 3 4 5 " + n + " s1 " + n + " 2 2 q" + n + " 1 2 3 t4 " + n +
+                " a5 6 7 0 1 " + n + " 8 z";
+    }
+    return text;
+}
+
+TEST(ReadPathData, HandsOverTheItemsOfParsePathDataInBatches) {
+    const std::string text = long_mixed_path();
+    const PathData whole = parsed(text);
+    std::vector<PathCommandItem> streamed;
+    std::size_t batches = 0;
+    const auto done = read_path_data(text, [&](std::span<const PathCommandItem> items) {
+        EXPECT_FALSE(items.empty());
+        streamed.insert(streamed.end(), items.begin(), items.end());
+        ++batches;
+    });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(streamed, whole.items);
+    EXPECT_GT(batches, 1u);
+}
+
+TEST(ReadPathData, FailsWithTheMessagesOfParsePathData) {
+    const std::vector<std::string> texts = {"", "5", "M", "M0 0 L1", "M0 0 Z 5", long_mixed_path() + " x"};
+    for (const std::string& text : texts) {
+        const auto done = read_path_data(text, [](std::span<const PathCommandItem>) {});
+        ASSERT_FALSE(done) << text;
+        EXPECT_EQ(done.error().message, parse_path_data(text).error().message);
+    }
+}
+
 TEST(ItemLists, RechainSplitAndWithoutClose) {
     std::vector<PathCommandItem> items = parsed("M1 1 L2 2 Z L5 5 M7 7 L8 8").items;
     items[1].from = {99, 99};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pathdata/number_format.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
 
@@ -93,6 +94,58 @@ TEST(WritePathData, DoesNotNeedChainedItems) {
     items[1].from = {50, 50};
     items[2].to = {70, 70};
     EXPECT_EQ(write_path_data(items, 4, false, true, {}), "m1 1 l1 1 z");
+}
+
+// Installments of any size give the text of one write, with every form and
+// flag (relative output and the shorter-form choice carry reader points and
+// marks from one installment to the next).
+TEST(PathTextWriter, InstallmentsGiveTheTextOfOneWrite) {
+    std::string text = "M1 2";
+    for (int i = 0; i < 400; ++i) {
+        const std::string n = std::to_string(i % 89) + ".12345";
+        text += " l" + n + " 0 h-" + n + " v3 c1 2 3 4 5 " + n + " s1 " + n + " 2 2";
+        text += " q" + n + " 1 2 3 t4 " + n + " a5 6 7 0 1 " + n + " 8 z m3 3";
+    }
+    const auto items = items_of(text);
+    const std::vector<PathPassFlags> flag_sets = {
+        {}, flags_on({"useRelativeAbsolute", "useHorizontalAndVerticalLines", "useShorthands"})};
+    for (const PathPassFlags& flags : flag_sets) {
+        for (const bool relative : {false, true}) {
+            for (const bool minify : {false, true}) {
+                const std::string whole = write_path_data(items, 3, minify, relative, flags);
+                for (const std::size_t step : {1u, 7u, 1000u}) {
+                    PathTextWriter writer(3, minify, relative, flags, 0);
+                    for (std::size_t i = 0; i < items.size(); i += step) {
+                        writer.write(std::span(items).subspan(i, std::min(step, items.size() - i)));
+                    }
+                    EXPECT_EQ(writer.take_text(), whole) << step << relative << minify;
+                }
+            }
+        }
+    }
+}
+
+TEST(PathTextWriter, NumbersOfAnyLengthFit) {
+    // Numbers whose text reaches the longest a double can give.
+    const std::vector<double> numbers = {-1.7976931348623157e308, 4.9e-324, -0.1, 1e21, 12345.678};
+    std::vector<PathCommandItem> items;
+    for (const double x : numbers) {
+        const ArcSegment arc{std::fabs(x), std::fabs(x), x, 1, 0};
+        items.push_back(PathCommandItem{arc, {}, {x, -x}, items.size(), 'A'});
+    }
+    for (const std::size_t decimals : {0u, 4u, 400u, 1074u, 65535u}) {
+        std::string expected;
+        for (const double x : numbers) {
+            expected += expected.empty() ? "A" : " A";
+            for (const double v : {std::fabs(x), std::fabs(x), x, 1.0, 0.0, x, -x}) {
+                if (expected.back() != 'A') expected += ' ';
+                expected += format_number(v, decimals, false);
+            }
+        }
+        PathTextWriter writer(decimals, false, false, {}, 0);
+        writer.write(items);
+        EXPECT_EQ(writer.take_text(), expected) << decimals;
+    }
 }
 
 TEST(WriteCommandTokens, JoinsNumbers) {
