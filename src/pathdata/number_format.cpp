@@ -125,10 +125,33 @@ void write_padded_digits(char* out, std::size_t count, std::uint64_t value) {
     if (end > out) *out = static_cast<char>('0' + value % 10);
 }
 
+// The eight decimal digits of `value` (below 10^8, with leading zeros) as
+// byte values 0..9, the first digit in the lowest byte. The value is split
+// into two halves of four digits, each half into two pairs and each pair into
+// two digits, every lane at once: (x * 10486) >> 20 is x / 100 for x below
+// 10^4 and (x * 103) >> 10 is x / 10 for x below 100, and no lane's product
+// reaches the next lane (checked for every value below 10^8).
+std::uint64_t eight_digit_bytes(std::uint64_t value) {
+    const std::uint64_t halves = (value / 10000) | ((value % 10000) << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens | ((pairs - tens * 10) << 8);
+}
+
+// Stores eight digit bytes (see eight_digit_bytes) as characters; on a
+// little-endian machine the first digit lands first.
+void store_eight_digits(char* out, std::uint64_t digit_bytes) {
+    const std::uint64_t text = digit_bytes + 0x3030303030303030ULL;
+    std::memcpy(out, &text, 8);
+}
+
 // The text of k / 10^d for an integer k with |k| < 2^50 and d <= 22, already
 // tidied: the integer and fraction parts of |k| are split with integer
-// arithmetic (exact), the fraction's trailing zeros are dropped by dividing
-// them away, and each part is written once.
+// arithmetic (exact), then written eight digits at a time when both have at
+// most eight (the usual case), else with the fraction's trailing zeros
+// divided away and two digits per step. The eight-digit stores may write
+// past the text's end, within the number's room.
 std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
         out[0] = '0';
@@ -140,6 +163,26 @@ std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool min
     // |k| < 2^50 < 10^16, so from 16 decimals on everything is fraction.
     const std::uint64_t integer = d < 16 ? magnitude / kIntegerPowersOfTen[d] : 0;
     std::uint64_t fraction = d < 16 ? magnitude - integer * kIntegerPowersOfTen[d] : magnitude;
+    if (std::endian::native == std::endian::little && d <= 8 && integer < 100000000) {
+        if (integer > 0) {
+            // Leading zeros are the low zero bytes; shifting drops them.
+            const std::uint64_t digits = eight_digit_bytes(integer);
+            const int leading_zeros = std::countr_zero(digits) / 8;
+            store_eight_digits(p, digits >> (8 * leading_zeros));
+            p += 8 - leading_zeros;
+        } else if (!minify) {
+            *p++ = '0';  // (k is not 0, so a fraction follows)
+        }
+        if (fraction > 0) {
+            // The fraction's digits, left-aligned in eight: its trailing zeros
+            // are the high zero bytes.
+            const std::uint64_t digits = eight_digit_bytes(fraction * kIntegerPowersOfTen[8 - d]);
+            *p++ = '.';
+            store_eight_digits(p, digits);
+            p += 8 - std::countl_zero(digits) / 8;
+        }
+        return static_cast<std::size_t>(p - out);
+    }
     std::size_t fraction_digits = fraction == 0 ? 0 : d;
     while (fraction_digits > 0 && fraction % 10 == 0) {
         fraction /= 10;
