@@ -12,7 +12,7 @@
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
-#include "pathdata/white_space_trim.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

@@ -17,7 +17,7 @@
 #include "pathdata/path_tokenizer.h"
 #include "pathdata/standard_float.h"
 #include "pathdata/subpath_operations.h"
-#include "pathdata/white_space_trim.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

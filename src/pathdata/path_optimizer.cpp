@@ -7,7 +7,7 @@
 
 #include "pathdata/path_optimizer_passes.h"
 #include "pathdata/path_parser.h"
-#include "pathdata/white_space_trim.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "svg/white_space.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

@@ -36,7 +36,7 @@
 
 #include "svg/start_tag_reader.h"
 #include "svg/svg_document.h"
-#include "svg/white_space.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

@@ -22,7 +22,7 @@
 #endif
 
 #include "svg/svg_document.h"
-#include "svg/white_space.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

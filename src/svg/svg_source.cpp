@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 #include "base/unicode.h"
-#include "svg/white_space.h"
+#include "base/white_space.h"
 
 namespace krelo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "svg/element_utils.h"
 #include "svg/svg_report_source.h"
-#include "svg/white_space.h"
+#include "base/white_space.h"
 
 namespace krelo {
 
