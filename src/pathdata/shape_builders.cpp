@@ -114,8 +114,7 @@ std::vector<std::string> format_point_pairs(std::span<const Point> points) {
     return texts;
 }
 
-Result<std::string> polyline_path_data(std::span<const Point> points, std::size_t decimals,
-                                       bool minify) {
+std::string polyline_text(std::span<const Point> points) {
     if (points.empty()) return std::string();
     std::string text = "M";
     bool first = true;
@@ -124,7 +123,13 @@ Result<std::string> polyline_path_data(std::span<const Point> points, std::size_
         text += pair;
         first = false;
     }
-    return rewrite(text, decimals, minify);
+    return text;
+}
+
+Result<std::string> polyline_path_data(std::span<const Point> points, std::size_t decimals,
+                                       bool minify) {
+    if (points.empty()) return std::string();
+    return rewrite(polyline_text(points), decimals, minify);
 }
 
 Result<std::string> polygon_path_data(std::span<const Point> points, std::size_t decimals,

@@ -41,6 +41,10 @@ Result<std::string> line_path_data(double x1, double y1, double x2, double y2,
 // One text "x y" per point in the default float display, in order.
 std::vector<std::string> format_point_pairs(std::span<const Point> points);
 
+// The unrounded path text of a polyline: "M" followed by the point pairs of
+// `format_point_pairs` joined by "L". Empty for no points.
+std::string polyline_text(std::span<const Point> points);
+
 // A polyline: "M" and the point pairs joined by "L", read and written; no
 // points give the empty text.
 Result<std::string> polyline_path_data(std::span<const Point> points, std::size_t decimals,

@@ -120,13 +120,7 @@ std::optional<std::string> poly_path(const XmlElement& element, bool closed, std
     const std::vector<double> numbers = parse_number_list(get_attr_local(element, "points").value_or(""));
     const std::vector<Point> points = pair_numbers(numbers);
     if (points.empty()) return std::nullopt;
-    std::string text = "M";
-    bool first = true;
-    for (const std::string& pair : format_point_pairs(points)) {
-        if (!first) text.push_back('L');
-        text += pair;
-        first = false;
-    }
+    std::string text = polyline_text(points);
     if (closed) text.push_back('Z');
     return read_and_write(text, decimals);
 }
