@@ -4,12 +4,7 @@
 # libraries in build/ and runs bench/bench_svg_roundtrip.py.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if ! dpkg-query -W -f='${Status}' breeze-icon-theme 2>/dev/null | grep -q "install ok installed"; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends breeze-icon-theme >&2
-fi
+"$root/bench/install-bench-deps.sh"
 build="${KRELO_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build "$build" -j "$(nproc)" --target krelo_svg >/dev/null
