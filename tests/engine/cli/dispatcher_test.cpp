@@ -3,29 +3,16 @@
 #include "cli/command_table.h"
 #include "cli/help_texts.h"
 #include "cli/run_cli.h"
+#include "cli_test_support.h"
 
 namespace krelo {
 namespace {
 
-struct Expected {
-    std::vector<std::string> words;
-    std::int32_t exit_code;
-    std::string_view stdout_text;
-    std::string_view stderr_text;
-};
-
-void expect_run(const Expected& c) {
-    std::string joined;
-    for (const auto& w : c.words) joined += "[" + w + "]";
-    SCOPED_TRACE(joined);
-    const CliResult result = run_cli(c.words);
-    EXPECT_EQ(result.exit_code, c.exit_code);
-    EXPECT_EQ(result.stdout_text, c.stdout_text);
-    EXPECT_EQ(result.stderr_text, c.stderr_text);
-}
+using testing_support::expect_run;
+using testing_support::RunCase;
 
 TEST(Dispatcher, HelpAndVersionWordsComeFirst) {
-    const Expected cases[] = {
+    const RunCase cases[] = {
         {{}, 0, help::kMain, ""},
         {{"-h"}, 0, help::kMain, ""},
         {{"help", "path"}, 0, help::kMain, ""},  // main help, not the path command's
@@ -39,7 +26,7 @@ TEST(Dispatcher, HelpAndVersionWordsComeFirst) {
 }
 
 TEST(Dispatcher, HelpWordAnywhereAfterTheCommandShowsItsHelp) {
-    const Expected cases[] = {
+    const RunCase cases[] = {
         {{"path", "help"}, 0, help::kPath, ""},
         {{"p", "-h"}, 0, help::kPath, ""},
         {{"path", "--path", "--help"}, 0, help::kPath, ""},  // even as an option's value
@@ -55,7 +42,7 @@ TEST(Dispatcher, HelpWordAnywhereAfterTheCommandShowsItsHelp) {
 }
 
 TEST(Dispatcher, UnknownCommandWordsExitWithTwo) {
-    const Expected cases[] = {
+    const RunCase cases[] = {
         {{"foo"}, 2, "", "invalid choice: 'foo'"},
         {{"foo", "--help"}, 2, "", "invalid choice: 'foo'"},
         {{""}, 2, "", "invalid choice: ''"},
@@ -70,7 +57,7 @@ TEST(Dispatcher, UnknownCommandWordsExitWithTwo) {
 
 TEST(Dispatcher, AliasesRunTheirCommands) {
     // "v" is validate, unlike "-v": without --input it fails as validate does.
-    const Expected cases[] = {
+    const RunCase cases[] = {
         {{"v"}, 1, "", "--input is required"},
         {{"validate"}, 1, "", "--input is required"},
         {{"i"}, 1, "", "--input is required"},
@@ -82,7 +69,7 @@ TEST(Dispatcher, AliasesRunTheirCommands) {
 }
 
 TEST(Dispatcher, SharedOptionMessages) {
-    const Expected cases[] = {
+    const RunCase cases[] = {
         {{"info", "-i"}, 1, "", "--input requires a value"},
         {{"info", "--input=a.svg"}, 1, "", "unknown option --input=a.svg"},
         {{"info", "-o"}, 1, "", "--output requires a value"},

@@ -8,7 +8,9 @@
 namespace krelo {
 namespace {
 
+using testing_support::expect_run;
 using testing_support::read_file;
+using testing_support::RunCase;
 using testing_support::write_file;
 
 // The hits as "start,end,quote,value" lines, for compact comparison.
@@ -49,23 +51,6 @@ TEST(FindPathDAttributes, ScansTextWithoutParsingIt) {
 TEST(FindPathDAttributes, EqualsSignMayNotBeTheLastByte) {
     EXPECT_EQ(describe_hits("xx d ="), "");
     EXPECT_EQ(describe_hits("xx d = "), "");
-}
-
-struct RunCase {
-    std::vector<std::string> words;
-    std::int32_t exit_code;
-    std::string stdout_text;
-    std::string stderr_text;
-};
-
-void expect_run(const RunCase& c) {
-    std::string joined;
-    for (const auto& w : c.words) joined += "[" + w + "]";
-    SCOPED_TRACE(joined);
-    const CliResult result = run_cli(c.words);
-    EXPECT_EQ(result.exit_code, c.exit_code);
-    EXPECT_EQ(result.stdout_text, c.stdout_text);
-    EXPECT_EQ(result.stderr_text, c.stderr_text);
 }
 
 TEST(PathCommand, RawPathData) {
