@@ -146,12 +146,64 @@ void store_eight_digits(char* out, std::uint64_t digit_bytes) {
     std::memcpy(out, &text, 8);
 }
 
+// The text of |k| / 10^d for 0 < |k| < 10^8 and d <= 8 (the usual case),
+// written at `out` from the eight digits of |k|: the first 8 - d of them are
+// the integer part, the rest the fraction. Leading zeros of the integer part
+// are its low zero bytes and trailing zeros of the fraction its high zero
+// bytes, so both are cut off by counting zero bits; no division is needed.
+// The eight-digit stores may write past the text's end, within the number's
+// room. Returns the end of the text.
+char* write_short_scaled(char* out, std::uint64_t magnitude, std::size_t d, bool minify) {
+    const std::uint64_t digits = eight_digit_bytes(magnitude);
+    const std::size_t integer_digits = 8 - d;
+    const std::uint64_t integer = d == 0 ? digits : digits & ((std::uint64_t{1} << (8 * integer_digits)) - 1);
+    const std::uint64_t fraction = d == 0 ? 0 : digits >> (8 * integer_digits);
+    if (integer != 0) {
+        const int leading_zeros = std::countr_zero(integer) / 8;
+        store_eight_digits(out, integer >> (8 * leading_zeros));
+        out += integer_digits - static_cast<std::size_t>(leading_zeros);
+    } else if (!minify) {
+        *out++ = '0';  // (|k| is not 0, so a fraction follows)
+    }
+    if (fraction != 0) {
+        *out++ = '.';
+        store_eight_digits(out, fraction);
+        out += 8 - std::countl_zero(fraction) / 8;
+    }
+    return out;
+}
+
+// The text of |k| / 10^d for 0 < |k| < 2^50 and d <= 22, at `out`: the
+// integer and fraction parts are split with integer arithmetic (exact), the
+// fraction's trailing zeros are divided away, and each part is written two
+// digits per step. Kept out of line, like format_general. Returns the end of
+// the text.
+[[gnu::noinline]] char* write_long_scaled(char* out, std::uint64_t magnitude, std::size_t d, bool minify) {
+    // |k| < 2^50 < 10^16, so from 16 decimals on everything is fraction.
+    const std::uint64_t integer = d < 16 ? magnitude / kIntegerPowersOfTen[d] : 0;
+    std::uint64_t fraction = d < 16 ? magnitude - integer * kIntegerPowersOfTen[d] : magnitude;
+    std::size_t fraction_digits = fraction == 0 ? 0 : d;
+    while (fraction_digits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fraction_digits;
+    }
+    if (integer > 0) {
+        const std::size_t count = decimal_digit_count(integer);
+        write_padded_digits(out, count, integer);
+        out += count;
+    } else if (!minify) {
+        *out++ = '0';  // (|k| is not 0, so a fraction follows)
+    }
+    if (fraction_digits > 0) {
+        *out++ = '.';
+        write_padded_digits(out, fraction_digits, fraction);
+        out += fraction_digits;
+    }
+    return out;
+}
+
 // The text of k / 10^d for an integer k with |k| < 2^50 and d <= 22, already
-// tidied: the integer and fraction parts of |k| are split with integer
-// arithmetic (exact), then written eight digits at a time when both have at
-// most eight (the usual case), else with the fraction's trailing zeros
-// divided away and two digits per step. The eight-digit stores may write
-// past the text's end, within the number's room.
+// tidied.
 std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
         out[0] = '0';
@@ -160,46 +212,8 @@ std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool min
     char* p = out;
     if (k < 0) *p++ = '-';
     const auto magnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
-    // |k| < 2^50 < 10^16, so from 16 decimals on everything is fraction.
-    const std::uint64_t integer = d < 16 ? magnitude / kIntegerPowersOfTen[d] : 0;
-    std::uint64_t fraction = d < 16 ? magnitude - integer * kIntegerPowersOfTen[d] : magnitude;
-    if (std::endian::native == std::endian::little && d <= 8 && integer < 100000000) {
-        if (integer > 0) {
-            // Leading zeros are the low zero bytes; shifting drops them.
-            const std::uint64_t digits = eight_digit_bytes(integer);
-            const int leading_zeros = std::countr_zero(digits) / 8;
-            store_eight_digits(p, digits >> (8 * leading_zeros));
-            p += 8 - leading_zeros;
-        } else if (!minify) {
-            *p++ = '0';  // (k is not 0, so a fraction follows)
-        }
-        if (fraction > 0) {
-            // The fraction's digits, left-aligned in eight: its trailing zeros
-            // are the high zero bytes.
-            const std::uint64_t digits = eight_digit_bytes(fraction * kIntegerPowersOfTen[8 - d]);
-            *p++ = '.';
-            store_eight_digits(p, digits);
-            p += 8 - std::countl_zero(digits) / 8;
-        }
-        return static_cast<std::size_t>(p - out);
-    }
-    std::size_t fraction_digits = fraction == 0 ? 0 : d;
-    while (fraction_digits > 0 && fraction % 10 == 0) {
-        fraction /= 10;
-        --fraction_digits;
-    }
-    if (integer > 0) {
-        const std::size_t count = decimal_digit_count(integer);
-        write_padded_digits(p, count, integer);
-        p += count;
-    } else if (!minify) {
-        *p++ = '0';  // (k is not 0, so a fraction follows)
-    }
-    if (fraction_digits > 0) {
-        *p++ = '.';
-        write_padded_digits(p, fraction_digits, fraction);
-        p += fraction_digits;
-    }
+    const bool short_form = std::endian::native == std::endian::little && d <= 8 && magnitude < 100000000;
+    p = short_form ? write_short_scaled(p, magnitude, d, minify) : write_long_scaled(p, magnitude, d, minify);
     return static_cast<std::size_t>(p - out);
 }
 
@@ -211,6 +225,31 @@ long long round_half_away(double x) {
     if (rest >= 0.5) ++k;
     if (rest <= -0.5) --k;
     return k;
+}
+
+// format_number_to for every value: the rules step by step, through the
+// exact fixed expansion. Kept out of line, so that the usual case above needs
+// few registers.
+[[gnu::noinline]] std::size_t format_general(char* buffer, double value, std::size_t decimals, bool minify,
+                                             double* read_back) {
+    if (read_back != nullptr) *read_back = value;
+    if (!std::isfinite(value)) return write_non_finite(buffer, value);
+
+    double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
+    const double scale = power_of_ten(decimals);
+    const double scaled = x * scale;
+    if (std::isfinite(scaled)) x = std::round(scaled) / scale;
+    // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
+    // fixed expansion below rounds it instead.
+    const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
+    const auto result =
+        std::to_chars(buffer, buffer + number_text_room(decimals), x, std::chars_format::fixed, precision);
+    const auto length = static_cast<std::size_t>(result.ptr - buffer);
+    const std::size_t n = tidy_fixed_text(buffer, length, minify);
+    if (read_back != nullptr) {
+        *read_back = read_decimal(std::string_view(buffer, n)).value_or(x);
+    }
+    return n;
 }
 
 }  // namespace
@@ -230,24 +269,7 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
             return write_scaled_integer(buffer, k, decimals, minify);
         }
     }
-    if (read_back != nullptr) *read_back = value;
-    if (!std::isfinite(value)) return write_non_finite(buffer, value);
-
-    double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
-    const double scale = power_of_ten(decimals);
-    const double scaled = x * scale;
-    if (std::isfinite(scaled)) x = std::round(scaled) / scale;
-    // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
-    // fixed expansion below rounds it instead.
-    const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
-    const auto result =
-        std::to_chars(buffer, buffer + number_text_room(decimals), x, std::chars_format::fixed, precision);
-    const auto length = static_cast<std::size_t>(result.ptr - buffer);
-    const std::size_t n = tidy_fixed_text(buffer, length, minify);
-    if (read_back != nullptr) {
-        *read_back = read_decimal(std::string_view(buffer, n)).value_or(x);
-    }
-    return n;
+    return format_general(buffer, value, decimals, minify, read_back);
 }
 
 std::string format_number(double value, std::size_t decimals, bool minify) {
