@@ -4,8 +4,10 @@
 Compares `_krelo.path_to_absolute(text, 4)` with Debian's pure-Python
 `svg.path` (`parse_path(text).d()`) on the same text in one run, and measures
 the peak memory of our call above the interpreter's baseline, in bytes of
-memory per byte of input. Run through bench/run.sh, which builds the module
-and installs the baseline.
+memory per byte of input. Our headline figure is the first call in a fresh
+process; the best of a few repeated calls is shown too, and a split of the
+time in another fresh process. Run through bench/run.sh, which builds the
+module and installs the baseline.
 """
 import os
 import random
@@ -17,6 +19,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
+REPEATS = 4
 
 
 def make_path_text(target_bytes, seed=7):
@@ -99,7 +102,15 @@ def measure_ours(path_file):
     out = _krelo.path_to_absolute(text, 4)
     elapsed = time.perf_counter() - t0
     peak = status_bytes("VmHWM") if exact else max_rss_bytes()
-    print(elapsed, peak - base, len(text), len(out))
+    # Later calls in the same process find freed memory to reuse instead of
+    # fresh pages, which are costly to touch on some virtual machines.
+    repeated = []
+    for _ in range(REPEATS):
+        del out
+        t0 = time.perf_counter()
+        out = _krelo.path_to_absolute(text, 4)
+        repeated.append(time.perf_counter() - t0)
+    print(elapsed, peak - base, len(text), len(out), min(repeated))
 
 
 def measure_split(path_file):
@@ -144,7 +155,7 @@ def main():
         f.write(text)
         path_file = f.name
     try:
-        ours, extra_bytes, in_len, out_len = run_child("--child", path_file)
+        ours, extra_bytes, in_len, out_len, ours_repeated = run_child("--child", path_file)
         parse_time, write_time, str_time, _ = run_child("--split", path_file)
     finally:
         os.unlink(path_file)
@@ -158,6 +169,8 @@ def main():
     print("  krelo path_to_absolute(text, 4): %.3f s (%.1f MB/s)" % (ours, in_len / ours / 1e6))
     print("  svg.path parse_path(text).d():   %.3f s (%.1f MB/s)" % (theirs, in_len / theirs / 1e6))
     print("  speed ratio: %.1fx (target >= 100x)" % (theirs / ours))
+    print("  repeated calls in the same process: best of %d %.3f s, ratio %.1fx"
+          % (REPEATS, ours_repeated, theirs / ours_repeated))
     print("  peak memory above baseline: %.1f MB = %.2f bytes per input byte (target < 20)"
           % (extra_bytes / 1e6, extra_bytes / in_len))
     print("  split (another fresh process): PathData.parse %.1f ms, to_string(4) with the str %.1f ms;"
