@@ -39,9 +39,11 @@ inline constexpr std::size_t number_text_room(std::size_t decimals) {
 std::string format_number(double value, std::size_t decimals, bool minify);
 
 // format_number written into `buffer` (room for at least
-// number_text_room(decimals) chars), without allocating. Returns the text's length. When `read_back` is given it
-// receives the value a decimal reader gets back from the text (what a path
-// reader reconstructs; writers use it to avoid drift in relative output).
+// number_text_room(decimals) chars), without allocating. Returns the text's
+// length; bytes of the room past the text may be overwritten too. When
+// `read_back` is given it receives the value a decimal reader gets back from
+// the text (what a path reader reconstructs; writers use it to avoid drift in
+// relative output).
 std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,
                              double* read_back = nullptr);
 
