@@ -24,10 +24,6 @@ namespace {
 
 std::string text_of(std::string_view view) { return std::string(view); }
 
-bool is_list_separator(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == ',';
-}
-
 // Appends the transformed form of one item to `out` (see transform_path_item).
 Result<void> append_transformed(const PathCommandItem& item, const AffineMatrix& m,
                                 std::vector<PathCommandItem>& out) {

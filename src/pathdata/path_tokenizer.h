@@ -22,6 +22,12 @@ namespace krelo {
 // empty list is possible.
 std::vector<std::string_view> tokenize_path_text(std::string_view text);
 
+// True for the separators of path data and number lists: tab, line feed,
+// form feed, carriage return, space and comma (not vertical tab).
+inline bool is_list_separator(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == ',';
+}
+
 // True when the token is exactly one ASCII letter (a command letter).
 inline bool is_command_letter(std::string_view token) {
     if (token.size() != 1) return false;
