@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
@@ -182,14 +183,22 @@ std::vector<Point> written_points(const std::vector<PathCommandItem>& items, boo
     return points;
 }
 
+// `value` in fixed notation with six decimals (locale-independent).
+std::string fixed6(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
+    return std::string(buffer, end);
+}
+
 TEST(WritePathData, EveryReadBackPointStaysWithinHalfAUnit) {
     std::mt19937 rng(99);
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
     std::uniform_int_distribution<int> kind(0, 6);
     for (int trial = 0; trial < 300; ++trial) {
-        std::string text = "M" + std::to_string(coordinate(rng)) + " " + std::to_string(coordinate(rng));
+        std::string text = "M" + fixed6(coordinate(rng));
+        text += " " + fixed6(coordinate(rng));
         for (int i = 0; i < 200; ++i) {
-            const auto n = [&] { return " " + std::to_string(coordinate(rng) * 0.01); };
+            const auto n = [&] { return std::string(" ").append(fixed6(coordinate(rng) * 0.01)); };
             switch (kind(rng)) {
                 case 0: text += " l" + n() + n(); break;
                 case 1: text += " h" + n(); break;
