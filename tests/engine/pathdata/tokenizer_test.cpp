@@ -107,7 +107,7 @@ TEST(ReadDecimal, AgreesWithTheGeneralConversion) {
         for (int d = 0; d < integer; ++d) text += digits[rng() % (d == 0 && rng() % 2 ? 1 : 10)];
         if (fraction > 0 || integer == 0) text += '.';
         for (int d = 0; d < fraction || (integer == 0 && d == 0); ++d) text += digits[rng() % 10];
-        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        if (rng() % 3 == 0) text.append("e").append(std::to_string(static_cast<int>(rng() % 60) - 30));
         double expected = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(r.ec, std::errc()) << text;
@@ -165,7 +165,7 @@ TEST(PathTokenStream, NumbersReadWhileScanningAgreeWithReadDecimal) {
         for (int d = 0; d < integer; ++d) text += digits[rng() % (d == 0 && rng() % 3 == 0 ? 1 : 10)];
         if (fraction > 0 || integer == 0 || rng() % 2 == 0) text += '.';
         for (int d = 0; d < fraction; ++d) text += digits[rng() % 10];
-        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        if (rng() % 3 == 0) text.append("e").append(std::to_string(static_cast<int>(rng() % 60) - 30));
         texts.push_back(text);
     }
     for (const std::string& text : texts) {
@@ -181,7 +181,9 @@ TEST(PathTokenStream, NumbersReadWhileScanningAgreeWithReadDecimal) {
         } else {
             const auto read = read_number(stream, "x");
             ASSERT_EQ(read.has_value(), expected.has_value()) << text;
-            if (read) ASSERT_EQ(*read, *expected) << text;
+            if (read) {
+                ASSERT_EQ(*read, *expected) << text;
+            }
         }
     }
 }
