@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/unicode.h"
+#include "base/ascii.h"
 
 namespace krelo {
 namespace {
@@ -190,10 +191,7 @@ Result<std::string> write_cli_output(std::string text, const std::optional<std::
 bool looks_like_svg_markup(std::string_view text) {
     static constexpr std::string_view kTags[] = {"<path", "<svg",  "<rect",     "<circle",
                                                  "<ellipse", "<line", "<polyline", "<polygon"};
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = ascii_lower(text);
     for (std::string_view tag : kTags) {
         if (lower.find(tag) != std::string::npos) return true;
     }

@@ -6,20 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "base/ascii.h"
+
 namespace krelo {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower_word) {
-    if (text.size() != lower_word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (ascii_lower(text[i]) != lower_word[i]) return false;
-    }
-    return true;
-}
 
 // The shape of a decimal number once its sign is gone: where its parts are,
 // so that an out-of-range conversion can tell overflow from underflow.

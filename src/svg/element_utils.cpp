@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/white_space.h"
+#include "base/ascii.h"
 
 namespace krelo {
 namespace {
@@ -139,10 +140,7 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 }
 
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
-    std::string v(strip_quotes(trim_white_space(value)));
-    for (char& c : v) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string v = ascii_lower(strip_quotes(trim_white_space(value)));
     if (contains(v, "javascript:") || contains(v, "vbscript:") || contains(v, "expression(")) return true;
     if (v.starts_with("data:")) {
         if (!allow_data_images || !v.starts_with("data:image/")) return true;

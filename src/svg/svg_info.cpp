@@ -6,6 +6,7 @@
 #include "svg/element_utils.h"
 #include "svg/svg_report_source.h"
 #include "base/white_space.h"
+#include "base/ascii.h"
 
 namespace krelo {
 
@@ -35,17 +36,6 @@ void add_font_list(std::string_view list, FontSet& fonts) {
     for (std::string& family : split_quoted_list(pieces)) fonts.insert(std::move(family));
 }
 
-bool is_font_family_ignoring_ascii_case(std::string_view name) {
-    constexpr std::string_view kFontFamily = "font-family";
-    if (name.size() != kFontFamily.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kFontFamily[i]) return false;
-    }
-    return true;
-}
-
 // The font-family declarations of a style sheet, read loosely: the sheet is
 // cut at every ";" and a piece counts only when the property name alone
 // stands before its first ":" (selectors and braces are not parsed).
@@ -53,7 +43,7 @@ void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
     for (const std::string_view piece : split_at(sheet, ';')) {
         const std::size_t colon = piece.find(':');
         if (colon == std::string_view::npos) continue;
-        if (is_font_family_ignoring_ascii_case(trim_white_space(piece.substr(0, colon)))) {
+        if (equals_ignoring_ascii_case(trim_white_space(piece.substr(0, colon)), "font-family")) {
             add_font_list(piece.substr(colon + 1), fonts);
         }
     }

@@ -6,6 +6,7 @@
 #include "svg/element_utils.h"
 #include "svg/svg_report_source.h"
 #include "base/white_space.h"
+#include "base/ascii.h"
 
 namespace krelo {
 
@@ -34,15 +35,6 @@ json::Value issue_object(std::string_view level, std::string reason) {
 
 bool is_known_element(std::string_view name) {
     return std::ranges::find(kKnownSvgElementNames, name) != kKnownSvgElementNames.end();
-}
-
-// `text` with ASCII letters lower-cased; other bytes unchanged.
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 // Appends the findings of one issue-producing check.
