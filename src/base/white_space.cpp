@@ -37,4 +37,17 @@ std::string_view trim_white_space(std::string_view text) {
     return trim_trailing_white_space(trim_leading_white_space(text));
 }
 
+std::vector<std::string_view> split_trimmed_pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find(separator, begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = trim_white_space(text.substr(begin, end - begin));
+        if (!piece.empty()) pieces.push_back(piece);
+        begin = end + 1;
+    }
+    return pieces;
+}
+
 }  // namespace krelo

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace krelo {
 
@@ -27,5 +28,9 @@ inline bool ends_with_white_space(std::string_view text) { return white_space_le
 std::string_view trim_leading_white_space(std::string_view text);
 std::string_view trim_trailing_white_space(std::string_view text);
 std::string_view trim_white_space(std::string_view text);
+
+// The pieces of `text` between `separator` characters, each trimmed of
+// White_Space, empty pieces left out ("a, ,b," gives "a" and "b").
+std::vector<std::string_view> split_trimmed_pieces(std::string_view text, char separator);
 
 }  // namespace krelo

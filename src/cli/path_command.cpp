@@ -79,13 +79,7 @@ Result<PathCommandOptions> read_path_options(std::span<const std::string> words)
 Result<std::vector<bool>> read_selection(std::string_view selector, std::size_t count) {
     if (selector == "all") return std::vector<bool>(count, true);
     std::vector<bool> selected(count, false);
-    std::size_t begin = 0;
-    while (begin <= selector.size()) {
-        std::size_t comma = selector.find(',', begin);
-        if (comma == std::string_view::npos) comma = selector.size();
-        const std::string_view piece = trim_white_space(selector.substr(begin, comma - begin));
-        begin = comma + 1;
-        if (piece.empty()) continue;
+    for (const std::string_view piece : split_trimmed_pieces(selector, ',')) {
         auto index = read_unsigned_text(piece);
         if (!index) return fail("select index must be a non-negative integer: " + std::string(piece));
         if (*index >= count) {

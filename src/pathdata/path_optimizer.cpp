@@ -84,13 +84,7 @@ std::optional<std::string_view> path_pass_for_form(std::string_view form) {
 Result<PathPassFlags> resolve_path_optimize_profile(std::string_view profile) {
     if (auto flags = named_profile(profile)) return std::move(*flags);
     PathPassFlags flags;
-    std::size_t begin = 0;
-    while (begin <= profile.size()) {
-        std::size_t comma = profile.find(',', begin);
-        if (comma == std::string_view::npos) comma = profile.size();
-        const std::string_view piece = trim_white_space(profile.substr(begin, comma - begin));
-        begin = comma + 1;
-        if (piece.empty()) continue;
+    for (const std::string_view piece : split_trimmed_pieces(profile, ',')) {
         const auto pass = path_pass_for_form(piece);
         if (!pass) return fail("Unknown optimize option: " + std::string(piece));
         add_pass(flags, *pass);

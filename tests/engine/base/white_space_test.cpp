@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace krelo {
 namespace {
@@ -27,6 +28,14 @@ TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
     }
     EXPECT_EQ(trim_leading_white_space("  a  "), "a  ");
     EXPECT_EQ(trim_trailing_white_space("  a  "), "  a");
+}
+
+TEST(WhiteSpace, SplitsIntoTrimmedNonEmptyPieces) {
+    using Pieces = std::vector<std::string_view>;
+    EXPECT_EQ(split_trimmed_pieces("", ','), Pieces{});
+    EXPECT_EQ(split_trimmed_pieces(" , ,", ','), Pieces{});
+    EXPECT_EQ(split_trimmed_pieces("a, b ,,c\xC2\xA0", ','), (Pieces{"a", "b", "c"}));
+    EXPECT_EQ(split_trimmed_pieces("x:y", ','), Pieces{"x:y"});
 }
 
 }  // namespace
