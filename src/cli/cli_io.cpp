@@ -10,14 +10,13 @@
 #include <ctime>
 #include <system_error>
 
-#include "base/unicode.h"
 #include "base/ascii.h"
+#include "base/file_text.h"
 
 namespace krelo {
 namespace {
 
 constexpr std::string_view kNulInName = "file name contains a NUL character";
-constexpr std::string_view kNotUtf8 = "file content is not valid UTF-8";
 
 // The system's description of an errno value, as the whole error message.
 std::unexpected<Error> fail_errno(int err) { return fail(std::system_category().message(err)); }
@@ -123,30 +122,7 @@ Result<void> write_special_file(const std::string& path, std::string_view text) 
 
 Result<std::string> read_text_file(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return fail(std::string(kNulInName));
-    const std::string name(path);
-    FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return fail_errno(errno);
-    struct stat info;
-    if (::fstat(file.get(), &info) != 0) return fail_errno(errno);
-    if (S_ISDIR(info.st_mode)) return fail_errno(EISDIR);
-
-    std::string text;
-    if (S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uint64_t>(info.st_size) < text.max_size()) {
-        text.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[65536];
-    while (true) {
-        ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail_errno(errno);
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (!is_valid_utf8(text)) return fail(std::string(kNotUtf8));
-    return text;
+    return read_utf8_file(std::string(path), FileKinds::Any);
 }
 
 Result<void> write_output_file(std::string_view path, std::string_view text) {
