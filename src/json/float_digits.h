@@ -1,6 +1,7 @@
 #pragma once
 // The shortest decimal digits of a 64-bit float, and the two texts built from
-// them that the JSON code needs.
+// them: the JSON code's, and the plain display that the path-data shape
+// texts use too.
 
 #include <string>
 

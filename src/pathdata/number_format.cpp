@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "json/float_digits.h"
 #include "pathdata/path_tokenizer.h"
 
 namespace krelo {
@@ -283,14 +284,9 @@ void append_number(std::string& out, double value, std::size_t decimals, bool mi
 }
 
 void append_plain_float(std::string& out, double value) {
-    char buffer[kNumberTextCapacity];
-    if (!std::isfinite(value)) {
-        out.append(buffer, write_non_finite(buffer, value));
-        return;
-    }
-    const auto result = std::to_chars(buffer, buffer + kNumberTextCapacity, value,
-                                      std::chars_format::fixed);
-    out.append(buffer, result.ptr);
+    // The JSON layer owns the shortest-digits conversion; fixed-notation
+    // to_chars would print large values' exact digits instead.
+    out += json::plain_decimal_text(value);
 }
 
 std::string plain_float_text(double value) {
