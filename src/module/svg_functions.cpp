@@ -1,10 +1,11 @@
 // The SVG-document functions: the info and validation reports (which never
-// raise for a bad document: the failure is inside their JSON) and the two
-// edits of the root's size, setting the viewBox and resizing.
+// raise for a bad document: the failure is inside their JSON) and the edits
+// of the root's size: setting or fitting the viewBox, and resizing.
 
 #include <string>
 
 #include "json/json_writer.h"
+#include "measure/fit_viewbox.h"
 #include "module/call_args.h"
 #include "module/call_entry.h"
 #include "module/function_families.h"
@@ -25,6 +26,14 @@ Reply validate_svg_json(CallArgs& args) {
 
 Reply set_viewbox_svg(CallArgs& args) {
     return text_reply(svg::set_svg_viewbox(args.text(0), args.text(1), args.optional_count(2), args.flag(3)));
+}
+
+// The failures of fitting and resizing are already ValueError-kind; the call
+// entry raises every Error as ValueError with its message, so they pass
+// through unchanged.
+Reply fit_viewbox_svg(CallArgs& args) {
+    return text_reply(
+        measure::fit_viewbox_to_content(args.text(0), args.number(1), args.optional_count(2), args.flag(3)));
 }
 
 // The service's failure is already ValueError-kind; the call entry raises
@@ -48,6 +57,12 @@ constexpr FunctionRecord kSetViewboxSvg = function_record(
     {text("svg_text"), text("viewbox"), count("precision").default_none().writer_decimals(),
      flag("remove_dimensions", false)});
 
+constexpr FunctionRecord kFitViewboxSvg = function_record(
+    "fit_viewbox_svg", "fit_viewbox_svg(svg_text, padding=0.0, precision=None, remove_dimensions=False)\n--\n\n",
+    fit_viewbox_svg,
+    {text("svg_text"), number("padding", 0.0), count("precision").default_none().writer_decimals(),
+     flag("remove_dimensions", false)});
+
 constexpr FunctionRecord kResizeSvg = function_record(
     "resize_svg", "resize_svg(svg_text, width, height)\n--\n\n", resize_svg,
     {text("svg_text"), text("width").or_none(), text("height").or_none()});
@@ -56,6 +71,7 @@ const PyMethodDef kSvgFunctions[] = {
     function_def<kValidateSvgJson>(),
     function_def<kGetSvgInfoJson>(),
     function_def<kSetViewboxSvg>(),
+    function_def<kFitViewboxSvg>(),
     function_def<kResizeSvg>(),
 };
 
