@@ -21,14 +21,21 @@ namespace krelo::module {
 
 namespace {
 
+using namespace params;
+
 // The error of a call: 0.01 when None, else the value as given (the length
 // services floor it at 1e-9).
 double error_or_default(std::optional<double> error) { return error.value_or(measure::kDefaultLengthError); }
 
-Reply path_length(CallArgs& args) {
-    auto segments = measure::measure_segments_from_path(args.text(0));
+// `decimals` only rounds report numbers (any count works: from 309 on every
+// rounded number is null), so it is not bounded like a writer count.
+
+constexpr auto kPathLengthParams = param_list(text("path_data"), number("error").or_none());
+
+Reply path_length(Args<kPathLengthParams> args) {
+    auto segments = measure::measure_segments_from_path(args.get<"path_data">());
     if (!segments) return forward(segments.error());
-    return py_float(measure::path_length_of_segments(*segments, error_or_default(args.optional_number(1))));
+    return py_float(measure::path_length_of_segments(*segments, error_or_default(args.get<"error">())));
 }
 
 Result<std::string> bbox_json(std::string_view path_data, measure::Decimals decimals) {
@@ -39,48 +46,54 @@ Result<std::string> bbox_json(std::string_view path_data, measure::Decimals deci
     return json::write_compact(measure::bbox_to_json(*box, decimals));
 }
 
-Reply path_bbox_json(CallArgs& args) { return text_reply(bbox_json(args.text(0), args.optional_count(1))); }
+constexpr auto kPathBboxParams = param_list(text("path_data"), count("decimals").or_none());
 
-Reply path_metrics_json(CallArgs& args) {
-    auto report = measure::path_metrics(args.text(0), args.optional_count(1), error_or_default(args.optional_number(2)));
+Reply path_bbox_json(Args<kPathBboxParams> args) {
+    return text_reply(bbox_json(args.get<"path_data">(), args.get<"decimals">()));
+}
+
+constexpr auto kPathMetricsParams =
+    param_list(text("path_data"), count("decimals").or_none(), number("error").or_none());
+
+Reply path_metrics_json(Args<kPathMetricsParams> args) {
+    auto report = measure::path_metrics(args.get<"path_data">(), args.get<"decimals">(),
+                                        error_or_default(args.get<"error">()));
     if (!report) return forward(report.error());
     return py_str(json::write_compact(*report));
 }
 
+constexpr auto kPointAtLengthParams =
+    param_list(text("path_data"), number("distance_value"), number("error").or_none());
+
 // The service's failure is already ValueError-kind and is raised unchanged.
-Reply point_at_length_json(CallArgs& args) {
-    return text_reply(measure::point_at_length(args.text(0), args.number(1), args.optional_number(2)));
+Reply point_at_length_json(Args<kPointAtLengthParams> args) {
+    return text_reply(
+        measure::point_at_length(args.get<"path_data">(), args.get<"distance_value">(), args.get<"error">()));
 }
 
-Reply svg_metrics_json(CallArgs& args) {
-    const json::Value report =
-        measure::svg_metrics(args.text(0), args.optional_count(1), error_or_default(args.optional_number(2)));
+constexpr auto kSvgMetricsParams =
+    param_list(text("svg_input"), count("decimals").or_none(), number("error").or_none());
+
+Reply svg_metrics_json(Args<kSvgMetricsParams> args) {
+    const json::Value report = measure::svg_metrics(args.get<"svg_input">(), args.get<"decimals">(),
+                                                    error_or_default(args.get<"error">()));
     return py_str(json::write_compact(report));
 }
 
-using namespace params;
+constexpr FunctionRecord kPathLength =
+    function_record<kPathLengthParams, path_length>("path_length", "path_length(path_data, error)\n--\n\n");
 
-// `decimals` only rounds report numbers (any count works, from 309 on every
-// rounded number is null), so it is not bounded like a writer count.
-constexpr FunctionRecord kPathLength = function_record(
-    "path_length", "path_length(path_data, error)\n--\n\n", path_length,
-    {text("path_data"), number("error").or_none()});
+constexpr FunctionRecord kPathBboxJson = function_record<kPathBboxParams, path_bbox_json>(
+    "path_bbox_json", "path_bbox_json(path_data, decimals)\n--\n\n");
 
-constexpr FunctionRecord kPathBboxJson = function_record(
-    "path_bbox_json", "path_bbox_json(path_data, decimals)\n--\n\n", path_bbox_json,
-    {text("path_data"), count("decimals").or_none()});
+constexpr FunctionRecord kPathMetricsJson = function_record<kPathMetricsParams, path_metrics_json>(
+    "path_metrics_json", "path_metrics_json(path_data, decimals, error)\n--\n\n");
 
-constexpr FunctionRecord kPathMetricsJson = function_record(
-    "path_metrics_json", "path_metrics_json(path_data, decimals, error)\n--\n\n", path_metrics_json,
-    {text("path_data"), count("decimals").or_none(), number("error").or_none()});
+constexpr FunctionRecord kPointAtLengthJson = function_record<kPointAtLengthParams, point_at_length_json>(
+    "point_at_length_json", "point_at_length_json(path_data, distance_value, error)\n--\n\n");
 
-constexpr FunctionRecord kPointAtLengthJson = function_record(
-    "point_at_length_json", "point_at_length_json(path_data, distance_value, error)\n--\n\n", point_at_length_json,
-    {text("path_data"), number("distance_value"), number("error").or_none()});
-
-constexpr FunctionRecord kSvgMetricsJson = function_record(
-    "svg_metrics_json", "svg_metrics_json(svg_input, decimals, error)\n--\n\n", svg_metrics_json,
-    {text("svg_input"), count("decimals").or_none(), number("error").or_none()});
+constexpr FunctionRecord kSvgMetricsJson = function_record<kSvgMetricsParams, svg_metrics_json>(
+    "svg_metrics_json", "svg_metrics_json(svg_input, decimals, error)\n--\n\n");
 
 const PyMethodDef kMeasureFunctions[] = {
     function_def<kPathLength>(),       function_def<kPathBboxJson>(),   function_def<kPathMetricsJson>(),
