@@ -1,10 +1,11 @@
 // The SVG-document functions: the info and validation reports (which never
-// raise for a bad document: the failure is inside their JSON) and the two
-// edits of the root's size, setting the viewBox and resizing.
+// raise for a bad document: the failure is inside their JSON) and the edits
+// of the root's size: setting or fitting the viewBox, and resizing.
 
 #include <string>
 
 #include "json/json_writer.h"
+#include "measure/fit_viewbox.h"
 #include "module/call_args.h"
 #include "module/call_entry.h"
 #include "module/function_families.h"
@@ -40,6 +41,16 @@ Reply set_viewbox_svg(Args<kSetViewboxParams> args) {
                                            args.get<"remove_dimensions">()));
 }
 
+constexpr auto kFitViewboxParams =
+    param_list(text("svg_text"), number("padding", 0.0), count("precision").default_none().writer_decimals(),
+               flag("remove_dimensions", false));
+
+// The failure is already ValueError-kind and is raised unchanged.
+Reply fit_viewbox_svg(Args<kFitViewboxParams> args) {
+    return text_reply(measure::fit_viewbox_to_content(args.get<"svg_text">(), args.get<"padding">(),
+                                                      args.get<"precision">(), args.get<"remove_dimensions">()));
+}
+
 constexpr auto kResizeParams = param_list(text("svg_text"), text("width").or_none(), text("height").or_none());
 
 // The service's failure is already ValueError-kind; the call entry raises
@@ -57,6 +68,9 @@ constexpr FunctionRecord kGetSvgInfoJson = function_record<kInfoParams, get_svg_
 constexpr FunctionRecord kSetViewboxSvg = function_record<kSetViewboxParams, set_viewbox_svg>(
     "set_viewbox_svg", "set_viewbox_svg(svg_text, viewbox, precision=None, remove_dimensions=False)\n--\n\n");
 
+constexpr FunctionRecord kFitViewboxSvg = function_record<kFitViewboxParams, fit_viewbox_svg>(
+    "fit_viewbox_svg", "fit_viewbox_svg(svg_text, padding=0.0, precision=None, remove_dimensions=False)\n--\n\n");
+
 constexpr FunctionRecord kResizeSvg =
     function_record<kResizeParams, resize_svg>("resize_svg", "resize_svg(svg_text, width, height)\n--\n\n");
 
@@ -64,6 +78,7 @@ const PyMethodDef kSvgFunctions[] = {
     function_def<kValidateSvgJson>(),
     function_def<kGetSvgInfoJson>(),
     function_def<kSetViewboxSvg>(),
+    function_def<kFitViewboxSvg>(),
     function_def<kResizeSvg>(),
 };
 
