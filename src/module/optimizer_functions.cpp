@@ -22,30 +22,34 @@ namespace {
 // optimize_svg writes at most this many decimals, whatever the options ask.
 constexpr std::uint64_t kMaxOptimizeSvgPrecision = 20;
 
-Reply optimize_svg(CallArgs& args) {
+using namespace params;
+
+constexpr auto kOptimizeSvgParams = param_list(text("svg_text"), text("options_json").or_none());
+
+Reply optimize_svg(Args<kOptimizeSvgParams> args) {
     using optimizer::OptimizeOptionsCore;
-    auto options = json::read_options_json(args.optional_text(1), json_schema(json::Tag<OptimizeOptionsCore>{}));
+    auto options =
+        json::read_options_json(args.get<"options_json">(), json_schema(json::Tag<OptimizeOptionsCore>{}));
     if (!options) return fail("Invalid optimizer options JSON: " + options.error().message);
     if (options->float_precision) {
         options->float_precision = std::min(*options->float_precision, kMaxOptimizeSvgPrecision);
     }
-    return text_reply(optimizer::optimize_svg_text(args.text(0), std::move(*options)));
+    return text_reply(optimizer::optimize_svg_text(args.get<"svg_text">(), std::move(*options)));
 }
 
-Reply builtin_plugins_json(CallArgs&) {
+constexpr auto kNoParams = param_list();
+
+Reply builtin_plugins_json(Args<kNoParams>) {
     json::Array names;
     for (std::string& name : optimizer::builtin_plugin_names()) names.emplace_back(std::move(name));
     return py_str(json::write_compact(json::Value(std::move(names))));
 }
 
-using namespace params;
-
-constexpr FunctionRecord kOptimizeSvg = function_record(
-    "optimize_svg", "optimize_svg(svg_text, options_json)\n--\n\n", optimize_svg,
-    {text("svg_text"), text("options_json").or_none()});
+constexpr FunctionRecord kOptimizeSvg = function_record<kOptimizeSvgParams, optimize_svg>(
+    "optimize_svg", "optimize_svg(svg_text, options_json)\n--\n\n");
 
 constexpr FunctionRecord kBuiltinPluginsJson =
-    function_record("builtin_plugins_json", "builtin_plugins_json()\n--\n\n", builtin_plugins_json);
+    function_record<kNoParams, builtin_plugins_json>("builtin_plugins_json", "builtin_plugins_json()\n--\n\n");
 
 const PyMethodDef kOptimizerFunctions[] = {
     function_def<kBuiltinPluginsJson>(),

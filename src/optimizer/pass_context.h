@@ -21,7 +21,7 @@ namespace krelo::optimizer {
 // Invariant: `params` and `root` outlive the pass; `precision` is
 // `float_precision` when present, else 4, and never above 65535.
 struct PassContext {
-    XmlElement& root;
+    svg::XmlElement& root;
     // The entry's params exactly as given (an empty object for preset entries).
     const json::Value& params;
     // The effective precision: decimals of the numbers the pass writes.

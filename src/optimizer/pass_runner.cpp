@@ -60,9 +60,9 @@ std::string apply_text_passes(std::string text, const std::vector<RunEntry>& run
     return text;
 }
 
-std::size_t count_elements(XmlElement& root) {
+std::size_t count_elements(svg::XmlElement& root) {
     std::size_t count = 0;
-    svg::walk_tree(root, [&count](XmlElement&, const svg::WalkContext&) {
+    svg::walk_tree(root, [&count](svg::XmlElement&, const svg::WalkContext&) {
         ++count;
         return svg::WalkAction::Keep;
     });
@@ -86,7 +86,7 @@ void run_tree_pass(const PluginAction& action, PassContext context) {
     }
 }
 
-Result<void> run_entries(XmlElement& root, const std::vector<RunEntry>& run, const OptimizeOptionsCore& options) {
+Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run, const OptimizeOptionsCore& options) {
     const std::uint64_t precision = options.float_precision.value_or(kDefaultPrecision);
     for (const RunEntry& entry : run) {
         if (entry.row == nullptr) {
@@ -112,11 +112,11 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
         return fail("--krelo-precision must be at most " + std::to_string(kMaxPrecision));
     }
     std::string text = apply_text_passes(std::string(svg_text), *run, table, PluginKind::BeforeParse);
-    Result<XmlElement> root = parse_svg_document(text);
+    Result<svg::XmlElement> root = svg::parse_svg_document(text);
     if (!root) return forward(root.error());
     bind_svg_namespace_on_root(*root);
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
-    Result<std::string> written = write_svg_document(*root, options.pretty, options.indent);
+    Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
     if (!written) return forward(written.error());
     return apply_text_passes(std::move(*written), *run, table, PluginKind::AfterWrite);
 }

@@ -40,8 +40,8 @@
 //      svg/id_index.h         id -> element (a snapshot: rebuild after edits)
 //      svg/reference_scanner.h  href="#id", url(#id) in attributes and in
 //                             style sheets
-//      svg/element_utils.h    local_name, get_attr_local, set_attr,
-//                             remove_attrs_matching, parse_style_declarations,
+//      svg/element_utils.h    svg::local_name, svg::get_attr_local, svg::set_attr,
+//                             svg::remove_attrs_matching, parse_style_declarations,
 //                             style_map_to_text, element_text,
 //                             is_unsafe_url_value
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,

@@ -11,11 +11,11 @@
 
 namespace krelo::optimizer {
 
-void remove_view_box_pass(PassContext& context) { remove_attrs_matching(context.root, "viewBox"); }
+void remove_view_box_pass(PassContext& context) { svg::remove_attrs_matching(context.root, "viewBox"); }
 
 void remove_dimensions_pass(PassContext& context) {
-    remove_attrs_matching(context.root, "width");
-    remove_attrs_matching(context.root, "height");
+    svg::remove_attrs_matching(context.root, "width");
+    svg::remove_attrs_matching(context.root, "height");
 }
 
 void add_classes_to_svg_element_pass(PassContext& context) {
@@ -26,10 +26,10 @@ void add_classes_to_svg_element_pass(PassContext& context) {
         if (i > 0) added += ' ';
         added += (*names)[i];
     }
-    std::string value(get_attr_local(context.root, "class").value_or(""));
+    std::string value(svg::get_attr_local(context.root, "class").value_or(""));
     if (!value.empty() && !added.empty()) value += ' ';
     value += added;
-    set_attr(context.root, "class", std::move(value));
+    svg::set_attr(context.root, "class", std::move(value));
 }
 
 void add_attributes_to_svg_element_pass(PassContext& context) {
@@ -37,16 +37,16 @@ void add_attributes_to_svg_element_pass(PassContext& context) {
     if (!params.is_object()) return;
     // json::Object keeps its members in ascending byte order of the keys.
     for (const auto& [key, value] : params.as_object()) {
-        set_attr(context.root, key, json_value_as_attribute_text(value));
+        svg::set_attr(context.root, key, json_value_as_attribute_text(value));
     }
 }
 
-void convert_root_shape_to_path(XmlElement& root, std::optional<std::uint64_t> precision) {
-    std::optional<std::string> d = shape_element_to_path_d(root, precision);
+void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision) {
+    std::optional<std::string> d = svg::shape_element_to_path_d(root, precision);
     if (!d) return;
     root.name = "path";
-    for (std::string_view name : kShapeGeometryAttributes) remove_attrs_matching(root, name);
-    set_attr(root, "d", std::move(*d));
+    for (std::string_view name : kShapeGeometryAttributes) svg::remove_attrs_matching(root, name);
+    svg::set_attr(root, "d", std::move(*d));
 }
 
 }  // namespace krelo::optimizer

@@ -30,6 +30,6 @@ void add_attributes_to_svg_element_pass(PassContext& context);
 // that is a basic shape with usable geometry becomes a "path" (prefix and
 // bindings kept) with "d" and without kShapeGeometryAttributes; any other
 // root stays as it is. `precision` is the options' float_precision as given.
-void convert_root_shape_to_path(XmlElement& root, std::optional<std::uint64_t> precision);
+void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision);
 
 }  // namespace krelo::optimizer

@@ -38,7 +38,7 @@ std::string remove_comments_text(std::string_view text);
 
 // removeXMLNS: drops the namespace declarations (xmlns="..." and
 // xmlns:p="...") from the start tags of a text written by
-// write_svg_document, each with the blank before it, keeping every other
+// svg::write_svg_document, each with the blank before it, keeping every other
 // byte. A prefixed declaration stays while an element name or an attribute
 // name anywhere in the document still uses its prefix, so the result always
 // parses. Text that does not read as the writer's markup is returned

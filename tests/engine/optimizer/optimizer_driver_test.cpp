@@ -27,7 +27,7 @@ void count_pass(PassContext& context) {
 void drop_first(PassContext& context) {
     auto& children = context.root.children;
     for (auto it = children.begin(); it != children.end(); ++it) {
-        if (is_element(*it)) {
+        if (svg::is_element(*it)) {
             children.erase(it);
             return;
         }

@@ -19,8 +19,8 @@ using testing::plugin;
 
 // Appends `mark` to the root's "log" attribute.
 void log(PassContext& context, std::string_view mark) {
-    std::string value(get_attr_local(context.root, "log").value_or(""));
-    set_attr(context.root, "log", value + std::string(mark));
+    std::string value(svg::get_attr_local(context.root, "log").value_or(""));
+    svg::set_attr(context.root, "log", value + std::string(mark));
 }
 
 void pass_a(PassContext& context) { log(context, "a"); }
@@ -35,7 +35,7 @@ void pass_precision(PassContext& context) {
 void pass_drop_first(PassContext& context) {
     auto& children = context.root.children;
     for (auto it = children.begin(); it != children.end(); ++it) {
-        if (is_element(*it)) {
+        if (svg::is_element(*it)) {
             children.erase(it);
             context.changed = true;
             return;

@@ -71,10 +71,10 @@ TEST(RootPasses, RootShapeBecomesAPath) {
     };
     for (auto [svg, expected] : cases) {
         SCOPED_TRACE(svg);
-        Result<XmlElement> root = parse_svg_document(svg);
+        Result<svg::XmlElement> root = svg::parse_svg_document(svg);
         ASSERT_TRUE(root);
         convert_root_shape_to_path(*root, std::nullopt);
-        EXPECT_EQ(write_svg_document(*root, false, 0).value_or("failed"), expected);
+        EXPECT_EQ(svg::write_svg_document(*root, false, 0).value_or("failed"), expected);
     }
 }
 

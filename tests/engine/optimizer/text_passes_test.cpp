@@ -158,7 +158,7 @@ TEST(RemoveXmlns, TheRunsOutputParses) {
         "<x:g x:a=\"1\">t  u</x:g></svg>";
     const std::string out = optimize_ok(svg, none_with({plugin("removeXMLNS")}));
     EXPECT_EQ(out, "<svg xmlns:x=\"urn:x\" class=\"a xmlns\"><x:g a=\"1\">t  u</x:g></svg>");
-    EXPECT_TRUE(parse_svg_document(out).has_value());
+    EXPECT_TRUE(svg::parse_svg_document(out).has_value());
     OptimizeOptionsCore pretty = none_with({plugin("removeXMLNS")});
     pretty.pretty = true;
     EXPECT_EQ(optimize_ok("<svg><g/></svg>", pretty), "<svg>\n  <g />\n</svg>");
