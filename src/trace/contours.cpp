@@ -40,9 +40,9 @@ void reduce_straight_runs(Contour& loop) {
 }
 
 void PathDataWriter::append_number(std::int64_t coordinate) {
-    char text[kNumberTextCapacity];
+    char text[pathdata::kNumberTextCapacity];
     const std::size_t length =
-        format_number_to(text, static_cast<double>(coordinate) * scale_, decimals_, false);
+        pathdata::format_number_to(text, static_cast<double>(coordinate) * scale_, decimals_, false);
     out_.append(text, length);
 }
 

@@ -22,7 +22,7 @@ constexpr std::string_view kNoSurvivors = "No traceable components survived --mi
 std::optional<std::string> option_fault(const TraceOptionsCore& options) {
     if (options.max_colors == 0) return "--max-colors must be at least 1";
     if (!(options.scale > 0) || !std::isfinite(options.scale)) return "--scale must be greater than zero";
-    if (options.decimals > kMaxDecimals) return "--decimals must be at most 65535";
+    if (options.decimals > pathdata::kMaxWriterCount) return "--decimals must be at most 65535";
     return std::nullopt;
 }
 
@@ -67,7 +67,7 @@ RegionsByGroup kept_regions_by_group(const RegionMap& map, std::size_t group_cou
 
 // width × scale or height × scale as the document writes it.
 std::string size_text(std::uint64_t size, const TraceOptionsCore& options) {
-    return format_number(static_cast<double>(size) * options.scale, options.decimals, false);
+    return pathdata::format_number(static_cast<double>(size) * options.scale, options.decimals, false);
 }
 
 void append_integer(std::string& out, std::uint64_t value) {
@@ -133,7 +133,7 @@ Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOption
     doc += "\">\n  ";
     if (options.title) {
         doc += "<title>";
-        doc += escape_attr_text(*options.title);
+        doc += svg::escape_attr_text(*options.title);
         doc += "</title>\n  ";
     }
     const std::size_t first_element = doc.size();

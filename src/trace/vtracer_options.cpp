@@ -22,7 +22,7 @@ std::optional<std::string> vtracer_option_fault(const VTracerOptionsCore& o) {
     }
     if (o.color_precision < 1 || o.color_precision > 8) return "--color-precision must be between 1 and 8";
     if (!(o.segment_length > 0)) return "--segment-length must be greater than zero";
-    if (o.path_precision > kMaxDecimals) return "--path-precision must be at most 65535";
+    if (o.path_precision > pathdata::kMaxWriterCount) return "--path-precision must be at most 65535";
     return std::nullopt;
 }
 
