@@ -55,5 +55,9 @@ std::string command_error_text(const Error& error);
 Result<CommandOutput> run_path_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
+Result<CommandOutput> run_measure_command(std::span<const std::string> words);
+Result<CommandOutput> run_sanitize_command(std::span<const std::string> words);
+Result<CommandOutput> run_viewbox_command(std::span<const std::string> words);
+Result<CommandOutput> run_convert_command(std::span<const std::string> words);
 
 }  // namespace krelo::cli
