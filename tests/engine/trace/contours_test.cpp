@@ -73,7 +73,7 @@ TEST(Contours, SplitsInRowMajorOrderOfFirstCells) {
     ASSERT_EQ(map.region_count(), 4u);
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> first_cells = {{0, 1}, {0, 2}, {2, 0}, {2, 2}};
     for (std::uint32_t r = 0; r < 4; ++r) {
-        const Cell first = map.cell_at(map.region_cells(r).front());
+        const Cell first = map.cell_at(map.boundary_cells(r).front());
         EXPECT_EQ(std::make_pair(first.row, first.column), first_cells[r]) << r;
     }
     EXPECT_EQ(map.cell_count(0), 3u);
