@@ -3,7 +3,10 @@
 # packages named as arguments. Idempotent: it only calls apt-get when a
 # package is missing.
 set -euo pipefail
-packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev "$@")
+# The render tests compare pixels drawn by rsvg-convert (librsvg2-bin) with
+# Pillow and numpy; their text fixtures need a font.
+packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev
+  librsvg2-bin python3-pil python3-numpy fonts-dejavu-core "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
