@@ -2,7 +2,7 @@
 
 #include "cli/help_texts.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 const CommandEntry* find_command(std::string_view word) {
     // The built commands. A command joins this table together with its handler.
@@ -17,4 +17,4 @@ const CommandEntry* find_command(std::string_view word) {
     return nullptr;
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

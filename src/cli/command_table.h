@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // What a command hands back on success. Invariant: `valid` is false only for
 // a validation report that found the document invalid (exit code 1 with the
@@ -47,4 +47,4 @@ Result<CommandOutput> run_path_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -7,8 +7,9 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "pathdata/number_format.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -125,8 +126,8 @@ Result<std::uint8_t> parse_byte_option(std::string_view word, std::string_view l
 
 Result<std::uint64_t> parse_count_option(std::string_view word, std::string_view long_name) {
     auto value = parse_unsigned_option(word, long_name);
-    if (value && *value > kMaxWriterCount) {
-        return fail(std::string(long_name) + " must be at most 65535");
+    if (value && *value > pathdata::kMaxWriterCount) {
+        return fail(std::string(long_name) + " must be at most " + std::to_string(pathdata::kMaxWriterCount));
     }
     return value;
 }
@@ -136,4 +137,4 @@ Result<double> parse_real_option(std::string_view word, std::string_view long_na
     return fail(std::string(long_name) + " must be a number");
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -9,10 +9,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
-
-// The largest decimals/precision count that the number writer accepts.
-inline constexpr std::uint64_t kMaxWriterCount = 65535;
+namespace krelo::cli {
 
 // The unsigned integer rule: an optional single "+", then one or more ASCII
 // digits and nothing else; leading zeros allowed; the value must fit 64 bits.
@@ -33,9 +30,9 @@ Result<std::uint64_t> parse_unsigned_option(std::string_view word, std::string_v
 // The unsigned rule bounded to 255.
 Result<std::uint8_t> parse_byte_option(std::string_view word, std::string_view long_name);
 // The unsigned rule for a count that reaches the number writer (decimals,
-// precision): above kMaxWriterCount it fails with
+// precision): above pathdata::kMaxWriterCount it fails with
 // "{long_name} must be at most 65535".
 Result<std::uint64_t> parse_count_option(std::string_view word, std::string_view long_name);
 Result<double> parse_real_option(std::string_view word, std::string_view long_name);
 
-}  // namespace krelo
+}  // namespace krelo::cli

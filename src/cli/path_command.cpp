@@ -14,11 +14,11 @@
 #include "pathdata/path_writer.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 // The command's options as read from its words.
-// Invariant: decimals <= kMaxWriterCount.
+// Invariant: decimals <= pathdata::kMaxWriterCount.
 struct PathCommandOptions {
     std::optional<std::string> path;
     std::optional<std::string> input;
@@ -135,12 +135,12 @@ std::vector<PathDAttribute> find_path_d_attributes(std::string_view text) {
 }
 
 Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEditSettings& settings) {
-    auto path = parse_path_data(trim_white_space(path_data));
+    auto path = pathdata::parse_path_data(trim_white_space(path_data));
     if (!path) return forward(path.error());
     for (const std::string& operation : settings.operations) {
-        if (auto done = apply_operation(*path, operation); !done) return forward(done.error());
+        if (auto done = pathdata::apply_operation(*path, operation); !done) return forward(done.error());
     }
-    return write_path_data(*path, settings.decimals, settings.minify);
+    return pathdata::write_path_data(*path, settings.decimals, settings.minify);
 }
 
 Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::string_view selector,
@@ -186,4 +186,4 @@ Result<CommandOutput> run_path_command(std::span<const std::string> words) {
     return finish(edit_raw_path_data(*text, options->edit), options->output);
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // One `d` attribute found by a plain scan of the text.
 // Invariant: start < end <= text size; text[start] == 'd';
@@ -48,4 +48,4 @@ Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEdi
 Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::string_view selector,
                                              const PathEditSettings& settings);
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -11,7 +11,7 @@
 #include "svg/svg_info.h"
 #include "svg/svg_validate.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 // The options both report commands read. Invariant: `strict` and `json` stay
@@ -77,7 +77,7 @@ std::string validation_report_text(const json::Value& report, bool valid) {
 Result<CommandOutput> run_info_command(std::span<const std::string> words) {
     auto options = read_report_options(words, false);
     if (!options) return forward(options.error());
-    const json::Value report = get_svg_info(*options->input);
+    const json::Value report = svg::get_svg_info(*options->input);
     if (const json::Value* error = report.find("error"); error && error->is_string()) {
         return fail(error->as_string());
     }
@@ -89,7 +89,7 @@ Result<CommandOutput> run_info_command(std::span<const std::string> words) {
 Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
     auto options = read_report_options(words, true);
     if (!options) return forward(options.error());
-    const json::Value report = validate_svg(*options->input, options->strict);
+    const json::Value report = svg::validate_svg(*options->input, options->strict);
     const json::Value* valid_member = report.find("valid");
     const bool valid = valid_member && valid_member->is_bool() && valid_member->as_bool();
     std::string text = options->json ? write_json(report, options->compact) : validation_report_text(report, valid);
@@ -100,4 +100,4 @@ Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
     return CommandOutput{std::move(*out), valid};
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

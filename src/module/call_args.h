@@ -21,7 +21,7 @@
 #include "module/function_record.h"
 #include "module/py_ref.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 struct PathData;
 }
 
@@ -61,8 +61,8 @@ public:
     // The receiver's path, for instance methods: `path_data()` needs
     // exclusive access (the method changes the object), `path_data_view()`
     // works under either access.
-    krelo::PathData& path_data();
-    const krelo::PathData& path_data_view() const;
+    pathdata::PathData& path_data();
+    const pathdata::PathData& path_data_view() const;
 
     // Used by the call entry while converting.
     void set(std::size_t i, ArgValue value) { values_.at(i) = std::move(value); }

@@ -19,7 +19,7 @@ namespace {
 Reply cli_run(CallArgs& args) {
     const std::vector<std::string_view>& words = args.texts(0);
     const std::vector<std::string> owned(words.begin(), words.end());
-    const CliResult result = run_cli(owned);
+    const cli::CliResult result = cli::run_cli(owned);
     PyRef items[3] = {py_int(result.exit_code), py_str(result.stdout_text), py_str(result.stderr_text)};
     return py_tuple(items);
 }

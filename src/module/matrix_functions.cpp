@@ -28,12 +28,12 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr std::uint64_t kMaxIdentityEntries = std::uint64_t{1} << 28;
 
 Reply translate_2d(CallArgs& args) {
-    return py_matrix(translation(args.number(0), args.optional_number(1).value_or(0.0)));
+    return py_matrix(pathdata::translation(args.number(0), args.optional_number(1).value_or(0.0)));
 }
 
 Reply scale_2d(CallArgs& args) {
     const double sx = args.number(0);
-    return py_matrix(scaling(sx, args.optional_number(1).value_or(sx)));
+    return py_matrix(pathdata::scaling(sx, args.optional_number(1).value_or(sx)));
 }
 
 // T(cx, cy) x (R x T(-cx, -cy)), computed as that product (not a closed
@@ -44,33 +44,34 @@ Reply rotate_2d(CallArgs& args) {
     const double cx = args.number(1);
     const double cy = args.number(2);
     const double degrees = args.flag(3) ? angle : angle * kRadiansToDegrees;
-    const double radians = degrees * kDegreesToRadians;
+    const double radians = degrees * pathdata::kDegreesToRadians;
     const double cs = std::cos(radians);
     const double sn = std::sin(radians);
-    const AffineMatrix turn{cs, sn, -sn, cs, 0.0, 0.0};
-    return py_matrix(multiply(translation(cx, cy), multiply(turn, translation(-cx, -cy))));
+    const pathdata::AffineMatrix turn{cs, sn, -sn, cs, 0.0, 0.0};
+    return py_matrix(
+        pathdata::multiply(pathdata::translation(cx, cy), pathdata::multiply(turn, pathdata::translation(-cx, -cy))));
 }
 
 Reply multiply_matrices(CallArgs& args) {
-    const Result<AffineMatrix> left = matrix_from_values(args.numbers(0));
+    const Result<pathdata::AffineMatrix> left = matrix_from_values(args.numbers(0));
     if (!left) return forward(left.error());
-    const Result<AffineMatrix> right = matrix_from_values(args.numbers(1));
+    const Result<pathdata::AffineMatrix> right = matrix_from_values(args.numbers(1));
     if (!right) return forward(right.error());
-    return py_matrix(multiply(*left, *right));
+    return py_matrix(pathdata::multiply(*left, *right));
 }
 
 Reply transform_2d(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.numbers(0));
     if (!matrix) return forward(matrix.error());
-    const Point point = apply(*matrix, Point{args.number(1), args.number(2)});
+    const pathdata::Point point = apply(*matrix, pathdata::Point{args.number(1), args.number(2)});
     PyRef items[2] = {py_float(point.x), py_float(point.y)};
     return py_tuple(items);
 }
 
 Reply matrix_to_3x3(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.numbers(0));
     if (!matrix) return forward(matrix.error());
-    const AffineMatrix& m = *matrix;
+    const pathdata::AffineMatrix& m = *matrix;
     const double rows[3][3] = {{m.a, m.c, m.e}, {m.b, m.d, m.f}, {0.0, 0.0, 1.0}};
     PyRef list = PyRef::steal(PyList_New(3));
     if (!list) return list;

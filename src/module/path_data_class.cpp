@@ -4,7 +4,7 @@
 // order, built with `method_record` (function_record.h):
 //
 //   Reply to_string(CallArgs& args) {
-//       const krelo::PathData& path = args.path_data_view();
+//       const pathdata::PathData& path = args.path_data_view();
 //       return text_reply(write_path_data(path, ..., args.count(0), args.flag(1)));
 //   }
 //   constexpr FunctionRecord kToString = method_record(
@@ -51,35 +51,38 @@ Reply done_reply(const Result<void>& done) {
 }
 
 Reply parse(CallArgs& args) {
-    Result<PathData> path = parse_path_data(args.text(0));
+    Result<pathdata::PathData> path = pathdata::parse_path_data(args.text(0));
     if (!path) return forward(path.error());
     return create_path_data_object(std::move(*path));
 }
 
 // `decimals` must be passed (None or a count) but changes nothing: no
 // operation writes numbers.
-Reply apply_operation_method(CallArgs& args) { return done_reply(apply_operation(args.path_data(), args.text(0))); }
+Reply apply_operation_method(CallArgs& args) {
+    return done_reply(pathdata::apply_operation(args.path_data(), args.text(0)));
+}
 
 // A wrong matrix count is refused before the value is touched.
 Reply transform(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.numbers(0));
     if (!matrix) return forward(matrix.error());
-    return done_reply(transform_path_data(args.path_data(), *matrix));
+    return done_reply(pathdata::transform_path_data(args.path_data(), *matrix));
 }
 
 Reply translate(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(), translation(args.number(0), args.number(1))));
+    return done_reply(
+        pathdata::transform_path_data(args.path_data(), pathdata::translation(args.number(0), args.number(1))));
 }
 
 // Scaling about the origin.
 Reply scale(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(), scaling(args.number(0), args.number(1))));
+    return done_reply(pathdata::transform_path_data(args.path_data(), pathdata::scaling(args.number(0), args.number(1))));
 }
 
 // Rotation by `degrees` about (ox, oy).
 Reply rotate(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(),
-                                          rotation_about(args.number(2), args.number(0), args.number(1))));
+    return done_reply(pathdata::transform_path_data(args.path_data(),
+                                          pathdata::rotation_about(args.number(2), args.number(0), args.number(1))));
 }
 
 Reply set_relative(CallArgs& args) {
@@ -90,24 +93,25 @@ Reply set_relative(CallArgs& args) {
 // No index reverses every subpath.
 Reply reverse(CallArgs& args) {
     const std::optional<std::uint64_t> index = args.optional_count(0);
-    return done_reply(reverse_subpaths(args.path_data(), index ? std::optional<std::size_t>(*index) : std::nullopt));
+    return done_reply(
+        pathdata::reverse_subpaths(args.path_data(), index ? std::optional<std::size_t>(*index) : std::nullopt));
 }
 
 Reply change_origin_method(CallArgs& args) {
-    return done_reply(change_origin(args.path_data(), args.count(0), args.optional_flag(1).value_or(false)));
+    return done_reply(pathdata::change_origin(args.path_data(), args.count(0), args.optional_flag(1).value_or(false)));
 }
 
 // No profile means "safe" (the service's own default).
-Reply optimize(CallArgs& args) { return done_reply(optimize_path(args.path_data(), args.optional_text(0))); }
+Reply optimize(CallArgs& args) { return done_reply(pathdata::optimize_path(args.path_data(), args.optional_text(0))); }
 
-Reply to_cubics_method(CallArgs& args) { return done_reply(to_cubics(args.path_data())); }
+Reply to_cubics_method(CallArgs& args) { return done_reply(pathdata::to_cubics(args.path_data())); }
 
 Reply to_string(CallArgs& args) {
-    return py_str(write_path_data(args.path_data_view(), args.count(0), args.flag(1)));
+    return py_str(pathdata::write_path_data(args.path_data_view(), args.count(0), args.flag(1)));
 }
 
 Reply command_items_json(CallArgs& args) {
-    return py_str(json::write_compact(command_items_to_json(args.path_data_view().items)));
+    return py_str(json::write_compact(pathdata::command_items_to_json(args.path_data_view().items)));
 }
 
 using namespace params;

@@ -28,9 +28,9 @@ namespace {
 // call is the input, the items and the text, never the items and two texts.
 
 Result<std::string> items_json(std::string_view text) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    return json::write_compact(command_items_to_json(path->items));
+    return json::write_compact(pathdata::command_items_to_json(path->items));
 }
 
 // path_to_absolute and path_to_relative: read, then write in the asked form
@@ -39,9 +39,9 @@ Result<std::string> items_json(std::string_view text) {
 // the text's size) never exists; the text is guessed at twice the input,
 // of which only the pages written are ever touched.
 Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
-    PathTextWriter writer(decimals, minify, relative, PathPassFlags{}, text.size() * 2 + 64);
+    pathdata::PathTextWriter writer(decimals, minify, relative, pathdata::PathPassFlags{}, text.size() * 2 + 64);
     const Result<void> read =
-        read_path_data(text, [&](std::span<const PathCommandItem> items) { writer.write(items); });
+        pathdata::read_path_data(text, [&](std::span<const pathdata::PathCommandItem> items) { writer.write(items); });
     if (!read) return forward(read.error());
     return writer.take_text();
 }
@@ -51,19 +51,19 @@ Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool 
 // relative flag and passes (false and empty: absolute, no shorthands).
 Result<std::string> transformed(std::string_view text, std::span<const double> values, std::size_t decimals,
                                 bool minify) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    const Result<AffineMatrix> matrix = matrix_from_values(values);
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(values);
     if (!matrix) return forward(matrix.error());
-    if (Result<void> done = transform_path_data(*path, *matrix); !done) return forward(done.error());
-    return write_path_data(*path, decimals, minify);
+    if (Result<void> done = pathdata::transform_path_data(*path, *matrix); !done) return forward(done.error());
+    return pathdata::write_path_data(*path, decimals, minify);
 }
 
 Result<std::string> as_cubics(std::string_view text, std::size_t decimals, bool minify) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    if (Result<void> done = to_cubics(*path); !done) return forward(done.error());
-    return write_path_data(*path, decimals, minify);
+    if (Result<void> done = pathdata::to_cubics(*path); !done) return forward(done.error());
+    return pathdata::write_path_data(*path, decimals, minify);
 }
 
 Reply parse_path_json(CallArgs& args) { return text_reply(items_json(args.text(0))); }

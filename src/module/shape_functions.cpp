@@ -18,12 +18,12 @@ namespace krelo::module {
 namespace {
 
 Reply rect_to_path(CallArgs& args) {
-    return text_reply(rect_to_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
+    return text_reply(pathdata::rect_to_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
                                         args.number(4), args.optional_number(5), args.count(6), args.flag(7)));
 }
 
 Reply line_to_path(CallArgs& args) {
-    return text_reply(line_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
+    return text_reply(pathdata::line_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
                                      args.count(4), args.flag(5)));
 }
 
@@ -32,11 +32,11 @@ Reply line_to_path(CallArgs& args) {
 Reply circle_to_path(CallArgs& args) {
     const double r = args.number(2);
     if (r < 0.0) return fail("circle radius must be non-negative");
-    return text_reply(ellipse_path_data(args.number(0), args.number(1), r, r, args.count(3), args.flag(4)));
+    return text_reply(pathdata::ellipse_path_data(args.number(0), args.number(1), r, r, args.count(3), args.flag(4)));
 }
 
 Reply ellipse_to_path(CallArgs& args) {
-    return text_reply(ellipse_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
+    return text_reply(pathdata::ellipse_path_data(args.number(0), args.number(1), args.number(2), args.number(3),
                                         args.count(4), args.flag(5)));
 }
 
@@ -44,28 +44,28 @@ Reply ellipse_to_path(CallArgs& args) {
 // of arrays of numbers (integers taken as floats), then every inner array
 // must hold exactly two of them. The JSON reader's own nesting bound keeps
 // deep input from recursing.
-Result<std::vector<Point>> points_from_json(std::string_view text) {
+Result<std::vector<pathdata::Point>> points_from_json(std::string_view text) {
     Result<std::vector<std::vector<double>>> lists = json::read_json<std::vector<std::vector<double>>>(text);
     if (!lists) return fail("points must be JSON pairs: " + lists.error().message);
-    std::vector<Point> points;
+    std::vector<pathdata::Point> points;
     points.reserve(lists->size());
     for (const std::vector<double>& pair : *lists) {
         if (pair.size() != 2) return fail("points must contain two numeric values");
-        points.push_back(Point{pair[0], pair[1]});
+        points.push_back(pathdata::Point{pair[0], pair[1]});
     }
     return points;
 }
 
 Reply polyline_to_path(CallArgs& args) {
-    const Result<std::vector<Point>> points = points_from_json(args.text(0));
+    const Result<std::vector<pathdata::Point>> points = points_from_json(args.text(0));
     if (!points) return forward(points.error());
-    return text_reply(polyline_path_data(*points, args.count(1), args.flag(2)));
+    return text_reply(pathdata::polyline_path_data(*points, args.count(1), args.flag(2)));
 }
 
 Reply polygon_to_path(CallArgs& args) {
-    const Result<std::vector<Point>> points = points_from_json(args.text(0));
+    const Result<std::vector<pathdata::Point>> points = points_from_json(args.text(0));
     if (!points) return forward(points.error());
-    return text_reply(polygon_path_data(*points, args.count(1), args.flag(2)));
+    return text_reply(pathdata::polygon_path_data(*points, args.count(1), args.flag(2)));
 }
 
 using namespace params;

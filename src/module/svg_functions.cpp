@@ -17,20 +17,20 @@ namespace krelo::module {
 
 namespace {
 
-Reply get_svg_info_json(CallArgs& args) { return py_str(json::write_compact(get_svg_info(args.text(0)))); }
+Reply get_svg_info_json(CallArgs& args) { return py_str(json::write_compact(svg::get_svg_info(args.text(0)))); }
 
 Reply validate_svg_json(CallArgs& args) {
-    return py_str(json::write_compact(validate_svg(args.text(0), args.flag(1))));
+    return py_str(json::write_compact(svg::validate_svg(args.text(0), args.flag(1))));
 }
 
 Reply set_viewbox_svg(CallArgs& args) {
-    return text_reply(set_svg_viewbox(args.text(0), args.text(1), args.optional_count(2), args.flag(3)));
+    return text_reply(svg::set_svg_viewbox(args.text(0), args.text(1), args.optional_count(2), args.flag(3)));
 }
 
 // The service's failure is already ValueError-kind; the call entry raises
 // every Error as ValueError with its message, so it passes through unchanged.
 Reply resize_svg(CallArgs& args) {
-    return text_reply(resize_svg_text(args.text(0), args.optional_text(1), args.optional_text(2)));
+    return text_reply(svg::resize_svg_text(args.text(0), args.optional_text(1), args.optional_text(2)));
 }
 
 using namespace params;

@@ -12,7 +12,7 @@
 #include "json/float_digits.h"
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // 10^0 .. 10^22: every one is exact in a double.
@@ -295,4 +295,4 @@ std::string plain_float_text(double value) {
     return out;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

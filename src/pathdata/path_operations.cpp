@@ -19,7 +19,7 @@
 #include "pathdata/subpath_operations.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 std::string text_of(std::string_view view) { return std::string(view); }
@@ -74,7 +74,7 @@ Result<void> append_transformed(const PathCommandItem& item, const AffineMatrix&
 Result<void> run_number_transform(PathData& path, std::string_view name, std::string_view arguments,
                                   std::string_view operation) {
     const std::size_t count = name == "rotate" ? 3 : 2;
-    auto numbers = parse_number_list(arguments, count, operation);
+    auto numbers = parse_operation_numbers(arguments, count, operation);
     if (!numbers) return forward(numbers.error());
     const std::vector<double>& v = *numbers;
     AffineMatrix matrix;
@@ -176,8 +176,8 @@ Result<std::vector<PathCommandItem>> transform_path_item(const PathCommandItem& 
     return out;
 }
 
-Result<std::vector<double>> parse_number_list(std::string_view arguments, std::size_t count,
-                                              std::string_view operation) {
+Result<std::vector<double>> parse_operation_numbers(std::string_view arguments, std::size_t count,
+                                                    std::string_view operation) {
     std::vector<std::string_view> pieces;
     std::size_t begin = 0;
     while (true) {
@@ -245,4 +245,4 @@ Result<std::size_t> parse_non_negative_int_arg(std::string_view text, std::strin
     return static_cast<std::size_t>(value);
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

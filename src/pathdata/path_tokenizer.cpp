@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // 10^0 .. 10^22, each exact in a double.
@@ -294,4 +294,4 @@ Result<std::uint32_t> read_arc_flag(PathTokenStream& stream, std::string_view na
     return read_arc_flag_from(stream, name);
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -15,7 +15,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // The tokens of `text`, in order. Every token is a non-empty slice of `text`
 // (no copies), so the text must outlive the returned list. Never fails; an
@@ -122,4 +122,4 @@ Result<std::uint32_t> read_arc_flag(PathTokenCursor& cursor, std::string_view na
 Result<double> read_number(PathTokenStream& stream, std::string_view name);
 Result<std::uint32_t> read_arc_flag(PathTokenStream& stream, std::string_view name);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

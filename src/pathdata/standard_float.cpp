@@ -5,7 +5,7 @@
 #include "base/ascii.h"
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 std::optional<double> read_standard_float(std::string_view text) {
     if (auto value = read_decimal(text)) return value;
@@ -22,4 +22,4 @@ std::optional<double> read_standard_float(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // `text` read whole as a 64-bit float: a decimal number in the path grammar
 // (optional sign, digits with an optional fraction, optional exponent;
@@ -14,4 +14,4 @@ namespace krelo {
 // Nothing for any other text, surrounding spaces included.
 std::optional<double> read_standard_float(std::string_view text);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -40,7 +40,7 @@
 #include "svg/svg_document.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 // The largest piece handed to expat at once (its length is an int).
@@ -462,4 +462,4 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text) {
     return std::move(*builder.root());
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -6,7 +6,7 @@
 #include "pathdata/path_tokenizer.h"
 #include "svg/element_utils.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 struct UnitFactor {
@@ -30,16 +30,16 @@ std::optional<double> user_units_per(std::string_view unit) {
 // The characters of `text` from `from` up to the next list separator.
 std::string_view word_at(std::string_view text, std::size_t from) {
     std::size_t end = from;
-    while (end < text.size() && !is_list_separator(text[end])) ++end;
+    while (end < text.size() && !pathdata::is_list_separator(text[end])) ++end;
     return text.substr(from, end - from);
 }
 
 }  // namespace
 
 std::optional<double> length_in_user_units(std::string_view text) {
-    for (const std::string_view token : tokenize_path_text(text)) {
-        if (is_command_letter(token)) continue;
-        const auto value = read_decimal(token);
+    for (const std::string_view token : pathdata::tokenize_path_text(text)) {
+        if (pathdata::is_command_letter(token)) continue;
+        const auto value = pathdata::read_decimal(token);
         if (!value) continue;
         const std::size_t unit_at = static_cast<std::size_t>(token.data() - text.data()) + token.size();
         const auto factor = user_units_per(word_at(text, unit_at));
@@ -61,4 +61,4 @@ std::optional<ViewBoxNumbers> viewbox_from_size(const XmlElement& root) {
     return ViewBoxNumbers{0.0, 0.0, *width, *height};
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -22,7 +22,7 @@
 
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // The length `text` in user units. Like every size attribute it is read as a
 // number list (units and words between numbers drop out); its first number
@@ -47,4 +47,4 @@ struct ViewBoxNumbers {
 // the root has none.
 std::optional<ViewBoxNumbers> viewbox_from_size(const XmlElement& root);
 
-}  // namespace krelo
+}  // namespace krelo::svg

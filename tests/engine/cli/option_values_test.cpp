@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 TEST(UnsignedRule, AcceptsPlusSignAndLeadingZeros) {
@@ -107,4 +107,4 @@ TEST(RealRule, RefusesWhatTheCLibraryWouldLetThrough) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

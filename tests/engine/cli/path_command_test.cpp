@@ -5,7 +5,7 @@
 #include "cli/run_cli.h"
 #include "cli_test_support.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 using testing_support::expect_run;
@@ -197,4 +197,4 @@ TEST(PathEditing, RawEditingTrimsAndWritesWithTheSettings) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -8,7 +8,7 @@
 #include "svg/svg_document.h"
 #include "svg/user_units.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 TEST(LengthInUserUnits, AbsoluteUnitsAt96PerInch) {
@@ -55,4 +55,4 @@ TEST(ViewBoxFromSize, BothSizesInUserUnits) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg
