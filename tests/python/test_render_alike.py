@@ -4,7 +4,8 @@ Each fixture is rendered with rsvg-convert as given and after the rewrite,
 and the pixels are compared. The fixtures are the smallest drawings that
 showed a fault on real drawings: spaces between words of a text, sizes in
 absolute and relative units, a path with a hole, and dots drawn by a
-zero-length segment with a round or square cap.
+zero-length segment with a round cap (rsvg-convert draws no square cap on
+a segment without direction).
 
 scripts/install-deps.sh installs rsvg-convert (librsvg2-bin), Pillow, numpy
 and a font, so these tests run wherever the suite runs; without rsvg-convert
@@ -97,9 +98,9 @@ CASES = [
     ("hole, every pass", document(HOLE % "nonzero"), path_optimized("all")),
     # A zero-length segment that is the only one of its subpath draws a dot.
     ("dot by a line", document(DOT % ("M50 50 L50 50", "round")), path_optimized("safe")),
-    ("dot by h0", document(DOT % ("M50 50 h0", "square")), path_optimized("safe")),
+    ("dot by h0", document(DOT % ("M50 50 h0", "round")), path_optimized("safe")),
     ("dot by Z", document(DOT % ("M50 50 Z", "round")), path_optimized("safe")),
-    ("dot by Z, every pass", document(DOT % ("M50 50 Z", "square")), path_optimized("all")),
+    ("dot by Z, every pass", document(DOT % ("M50 50 Z", "round")), path_optimized("all")),
     ("dots after a stroke", document(DOT % ("M10 10 L40 10 M50 50 L50 50 M70 70 Z", "round")),
      path_optimized("all")),
     ("dot by a curve", document(DOT % ("M50 50 C50 50 50 50 50 50", "round")), path_optimized("closed")),
