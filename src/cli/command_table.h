@@ -3,6 +3,15 @@
 //
 // A command is listed here once its handler exists; a word naming a command
 // that is not listed behaves exactly like an unknown word.
+//
+// Adding a command: its help text in help_texts, its handler declared below
+// and its row in find_command. The handler reads its words in one call,
+// `read_command_options(words, table, options)` (cli/option_reader.h), where
+// `options` is a struct whose member initialisers are the defaults and
+// `table` its json::OptionTable (json/option_table.h: one entry per option
+// with its long name, aliases, value rule and member; see path_command.cpp
+// and report_commands.cpp). Then come the command's own checks ("--input is
+// required"), its work, and write_cli_output.
 
 #include <optional>
 #include <span>

@@ -5,10 +5,11 @@
 
 #include <optional>
 
-#include "cli/arg_cursor.h"
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
+#include "cli/option_reader.h"
 #include "cli/option_values.h"
+#include "json/option_table.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -18,7 +19,7 @@ namespace krelo::cli {
 namespace {
 
 // The command's options as read from its words.
-// Invariant: decimals <= pathdata::kMaxWriterCount.
+// Invariant: edit.decimals <= pathdata::kMaxWriterCount.
 struct PathCommandOptions {
     std::optional<std::string> path;
     std::optional<std::string> input;
@@ -27,52 +28,32 @@ struct PathCommandOptions {
     PathEditSettings edit;
 };
 
+const json::OptionTable<PathEditSettings>& edit_option_table() {
+    static const auto table = json::OptionTable<PathEditSettings>()
+                                  .option("--op", &PathEditSettings::operations)
+                                  .option<json::OptionRule::WriterCount>("--decimals", &PathEditSettings::decimals)
+                                  .option("--minify", &PathEditSettings::minify);
+    return table;
+}
+
+const json::OptionTable<PathCommandOptions>& path_option_table() {
+    static const auto table = json::OptionTable<PathCommandOptions>()
+                                  .option("--path", &PathCommandOptions::path)
+                                  .option("--input", &PathCommandOptions::input)
+                                  .alias("-i")
+                                  .option("--output", &PathCommandOptions::output)
+                                  .alias("-o")
+                                  .option("--select", &PathCommandOptions::select)
+                                  .include(&PathCommandOptions::edit, edit_option_table());
+    return table;
+}
+
 // The blanks the attribute scan skips around "=".
 bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 // A byte that, standing before a "d", makes it part of a longer name (id=).
 bool is_ascii_alnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Reads every word as an option or an option's value; the first refused word
-// or value ends the reading with its message.
-Result<PathCommandOptions> read_path_options(std::span<const std::string> words) {
-    PathCommandOptions options;
-    ArgCursor cursor = arg_cursor_new(words);
-    while (auto word = arg_cursor_take(cursor)) {
-        if (*word == "--minify") {
-            options.edit.minify = true;
-            continue;
-        }
-        std::optional<std::string>* text_slot = nullptr;
-        std::string_view long_name;
-        if (*word == "--path") {
-            text_slot = &options.path, long_name = "--path";
-        } else if (*word == "-i" || *word == "--input") {
-            text_slot = &options.input, long_name = "--input";
-        } else if (*word == "-o" || *word == "--output") {
-            text_slot = &options.output, long_name = "--output";
-        } else if (*word == "--select" || *word == "--op" || *word == "--decimals") {
-            long_name = *word;
-        } else {
-            return fail("unknown option " + *word);
-        }
-        auto value = arg_cursor_value(cursor, long_name);
-        if (!value) return forward(value.error());
-        if (text_slot != nullptr) {
-            *text_slot = std::move(*value);
-        } else if (long_name == "--select") {
-            options.select = std::move(*value);
-        } else if (long_name == "--op") {
-            options.edit.operations.push_back(std::move(*value));
-        } else {
-            auto decimals = parse_count_option(*value, long_name);
-            if (!decimals) return forward(decimals.error());
-            options.edit.decimals = *decimals;
-        }
-    }
-    return options;
 }
 
 // The indexes of the hits that the selector picks, as a mask over the n hits.
@@ -172,18 +153,18 @@ Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::str
 }
 
 Result<CommandOutput> run_path_command(std::span<const std::string> words) {
-    auto options = read_path_options(words);
-    if (!options) return forward(options.error());
-    if (options->path && options->input) return fail("Use either --path or --input, not both");
-    if (!options->path && !options->input) return fail("Provide --path or --input");
+    PathCommandOptions options;
+    if (auto read = read_command_options(words, path_option_table(), options); !read) return forward(read.error());
+    if (options.path && options.input) return fail("Use either --path or --input, not both");
+    if (!options.path && !options.input) return fail("Provide --path or --input");
 
-    if (options->path) return finish(edit_raw_path_data(*options->path, options->edit), options->output);
-    auto text = read_text_file(*options->input);
+    if (options.path) return finish(edit_raw_path_data(*options.path, options.edit), options.output);
+    auto text = read_text_file(*options.input);
     if (!text) return forward(text.error());
     if (looks_like_svg_markup(*text)) {
-        return finish(edit_svg_path_attributes(*text, options->select, options->edit), options->output);
+        return finish(edit_svg_path_attributes(*text, options.select, options.edit), options.output);
     }
-    return finish(edit_raw_path_data(*text, options->edit), options->output);
+    return finish(edit_raw_path_data(*text, options.edit), options.output);
 }
 
 }  // namespace krelo::cli

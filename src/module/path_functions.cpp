@@ -66,42 +66,51 @@ Result<std::string> as_cubics(std::string_view text, std::size_t decimals, bool 
     return pathdata::write_path_data(*path, decimals, minify);
 }
 
-Reply parse_path_json(CallArgs& args) { return text_reply(items_json(args.text(0))); }
-
-Reply path_to_absolute(CallArgs& args) {
-    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), false));
-}
-
-Reply path_to_relative(CallArgs& args) {
-    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), true));
-}
-
-Reply transform_path(CallArgs& args) {
-    return text_reply(transformed(args.text(0), args.numbers(1), args.count(2), args.flag(3)));
-}
-
-Reply path_to_cubics(CallArgs& args) { return text_reply(as_cubics(args.text(0), args.count(1), args.flag(2))); }
-
 using namespace params;
 
-constexpr FunctionRecord kParsePathJson = function_record(
-    "parse_path_json", "parse_path_json(path_data)\n--\n\n", parse_path_json, {text("path_data")});
+constexpr auto kParseJsonParams = param_list(text("path_data"));
 
-constexpr FunctionRecord kPathToAbsolute = function_record(
-    "path_to_absolute", "path_to_absolute(path_data, decimals=4, minify=False)\n--\n\n", path_to_absolute,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply parse_path_json(Args<kParseJsonParams> args) { return text_reply(items_json(args.get<"path_data">())); }
 
-constexpr FunctionRecord kPathToRelative = function_record(
-    "path_to_relative", "path_to_relative(path_data, decimals=4, minify=False)\n--\n\n", path_to_relative,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+// path_to_absolute, path_to_relative and path_to_cubics take the same
+// parameters.
+constexpr auto kRewriteParams =
+    param_list(text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false));
 
-constexpr FunctionRecord kTransformPath = function_record(
-    "transform_path", "transform_path(path_data, matrix, decimals=4, minify=False)\n--\n\n", transform_path,
-    {text("path_data"), numbers("matrix"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply path_to_absolute(Args<kRewriteParams> args) {
+    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), false));
+}
 
-constexpr FunctionRecord kPathToCubics = function_record(
-    "path_to_cubics", "path_to_cubics(path_data, decimals=4, minify=False)\n--\n\n", path_to_cubics,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply path_to_relative(Args<kRewriteParams> args) {
+    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), true));
+}
+
+constexpr auto kTransformParams =
+    param_list(text("path_data"), numbers("matrix"), count("decimals", 4).writer_decimals(), flag("minify", false));
+
+Reply transform_path(Args<kTransformParams> args) {
+    return text_reply(transformed(args.get<"path_data">(), args.get<"matrix">(), args.get<"decimals">(),
+                                  args.get<"minify">()));
+}
+
+Reply path_to_cubics(Args<kRewriteParams> args) {
+    return text_reply(as_cubics(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">()));
+}
+
+constexpr FunctionRecord kParsePathJson = function_record<kParseJsonParams, parse_path_json>(
+    "parse_path_json", "parse_path_json(path_data)\n--\n\n");
+
+constexpr FunctionRecord kPathToAbsolute = function_record<kRewriteParams, path_to_absolute>(
+    "path_to_absolute", "path_to_absolute(path_data, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kPathToRelative = function_record<kRewriteParams, path_to_relative>(
+    "path_to_relative", "path_to_relative(path_data, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kTransformPath = function_record<kTransformParams, transform_path>(
+    "transform_path", "transform_path(path_data, matrix, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kPathToCubics = function_record<kRewriteParams, path_to_cubics>(
+    "path_to_cubics", "path_to_cubics(path_data, decimals=4, minify=False)\n--\n\n");
 
 const PyMethodDef kPathFunctions[] = {
     function_def<kParsePathJson>(), function_def<kPathToAbsolute>(), function_def<kPathToRelative>(),
