@@ -53,6 +53,8 @@ std::string command_error_text(const Error& error);
 
 // The handlers, one per built command.
 Result<CommandOutput> run_path_command(std::span<const std::string> words);
+Result<CommandOutput> run_opt_command(std::span<const std::string> words);
+Result<CommandOutput> run_plugins_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
 

@@ -16,12 +16,8 @@ namespace krelo::cli {
 // nullopt when the text breaks the rule.
 std::optional<std::uint64_t> read_unsigned_text(std::string_view text);
 
-// The real rule: an optional sign, then a decimal number (digits with an
-// optional point and fraction, at least one digit, an optional exponent
-// "e"/"E" with optional sign and digits) or "inf", "infinity", "nan" in any
-// letter case; nothing else. The value is the nearest double (overflow gives
-// infinity, underflow zero). nullopt when the text breaks the rule.
-std::optional<double> read_real_text(std::string_view text);
+// The real rule is krelo::read_real (base/decimal.h): an optional sign, then
+// a decimal number or "inf", "infinity", "nan" in any letter case.
 
 // Option values by their kind. Each fails with the option's own message:
 // "{long_name} must be an integer" for the unsigned, byte and count kinds,

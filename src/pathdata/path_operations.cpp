@@ -15,7 +15,7 @@
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
-#include "pathdata/standard_float.h"
+#include "base/decimal.h"
 #include "pathdata/subpath_operations.h"
 #include "base/white_space.h"
 
@@ -93,7 +93,7 @@ Result<void> run_matrix(PathData& path, std::string_view arguments) {
     if (pieces.size() != 6) return fail("matrix requires 6 comma- or space-separated numbers");
     double v[6];
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto value = read_standard_float(pieces[i]);
+        const auto value = read_real(pieces[i]);
         if (!value) return fail("Invalid matrix value in " + text_of(arguments));
         v[i] = *value;
     }
@@ -219,7 +219,7 @@ std::vector<std::string_view> split_number_list(std::string_view text) {
 }
 
 Result<double> parse_number_token(std::string_view piece, std::string_view operation) {
-    if (auto value = read_standard_float(piece)) return *value;
+    if (auto value = read_real(piece)) return *value;
     return fail(text_of(operation) + " contains an invalid number");
 }
 

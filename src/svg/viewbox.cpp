@@ -4,7 +4,7 @@
 
 #include "pathdata/number_format.h"
 #include "pathdata/path_tokenizer.h"
-#include "pathdata/standard_float.h"
+#include "base/decimal.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
@@ -48,7 +48,7 @@ std::string format_viewbox_numbers(double min_x, double min_y, double width, dou
 }
 
 std::string normalize_number_attribute(std::string_view text) {
-    if (const auto value = pathdata::read_standard_float(text)) {
+    if (const auto value = read_real(text)) {
         return pathdata::format_number(*value, 6, false);
     }
     return std::string(text);
