@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/ascii.h"
+#include "base/decimal.h"
 #include "pathdata/path_tokenizer.h"
 #include "svg/element_utils.h"
 
@@ -39,7 +40,7 @@ std::string_view word_at(std::string_view text, std::size_t from) {
 std::optional<double> length_in_user_units(std::string_view text) {
     for (const std::string_view token : pathdata::tokenize_path_text(text)) {
         if (pathdata::is_command_letter(token)) continue;
-        const auto value = pathdata::read_decimal(token);
+        const auto value = read_decimal(token);
         if (!value) continue;
         const std::size_t unit_at = static_cast<std::size_t>(token.data() - text.data()) + token.size();
         const auto factor = user_units_per(word_at(text, unit_at));
