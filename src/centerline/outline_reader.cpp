@@ -13,8 +13,11 @@ namespace krelo::centerline {
 
 void push_distinct_point(Polyline& polyline, Point point) {
     if (!polyline.empty()) {
-        const Point last = polyline.back();
-        if (!(std::hypot(point.x - last.x, point.y - last.y) > 1e-9)) return;
+        const double dx = point.x - polyline.back().x;
+        const double dy = point.y - polyline.back().y;
+        // The hypotenuse is at least the larger leg, so only near points
+        // (and NaN) need it.
+        if (!(std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9) && !(std::hypot(dx, dy) > 1e-9)) return;
     }
     polyline.push_back(point);
 }
@@ -58,8 +61,10 @@ std::uint64_t arc_pieces(const ArcCenter& arc, std::uint64_t curve_samples) {
 // ((0, 0) at first); `start_` is the point of the last M ((0, 0) at first);
 // `cubic_mark_`/`quad_mark_` say whether the last segment was a cubic or a
 // quadratic, whose second control point (reflected for T) is `last_control_`;
-// `polyline_` is the subpath under construction and `points_` counts every
-// point appended so far, kept subpaths included.
+// `polyline_` is the subpath under construction; `points_` counts the
+// points asked for so far (a curve's pieces counted before it is sampled,
+// whether or not they all are appended), which bounds both the memory and
+// the time of a read.
 class OutlineReader {
   public:
     OutlineReader(std::string_view text, std::uint64_t curve_samples)
@@ -136,9 +141,8 @@ class OutlineReader {
     bool relative() const { return command_ >= 'a' && command_ <= 'z'; }
 
     void append(Point point) {
-        const std::size_t before = polyline_.size();
+        ++points_;
         push_distinct_point(polyline_, point);
-        points_ += polyline_.size() - before;
     }
 
     void line_to(Point point) {
@@ -275,9 +279,9 @@ class OutlineReader {
             if (!to) return forward(to.error());
             auto arc = arc_to_center(current_.x, current_.y, *rx, *ry, *rotation, *large_arc, *sweep, to->x, to->y);
             if (arc) {
-                const std::size_t before = polyline_.size();
-                sample_arc_points(*arc, arc_pieces(*arc, curve_samples_), polyline_);
-                points_ += polyline_.size() - before;
+                const std::uint64_t pieces = arc_pieces(*arc, curve_samples_);
+                points_ += pieces;
+                if (within_budget()) sample_arc_points(*arc, pieces, polyline_);
             } else {
                 append(*to);
             }
@@ -289,6 +293,8 @@ class OutlineReader {
     // The terms of each point are summed from the end point's down to P0's.
     void flatten_cubic(Point p0, Point p1, Point p2, Point p3) {
         const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2) + distance(p2, p3), curve_samples_);
+        points_ += n;
+        if (!within_budget()) return;
         for (std::uint64_t i = 1; i <= n; ++i) {
             const double t = static_cast<double>(i) / static_cast<double>(n);
             const double mt = 1.0 - t;
@@ -296,19 +302,21 @@ class OutlineReader {
             const double b = 3.0 * mt * t * t;
             const double c = 3.0 * mt * mt * t;
             const double d = mt * mt * mt;
-            append(Point{a * p3.x + b * p2.x + c * p1.x + d * p0.x, a * p3.y + b * p2.y + c * p1.y + d * p0.y});
+            push_distinct_point(polyline_, Point{a * p3.x + b * p2.x + c * p1.x + d * p0.x, a * p3.y + b * p2.y + c * p1.y + d * p0.y});
         }
     }
 
     void flatten_quad(Point p0, Point p1, Point p2) {
         const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2), curve_samples_);
+        points_ += n;
+        if (!within_budget()) return;
         for (std::uint64_t i = 1; i <= n; ++i) {
             const double t = static_cast<double>(i) / static_cast<double>(n);
             const double mt = 1.0 - t;
             const double a = t * t;
             const double b = 2.0 * mt * t;
             const double c = mt * mt;
-            append(Point{a * p2.x + b * p1.x + c * p0.x, a * p2.y + b * p1.y + c * p0.y});
+            push_distinct_point(polyline_, Point{a * p2.x + b * p1.x + c * p0.x, a * p2.y + b * p1.y + c * p0.y});
         }
     }
 };

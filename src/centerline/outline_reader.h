@@ -20,9 +20,10 @@ namespace krelo::centerline {
 // back to user units.
 using Polyline = std::vector<Point>;
 
-// The most points that flattening may produce for one path: far beyond real
-// outlines, but a path of many huge curves is refused rather than made into
-// gigabytes of points.
+// The most points that flattening may ask for in one path (every piece of
+// every curve counted, appended or not): far beyond real outlines, but a path
+// of very many large curves is refused rather than made into gigabytes of
+// points or minutes of work.
 inline constexpr std::size_t kMaxOutlinePoints = std::size_t{1} << 23;
 
 // Appends `point` unless the polyline is not empty and the Euclidean
