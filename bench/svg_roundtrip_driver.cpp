@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         double cpu_start = cpu_seconds();
         for (const std::string& text : texts) {
-            auto tree = krelo::parse_svg_document(text);
+            auto tree = krelo::svg::parse_svg_document(text);
             if (!tree) {
                 ++failures;
                 continue;
             }
-            auto written = krelo::write_svg_document(*tree, false, 2);
+            auto written = krelo::svg::write_svg_document(*tree, false, 2);
             if (written) output_bytes += written->size();
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 // names are matched without regard to ASCII case; other bytes, UTF-8 ones
 // included, compare as they are.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,23 @@ inline bool equals_ignoring_ascii_case(std::string_view text, std::string_view l
         if (ascii_lower(text[i]) != lower_word[i]) return false;
     }
     return true;
+}
+
+// The position of the first occurrence, at or after `from`, of
+// `lower_needle` (given in lower case) in `text` with the ASCII letters of
+// `text` compared without regard to case; npos when there is none. Positions
+// are those of `text` itself. Linear in the text for the short markers this
+// serves ("<!doctype", "url(").
+inline std::size_t find_ignore_ascii_case(std::string_view text, std::string_view lower_needle,
+                                          std::size_t from = 0) {
+    if (lower_needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+    if (lower_needle.size() > text.size()) return std::string_view::npos;
+    const std::size_t last = text.size() - lower_needle.size();
+    for (std::size_t at = from; at <= last; ++at) {
+        if (ascii_lower(text[at]) != lower_needle[0]) continue;
+        if (equals_ignoring_ascii_case(text.substr(at, lower_needle.size()), lower_needle)) return at;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace krelo

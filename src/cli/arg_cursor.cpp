@@ -1,6 +1,6 @@
 #include "cli/arg_cursor.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 ArgCursor arg_cursor_new(std::span<const std::string> words) {
     return ArgCursor{std::vector<std::string>(words.begin(), words.end()), 0};
@@ -16,4 +16,4 @@ Result<std::string> arg_cursor_value(ArgCursor& cursor, std::string_view long_na
     return fail(std::string(long_name) + " requires a value");
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // Invariant: next <= words.size(); words before `next` have been read.
 struct ArgCursor {
@@ -29,4 +29,4 @@ std::optional<std::string> arg_cursor_take(ArgCursor& cursor);
 // Fails with "{long_name} requires a value" when no word is left.
 Result<std::string> arg_cursor_value(ArgCursor& cursor, std::string_view long_name);
 
-}  // namespace krelo
+}  // namespace krelo::cli

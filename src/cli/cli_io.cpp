@@ -13,7 +13,7 @@
 #include "base/ascii.h"
 #include "base/file_text.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 constexpr std::string_view kNulInName = "file name contains a NUL character";
@@ -174,4 +174,4 @@ bool looks_like_svg_markup(std::string_view text) {
     return false;
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

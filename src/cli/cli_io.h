@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // The whole content of the file at `path` (used unchanged as a file-system
 // path), which must be valid UTF-8; the text is returned as it is (a byte-order
@@ -36,4 +36,4 @@ Result<std::string> write_cli_output(std::string text, const std::optional<std::
 // "<circle", "<ellipse", "<line", "<polyline", "<polygon".
 bool looks_like_svg_markup(std::string_view text);
 
-}  // namespace krelo
+}  // namespace krelo::cli

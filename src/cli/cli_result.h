@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace krelo {
+namespace krelo::cli {
 
 // What one run of the command line hands back to its caller. Nothing is ever
 // printed to the process's own streams: the caller decides where the texts go.
@@ -18,4 +18,4 @@ struct CliResult {
     std::string stderr_text;  // the failure message; no line feed added
 };
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -2,14 +2,16 @@
 
 #include "cli/help_texts.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 const CommandEntry* find_command(std::string_view word) {
     // The built commands. A command joins this table together with its handler.
     static const CommandEntry kCommands[] = {
         {"path", "p", help::kPath, {}, run_path_command},
+        {"opt", "o", help::kOpt, {}, run_opt_command},
         {"info", "i", help::kInfo, {}, run_info_command},
         {"validate", "v", help::kValidate, help::kValidateAlias, run_validate_command},
+        {"plugins", "l", help::kPlugins, {}, run_plugins_command},
     };
     for (const CommandEntry& entry : kCommands) {
         if (word == entry.name || word == entry.alias) return &entry;
@@ -17,4 +19,4 @@ const CommandEntry* find_command(std::string_view word) {
     return nullptr;
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

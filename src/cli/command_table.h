@@ -3,6 +3,15 @@
 //
 // A command is listed here once its handler exists; a word naming a command
 // that is not listed behaves exactly like an unknown word.
+//
+// Adding a command: its help text in help_texts, its handler declared below
+// and its row in find_command. The handler reads its words in one call,
+// `read_command_options(words, table, options)` (cli/option_reader.h), where
+// `options` is a struct whose member initialisers are the defaults and
+// `table` its json::OptionTable (json/option_table.h: one entry per option
+// with its long name, aliases, value rule and member; see path_command.cpp
+// and report_commands.cpp). Then come the command's own checks ("--input is
+// required"), its work, and write_cli_output.
 
 #include <optional>
 #include <span>
@@ -11,7 +20,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // What a command hands back on success. Invariant: `valid` is false only for
 // a validation report that found the document invalid (exit code 1 with the
@@ -44,7 +53,9 @@ std::string command_error_text(const Error& error);
 
 // The handlers, one per built command.
 Result<CommandOutput> run_path_command(std::span<const std::string> words);
+Result<CommandOutput> run_opt_command(std::span<const std::string> words);
+Result<CommandOutput> run_plugins_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
 
-}  // namespace krelo
+}  // namespace krelo::cli

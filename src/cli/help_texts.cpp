@@ -5,7 +5,7 @@
 
 #include "cli/help_texts.h"
 
-namespace krelo::help {
+namespace krelo::cli::help {
 
 const std::string_view kVersion = "krelo 0.4.0";
 
@@ -303,4 +303,4 @@ Options:
 Example:
   krelo convert -i drawing.svg -o plain.svg --all --precision 3)help";
 
-}  // namespace krelo::help
+}  // namespace krelo::cli::help

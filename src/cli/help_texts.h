@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace krelo::help {
+namespace krelo::cli::help {
 
 extern const std::string_view kVersion;   // "krelo 0.4.0"
 extern const std::string_view kMain;      // the dispatcher's help
@@ -22,4 +22,4 @@ extern const std::string_view kSanitize;  // sanitize, s
 extern const std::string_view kViewbox;   // viewbox, b
 extern const std::string_view kConvert;   // convert, x
 
-}  // namespace krelo::help
+}  // namespace krelo::cli::help

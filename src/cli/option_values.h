@@ -9,22 +9,15 @@
 
 #include "base/result.h"
 
-namespace krelo {
-
-// The largest decimals/precision count that the number writer accepts.
-inline constexpr std::uint64_t kMaxWriterCount = 65535;
+namespace krelo::cli {
 
 // The unsigned integer rule: an optional single "+", then one or more ASCII
 // digits and nothing else; leading zeros allowed; the value must fit 64 bits.
 // nullopt when the text breaks the rule.
 std::optional<std::uint64_t> read_unsigned_text(std::string_view text);
 
-// The real rule: an optional sign, then a decimal number (digits with an
-// optional point and fraction, at least one digit, an optional exponent
-// "e"/"E" with optional sign and digits) or "inf", "infinity", "nan" in any
-// letter case; nothing else. The value is the nearest double (overflow gives
-// infinity, underflow zero). nullopt when the text breaks the rule.
-std::optional<double> read_real_text(std::string_view text);
+// The real rule is krelo::read_real (base/decimal.h): an optional sign, then
+// a decimal number or "inf", "infinity", "nan" in any letter case.
 
 // Option values by their kind. Each fails with the option's own message:
 // "{long_name} must be an integer" for the unsigned, byte and count kinds,
@@ -33,9 +26,9 @@ Result<std::uint64_t> parse_unsigned_option(std::string_view word, std::string_v
 // The unsigned rule bounded to 255.
 Result<std::uint8_t> parse_byte_option(std::string_view word, std::string_view long_name);
 // The unsigned rule for a count that reaches the number writer (decimals,
-// precision): above kMaxWriterCount it fails with
+// precision): above pathdata::kMaxWriterCount it fails with
 // "{long_name} must be at most 65535".
 Result<std::uint64_t> parse_count_option(std::string_view word, std::string_view long_name);
 Result<double> parse_real_option(std::string_view word, std::string_view long_name);
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -5,27 +5,53 @@
 
 #include <optional>
 
-#include "cli/arg_cursor.h"
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
+#include "cli/option_reader.h"
 #include "cli/option_values.h"
+#include "cli/optimizer_options.h"
+#include "optimizer/optimizer_driver.h"
+#include "svg/element_utils.h"
+#include "json/option_table.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 // The command's options as read from its words.
-// Invariant: decimals <= kMaxWriterCount.
+// Invariant: edit.decimals <= pathdata::kMaxWriterCount.
 struct PathCommandOptions {
     std::optional<std::string> path;
     std::optional<std::string> input;
     std::optional<std::string> output;
     std::string select = "all";
     PathEditSettings edit;
+    OptimizerCliOptions optimizer;
 };
+
+const json::OptionTable<PathEditSettings>& edit_option_table() {
+    static const auto table = json::OptionTable<PathEditSettings>()
+                                  .option("--op", &PathEditSettings::operations)
+                                  .option<json::OptionRule::WriterCount>("--decimals", &PathEditSettings::decimals)
+                                  .option("--minify", &PathEditSettings::minify);
+    return table;
+}
+
+const json::OptionTable<PathCommandOptions>& path_option_table() {
+    static const auto table = json::OptionTable<PathCommandOptions>()
+                                  .option("--path", &PathCommandOptions::path)
+                                  .option("--input", &PathCommandOptions::input)
+                                  .alias("-i")
+                                  .option("--output", &PathCommandOptions::output)
+                                  .alias("-o")
+                                  .option("--select", &PathCommandOptions::select)
+                                  .include(&PathCommandOptions::edit, edit_option_table())
+                                  .include(&PathCommandOptions::optimizer, optimizer_option_table());
+    return table;
+}
 
 // The blanks the attribute scan skips around "=".
 bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
@@ -33,46 +59,6 @@ bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == 
 // A byte that, standing before a "d", makes it part of a longer name (id=).
 bool is_ascii_alnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Reads every word as an option or an option's value; the first refused word
-// or value ends the reading with its message.
-Result<PathCommandOptions> read_path_options(std::span<const std::string> words) {
-    PathCommandOptions options;
-    ArgCursor cursor = arg_cursor_new(words);
-    while (auto word = arg_cursor_take(cursor)) {
-        if (*word == "--minify") {
-            options.edit.minify = true;
-            continue;
-        }
-        std::optional<std::string>* text_slot = nullptr;
-        std::string_view long_name;
-        if (*word == "--path") {
-            text_slot = &options.path, long_name = "--path";
-        } else if (*word == "-i" || *word == "--input") {
-            text_slot = &options.input, long_name = "--input";
-        } else if (*word == "-o" || *word == "--output") {
-            text_slot = &options.output, long_name = "--output";
-        } else if (*word == "--select" || *word == "--op" || *word == "--decimals") {
-            long_name = *word;
-        } else {
-            return fail("unknown option " + *word);
-        }
-        auto value = arg_cursor_value(cursor, long_name);
-        if (!value) return forward(value.error());
-        if (text_slot != nullptr) {
-            *text_slot = std::move(*value);
-        } else if (long_name == "--select") {
-            options.select = std::move(*value);
-        } else if (long_name == "--op") {
-            options.edit.operations.push_back(std::move(*value));
-        } else {
-            auto decimals = parse_count_option(*value, long_name);
-            if (!decimals) return forward(decimals.error());
-            options.edit.decimals = *decimals;
-        }
-    }
-    return options;
 }
 
 // The indexes of the hits that the selector picks, as a mask over the n hits.
@@ -89,6 +75,16 @@ Result<std::vector<bool>> read_selection(std::string_view selector, std::size_t 
         selected[*index] = true;
     }
     return selected;
+}
+
+// The optimizer runs before the edits with --krelo and order "before", after
+// them with --krelo and order "after", and not at all otherwise.
+OptimizerStep optimizer_step(const OptimizerCliOptions& options) {
+    OptimizerStep step;
+    if (options.enabled && options.order == "before") step.when = OptimizerStep::When::Before;
+    if (options.enabled && options.order == "after") step.when = OptimizerStep::When::After;
+    if (step.when != OptimizerStep::When::Never) step.options = optimizer_cli_to_options(options);
+    return step;
 }
 
 // The output step: an edited text goes to standard output or the output file.
@@ -134,16 +130,40 @@ std::vector<PathDAttribute> find_path_d_attributes(std::string_view text) {
     return hits;
 }
 
-Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEditSettings& settings) {
-    auto path = parse_path_data(trim_white_space(path_data));
-    if (!path) return forward(path.error());
-    for (const std::string& operation : settings.operations) {
-        if (auto done = apply_operation(*path, operation); !done) return forward(done.error());
-    }
-    return write_path_data(*path, settings.decimals, settings.minify);
+Result<std::string> optimize_path_d_with_svg_optimizer(std::string_view path_data,
+                                                       const optimizer::OptimizeOptionsCore& options) {
+    if (options.datauri) return fail("--krelo-datauri cannot be used when optimizing raw path d data");
+    const std::string document = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\"><path d=\"" +
+                                 svg::escape_attr_text(path_data) + "\"/></svg>";
+    auto optimized = optimizer::optimize_svg_text(document, options);
+    if (!optimized) return forward(optimized.error());
+    const std::vector<PathDAttribute> hits = find_path_d_attributes(*optimized);
+    if (hits.empty()) return fail("Optimizer removed or could not return a path d attribute");
+    return hits.front().value;
 }
 
-Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::string_view selector,
+Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEditSettings& settings,
+                                       const OptimizerStep& step) {
+    std::string text(trim_white_space(path_data));
+    if (step.when == OptimizerStep::When::Before) {
+        auto optimized = optimize_path_d_with_svg_optimizer(text, step.options);
+        if (!optimized) return optimized;
+        text = std::move(*optimized);
+    }
+    auto path = pathdata::parse_path_data(text);
+    if (!path) return forward(path.error());
+    for (const std::string& operation : settings.operations) {
+        if (auto done = pathdata::apply_operation(*path, operation); !done) return forward(done.error());
+    }
+    std::string written = pathdata::write_path_data(*path, settings.decimals, settings.minify);
+    if (step.when == OptimizerStep::When::After) return optimize_path_d_with_svg_optimizer(written, step.options);
+    return written;
+}
+
+namespace {
+
+// Rewrites the selected attributes (nothing without operations).
+Result<std::string> edit_selected_attributes(std::string_view svg_text, std::string_view selector,
                                              const PathEditSettings& settings) {
     const std::vector<PathDAttribute> hits = find_path_d_attributes(svg_text);
     const bool editing = !settings.operations.empty();
@@ -171,19 +191,36 @@ Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::str
     return out;
 }
 
-Result<CommandOutput> run_path_command(std::span<const std::string> words) {
-    auto options = read_path_options(words);
-    if (!options) return forward(options.error());
-    if (options->path && options->input) return fail("Use either --path or --input, not both");
-    if (!options->path && !options->input) return fail("Provide --path or --input");
+}  // namespace
 
-    if (options->path) return finish(edit_raw_path_data(*options->path, options->edit), options->output);
-    auto text = read_text_file(*options->input);
-    if (!text) return forward(text.error());
-    if (looks_like_svg_markup(*text)) {
-        return finish(edit_svg_path_attributes(*text, options->select, options->edit), options->output);
+Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::string_view selector,
+                                             const PathEditSettings& settings, const OptimizerStep& step) {
+    std::string text(svg_text);
+    if (step.when == OptimizerStep::When::Before) {
+        auto optimized = optimizer::optimize_svg_text(text, step.options);
+        if (!optimized) return optimized;
+        text = std::move(*optimized);
     }
-    return finish(edit_raw_path_data(*text, options->edit), options->output);
+    auto edited = edit_selected_attributes(text, selector, settings);
+    if (!edited || step.when != OptimizerStep::When::After) return edited;
+    return optimizer::optimize_svg_text(*edited, step.options);
 }
 
-}  // namespace krelo
+Result<CommandOutput> run_path_command(std::span<const std::string> words) {
+    PathCommandOptions options;
+    if (auto read = read_command_options(words, path_option_table(), options); !read) return forward(read.error());
+    if (options.optimizer.list_plugins) return CommandOutput{format_plugin_listing()};
+    if (options.path && options.input) return fail("Use either --path or --input, not both");
+    if (!options.path && !options.input) return fail("Provide --path or --input");
+
+    const OptimizerStep step = optimizer_step(options.optimizer);
+    if (options.path) return finish(edit_raw_path_data(*options.path, options.edit, step), options.output);
+    auto text = read_text_file(*options.input);
+    if (!text) return forward(text.error());
+    if (looks_like_svg_markup(*text)) {
+        return finish(edit_svg_path_attributes(*text, options.select, options.edit, step), options.output);
+    }
+    return finish(edit_raw_path_data(*text, options.edit, step), options.output);
+}
+
+}  // namespace krelo::cli

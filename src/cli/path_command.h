@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "optimizer/optimize_options.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // One `d` attribute found by a plain scan of the text.
 // Invariant: start < end <= text size; text[start] == 'd';
@@ -36,16 +37,36 @@ struct PathEditSettings {
     bool minify = false;
 };
 
-// Trims the text (Unicode white space), parses it, applies the operations in
-// order and writes it. Fails with the parser's or the first failing
-// operation's message, unchanged.
-Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEditSettings& settings);
+// Whether, and with which options, the SVG optimizer runs around the edits.
+struct OptimizerStep {
+    enum class When : unsigned char { Never, Before, After };
+    When when = When::Never;
+    optimizer::OptimizeOptionsCore options;
+};
+
+// Trims the text (Unicode white space), then: the optimizer when it runs
+// before; parsing, the operations in order, writing; the optimizer when it
+// runs after (its decimals are then the optimizer's). Fails with the first
+// failing step's message, unchanged.
+Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEditSettings& settings,
+                                       const OptimizerStep& step = {});
 
 // Rewrites the selected `d` attributes of an SVG text with
-// edit_raw_path_data, keeping every other byte as it was. `selector` is "all"
-// or a comma-separated list of attribute indexes. Without operations nothing
-// is rewritten, but the selector is still checked.
+// edit_raw_path_data (without the optimizer), keeping every other byte as it
+// was. `selector` is "all" or a comma-separated list of attribute indexes.
+// Without operations nothing is rewritten, but the selector is still
+// checked. The optimizer, when it runs, runs on the whole document before
+// the edits or on the edited document after them.
 Result<std::string> edit_svg_path_attributes(std::string_view svg_text, std::string_view selector,
-                                             const PathEditSettings& settings);
+                                             const PathEditSettings& settings, const OptimizerStep& step = {});
 
-}  // namespace krelo
+// Raw path data through the SVG optimizer: the data as the `d` of a path in
+// a one-line SVG document, optimized, and the value of the first `d`
+// attribute of the result as written. Fails with
+// "--krelo-datauri cannot be used when optimizing raw path d data" when a
+// data-URI form is set, with the optimizer's message, or with
+// "Optimizer removed or could not return a path d attribute".
+Result<std::string> optimize_path_d_with_svg_optimizer(std::string_view path_data,
+                                                       const optimizer::OptimizeOptionsCore& options);
+
+}  // namespace krelo::cli

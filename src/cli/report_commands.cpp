@@ -3,19 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "cli/arg_cursor.h"
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
+#include "cli/option_reader.h"
 #include "cli/report_commands.h"
 #include "json/json_writer.h"
+#include "json/option_table.h"
 #include "svg/svg_info.h"
 #include "svg/svg_validate.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 // The options both report commands read. Invariant: `strict` and `json` stay
-// false for info, which does not accept them.
+// false for info, whose table does not have them.
 struct ReportOptions {
     std::optional<std::string> input;
     std::optional<std::string> output;
@@ -24,30 +25,33 @@ struct ReportOptions {
     bool json = false;
 };
 
-// Reads the words; `validate_flags` admits --strict and --json. Fails with
-// the first refused word, then with "--input is required" when none came.
-Result<ReportOptions> read_report_options(std::span<const std::string> words, bool validate_flags) {
+json::OptionTable<ReportOptions> info_options() {
+    return json::OptionTable<ReportOptions>()
+        .option("--input", &ReportOptions::input)
+        .alias("-i")
+        .option("--output", &ReportOptions::output)
+        .alias("-o")
+        .option("--compact", &ReportOptions::compact);
+}
+
+const json::OptionTable<ReportOptions>& info_option_table() {
+    static const auto table = info_options();
+    return table;
+}
+
+// info's options and the two flags of validate.
+const json::OptionTable<ReportOptions>& validate_option_table() {
+    static const auto table =
+        info_options().option("--strict", &ReportOptions::strict).option("--json", &ReportOptions::json);
+    return table;
+}
+
+// Reads the words; fails with the first refused word, then with "--input is
+// required" when none came.
+Result<ReportOptions> read_report_options(std::span<const std::string> words,
+                                          const json::OptionTable<ReportOptions>& table) {
     ReportOptions options;
-    ArgCursor cursor = arg_cursor_new(words);
-    while (auto word = arg_cursor_take(cursor)) {
-        if (*word == "-i" || *word == "--input") {
-            auto value = arg_cursor_value(cursor, "--input");
-            if (!value) return forward(value.error());
-            options.input = std::move(*value);
-        } else if (*word == "-o" || *word == "--output") {
-            auto value = arg_cursor_value(cursor, "--output");
-            if (!value) return forward(value.error());
-            options.output = std::move(*value);
-        } else if (*word == "--compact") {
-            options.compact = true;
-        } else if (validate_flags && *word == "--strict") {
-            options.strict = true;
-        } else if (validate_flags && *word == "--json") {
-            options.json = true;
-        } else {
-            return fail("unknown option " + *word);
-        }
-    }
+    if (auto read = read_command_options(words, table, options); !read) return forward(read.error());
     if (!options.input) return fail("--input is required");
     return options;
 }
@@ -75,9 +79,9 @@ std::string validation_report_text(const json::Value& report, bool valid) {
 }
 
 Result<CommandOutput> run_info_command(std::span<const std::string> words) {
-    auto options = read_report_options(words, false);
+    auto options = read_report_options(words, info_option_table());
     if (!options) return forward(options.error());
-    const json::Value report = get_svg_info(*options->input);
+    const json::Value report = svg::get_svg_info(*options->input);
     if (const json::Value* error = report.find("error"); error && error->is_string()) {
         return fail(error->as_string());
     }
@@ -87,9 +91,9 @@ Result<CommandOutput> run_info_command(std::span<const std::string> words) {
 }
 
 Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
-    auto options = read_report_options(words, true);
+    auto options = read_report_options(words, validate_option_table());
     if (!options) return forward(options.error());
-    const json::Value report = validate_svg(*options->input, options->strict);
+    const json::Value report = svg::validate_svg(*options->input, options->strict);
     const json::Value* valid_member = report.find("valid");
     const bool valid = valid_member && valid_member->is_bool() && valid_member->as_bool();
     std::string text = options->json ? write_json(report, options->compact) : validation_report_text(report, valid);
@@ -100,4 +104,4 @@ Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
     return CommandOutput{std::move(*out), valid};
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -5,7 +5,7 @@
 
 #include "json/json_value.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // "valid" or "invalid" (by `valid`), then, when the report's "issues" member
 // is an array, one line "{level}: {reason}" per element in order: the level
@@ -13,4 +13,4 @@ namespace krelo {
 // nothing. Lines joined by a line feed, none after the last.
 std::string validation_report_text(const json::Value& report, bool valid);
 
-}  // namespace krelo
+}  // namespace krelo::cli

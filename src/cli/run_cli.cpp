@@ -8,7 +8,7 @@
 #include "cli/command_table.h"
 #include "cli/help_texts.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 bool is_help_word(std::string_view word) { return word == "-h" || word == "help" || word == "--help"; }
@@ -51,4 +51,4 @@ CliResult run_cli(const std::vector<std::string>& args) {
     return CliResult{outcome->valid ? 0 : 1, std::move(outcome->text), std::string()};
 }
 
-}  // namespace krelo
+}  // namespace krelo::cli

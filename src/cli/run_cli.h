@@ -6,7 +6,7 @@
 
 #include "cli/cli_result.h"
 
-namespace krelo {
+namespace krelo::cli {
 
 // Runs the command line over `args`, the argument words exactly as the caller
 // gave them, with no program name in front: the first word is the command
@@ -15,4 +15,4 @@ namespace krelo {
 // chosen command reads and the file named by its `--output`.
 CliResult run_cli(const std::vector<std::string>& args);
 
-}  // namespace krelo
+}  // namespace krelo::cli

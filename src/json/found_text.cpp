@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/unicode.h"
-#include "json/float_digits.h"
+#include "base/float_digits.h"
 
 namespace krelo::json {
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "base/decimal.h"
 #include "base/unicode.h"
 #include "json/found_text.h"
 
@@ -24,44 +25,12 @@ constexpr std::string_view kTrailingComma = "trailing comma";
 constexpr std::string_view kTrailingCharacters = "trailing characters";
 
 bool is_json_space(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// True when the decimal number `text` (a valid JSON number) has a magnitude
-// of at least 1; used to tell overflow from underflow when a conversion
-// reports a value out of range.
-bool magnitude_at_least_one(std::string_view text) {
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    long long place = -1;  // power of ten of the first nonzero digit
-    long long int_digits = 0;
-    bool found = false;
-    for (; i < text.size() && is_digit(text[i]); ++i, ++int_digits) {
-        if (!found && text[i] != '0') found = true, place = int_digits;
-    }
-    long long first_place = found ? int_digits - 1 - place : 0;
-    if (i < text.size() && text[i] == '.') {
-        long long k = 0;
-        for (++i; i < text.size() && is_digit(text[i]); ++i) {
-            ++k;
-            if (!found && text[i] != '0') found = true, first_place = -k;
-        }
-    }
-    if (!found) return false;
-    long long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negative = false;
-        if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-        for (; i < text.size(); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
-        if (negative) exponent = -exponent;
-    }
-    return first_place + exponent >= 0;
 }
 
 }  // namespace
@@ -134,7 +103,7 @@ Error Cursor::invalid_type_at_next(std::string_view wanted) {
         case '{': found = "map"; break;
         default: {
             const int c = peek();
-            if (c != '-' && !is_digit(c)) return error_at_peek("expected value");
+            if (c != '-' && !is_ascii_digit(c)) return error_at_peek("expected value");
             auto number = read_number(true);
             if (!number) return number.error();
             found = number->found();
@@ -168,15 +137,15 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     const std::size_t start = index_;
     const std::string_view cut_short = keep_value ? kEofValue : kInvalidNumber;
     const auto next_is = [&](auto test) { return index_ < text_.size() && test(text_[index_]); };
-    const auto digits = [&] { while (next_is(is_digit)) ++index_; };
+    const auto digits = [&] { while (next_is(is_ascii_digit)) ++index_; };
 
     const bool negative = text_[index_] == '-';
     if (negative) ++index_;
     if (index_ == text_.size()) return std::unexpected(error_here(cut_short));
     const char lead = text_[index_++];
     if (lead == '0') {
-        if (next_is(is_digit)) return std::unexpected(error_at_peek(kInvalidNumber));
-    } else if (is_digit(lead)) {
+        if (next_is(is_ascii_digit)) return std::unexpected(error_at_peek(kInvalidNumber));
+    } else if (is_ascii_digit(lead)) {
         digits();
     } else {
         return std::unexpected(error_here(kInvalidNumber));
@@ -184,7 +153,7 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     bool is_float = false;
     if (next_is([](char c) { return c == '.'; })) {
         ++index_;
-        if (!next_is(is_digit)) {
+        if (!next_is(is_ascii_digit)) {
             return std::unexpected(error_at_peek(index_ == text_.size() ? cut_short : kInvalidNumber));
         }
         digits();
@@ -194,7 +163,7 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
         ++index_;
         if (next_is([](char c) { return c == '+' || c == '-'; })) ++index_;
         if (index_ == text_.size()) return std::unexpected(error_here(cut_short));
-        if (!is_digit(text_[index_++])) return std::unexpected(error_here(kInvalidNumber));
+        if (!is_ascii_digit(text_[index_++])) return std::unexpected(error_here(kInvalidNumber));
         digits();
         is_float = true;
     }
@@ -224,7 +193,8 @@ Result<Cursor::Number> Cursor::read_number(bool keep_value) {
     number.kind = Number::Kind::Float;
     auto [end, ec] = std::from_chars(first, last, number.f);
     if (ec == std::errc::result_out_of_range) {
-        if (magnitude_at_least_one(std::string_view(first, static_cast<std::size_t>(last - first)))) {
+        const char* digits = negative ? first + 1 : first;
+        if (decimal_overflows(std::string_view(digits, static_cast<std::size_t>(last - digits)))) {
             return std::unexpected(error_here("number out of range"));
         }
         number.f = negative ? -0.0 : 0.0;
@@ -343,7 +313,7 @@ Result<void> Cursor::read_string(std::string& out, std::string_view wanted) {
 Result<std::uint64_t> Cursor::read_unsigned(std::uint64_t max, std::string_view wanted) {
     const int c = peek();
     if (c == -1) return std::unexpected(error_at_peek(kEofValue));
-    if (c != '-' && !is_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
+    if (c != '-' && !is_ascii_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
     auto number = read_number(true);
     if (!number) return forward(number.error());
     if (number->kind == Number::Kind::Unsigned && number->u <= max) return number->u;
@@ -353,7 +323,7 @@ Result<std::uint64_t> Cursor::read_unsigned(std::uint64_t max, std::string_view 
 Result<std::int64_t> Cursor::read_signed(std::int64_t min, std::int64_t max, std::string_view wanted) {
     const int c = peek();
     if (c == -1) return std::unexpected(error_at_peek(kEofValue));
-    if (c != '-' && !is_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
+    if (c != '-' && !is_ascii_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
     auto number = read_number(true);
     if (!number) return forward(number.error());
     if (number->kind == Number::Kind::Unsigned && number->u <= static_cast<std::uint64_t>(max)) {
@@ -366,7 +336,7 @@ Result<std::int64_t> Cursor::read_signed(std::int64_t min, std::int64_t max, std
 Result<double> Cursor::read_f64(std::string_view wanted) {
     const int c = peek();
     if (c == -1) return std::unexpected(error_at_peek(kEofValue));
-    if (c != '-' && !is_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
+    if (c != '-' && !is_ascii_digit(c)) return std::unexpected(invalid_type_at_next(wanted));
     auto number = read_number(true);
     if (!number) return forward(number.error());
     switch (number->kind) {
@@ -539,7 +509,7 @@ Result<Value> Cursor::read_value() {
         default: break;
     }
     const int c = peek();
-    if (c != '-' && !is_digit(c)) return std::unexpected(error_at_peek("expected value"));
+    if (c != '-' && !is_ascii_digit(c)) return std::unexpected(error_at_peek("expected value"));
     auto number = read_number(true);
     if (!number) return forward(number.error());
     switch (number->kind) {
@@ -603,7 +573,7 @@ Result<void> Cursor::skip_value() {
         default: break;
     }
     const int c = peek();
-    if (c != '-' && !is_digit(c)) return forward(error_at_peek("expected value"));
+    if (c != '-' && !is_ascii_digit(c)) return forward(error_at_peek("expected value"));
     if (auto r = read_number(false); !r) return forward(r.error());
     return {};
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "json/float_digits.h"
+#include "base/float_digits.h"
 
 namespace krelo::json {
 

@@ -19,14 +19,14 @@ void CallArgs::wrong_kind(std::size_t i) const {
                            "' read as the wrong kind");
 }
 
-krelo::PathData& CallArgs::path_data() {
+pathdata::PathData& CallArgs::path_data() {
     if (receiver_ == nullptr || record_.access != Access::Exclusive) {
         throw std::logic_error(std::string(record_.name) + " changes its receiver without exclusive access");
     }
     return receiver_->value;
 }
 
-const krelo::PathData& CallArgs::path_data_view() const {
+const pathdata::PathData& CallArgs::path_data_view() const {
     if (receiver_ == nullptr) throw std::logic_error(std::string(record_.name) + " has no receiver");
     return receiver_->value;
 }

@@ -53,9 +53,9 @@ bool convert_arguments(const FunctionRecord& record, const BoundArgs& bound, Cal
 bool check_writer_bounds(const FunctionRecord& record, const CallArgs& values) {
     for (std::size_t i = 0; i < record.param_count; ++i) {
         if (!record.params[i].bounded_by_writer || !values.given(i)) continue;
-        if (values.count(i) > kMaxWriterDecimals) {
+        if (values.get<std::uint64_t>(i) > pathdata::kMaxWriterCount) {
             raise_error(PyExc_ValueError, std::string(record.params[i].name) + " must be at most " +
-                                              std::to_string(kMaxWriterDecimals));
+                                              std::to_string(pathdata::kMaxWriterCount));
             return false;
         }
     }

@@ -7,7 +7,7 @@
 //      receiver (RuntimeError on a conflict); released on every path;
 //   3. convert the parameters in order (the first failure is raised with the
 //      note "while processing '<name>'"; nothing later is converted);
-//   4. refuse counts above kMaxWriterDecimals where the record says so;
+//   4. refuse counts above pathdata::kMaxWriterCount where the record says so;
 //   5. run the body and map its Reply (see function_record.h).
 // No C++ exception leaves the entry.
 //

@@ -16,17 +16,19 @@ namespace krelo::module {
 
 namespace {
 
-Reply cli_run(CallArgs& args) {
-    const std::vector<std::string_view>& words = args.texts(0);
+using namespace params;
+
+constexpr auto kCliRunParams = param_list(texts("args"));
+
+Reply cli_run(Args<kCliRunParams> args) {
+    const std::vector<std::string_view>& words = args.get<"args">();
     const std::vector<std::string> owned(words.begin(), words.end());
-    const CliResult result = run_cli(owned);
+    const cli::CliResult result = cli::run_cli(owned);
     PyRef items[3] = {py_int(result.exit_code), py_str(result.stdout_text), py_str(result.stderr_text)};
     return py_tuple(items);
 }
 
-using namespace params;
-
-constexpr FunctionRecord kCliRun = function_record("cli_run", "cli_run(args)\n--\n\n", cli_run, {texts("args")});
+constexpr FunctionRecord kCliRun = function_record<kCliRunParams, cli_run>("cli_run", "cli_run(args)\n--\n\n");
 
 const PyMethodDef kCliFunctions[] = {
     function_def<kCliRun>(),

@@ -7,6 +7,29 @@
 // record describes -- binding, access on the receiver, conversion, the
 // writer bound, mapping the outcome -- so a body only computes.
 //
+// Writing a function takes three pieces, in this order:
+//
+//   // 1. The parameters, once, as a named list.
+//   constexpr auto kScale2dParams = param_list(params::number("sx"), params::number("sy").or_none());
+//
+//   // 2. The body reads each argument by its parameter name.
+//   Reply scale_2d(Args<kScale2dParams> args) {
+//       const double sx = args.get<"sx">();                 // double
+//       const std::optional<double> sy = args.get<"sy">();  // "or None": optional
+//       return py_matrix(pathdata::scaling(sx, sy.value_or(sx)));
+//   }
+//
+//   // 3. The record ties name, signature, list and body together.
+//   constexpr FunctionRecord kScale2d =
+//       function_record<kScale2dParams, scale_2d>("scale_2d", "scale_2d(sx, sy)\n--\n\n");
+//
+// Everything about an argument is checked at compile time: `get<"name">`
+// fails to compile when the list has no parameter of that name, its type
+// follows the parameter's kind (see `ArgType` in call_args.h), and the record
+// only accepts a body whose `Args` is built on the record's own list. So
+// renaming, reordering or retyping a parameter either keeps every body
+// correct or stops the build; no body reads a slot by position.
+//
 // A body receives the converted arguments and returns a `Reply`:
 //   - a PyRef holding the result object (see to_python.h for builders);
 //   - an engine `Error` (`return forward(r.error())`, `return fail("...")`):
@@ -18,7 +41,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -45,9 +67,59 @@ constexpr bool has_receiver(Access access) {
 // The most parameters any function has (rect_to_path).
 inline constexpr std::size_t kMaxParams = 8;
 
-// Invariants (checked when the record is built at compile time): at most
-// kMaxParams params; required params all come before params with defaults
-// (`required_count` counts them); names are unique.
+// The parameters of one callable, in declaration order, built at compile time
+// by `param_list`. Invariants (checked when built): at most kMaxParams
+// params; required params all come before params with defaults
+// (`required_count` counts them); names are unique; only counts are bounded
+// by the writer.
+template <std::size_t N>
+struct ParamList {
+    std::array<Param, N> params{};
+    std::size_t required_count = 0;
+
+    static constexpr std::size_t size() { return N; }
+
+    // The position of the parameter called `name`, or N when there is none.
+    constexpr std::size_t index_of(std::string_view name) const {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (std::string_view(params[i].name) == name) return i;
+        }
+        return N;
+    }
+};
+
+template <class... P>
+constexpr ParamList<sizeof...(P)> param_list(P... list) {
+    static_assert(sizeof...(P) <= kMaxParams, "too many parameters: raise kMaxParams");
+    ParamList<sizeof...(P)> out{{list...}, 0};
+    bool seen_default = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Param& p = out.params[i];
+        if (out.index_of(p.name) != i) throw "duplicate parameter name";
+        if (p.fallback.required()) {
+            if (seen_default) throw "a required parameter follows one with a default";
+            ++out.required_count;
+        } else {
+            seen_default = true;
+        }
+        if (p.bounded_by_writer && p.kind != Kind::Count) throw "only counts reach the writer";
+    }
+    return out;
+}
+
+// The list of a callable without parameters.
+inline constexpr ParamList<0> kNoParams{};
+
+// The view a body gets of its arguments, by the names of list L (call_args.h).
+template <const auto& L>
+class Args;
+
+// The record's entry into a body written against list L (call_args.h).
+template <const auto& L, Reply (*B)(Args<L>)>
+Reply run_body(CallArgs& call);
+
+// Invariant: `params[0..param_count)` is a ParamList's content (so its
+// invariants hold), and `body` reads them through Args of that same list.
 struct FunctionRecord {
     const char* name = "";
     // "name(params)\n--\n\n"; methods begin the list with `$self`.
@@ -66,47 +138,35 @@ struct FunctionRecord {
 
 namespace detail {
 
-constexpr FunctionRecord make_record(const char* name, const char* signature, Body body,
-                                     Access access, const char* class_name,
-                                     std::initializer_list<Param> list) {
+template <std::size_t N>
+constexpr FunctionRecord make_record(const char* name, const char* signature, Body body, Access access,
+                                     const char* class_name, const ParamList<N>& list) {
     FunctionRecord r;
     r.name = name;
     r.signature = signature;
     r.body = body;
     r.access = access;
     r.class_name = class_name;
-    if (list.size() > kMaxParams) throw "too many parameters: raise kMaxParams";
-    bool seen_default = false;
-    for (const Param& p : list) {
-        for (std::size_t i = 0; i < r.param_count; ++i) {
-            if (std::string_view(r.params[i].name) == p.name) throw "duplicate parameter name";
-        }
-        if (p.fallback.required()) {
-            if (seen_default) throw "a required parameter follows one with a default";
-            ++r.required_count;
-        } else {
-            seen_default = true;
-        }
-        if (p.bounded_by_writer && p.kind != Kind::Count) throw "only counts reach the writer";
-        r.params[r.param_count++] = p;
-    }
+    for (const Param& p : list.params) r.params[r.param_count++] = p;
+    r.required_count = list.required_count;
     return r;
 }
 
 }  // namespace detail
 
-// A module function: `function_record("translate_2d", "translate_2d(tx, ty)\n--\n\n",
-// translate_2d, {params::number("tx"), params::number("ty").or_none()})`.
-constexpr FunctionRecord function_record(const char* name, const char* signature, Body body,
-                                         std::initializer_list<Param> list = {}) {
-    return detail::make_record(name, signature, body, Access::Module, nullptr, list);
+// A module function whose body B reads the parameters of list L (see the
+// example at the top).
+template <const auto& L, Reply (*B)(Args<L>)>
+constexpr FunctionRecord function_record(const char* name, const char* signature) {
+    return detail::make_record(name, signature, &run_body<L, B>, Access::Module, nullptr, L);
 }
 
-// A method of `PathData`; `access` is Static (no receiver), Exclusive or Shared.
-constexpr FunctionRecord method_record(const char* name, const char* signature, Access access,
-                                       Body body, std::initializer_list<Param> list = {}) {
+// A method of `PathData`; `access` is Static (no receiver), Exclusive or
+// Shared. The body reaches the receiver through `args.path_data()`.
+template <const auto& L, Reply (*B)(Args<L>)>
+constexpr FunctionRecord method_record(const char* name, const char* signature, Access access) {
     if (access == Access::Module) throw "a method needs Static, Exclusive or Shared access";
-    return detail::make_record(name, signature, body, access, "PathData", list);
+    return detail::make_record(name, signature, &run_body<L, B>, access, "PathData", L);
 }
 
 // --- Compile-time check that a record's text signature agrees with its

@@ -17,6 +17,6 @@ namespace krelo::module {
 inline constexpr const char* kMatrixCountMessage =
     "matrix must contain 6 SVG affine values or 9 row-major 3x3 values";
 
-Result<AffineMatrix> matrix_from_values(std::span<const double> values);
+Result<pathdata::AffineMatrix> matrix_from_values(std::span<const double> values);
 
 }  // namespace krelo::module

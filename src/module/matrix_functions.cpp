@@ -27,50 +27,66 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 // instead of failing.
 constexpr std::uint64_t kMaxIdentityEntries = std::uint64_t{1} << 28;
 
-Reply translate_2d(CallArgs& args) {
-    return py_matrix(translation(args.number(0), args.optional_number(1).value_or(0.0)));
+using namespace params;
+
+constexpr auto kTranslateParams = param_list(number("tx"), number("ty").or_none());
+
+Reply translate_2d(Args<kTranslateParams> args) {
+    return py_matrix(pathdata::translation(args.get<"tx">(), args.get<"ty">().value_or(0.0)));
 }
 
-Reply scale_2d(CallArgs& args) {
-    const double sx = args.number(0);
-    return py_matrix(scaling(sx, args.optional_number(1).value_or(sx)));
+constexpr auto kScaleParams = param_list(number("sx"), number("sy").or_none());
+
+Reply scale_2d(Args<kScaleParams> args) {
+    const double sx = args.get<"sx">();
+    return py_matrix(pathdata::scaling(sx, args.get<"sy">().value_or(sx)));
 }
+
+constexpr auto kRotateParams =
+    param_list(number("angle"), number("cx", 0.0), number("cy", 0.0), flag("degrees", false));
 
 // T(cx, cy) x (R x T(-cx, -cy)), computed as that product (not a closed
 // form) so that signed zeros and non-finite inputs come out as the product
 // gives them. A radian angle goes through degrees and back.
-Reply rotate_2d(CallArgs& args) {
-    const double angle = args.number(0);
-    const double cx = args.number(1);
-    const double cy = args.number(2);
-    const double degrees = args.flag(3) ? angle : angle * kRadiansToDegrees;
-    const double radians = degrees * kDegreesToRadians;
+Reply rotate_2d(Args<kRotateParams> args) {
+    const double angle = args.get<"angle">();
+    const double cx = args.get<"cx">();
+    const double cy = args.get<"cy">();
+    const double degrees = args.get<"degrees">() ? angle : angle * kRadiansToDegrees;
+    const double radians = degrees * pathdata::kDegreesToRadians;
     const double cs = std::cos(radians);
     const double sn = std::sin(radians);
-    const AffineMatrix turn{cs, sn, -sn, cs, 0.0, 0.0};
-    return py_matrix(multiply(translation(cx, cy), multiply(turn, translation(-cx, -cy))));
+    const pathdata::AffineMatrix turn{cs, sn, -sn, cs, 0.0, 0.0};
+    return py_matrix(
+        pathdata::multiply(pathdata::translation(cx, cy), pathdata::multiply(turn, pathdata::translation(-cx, -cy))));
 }
 
-Reply multiply_matrices(CallArgs& args) {
-    const Result<AffineMatrix> left = matrix_from_values(args.numbers(0));
+constexpr auto kMultiplyParams = param_list(numbers("left"), numbers("right"));
+
+Reply multiply_matrices(Args<kMultiplyParams> args) {
+    const Result<pathdata::AffineMatrix> left = matrix_from_values(args.get<"left">());
     if (!left) return forward(left.error());
-    const Result<AffineMatrix> right = matrix_from_values(args.numbers(1));
+    const Result<pathdata::AffineMatrix> right = matrix_from_values(args.get<"right">());
     if (!right) return forward(right.error());
-    return py_matrix(multiply(*left, *right));
+    return py_matrix(pathdata::multiply(*left, *right));
 }
 
-Reply transform_2d(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+constexpr auto kTransformParams = param_list(numbers("matrix"), number("x"), number("y"));
+
+Reply transform_2d(Args<kTransformParams> args) {
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.get<"matrix">());
     if (!matrix) return forward(matrix.error());
-    const Point point = apply(*matrix, Point{args.number(1), args.number(2)});
+    const pathdata::Point point = apply(*matrix, pathdata::Point{args.get<"x">(), args.get<"y">()});
     PyRef items[2] = {py_float(point.x), py_float(point.y)};
     return py_tuple(items);
 }
 
-Reply matrix_to_3x3(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+constexpr auto kTo3x3Params = param_list(numbers("matrix"));
+
+Reply matrix_to_3x3(Args<kTo3x3Params> args) {
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.get<"matrix">());
     if (!matrix) return forward(matrix.error());
-    const AffineMatrix& m = *matrix;
+    const pathdata::AffineMatrix& m = *matrix;
     const double rows[3][3] = {{m.a, m.c, m.e}, {m.b, m.d, m.f}, {0.0, 0.0, 1.0}};
     PyRef list = PyRef::steal(PyList_New(3));
     if (!list) return list;
@@ -93,8 +109,10 @@ PyRef identity_row(std::uint64_t size, std::uint64_t row, PyObject* zero, PyObje
     return list;
 }
 
-Reply identity(CallArgs& args) {
-    const std::uint64_t size = args.count(0);
+constexpr auto kIdentityParams = param_list(count("size"));
+
+Reply identity(Args<kIdentityParams> args) {
+    const std::uint64_t size = args.get<"size">();
     if (size == 0) return fail("identity size must be positive");
     // size * size > kMaxIdentityEntries, without forming the product.
     if (size > kMaxIdentityEntries / size) {
@@ -114,31 +132,24 @@ Reply identity(CallArgs& args) {
     return rows;
 }
 
-using namespace params;
+constexpr FunctionRecord kTranslate2d =
+    function_record<kTranslateParams, translate_2d>("translate_2d", "translate_2d(tx, ty)\n--\n\n");
 
-constexpr FunctionRecord kTranslate2d = function_record(
-    "translate_2d", "translate_2d(tx, ty)\n--\n\n", translate_2d, {number("tx"), number("ty").or_none()});
+constexpr FunctionRecord kScale2d = function_record<kScaleParams, scale_2d>("scale_2d", "scale_2d(sx, sy)\n--\n\n");
 
-constexpr FunctionRecord kScale2d = function_record(
-    "scale_2d", "scale_2d(sx, sy)\n--\n\n", scale_2d, {number("sx"), number("sy").or_none()});
+constexpr FunctionRecord kRotate2d = function_record<kRotateParams, rotate_2d>(
+    "rotate_2d", "rotate_2d(angle, cx=0.0, cy=0.0, degrees=False)\n--\n\n");
 
-constexpr FunctionRecord kRotate2d = function_record(
-    "rotate_2d", "rotate_2d(angle, cx=0.0, cy=0.0, degrees=False)\n--\n\n", rotate_2d,
-    {number("angle"), number("cx", 0.0), number("cy", 0.0), flag("degrees", false)});
+constexpr FunctionRecord kMultiplyMatrices = function_record<kMultiplyParams, multiply_matrices>(
+    "multiply_matrices", "multiply_matrices(left, right)\n--\n\n");
 
-constexpr FunctionRecord kMultiplyMatrices = function_record(
-    "multiply_matrices", "multiply_matrices(left, right)\n--\n\n", multiply_matrices,
-    {numbers("left"), numbers("right")});
+constexpr FunctionRecord kTransform2d =
+    function_record<kTransformParams, transform_2d>("transform_2d", "transform_2d(matrix, x, y)\n--\n\n");
 
-constexpr FunctionRecord kTransform2d = function_record(
-    "transform_2d", "transform_2d(matrix, x, y)\n--\n\n", transform_2d,
-    {numbers("matrix"), number("x"), number("y")});
+constexpr FunctionRecord kMatrixTo3x3 =
+    function_record<kTo3x3Params, matrix_to_3x3>("matrix_to_3x3", "matrix_to_3x3(matrix)\n--\n\n");
 
-constexpr FunctionRecord kMatrixTo3x3 = function_record(
-    "matrix_to_3x3", "matrix_to_3x3(matrix)\n--\n\n", matrix_to_3x3, {numbers("matrix")});
-
-constexpr FunctionRecord kIdentity = function_record(
-    "identity", "identity(size)\n--\n\n", identity, {count("size")});
+constexpr FunctionRecord kIdentity = function_record<kIdentityParams, identity>("identity", "identity(size)\n--\n\n");
 
 const PyMethodDef kMatrixFunctions[] = {
     function_def<kTranslate2d>(),      function_def<kScale2d>(),    function_def<kRotate2d>(),

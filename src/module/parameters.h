@@ -4,7 +4,7 @@
 // A `Param` says how the call entry binds and converts one argument: its
 // name (for keywords and messages), its kind, whether None means "not given",
 // what an omitted argument takes, and whether it is a count that reaches the
-// number writer (and so is bounded by `kMaxWriterDecimals`). Params are
+// number writer (and so is bounded by `pathdata::kMaxWriterCount`). Params are
 // literal values, built at compile time with the builders in `params`:
 //
 //   params::text("path_data")                       required str
@@ -17,10 +17,9 @@
 
 #include <cstdint>
 
-namespace krelo::module {
+#include "pathdata/number_format.h"
 
-// The largest count that the number writer accepts as decimals/precision.
-inline constexpr std::uint64_t kMaxWriterDecimals = 65535;
+namespace krelo::module {
 
 // How an argument is converted, and what the body receives.
 enum class Kind : unsigned char {
@@ -51,7 +50,7 @@ struct Param {
     // an absent value and nothing is converted.
     bool accepts_none = false;
     Default fallback;
-    // A count handed to the number writer: above kMaxWriterDecimals the call
+    // A count handed to the number writer: above pathdata::kMaxWriterCount the call
     // fails with ValueError before the body runs.
     bool bounded_by_writer = false;
 
@@ -68,7 +67,7 @@ struct Param {
         p.fallback.tag = Default::Tag::None;
         return p;
     }
-    // The count reaches the number writer: at most kMaxWriterDecimals.
+    // The count reaches the number writer: at most pathdata::kMaxWriterCount.
     constexpr Param writer_decimals() const {
         Param p = *this;
         p.bounded_by_writer = true;

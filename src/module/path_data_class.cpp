@@ -1,23 +1,26 @@
 // The methods of the Python class `PathData`.
 //
 // Each method is one record in the table below, in the class's method
-// order, built with `method_record` (function_record.h):
+// order, built like a module function (see function_record.h) but with
+// `method_record` and an access kind:
 //
-//   Reply to_string(CallArgs& args) {
-//       const krelo::PathData& path = args.path_data_view();
-//       return text_reply(write_path_data(path, ..., args.count(0), args.flag(1)));
+//   constexpr auto kToStringParams = param_list(params::count("decimals", 4).writer_decimals(),
+//                                               params::flag("minify", false));
+//   Reply to_string(Args<kToStringParams> args) {
+//       const pathdata::PathData& path = args.path_data_view();
+//       return py_str(write_path_data(path, args.get<"decimals">(), args.get<"minify">()));
 //   }
-//   constexpr FunctionRecord kToString = method_record(
-//       "to_string", "to_string($self, decimals=4, minify=False)\n--\n\n", Access::Shared,
-//       to_string, {params::count("decimals", 4).writer_decimals(), params::flag("minify", false)});
+//   constexpr FunctionRecord kToString = method_record<kToStringParams, to_string>(
+//       "to_string", "to_string($self, decimals=4, minify=False)\n--\n\n", Access::Shared);
 //
 // and its entry `method_def<kToString>()` in kPathDataMethods. The access
 // kind is taken on the receiver by the call entry before any argument is
 // converted: Static for `parse` (no receiver; build the result with
 // create_path_data_object), Exclusive for the methods that change the object
 // (read it with `args.path_data()`), Shared for `to_string` and
-// `command_items_json` (`args.path_data_view()`). Records without parameters
-// become no-argument methods that the interpreter checks itself.
+// `command_items_json` (`args.path_data_view()`). Methods without parameters
+// use `kNoParams` and become no-argument methods that the interpreter checks
+// itself.
 //
 // The module registers the class as soon as this table has an entry.
 
@@ -50,110 +53,137 @@ Reply done_reply(const Result<void>& done) {
     return py_none();
 }
 
-Reply parse(CallArgs& args) {
-    Result<PathData> path = parse_path_data(args.text(0));
+using namespace params;
+
+constexpr auto kParseParams = param_list(text("path_data"));
+
+Reply parse(Args<kParseParams> args) {
+    Result<pathdata::PathData> path = pathdata::parse_path_data(args.get<"path_data">());
     if (!path) return forward(path.error());
     return create_path_data_object(std::move(*path));
 }
 
+constexpr auto kApplyOperationParams = param_list(text("operation"), count("decimals").or_none());
+
 // `decimals` must be passed (None or a count) but changes nothing: no
 // operation writes numbers.
-Reply apply_operation_method(CallArgs& args) { return done_reply(apply_operation(args.path_data(), args.text(0))); }
+Reply apply_operation_method(Args<kApplyOperationParams> args) {
+    return done_reply(pathdata::apply_operation(args.path_data(), args.get<"operation">()));
+}
+
+constexpr auto kTransformParams = param_list(numbers("matrix"));
 
 // A wrong matrix count is refused before the value is touched.
-Reply transform(CallArgs& args) {
-    const Result<AffineMatrix> matrix = matrix_from_values(args.numbers(0));
+Reply transform(Args<kTransformParams> args) {
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.get<"matrix">());
     if (!matrix) return forward(matrix.error());
-    return done_reply(transform_path_data(args.path_data(), *matrix));
+    return done_reply(pathdata::transform_path_data(args.path_data(), *matrix));
 }
 
-Reply translate(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(), translation(args.number(0), args.number(1))));
+constexpr auto kTranslateParams = param_list(number("dx"), number("dy"));
+
+Reply translate(Args<kTranslateParams> args) {
+    return done_reply(
+        pathdata::transform_path_data(args.path_data(), pathdata::translation(args.get<"dx">(), args.get<"dy">())));
 }
+
+constexpr auto kScaleParams = param_list(number("kx"), number("ky"));
 
 // Scaling about the origin.
-Reply scale(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(), scaling(args.number(0), args.number(1))));
+Reply scale(Args<kScaleParams> args) {
+    return done_reply(
+        pathdata::transform_path_data(args.path_data(), pathdata::scaling(args.get<"kx">(), args.get<"ky">())));
 }
+
+constexpr auto kRotateParams = param_list(number("ox"), number("oy"), number("degrees"));
 
 // Rotation by `degrees` about (ox, oy).
-Reply rotate(CallArgs& args) {
-    return done_reply(transform_path_data(args.path_data(),
-                                          rotation_about(args.number(2), args.number(0), args.number(1))));
+Reply rotate(Args<kRotateParams> args) {
+    const pathdata::AffineMatrix turn =
+        pathdata::rotation_about(args.get<"degrees">(), args.get<"ox">(), args.get<"oy">());
+    return done_reply(pathdata::transform_path_data(args.path_data(), turn));
 }
 
-Reply set_relative(CallArgs& args) {
-    args.path_data().relative = args.flag(0);
+constexpr auto kSetRelativeParams = param_list(flag("relative"));
+
+Reply set_relative(Args<kSetRelativeParams> args) {
+    args.path_data().relative = args.get<"relative">();
     return py_none();
 }
 
+constexpr auto kReverseParams = param_list(count("item_index").or_none());
+
 // No index reverses every subpath.
-Reply reverse(CallArgs& args) {
-    const std::optional<std::uint64_t> index = args.optional_count(0);
-    return done_reply(reverse_subpaths(args.path_data(), index ? std::optional<std::size_t>(*index) : std::nullopt));
+Reply reverse(Args<kReverseParams> args) {
+    const std::optional<std::uint64_t> index = args.get<"item_index">();
+    return done_reply(
+        pathdata::reverse_subpaths(args.path_data(), index ? std::optional<std::size_t>(*index) : std::nullopt));
 }
 
-Reply change_origin_method(CallArgs& args) {
-    return done_reply(change_origin(args.path_data(), args.count(0), args.optional_flag(1).value_or(false)));
+constexpr auto kChangeOriginParams = param_list(count("item_index"), flag("subpath").or_none());
+
+Reply change_origin_method(Args<kChangeOriginParams> args) {
+    return done_reply(pathdata::change_origin(args.path_data(), args.get<"item_index">(),
+                                              args.get<"subpath">().value_or(false)));
 }
+
+constexpr auto kOptimizeParams = param_list(text("profile").or_none());
 
 // No profile means "safe" (the service's own default).
-Reply optimize(CallArgs& args) { return done_reply(optimize_path(args.path_data(), args.optional_text(0))); }
-
-Reply to_cubics_method(CallArgs& args) { return done_reply(to_cubics(args.path_data())); }
-
-Reply to_string(CallArgs& args) {
-    return py_str(write_path_data(args.path_data_view(), args.count(0), args.flag(1)));
+Reply optimize(Args<kOptimizeParams> args) {
+    return done_reply(pathdata::optimize_path(args.path_data(), args.get<"profile">()));
 }
 
-Reply command_items_json(CallArgs& args) {
-    return py_str(json::write_compact(command_items_to_json(args.path_data_view().items)));
+Reply to_cubics_method(Args<kNoParams> args) { return done_reply(pathdata::to_cubics(args.path_data())); }
+
+constexpr auto kToStringParams = param_list(count("decimals", 4).writer_decimals(), flag("minify", false));
+
+Reply to_string(Args<kToStringParams> args) {
+    return py_str(pathdata::write_path_data(args.path_data_view(), args.get<"decimals">(), args.get<"minify">()));
 }
 
-using namespace params;
+Reply command_items_json(Args<kNoParams> args) {
+    return py_str(json::write_compact(pathdata::command_items_to_json(args.path_data_view().items)));
+}
 
 constexpr FunctionRecord kParse =
-    method_record("parse", "parse(path_data)\n--\n\n", Access::Static, parse, {text("path_data")});
+    method_record<kParseParams, parse>("parse", "parse(path_data)\n--\n\n", Access::Static);
 
-constexpr FunctionRecord kApplyOperation =
-    method_record("apply_operation", "apply_operation($self, operation, decimals)\n--\n\n", Access::Exclusive,
-                  apply_operation_method, {text("operation"), count("decimals").or_none()});
+constexpr FunctionRecord kApplyOperation = method_record<kApplyOperationParams, apply_operation_method>(
+    "apply_operation", "apply_operation($self, operation, decimals)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kTransform = method_record("transform", "transform($self, matrix)\n--\n\n",
-                                                    Access::Exclusive, transform, {numbers("matrix")});
+constexpr FunctionRecord kTransform =
+    method_record<kTransformParams, transform>("transform", "transform($self, matrix)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kTranslate = method_record("translate", "translate($self, dx, dy)\n--\n\n",
-                                                    Access::Exclusive, translate, {number("dx"), number("dy")});
+constexpr FunctionRecord kTranslate =
+    method_record<kTranslateParams, translate>("translate", "translate($self, dx, dy)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kScale = method_record("scale", "scale($self, kx, ky)\n--\n\n", Access::Exclusive,
-                                                scale, {number("kx"), number("ky")});
+constexpr FunctionRecord kScale =
+    method_record<kScaleParams, scale>("scale", "scale($self, kx, ky)\n--\n\n", Access::Exclusive);
 
 constexpr FunctionRecord kRotate =
-    method_record("rotate", "rotate($self, ox, oy, degrees)\n--\n\n", Access::Exclusive, rotate,
-                  {number("ox"), number("oy"), number("degrees")});
+    method_record<kRotateParams, rotate>("rotate", "rotate($self, ox, oy, degrees)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kSetRelative = method_record(
-    "set_relative", "set_relative($self, relative)\n--\n\n", Access::Exclusive, set_relative, {flag("relative")});
+constexpr FunctionRecord kSetRelative = method_record<kSetRelativeParams, set_relative>(
+    "set_relative", "set_relative($self, relative)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kReverse = method_record("reverse", "reverse($self, item_index)\n--\n\n",
-                                                  Access::Exclusive, reverse, {count("item_index").or_none()});
+constexpr FunctionRecord kReverse =
+    method_record<kReverseParams, reverse>("reverse", "reverse($self, item_index)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kChangeOrigin =
-    method_record("change_origin", "change_origin($self, item_index, subpath)\n--\n\n", Access::Exclusive,
-                  change_origin_method, {count("item_index"), flag("subpath").or_none()});
+constexpr FunctionRecord kChangeOrigin = method_record<kChangeOriginParams, change_origin_method>(
+    "change_origin", "change_origin($self, item_index, subpath)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kOptimize = method_record("optimize", "optimize($self, profile)\n--\n\n",
-                                                   Access::Exclusive, optimize, {text("profile").or_none()});
+constexpr FunctionRecord kOptimize =
+    method_record<kOptimizeParams, optimize>("optimize", "optimize($self, profile)\n--\n\n", Access::Exclusive);
 
 constexpr FunctionRecord kToCubics =
-    method_record("to_cubics", "to_cubics($self)\n--\n\n", Access::Exclusive, to_cubics_method);
+    method_record<kNoParams, to_cubics_method>("to_cubics", "to_cubics($self)\n--\n\n", Access::Exclusive);
 
-constexpr FunctionRecord kToString =
-    method_record("to_string", "to_string($self, decimals=4, minify=False)\n--\n\n", Access::Shared, to_string,
-                  {count("decimals", 4).writer_decimals(), flag("minify", false)});
+constexpr FunctionRecord kToString = method_record<kToStringParams, to_string>(
+    "to_string", "to_string($self, decimals=4, minify=False)\n--\n\n", Access::Shared);
 
-constexpr FunctionRecord kCommandItemsJson = method_record(
-    "command_items_json", "command_items_json($self)\n--\n\n", Access::Shared, command_items_json);
+constexpr FunctionRecord kCommandItemsJson = method_record<kNoParams, command_items_json>(
+    "command_items_json", "command_items_json($self)\n--\n\n", Access::Shared);
 
 const PyMethodDef kPathDataMethods[] = {
     method_def<kParse>(),        method_def<kApplyOperation>(), method_def<kTransform>(),

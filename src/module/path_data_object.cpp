@@ -49,16 +49,16 @@ PyTypeObject* get_path_data_type() {
 // The value is moved into freshly allocated memory; nothing may throw between
 // the allocation and the end of construction, or dealloc would destroy a
 // value that was never built.
-static_assert(std::is_nothrow_move_constructible_v<krelo::PathData>);
+static_assert(std::is_nothrow_move_constructible_v<pathdata::PathData>);
 
-PyRef create_path_data_object(krelo::PathData&& value) {
+PyRef create_path_data_object(pathdata::PathData&& value) {
     PyTypeObject* type = get_path_data_type();
     if (type == nullptr) return PyRef{};
     auto allocate = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
     PyRef object = PyRef::steal(allocate(type, 0));
     if (!object) return object;
     auto* instance = reinterpret_cast<PathDataObject*>(object.get());
-    new (&instance->value) krelo::PathData(std::move(value));
+    new (&instance->value) pathdata::PathData(std::move(value));
     instance->access = 0;
     return object;
 }

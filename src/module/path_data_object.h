@@ -22,7 +22,7 @@ namespace krelo::module {
 // are held, -1 while exclusive access is held.
 struct PathDataObject {
     PyObject_HEAD
-    krelo::PathData value;
+    pathdata::PathData value;
     std::int64_t access;
 };
 
@@ -34,7 +34,7 @@ PyTypeObject* get_path_data_type();
 
 // A new PathData object owning `value`, with its access flag at 0. Empty with
 // an exception set when allocation fails (`value` is then dropped).
-PyRef create_path_data_object(krelo::PathData&& value);
+PyRef create_path_data_object(pathdata::PathData&& value);
 
 // Holds shared or exclusive access on one object for the scope of a call.
 // Invariant: when `object_` is set, this guard owns one access of kind

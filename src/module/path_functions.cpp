@@ -28,9 +28,9 @@ namespace {
 // call is the input, the items and the text, never the items and two texts.
 
 Result<std::string> items_json(std::string_view text) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    return json::write_compact(command_items_to_json(path->items));
+    return json::write_compact(pathdata::command_items_to_json(path->items));
 }
 
 // path_to_absolute and path_to_relative: read, then write in the asked form
@@ -39,9 +39,9 @@ Result<std::string> items_json(std::string_view text) {
 // the text's size) never exists; the text is guessed at twice the input,
 // of which only the pages written are ever touched.
 Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
-    PathTextWriter writer(decimals, minify, relative, PathPassFlags{}, text.size() * 2 + 64);
+    pathdata::PathTextWriter writer(decimals, minify, relative, pathdata::PathPassFlags{}, text.size() * 2 + 64);
     const Result<void> read =
-        read_path_data(text, [&](std::span<const PathCommandItem> items) { writer.write(items); });
+        pathdata::read_path_data(text, [&](std::span<const pathdata::PathCommandItem> items) { writer.write(items); });
     if (!read) return forward(read.error());
     return writer.take_text();
 }
@@ -51,57 +51,66 @@ Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool 
 // relative flag and passes (false and empty: absolute, no shorthands).
 Result<std::string> transformed(std::string_view text, std::span<const double> values, std::size_t decimals,
                                 bool minify) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    const Result<AffineMatrix> matrix = matrix_from_values(values);
+    const Result<pathdata::AffineMatrix> matrix = matrix_from_values(values);
     if (!matrix) return forward(matrix.error());
-    if (Result<void> done = transform_path_data(*path, *matrix); !done) return forward(done.error());
-    return write_path_data(*path, decimals, minify);
+    if (Result<void> done = pathdata::transform_path_data(*path, *matrix); !done) return forward(done.error());
+    return pathdata::write_path_data(*path, decimals, minify);
 }
 
 Result<std::string> as_cubics(std::string_view text, std::size_t decimals, bool minify) {
-    Result<PathData> path = parse_path_data(text);
+    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
     if (!path) return forward(path.error());
-    if (Result<void> done = to_cubics(*path); !done) return forward(done.error());
-    return write_path_data(*path, decimals, minify);
+    if (Result<void> done = pathdata::to_cubics(*path); !done) return forward(done.error());
+    return pathdata::write_path_data(*path, decimals, minify);
 }
-
-Reply parse_path_json(CallArgs& args) { return text_reply(items_json(args.text(0))); }
-
-Reply path_to_absolute(CallArgs& args) {
-    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), false));
-}
-
-Reply path_to_relative(CallArgs& args) {
-    return text_reply(rewritten(args.text(0), args.count(1), args.flag(2), true));
-}
-
-Reply transform_path(CallArgs& args) {
-    return text_reply(transformed(args.text(0), args.numbers(1), args.count(2), args.flag(3)));
-}
-
-Reply path_to_cubics(CallArgs& args) { return text_reply(as_cubics(args.text(0), args.count(1), args.flag(2))); }
 
 using namespace params;
 
-constexpr FunctionRecord kParsePathJson = function_record(
-    "parse_path_json", "parse_path_json(path_data)\n--\n\n", parse_path_json, {text("path_data")});
+constexpr auto kParseJsonParams = param_list(text("path_data"));
 
-constexpr FunctionRecord kPathToAbsolute = function_record(
-    "path_to_absolute", "path_to_absolute(path_data, decimals=4, minify=False)\n--\n\n", path_to_absolute,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply parse_path_json(Args<kParseJsonParams> args) { return text_reply(items_json(args.get<"path_data">())); }
 
-constexpr FunctionRecord kPathToRelative = function_record(
-    "path_to_relative", "path_to_relative(path_data, decimals=4, minify=False)\n--\n\n", path_to_relative,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+// path_to_absolute, path_to_relative and path_to_cubics take the same
+// parameters.
+constexpr auto kRewriteParams =
+    param_list(text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false));
 
-constexpr FunctionRecord kTransformPath = function_record(
-    "transform_path", "transform_path(path_data, matrix, decimals=4, minify=False)\n--\n\n", transform_path,
-    {text("path_data"), numbers("matrix"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply path_to_absolute(Args<kRewriteParams> args) {
+    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), false));
+}
 
-constexpr FunctionRecord kPathToCubics = function_record(
-    "path_to_cubics", "path_to_cubics(path_data, decimals=4, minify=False)\n--\n\n", path_to_cubics,
-    {text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false)});
+Reply path_to_relative(Args<kRewriteParams> args) {
+    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), true));
+}
+
+constexpr auto kTransformParams =
+    param_list(text("path_data"), numbers("matrix"), count("decimals", 4).writer_decimals(), flag("minify", false));
+
+Reply transform_path(Args<kTransformParams> args) {
+    return text_reply(transformed(args.get<"path_data">(), args.get<"matrix">(), args.get<"decimals">(),
+                                  args.get<"minify">()));
+}
+
+Reply path_to_cubics(Args<kRewriteParams> args) {
+    return text_reply(as_cubics(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">()));
+}
+
+constexpr FunctionRecord kParsePathJson = function_record<kParseJsonParams, parse_path_json>(
+    "parse_path_json", "parse_path_json(path_data)\n--\n\n");
+
+constexpr FunctionRecord kPathToAbsolute = function_record<kRewriteParams, path_to_absolute>(
+    "path_to_absolute", "path_to_absolute(path_data, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kPathToRelative = function_record<kRewriteParams, path_to_relative>(
+    "path_to_relative", "path_to_relative(path_data, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kTransformPath = function_record<kTransformParams, transform_path>(
+    "transform_path", "transform_path(path_data, matrix, decimals=4, minify=False)\n--\n\n");
+
+constexpr FunctionRecord kPathToCubics = function_record<kRewriteParams, path_to_cubics>(
+    "path_to_cubics", "path_to_cubics(path_data, decimals=4, minify=False)\n--\n\n");
 
 const PyMethodDef kPathFunctions[] = {
     function_def<kParsePathJson>(), function_def<kPathToAbsolute>(), function_def<kPathToRelative>(),

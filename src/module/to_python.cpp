@@ -24,7 +24,7 @@ PyRef py_float_list(std::span<const double> values) {
     return list;
 }
 
-PyRef py_matrix(const AffineMatrix& m) {
+PyRef py_matrix(const pathdata::AffineMatrix& m) {
     const double values[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
     return py_float_list(values);
 }

@@ -23,7 +23,7 @@ PyRef py_int(std::int64_t value);
 PyRef py_none();
 PyRef py_float_list(std::span<const double> values);
 // [a, b, c, d, e, f] as six floats.
-PyRef py_matrix(const AffineMatrix& m);
+PyRef py_matrix(const pathdata::AffineMatrix& m);
 // A tuple taking over the given references; empty when any is empty.
 PyRef py_tuple(std::span<PyRef> items);
 

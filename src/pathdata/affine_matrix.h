@@ -9,7 +9,7 @@
 
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
 
@@ -42,4 +42,4 @@ inline AffineMatrix rotation_about(double degrees, double ox, double oy) {
     return AffineMatrix{cs, sn, -sn, cs, ox + (sn * oy - ox * cs), oy + (-oy * cs - ox * sn)};
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

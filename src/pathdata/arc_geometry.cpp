@@ -8,7 +8,7 @@
 
 #include "pathdata/affine_matrix.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -233,4 +233,4 @@ Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem
     return pieces;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

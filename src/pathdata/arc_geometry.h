@@ -8,7 +8,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // The centre form of one arc. Invariant (for every value arc_to_center
 // returns): all fields finite; rx, ry > 0 are the radii actually used (the
@@ -43,4 +43,4 @@ Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, doub
 // segment" when the item's kind is not an arc. The items are not re-linked.
 Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

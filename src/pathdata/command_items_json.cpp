@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 void push_point(json::Array& args, Point p) {
@@ -72,4 +72,4 @@ json::Value command_items_to_json(std::span<const PathCommandItem> items) {
     return json::Value(std::move(list));
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

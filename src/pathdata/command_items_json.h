@@ -7,7 +7,7 @@
 #include "json/json_value.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // "args" holds floats by command: M, L: to; C: c1, c2, to; Q: c, to; A: rx,
 // ry, rotation, large_arc, sweep (as 0.0 or 1.0), to; Z: none. A letter
@@ -16,4 +16,4 @@ namespace krelo {
 // Never fails.
 json::Value command_items_to_json(std::span<const PathCommandItem> items);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

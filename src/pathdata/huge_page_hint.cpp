@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace krelo {
+namespace krelo::pathdata {
 
 void hint_huge_pages(const void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -27,4 +27,4 @@ void hint_huge_pages(const void* data, std::size_t bytes) {
 #endif
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

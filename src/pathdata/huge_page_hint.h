@@ -8,11 +8,11 @@
 
 #include <cstddef>
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Asks the system to back the whole 2 MiB pages inside [data, data + bytes)
 // with huge pages. Only a hint: it changes no contents, never fails, and does
 // nothing for small buffers or where the system offers no such hint.
 void hint_huge_pages(const void* data, std::size_t bytes);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

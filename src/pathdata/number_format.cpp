@@ -9,21 +9,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "json/float_digits.h"
-#include "pathdata/path_tokenizer.h"
+#include "base/decimal.h"
+#include "base/float_digits.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
-// 10^0 .. 10^22: every one is exact in a double.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 // 10^-1 .. 10^-23, each the double nearest to the power.
 constexpr double kNegativePowersOfTen[] = {
     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12,
     1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23};
-constexpr std::size_t kExactPowers = 22;
+// The largest d for which 10^d is exact (kExactPowersOfTen).
+constexpr std::size_t kExactPowers = static_cast<std::size_t>(kLargestExactPower);
 
 // The exact decimal expansion of a double ends within this many fraction
 // digits (2^-1074 is the smallest step); further digits are zeros.
@@ -35,7 +32,7 @@ constexpr std::size_t kLongestFraction = 1074;
 constexpr double kFastIntegerLimit = 1125899906842624.0;  // 2^50
 
 double power_of_ten(std::size_t d) {
-    return d <= kExactPowers ? kPowersOfTen[d] : std::pow(10.0, static_cast<double>(d));
+    return d <= kExactPowers ? kExactPowersOfTen[d] : std::pow(10.0, static_cast<double>(d));
 }
 
 double zero_threshold(std::size_t d) {
@@ -262,7 +259,7 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
     // 10^-(d+1) scales below 0.1 and so rounds to k = 0 anyway. Not-a-number
     // fails the comparison.
     if (decimals <= kExactPowers) {
-        const double scale = kPowersOfTen[decimals];
+        const double scale = kExactPowersOfTen[decimals];
         const double scaled = value * scale;
         if (std::fabs(scaled) < kFastIntegerLimit - 1.0) {
             const long long k = round_half_away(scaled);
@@ -286,7 +283,7 @@ void append_number(std::string& out, double value, std::size_t decimals, bool mi
 void append_plain_float(std::string& out, double value) {
     // The JSON layer owns the shortest-digits conversion; fixed-notation
     // to_chars would print large values' exact digits instead.
-    out += json::plain_decimal_text(value);
+    out += plain_decimal_text(value);
 }
 
 std::string plain_float_text(double value) {
@@ -295,4 +292,4 @@ std::string plain_float_text(double value) {
     return out;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

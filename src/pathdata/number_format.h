@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <string>
 
-namespace krelo {
+namespace krelo::pathdata {
 
-// Counts of decimals above this are refused by the callers that take them
-// from users; format_number itself accepts any count.
-inline constexpr std::size_t kMaxDecimals = 65535;
+// The largest count a user may hand to the writers: decimals and precision
+// of numbers, indentation of documents. Every caller that takes such a count
+// from a user refuses larger ones (format_number itself accepts any count);
+// beyond it one number or one line could grow to gigabytes.
+inline constexpr std::size_t kMaxWriterCount = 65535;
 
 // Room that `format_number_to` may need: the longest text any double can give
 // (exact expansions end after 1074 fraction digits; 309 integer digits).
@@ -59,4 +61,4 @@ std::string plain_float_text(double value);
 // Appends plain_float_text(value) to `out`.
 void append_plain_float(std::string& out, double value);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -3,7 +3,7 @@
 #include "pathdata/path_optimizer_passes.h"
 #include "pathdata/point_coincidence.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // A line or curve that draws nothing: its ends coincide, and for a curve its
@@ -47,4 +47,4 @@ std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem
     return kept;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -3,7 +3,7 @@
 #include "pathdata/path_optimizer_passes.h"
 #include "pathdata/point_coincidence.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // Closes the subpath items[begin, end) when it qualifies (see
@@ -37,4 +37,4 @@ std::vector<PathCommandItem> close_subpaths_with_z(std::vector<PathCommandItem> 
     return items;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
-namespace krelo {
+#include "pathdata/path_pass_flags.h"
+
+namespace krelo::pathdata {
 
 struct Point {
     double x = 0.0;
@@ -59,11 +61,6 @@ struct PathCommandItem {
     bool operator==(const PathCommandItem&) const = default;
 };
 
-// Path-optimizer pass names enabled so far. Entries are only ever added; the
-// writer reads useRelativeAbsolute, useHorizontalAndVerticalLines and
-// useShorthands. Iteration order is never used for output.
-using PathPassFlags = std::map<std::string, bool, std::less<>>;
-
 // Invariants after parsing or any successful operation: `from` of each item
 // is the `to` of the one before ((0,0) for a first item that is not M, its own
 // `to` for M); each Z's `to` is the `to` of the last M before it ((0,0) when
@@ -80,4 +77,4 @@ struct AffineMatrix {
     bool operator==(const AffineMatrix&) const = default;
 };
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -15,11 +15,11 @@
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
-#include "pathdata/standard_float.h"
+#include "base/decimal.h"
 #include "pathdata/subpath_operations.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 std::string text_of(std::string_view view) { return std::string(view); }
@@ -74,7 +74,7 @@ Result<void> append_transformed(const PathCommandItem& item, const AffineMatrix&
 Result<void> run_number_transform(PathData& path, std::string_view name, std::string_view arguments,
                                   std::string_view operation) {
     const std::size_t count = name == "rotate" ? 3 : 2;
-    auto numbers = parse_number_list(arguments, count, operation);
+    auto numbers = parse_operation_numbers(arguments, count, operation);
     if (!numbers) return forward(numbers.error());
     const std::vector<double>& v = *numbers;
     AffineMatrix matrix;
@@ -93,7 +93,7 @@ Result<void> run_matrix(PathData& path, std::string_view arguments) {
     if (pieces.size() != 6) return fail("matrix requires 6 comma- or space-separated numbers");
     double v[6];
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto value = read_standard_float(pieces[i]);
+        const auto value = read_real(pieces[i]);
         if (!value) return fail("Invalid matrix value in " + text_of(arguments));
         v[i] = *value;
     }
@@ -176,8 +176,8 @@ Result<std::vector<PathCommandItem>> transform_path_item(const PathCommandItem& 
     return out;
 }
 
-Result<std::vector<double>> parse_number_list(std::string_view arguments, std::size_t count,
-                                              std::string_view operation) {
+Result<std::vector<double>> parse_operation_numbers(std::string_view arguments, std::size_t count,
+                                                    std::string_view operation) {
     std::vector<std::string_view> pieces;
     std::size_t begin = 0;
     while (true) {
@@ -214,7 +214,7 @@ std::vector<std::string_view> split_number_list(std::string_view text) {
 }
 
 Result<double> parse_number_token(std::string_view piece, std::string_view operation) {
-    if (auto value = read_standard_float(piece)) return *value;
+    if (auto value = read_real(piece)) return *value;
     return fail(text_of(operation) + " contains an invalid number");
 }
 
@@ -245,4 +245,4 @@ Result<std::size_t> parse_non_negative_int_arg(std::string_view text, std::strin
     return static_cast<std::size_t>(value);
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

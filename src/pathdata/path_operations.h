@@ -19,7 +19,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Runs one operation text on `path`. Messages of this layer: "Unknown
 // operation: {name}", "{op} requires {n} comma-separated numbers", "{op}
@@ -49,8 +49,8 @@ Result<std::vector<PathCommandItem>> transform_path_item(const PathCommandItem& 
 // count, so "1,2," has three). Each piece is trimmed of white space and read
 // with parse_number_token. Errors: "{operation} requires {count}
 // comma-separated numbers", "{operation} contains an invalid number".
-Result<std::vector<double>> parse_number_list(std::string_view arguments, std::size_t count,
-                                              std::string_view operation);
+Result<std::vector<double>> parse_operation_numbers(std::string_view arguments, std::size_t count,
+                                                    std::string_view operation);
 
 // The non-empty pieces of `text` between separators (tab, line feed, form
 // feed, carriage return, space, comma), in order; slices of `text`.
@@ -67,4 +67,4 @@ Result<double> parse_number_token(std::string_view piece, std::string_view opera
 // Error: "{name} must be a non-negative integer: {text}".
 Result<std::size_t> parse_non_negative_int_arg(std::string_view text, std::string_view name);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

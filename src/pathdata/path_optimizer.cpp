@@ -9,7 +9,7 @@
 #include "pathdata/path_parser.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 struct PassForm {
@@ -67,11 +67,6 @@ std::optional<PathPassFlags> named_profile(std::string_view text) {
     return std::nullopt;
 }
 
-bool is_on(const PathPassFlags& flags, std::string_view pass) {
-    const auto it = flags.find(pass);
-    return it != flags.end() && it->second;
-}
-
 }  // namespace
 
 std::optional<std::string_view> path_pass_for_form(std::string_view form) {
@@ -98,12 +93,12 @@ Result<void> optimize_path(PathData& path, std::optional<std::string_view> profi
     const PathPassFlags& flags = *resolved;
 
     std::vector<PathCommandItem> items = path.items;
-    const bool orphan_dots = is_on(flags, kRemoveOrphanDots);
-    if (orphan_dots || is_on(flags, kRemoveUselessCommands)) {
+    const bool orphan_dots = is_pass_on(flags, kRemoveOrphanDots);
+    if (orphan_dots || is_pass_on(flags, kRemoveUselessCommands)) {
         items = remove_useless_commands(std::move(items), orphan_dots);
     }
-    if (is_on(flags, kUseClosePath)) items = close_subpaths_with_z(std::move(items));
-    if (is_on(flags, kUseReverse)) {
+    if (is_pass_on(flags, kUseClosePath)) items = close_subpaths_with_z(std::move(items));
+    if (is_pass_on(flags, kUseReverse)) {
         auto reversed = reverse_shorter_subpaths(items);
         if (!reversed) return forward(reversed.error());
         items = std::move(*reversed);
@@ -116,4 +111,4 @@ Result<void> optimize_path(PathData& path, std::optional<std::string_view> profi
     return {};
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -11,28 +11,14 @@
 // (all seven); any other text is a comma list of pass names in their accepted
 // forms (see path_pass_for_form).
 
-#include <array>
 #include <optional>
 #include <string_view>
 
 #include "base/result.h"
 #include "pathdata/path_model.h"
+#include "pathdata/path_pass_flags.h"
 
-namespace krelo {
-
-inline constexpr std::string_view kRemoveUselessCommands = "removeUselessCommands";
-inline constexpr std::string_view kRemoveOrphanDots = "removeOrphanDots";
-inline constexpr std::string_view kUseShorthands = "useShorthands";
-inline constexpr std::string_view kUseHorizontalAndVerticalLines = "useHorizontalAndVerticalLines";
-inline constexpr std::string_view kUseRelativeAbsolute = "useRelativeAbsolute";
-inline constexpr std::string_view kUseReverse = "useReverse";
-inline constexpr std::string_view kUseClosePath = "useClosePath";
-
-// The seven pass names.
-inline constexpr std::array<std::string_view, 7> kPathPassNames = {
-    kRemoveUselessCommands, kRemoveOrphanDots, kUseShorthands, kUseHorizontalAndVerticalLines,
-    kUseRelativeAbsolute,   kUseReverse,       kUseClosePath,
-};
+namespace krelo::pathdata {
 
 // The pass named by one accepted form ("removeUselessCommands",
 // "remove-useless-commands", "remove-useless", "use-hv", ...), matched
@@ -57,4 +43,4 @@ Result<PathPassFlags> resolve_path_optimize_profile(std::string_view profile);
 // useReverse reverses a subpath when its minified text gets strictly shorter.
 Result<void> optimize_path(PathData& path, std::optional<std::string_view> profile = std::nullopt);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // removeUselessCommands / removeOrphanDots: drops C, L and Q items whose
 // ends coincide (a curve only when its control points coincide with its ends
@@ -31,4 +31,4 @@ std::vector<PathCommandItem> close_subpaths_with_z(std::vector<PathCommandItem> 
 Result<std::vector<PathCommandItem>> reverse_shorter_subpaths(
     const std::vector<PathCommandItem>& items);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

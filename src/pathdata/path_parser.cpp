@@ -9,7 +9,7 @@
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // The first guess of the item count: path data rarely spends fewer than 16
@@ -308,4 +308,4 @@ std::vector<PathCommandItem> items_without_close(std::span<const PathCommandItem
     return result;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -10,7 +10,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Reads path data (the text of a `d` attribute) into a PathData: absolute
 // items M, L, C, Q, A, Z (H/V read as L, S as C, T as Q), chained and numbered
@@ -54,4 +54,4 @@ std::vector<std::vector<PathCommandItem>> split_subpaths(std::span<const PathCom
 std::vector<PathCommandItem> items_without_close(std::span<const PathCommandItem> items,
                                                  std::size_t skip);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -8,7 +8,7 @@
 #include "pathdata/path_writer.h"
 #include "pathdata/subpath_operations.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // The fixed setting both directions are measured with, whatever the path's
@@ -50,4 +50,4 @@ Result<std::vector<PathCommandItem>> reverse_shorter_subpaths(
     return out;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

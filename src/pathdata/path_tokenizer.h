@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/decimal.h"  // read_decimal reads the number tokens
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // The tokens of `text`, in order. Every token is a non-empty slice of `text`
 // (no copies), so the text must outlive the returned list. Never fails; an
@@ -34,13 +35,6 @@ inline bool is_command_letter(std::string_view token) {
     const char c = token[0];
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-// The nearest 64-bit float to a decimal number text: an optional sign, digits
-// with an optional point and fraction (at least one digit on either side of
-// the point), an optional exponent; nothing else. Magnitudes beyond the float
-// range give an infinity of the right sign, magnitudes below it a zero.
-// Returns nothing for any other text (a lone sign or point, "1e", "e5", ...).
-std::optional<double> read_decimal(std::string_view text);
 
 // The readers' view of a token list: the tokens and the index of the next one.
 // Invariant: index <= tokens.size(). `read_arc_flag` may shrink the token at
@@ -122,4 +116,4 @@ Result<std::uint32_t> read_arc_flag(PathTokenCursor& cursor, std::string_view na
 Result<double> read_number(PathTokenStream& stream, std::string_view name);
 Result<std::uint32_t> read_arc_flag(PathTokenStream& stream, std::string_view name);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -10,15 +10,10 @@
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 constexpr double kCoincidence = 1e-9;
-
-bool flag_on(const PathPassFlags& flags, std::string_view name) {
-    const auto it = flags.find(name);
-    return it != flags.end() && it->second;
-}
 
 // Writes one piece (a letter and its numbers) straight into a text's spare
 // room, through a raw cursor. The byte in front of each number is its
@@ -257,11 +252,11 @@ char* write_item(char* text, char* out, const PathCommandItem& item, WriterState
 
 PathTextWriter::PathTextWriter(std::size_t decimals, bool minify, bool relative,
                                const PathPassFlags& flags, std::size_t expected_size) {
-    const bool choose_shorter = flag_on(flags, "useRelativeAbsolute");
+    const bool choose_shorter = is_pass_on(flags, kUseRelativeAbsolute);
     options_ = Options{decimals,
                        minify,
-                       flag_on(flags, "useHorizontalAndVerticalLines"),
-                       flag_on(flags, "useShorthands"),
+                       is_pass_on(flags, kUseHorizontalAndVerticalLines),
+                       is_pass_on(flags, kUseShorthands),
                        choose_shorter || relative,
                        relative,
                        choose_shorter};
@@ -329,4 +324,4 @@ std::string write_command_tokens(char letter, std::span<const double> numbers,
     return out;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

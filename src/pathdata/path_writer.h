@@ -7,7 +7,7 @@
 
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Writes the items as path data: one piece per item (a command letter and
 // its numbers through format_number), joined by one space (plain) or nothing
@@ -25,7 +25,7 @@ namespace krelo {
 // Items are read as given (their `from` fields are not used, so they need not
 // be chained); an item whose kind does not fit its command writes nothing.
 // Never fails; any count of decimals works (callers refuse more than
-// kMaxDecimals).
+// kMaxWriterCount).
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
                             bool minify, bool relative, const PathPassFlags& flags);
 
@@ -92,4 +92,4 @@ class PathTextWriter {
 std::string write_command_tokens(char letter, std::span<const double> numbers,
                                  std::size_t decimals, bool minify);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

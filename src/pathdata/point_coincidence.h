@@ -5,7 +5,7 @@
 
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 inline constexpr double kCoincidenceTolerance = 1e-9;
 
@@ -16,4 +16,4 @@ inline bool points_coincide(Point a, Point b) {
            std::fabs(a.y - b.y) <= kCoincidenceTolerance;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -12,7 +12,7 @@
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 // Fills a template whose placeholders are "{}" with the numbers in order, in
@@ -139,4 +139,4 @@ Result<std::string> polygon_path_data(std::span<const Point> points, std::size_t
     return text;
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -15,7 +15,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Handle length of a quarter ellipse relative to its radius, 4·(√2 − 1)/3.
 inline constexpr double kQuarterArcHandle = 0.5522847498307936;
@@ -55,4 +55,4 @@ Result<std::string> polyline_path_data(std::span<const Point> points, std::size_
 Result<std::string> polygon_path_data(std::span<const Point> points, std::size_t decimals,
                                       bool minify);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -12,7 +12,7 @@
 #include "pathdata/path_parser.h"
 #include "pathdata/point_coincidence.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 using Items = std::vector<PathCommandItem>;
@@ -399,4 +399,4 @@ Result<void> to_cubics(PathData& path) {
     return {};
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -20,7 +20,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Reverses the drawing direction of every subpath, or, with `item_index`,
 // only of the subpath holding the item whose `index` equals it. Errors: "item
@@ -49,4 +49,4 @@ Result<void> change_origin(PathData& path, std::size_t index, bool subpath_mode)
 // cubic conversion: {letter}", "arc_to_cubic_segments requires an A segment".
 Result<void> to_cubics(PathData& path);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

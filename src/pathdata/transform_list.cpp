@@ -8,7 +8,7 @@
 #include "pathdata/affine_matrix.h"
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
@@ -97,4 +97,4 @@ std::vector<double> parse_number_list(std::string_view text) {
     return parse_number_tokens(tokenize_path_text(text));
 }
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -8,7 +8,7 @@
 #include "base/result.h"
 #include "pathdata/path_model.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 
 // Reads an SVG `transform` attribute (matrix, translate, scale, rotate, skewX,
 // skewY; angles in degrees) into one matrix, the leftmost function applied
@@ -33,4 +33,4 @@ std::vector<double> parse_number_tokens(std::span<const std::string_view> tokens
 // parse_number_tokens(tokenize_path_text(text)).
 std::vector<double> parse_number_list(std::string_view text);
 
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -5,7 +5,7 @@
 #include "base/white_space.h"
 #include "base/ascii.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 void collect_into(XmlElement& element, std::vector<XmlElement*>& out) {
@@ -159,4 +159,4 @@ std::vector<std::string> split_quoted_list(std::span<const std::string_view> pie
     return out;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -13,7 +13,7 @@
 #include "svg/ordered_string_map.h"
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Style declarations: name -> value, one value per name, in insertion order
 // (a redeclared name keeps its first slot with the later value). Writers
@@ -81,4 +81,4 @@ bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool
 // of surrounding double quotes and apostrophes; empty results dropped.
 std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-namespace krelo {
+namespace krelo::svg {
 
 // The first number of `text`, or none when no token reads as a number.
 std::optional<double> read_first_number(std::string_view text);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace krelo {
+namespace krelo::svg {
 
 const std::string* OrderedStringMap::find(std::string_view name) const {
     for (const StringMapEntry& entry : entries_) {
@@ -38,4 +38,4 @@ void OrderedStringMap::append_unchecked(std::string name, std::string value) {
     entries_.push_back(StringMapEntry{std::move(name), std::move(value)});
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

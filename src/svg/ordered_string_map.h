@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace krelo {
+namespace krelo::svg {
 
 // One key and its value.
 struct StringMapEntry {
@@ -78,4 +78,4 @@ class OrderedStringMap {
     std::vector<StringMapEntry> entries_;
 };
 
-}  // namespace krelo
+}  // namespace krelo::svg

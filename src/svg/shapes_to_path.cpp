@@ -12,7 +12,7 @@
 #include "svg/element_utils.h"
 #include "svg/number_list.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string fill_template(std::string_view pattern, std::initializer_list<double
     auto next = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next != values.end()) {
-            append_plain_float(out, *next++);
+            pathdata::append_plain_float(out, *next++);
             ++i;
         } else {
             out.push_back(pattern[i]);
@@ -48,7 +48,7 @@ std::string fill_template(std::string_view pattern, std::initializer_list<double
 // Reads template text and writes it back at `decimals`; none when the text
 // does not read (a non-finite number in the template).
 std::optional<std::string> read_and_write(std::string_view text, std::size_t decimals) {
-    auto path = parse_path_data(text);
+    auto path = pathdata::parse_path_data(text);
     if (!path) return std::nullopt;
     return write_shape_path_data(*path, decimals);
 }
@@ -75,7 +75,7 @@ std::optional<std::string> rect_path(const XmlElement& element, std::size_t deci
     ry = clamp_radius(ry, h / 2.0);
 
     if (rx == 0.0 && ry == 0.0) {
-        const auto text = rect_to_path_data(x, y, w, h, 0.0, 0.0, decimals, true);
+        const auto text = pathdata::rect_to_path_data(x, y, w, h, 0.0, 0.0, decimals, true);
         if (!text) return std::nullopt;
         return optimize_closed_path_text(*text, decimals);
     }
@@ -117,10 +117,11 @@ std::optional<std::string> line_path(const XmlElement& element, std::size_t deci
 }
 
 std::optional<std::string> poly_path(const XmlElement& element, bool closed, std::size_t decimals) {
-    const std::vector<double> numbers = parse_number_list(get_attr_local(element, "points").value_or(""));
-    const std::vector<Point> points = pair_numbers(numbers);
+    const std::vector<double> numbers =
+        pathdata::parse_number_list(get_attr_local(element, "points").value_or(""));
+    const std::vector<pathdata::Point> points = pair_numbers(numbers);
     if (points.empty()) return std::nullopt;
-    std::string text = polyline_text(points);
+    std::string text = pathdata::polyline_text(points);
     if (closed) text.push_back('Z');
     return read_and_write(text, decimals);
 }
@@ -141,23 +142,23 @@ std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
 }
 
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals) {
-    auto path = parse_path_data(path_text);
+    auto path = pathdata::parse_path_data(path_text);
     if (!path) return std::nullopt;
-    if (!optimize_path(*path, "closed")) return std::nullopt;
-    return write_path_data(*path, decimals, true);
+    if (!pathdata::optimize_path(*path, "closed")) return std::nullopt;
+    return pathdata::write_path_data(*path, decimals, true);
 }
 
-std::string write_shape_path_data(const PathData& path, std::size_t decimals) {
-    return write_path_data(path.items, decimals, true, false, PathPassFlags{});
+std::string write_shape_path_data(const pathdata::PathData& path, std::size_t decimals) {
+    return pathdata::write_path_data(path.items, decimals, true, false, pathdata::PathPassFlags{});
 }
 
-std::vector<Point> pair_numbers(std::span<const double> numbers) {
-    std::vector<Point> points;
+std::vector<pathdata::Point> pair_numbers(std::span<const double> numbers) {
+    std::vector<pathdata::Point> points;
     points.reserve(numbers.size() / 2);
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
-        points.push_back(Point{numbers[i], numbers[i + 1]});
+        points.push_back(pathdata::Point{numbers[i], numbers[i + 1]});
     }
     return points;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

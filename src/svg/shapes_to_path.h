@@ -16,7 +16,7 @@
 #include "pathdata/path_model.h"
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Decimals of shape path data when the caller gives none.
 inline constexpr std::size_t kDefaultShapePrecision = 4;
@@ -37,10 +37,10 @@ std::optional<std::string> optimize_closed_path_text(std::string_view path_text,
 
 // Writes the path's items minified and absolute with `decimals` and none of
 // the writer's pass flags (the form of a freshly read path).
-std::string write_shape_path_data(const PathData& path, std::size_t decimals);
+std::string write_shape_path_data(const pathdata::PathData& path, std::size_t decimals);
 
 // Groups numbers two at a time into points (x, y); a last unpaired number is
 // dropped, so fewer than two numbers give no points.
-std::vector<Point> pair_numbers(std::span<const double> numbers);
+std::vector<pathdata::Point> pair_numbers(std::span<const double> numbers);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 // Attribute counts above this get a hash index instead of linear scans
@@ -86,4 +86,4 @@ void read_start_tag(const XML_Char* name, const XML_Char** attributes, XmlElemen
     }
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

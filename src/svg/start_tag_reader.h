@@ -16,7 +16,7 @@
 
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Separates URI, local name and prefix in the names expat reports. A control
 // character occurs in no XML 1.0 name or URI, not even by reference.
@@ -38,4 +38,4 @@ std::shared_ptr<NamespaceBindings> new_scope(const NamespaceBindings* parent);
 // value in the first one's slot. `element` has no attributes yet.
 void read_start_tag(const XML_Char* name, const XML_Char** attributes, XmlElement& element);
 
-}  // namespace krelo
+}  // namespace krelo::svg

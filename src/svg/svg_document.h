@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "pathdata/number_format.h"
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Reads `svg_text` (UTF-8, trimmed of Unicode White_Space at both ends
 // first) as XML 1.0 with namespaces and returns its first top-level element.
@@ -47,11 +48,8 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text);
 //   "<" are removed and every " />" becomes "/>".
 // The result is trimmed of Unicode White_Space at both ends.
 // Fails with "Could not serialize SVG: {}" only when `pretty` is set and
-// `indent` exceeds kMaxWriterIndent (`indent` is unused without `pretty`).
+// `indent` exceeds pathdata::kMaxWriterCount (`indent` is unused without
+// `pretty`).
 Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent);
 
-// The largest indentation (spaces per level) the pretty writer accepts;
-// larger values would let one line grow to gigabytes.
-inline constexpr std::size_t kMaxWriterIndent = 65535;
-
-}  // namespace krelo
+}  // namespace krelo::svg

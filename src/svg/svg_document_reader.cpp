@@ -24,7 +24,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +37,7 @@
 #include "svg/svg_document.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 // The largest piece handed to expat at once (its length is an int).
@@ -389,27 +388,12 @@ class TreeBuilder {
     std::optional<std::string> error_;
 };
 
-// An unpredictable salt for expat's hash tables, so crafted names cannot
-// make them collide. Expat's own salt costs a getrandom call per parser,
-// which is a noticeable share of reading a small icon; the clock and the
-// (randomized) stack address, mixed by splitmix64, serve as well here.
-unsigned long hash_salt() {
-    int marker = 0;
-    std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&marker)) << 16);
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return static_cast<unsigned long>(x | 1);  // expat takes 0 as "choose one yourself"
-}
-
 // Owns an expat parser.
 class ExpatParser {
   public:
-    ExpatParser() : parser_(XML_ParserCreateNS("UTF-8", kExpatNameSeparator)) {
-        if (parser_) XML_SetHashSalt(parser_, hash_salt());
-    }
+    // Expat salts its own hash tables from the system's random source, so
+    // crafted names cannot make them collide; that salt is left alone.
+    ExpatParser() : parser_(XML_ParserCreateNS("UTF-8", kExpatNameSeparator)) {}
     ExpatParser(const ExpatParser&) = delete;
     ExpatParser& operator=(const ExpatParser&) = delete;
     ~ExpatParser() {
@@ -456,4 +440,4 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text) {
     return std::move(*builder.root());
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -23,8 +23,9 @@
 
 #include "svg/svg_document.h"
 #include "base/white_space.h"
+#include "pathdata/number_format.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 // Which characters need escaping: 1 in text and attribute values, 2 only in
@@ -312,8 +313,8 @@ void remove_space_between_tags(std::string& text) {
 }  // namespace
 
 Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent) {
-    if (pretty && indent > kMaxWriterIndent) {
-        return fail("Could not serialize SVG: indent must be at most " + std::to_string(kMaxWriterIndent));
+    if (pretty && indent > pathdata::kMaxWriterCount) {
+        return fail("Could not serialize SVG: indent must be at most " + std::to_string(pathdata::kMaxWriterCount));
     }
     DocumentWriter writer(pretty, indent);
     writer.write_element(root, nullptr, 0);
@@ -330,4 +331,4 @@ Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std:
     return text;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -8,7 +8,7 @@
 #include "base/white_space.h"
 #include "base/ascii.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 namespace {
 
@@ -112,4 +112,4 @@ json::Value get_svg_info(std::string_view svg_argument) {
     return report;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

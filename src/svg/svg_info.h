@@ -6,7 +6,7 @@
 
 #include "json/json_value.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Reports on `svg_argument`, which is markup or the name of a file (decided
 // by read_svg_source). Never fails: an unreadable file gives {"error": the
@@ -15,4 +15,4 @@ namespace krelo {
 // images, paths, shapes, source, text, viewBox and width.
 json::Value get_svg_info(std::string_view svg_argument);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -2,7 +2,7 @@
 
 #include "svg/svg_document.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 ReportDocument read_report_document(std::string_view svg_argument) {
     ReportDocument document;
@@ -23,4 +23,4 @@ ReportDocument read_report_document(std::string_view svg_argument) {
     return document;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

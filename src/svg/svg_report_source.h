@@ -9,7 +9,7 @@
 #include "svg/svg_source.h"
 #include "svg/xml_tree.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // A report's document. Invariant: exactly one of `root` and `error` is set.
 struct ReportDocument {
@@ -24,4 +24,4 @@ struct ReportDocument {
 // "Could not parse SVG: " removed.
 ReportDocument read_report_document(std::string_view svg_argument);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "base/white_space.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 constexpr std::string_view kNotRegular = "not a regular file";
@@ -43,4 +43,4 @@ SvgSource read_svg_source(std::string_view argument) {
     return source;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

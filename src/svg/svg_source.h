@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace krelo {
+namespace krelo::svg {
 
 // The outcome of reading an SVG argument.
 // Invariant: `read_error` is set only together with `source_path`, and then
@@ -32,4 +32,4 @@ struct SvgSource {
 //   no file) the argument itself is the markup.
 SvgSource read_svg_source(std::string_view argument);
 
-}  // namespace krelo
+}  // namespace krelo::svg

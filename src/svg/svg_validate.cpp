@@ -8,7 +8,7 @@
 #include "base/white_space.h"
 #include "base/ascii.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 namespace {
 
@@ -136,4 +136,4 @@ json::Value validate_svg(std::string_view svg_argument, bool strict) {
     return report;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -6,7 +6,7 @@
 
 #include "json/json_value.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Validates `svg_argument` (markup or a file name, decided by
 // read_svg_source). Never fails. A document that was read and parsed gives
@@ -16,4 +16,4 @@ namespace krelo {
 // [one error issue with that message], "valid": false} without "source".
 json::Value validate_svg(std::string_view svg_argument, bool strict);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -4,13 +4,13 @@
 
 #include "pathdata/number_format.h"
 #include "pathdata/path_tokenizer.h"
-#include "pathdata/standard_float.h"
+#include "base/decimal.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
 #include "svg/number_list.h"
 #include "svg/svg_document.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 namespace {
 
@@ -37,18 +37,20 @@ std::string format_viewbox_numbers(double min_x, double min_y, double width, dou
                                    std::optional<std::size_t> precision) {
     const std::size_t decimals = precision.value_or(kDefaultViewBoxPrecision);
     std::string out;
-    append_number(out, min_x, decimals, false);
+    pathdata::append_number(out, min_x, decimals, false);
     out.push_back(' ');
-    append_number(out, min_y, decimals, false);
+    pathdata::append_number(out, min_y, decimals, false);
     out.push_back(' ');
-    append_number(out, width, decimals, false);
+    pathdata::append_number(out, width, decimals, false);
     out.push_back(' ');
-    append_number(out, height, decimals, false);
+    pathdata::append_number(out, height, decimals, false);
     return out;
 }
 
 std::string normalize_number_attribute(std::string_view text) {
-    if (const auto value = read_standard_float(text)) return format_number(*value, 6, false);
+    if (const auto value = read_real(text)) {
+        return pathdata::format_number(*value, 6, false);
+    }
     return std::string(text);
 }
 
@@ -56,7 +58,7 @@ Result<std::string> set_svg_viewbox(std::string_view svg_text, std::string_view 
                                     std::optional<std::size_t> precision, bool remove_dimensions) {
     auto root = parse_svg_root(svg_text);
     if (!root) return forward(root.error());
-    const std::vector<double> numbers = parse_number_list(viewbox);
+    const std::vector<double> numbers = pathdata::parse_number_list(viewbox);
     if (numbers.size() != 4) return fail("viewBox requires four numbers: min-x min-y width height");
     if (numbers[2] < 0.0 || numbers[3] < 0.0) return fail("viewBox width and height must be non-negative");
 
@@ -90,4 +92,4 @@ Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std
     return text;
 }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // Decimals of viewBox numbers when the caller gives none.
 inline constexpr std::size_t kDefaultViewBoxPrecision = 6;
@@ -41,4 +41,4 @@ Result<std::string> set_svg_viewbox(std::string_view svg_text, std::string_view 
 Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std::string_view> width,
                                     std::optional<std::string_view> height);
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -25,7 +25,7 @@
 
 #include "svg/ordered_string_map.h"
 
-namespace krelo {
+namespace krelo::svg {
 
 // The deepest element nesting the reader accepts (the root is depth 1).
 inline constexpr std::size_t kMaxXmlDepth = 1024;
@@ -125,4 +125,4 @@ inline XmlElement* as_element(XmlNode& node) { return std::get_if<XmlElement>(&n
 inline const XmlElement* as_element(const XmlNode& node) { return std::get_if<XmlElement>(&node); }
 inline bool is_element(const XmlNode& node) { return std::holds_alternative<XmlElement>(node); }
 
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 TEST(ArgCursor, TakesWordsInOrderAndValuesWhateverTheyAre) {
@@ -16,4 +16,4 @@ TEST(ArgCursor, TakesWordsInOrderAndValuesWhateverTheyAre) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -8,7 +8,7 @@
 
 #include "cli_test_support.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 using testing_support::read_file;
@@ -131,4 +131,4 @@ TEST(LooksLikeSvgMarkup, PlainSubstringTestIgnoringAsciiCase) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -14,7 +14,7 @@
 
 #include "cli/run_cli.h"
 
-namespace krelo::testing_support {
+namespace krelo::cli::testing_support {
 
 // One command-line run and the result it must give.
 struct RunCase {
@@ -75,4 +75,4 @@ inline std::string read_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace krelo::testing_support
+}  // namespace krelo::cli::testing_support

@@ -5,7 +5,7 @@
 #include "cli/run_cli.h"
 #include "cli_test_support.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 using testing_support::expect_run;
@@ -98,4 +98,4 @@ TEST(Dispatcher, CommandTableHasUniqueNamesAndAliases) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

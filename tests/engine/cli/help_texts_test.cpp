@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 // FNV-1a, to pin every byte of a text without repeating it here.
@@ -106,4 +106,4 @@ TEST(HelpTexts, MainTextListsAllTwelveCommands) {
 TEST(HelpTexts, VersionText) { EXPECT_EQ(help::kVersion, "krelo 0.4.0"); }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

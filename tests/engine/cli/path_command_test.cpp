@@ -5,7 +5,7 @@
 #include "cli/run_cli.h"
 #include "cli_test_support.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 using testing_support::expect_run;
@@ -84,9 +84,9 @@ TEST(PathCommand, Failures) {
         {{"path", "--path", "X"}, 1, "", "Unsupported path command: X"},
         {{"path", "--path", "M0 0", "--op", "bogus"}, 1, "", "Unknown operation: bogus"},
         {{"path", "--path", "M0 0", "--op", "bogus", "--op", "also"}, 1, "", "Unknown operation: bogus"},
-        // The optimizer's options are not part of this command.
-        {{"path", "--path", "M0 0", "--krelo"}, 1, "", "unknown option --krelo"},
-        {{"path", "--krelo-list-plugins"}, 1, "", "unknown option --krelo-list-plugins"},
+        // Words that name no option, of the command or of the optimizer, are refused.
+        {{"path", "--path", "M0 0", "--krelo-bogus"}, 1, "", "unknown option --krelo-bogus"},
+        {{"path", "--krelo-list-plugins", "--krelo=1"}, 1, "", "unknown option --krelo=1"},
     };
     for (const auto& c : cases) expect_run(c);
 }
@@ -197,4 +197,4 @@ TEST(PathEditing, RawEditingTrimsAndWritesWithTheSettings) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -8,7 +8,7 @@
 #include "svg/svg_info.h"
 #include "svg/svg_validate.h"
 
-namespace krelo {
+namespace krelo::cli {
 namespace {
 
 using testing_support::read_file;
@@ -23,7 +23,7 @@ class ReportCommands : public testing_support::ScratchDir {};
 
 TEST_F(ReportCommands, InfoPrintsTheReportAsPrettyOrCompactJson) {
     write_file(path("a.svg"), std::string(kCleanSvg));
-    const json::Value report = get_svg_info(path("a.svg"));
+    const json::Value report = svg::get_svg_info(path("a.svg"));
     ASSERT_EQ(report.find("error"), nullptr);
 
     CliResult pretty = run_cli({"info", "-i", path("a.svg")});
@@ -40,11 +40,11 @@ TEST_F(ReportCommands, InfoPrintsTheReportAsPrettyOrCompactJson) {
 TEST_F(ReportCommands, InfoTakesMarkupDirectly) {
     CliResult result = run_cli({"info", "-i", std::string(kCleanSvg), "--compact"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.stdout_text, json::write_compact(get_svg_info(kCleanSvg)));
+    EXPECT_EQ(result.stdout_text, json::write_compact(svg::get_svg_info(kCleanSvg)));
 }
 
 TEST_F(ReportCommands, InfoFailsWithTheReportsErrorText) {
-    const json::Value report = get_svg_info(kBrokenSvg);
+    const json::Value report = svg::get_svg_info(kBrokenSvg);
     ASSERT_TRUE(report.find("error") && report.find("error")->is_string());
     CliResult result = run_cli({"info", "-i", std::string(kBrokenSvg), "-o", path("out.json")});
     EXPECT_EQ(result.exit_code, 1);
@@ -57,7 +57,7 @@ TEST_F(ReportCommands, InfoWritesTheOutputFile) {
     CliResult result = run_cli({"info", "-i", std::string(kCleanSvg), "-o", path("out.json")});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.stdout_text, "");
-    EXPECT_EQ(read_file(path("out.json")), json::write_pretty(get_svg_info(kCleanSvg)) + "\n");
+    EXPECT_EQ(read_file(path("out.json")), json::write_pretty(svg::get_svg_info(kCleanSvg)) + "\n");
 }
 
 TEST_F(ReportCommands, InfoRefusesValidateFlags) {
@@ -69,7 +69,7 @@ TEST_F(ReportCommands, InfoRefusesValidateFlags) {
 }
 
 TEST_F(ReportCommands, ValidateCleanDocument) {
-    ASSERT_EQ(validate_svg(kCleanSvg, true).find("valid")->as_bool(), true);
+    ASSERT_EQ(svg::validate_svg(kCleanSvg, true).find("valid")->as_bool(), true);
     CliResult result = run_cli({"validate", "-i", std::string(kCleanSvg)});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.stdout_text, "valid");
@@ -87,7 +87,7 @@ TEST_F(ReportCommands, ValidateUnparsableDocumentIsAReportNotAFailure) {
 }
 
 TEST_F(ReportCommands, ValidateJsonForms) {
-    const json::Value report = validate_svg(kBrokenSvg, false);
+    const json::Value report = svg::validate_svg(kBrokenSvg, false);
     CliResult pretty = run_cli({"validate", "-i", std::string(kBrokenSvg), "--json"});
     EXPECT_EQ(pretty.exit_code, 1);
     EXPECT_EQ(pretty.stdout_text, json::write_pretty(report));
@@ -100,7 +100,7 @@ TEST_F(ReportCommands, ValidateWritesItsReportEvenWhenInvalid) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.stdout_text, "");
     EXPECT_EQ(result.stderr_text, "");
-    EXPECT_EQ(read_file(path("r.json")), json::write_pretty(validate_svg(kBrokenSvg, false)) + "\n");
+    EXPECT_EQ(read_file(path("r.json")), json::write_pretty(svg::validate_svg(kBrokenSvg, false)) + "\n");
 
     CliResult unwritable = run_cli({"validate", "-i", std::string(kCleanSvg), "-o", path("no/r.txt")});
     EXPECT_EQ(unwritable.exit_code, 1);
@@ -112,7 +112,7 @@ TEST_F(ReportCommands, ValidateReadsAFile) {
     write_file(path("a.svg"), std::string(kCleanSvg));
     CliResult result = run_cli({"validate", "--input", path("a.svg"), "--json", "--compact"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.stdout_text, json::write_compact(validate_svg(path("a.svg"), false)));
+    EXPECT_EQ(result.stdout_text, json::write_compact(svg::validate_svg(path("a.svg"), false)));
 }
 
 TEST(ValidationReportText, LinesFollowTheIssues) {
@@ -126,4 +126,4 @@ TEST(ValidationReportText, LinesFollowTheIssues) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::cli

@@ -8,7 +8,7 @@
 
 #include "pathdata/arc_geometry.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -187,4 +187,4 @@ TEST(ArcToCubics, RefusesOtherItems) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

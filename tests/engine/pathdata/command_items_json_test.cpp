@@ -8,7 +8,7 @@
 #include "operations_test_support.h"
 #include "pathdata/command_items_json.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 using testing::parsed;
@@ -65,4 +65,4 @@ TEST(CommandItemsJsonTest, IndexIsAnIntegerAndArgsAreFloats) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -12,7 +12,7 @@
 #include "pathdata/number_format.h"
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -157,4 +157,4 @@ TEST(PlainFloatText, ShortestPositionalForm) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -10,7 +10,7 @@
 #include "pathdata/affine_matrix.h"
 #include "pathdata/path_operations.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 using testing::parsed;
@@ -244,13 +244,13 @@ TEST(TransformPathItemTest, MapsEveryPointAndKeepsTheIndex) {
 }
 
 TEST(ParseNumberListTest, CutsAtEveryCommaAndTrimsPieces) {
-    auto numbers = parse_number_list(" 1 ,\t-2.5e1\n", 2, "op");
+    auto numbers = parse_operation_numbers(" 1 ,\t-2.5e1\n", 2, "op");
     ASSERT_TRUE(numbers.has_value());
     EXPECT_EQ(*numbers, (std::vector<double>{1, -25}));
-    EXPECT_EQ(parse_number_list("1,2,", 2, "op:1,2,").error().message,
+    EXPECT_EQ(parse_operation_numbers("1,2,", 2, "op:1,2,").error().message,
               "op:1,2, requires 2 comma-separated numbers");
-    EXPECT_EQ(parse_number_list("", 1, "op").error().message, "op contains an invalid number");
-    EXPECT_EQ(parse_number_list("1,2,3,4,5", 2, "op").error().message,
+    EXPECT_EQ(parse_operation_numbers("", 1, "op").error().message, "op contains an invalid number");
+    EXPECT_EQ(parse_operation_numbers("1,2,3,4,5", 2, "op").error().message,
               "op requires 2 comma-separated numbers");
 }
 
@@ -304,4 +304,4 @@ TEST(ParseNonNegativeIntArgTest, AcceptsSigned64BitIntegersThatAreNotNegative) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

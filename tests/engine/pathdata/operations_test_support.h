@@ -11,7 +11,7 @@
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
 
-namespace krelo::testing {
+namespace krelo::pathdata::testing {
 
 // The PathData of a path text that is known to parse.
 inline PathData parsed(std::string_view text) {
@@ -40,4 +40,4 @@ inline ::testing::AssertionResult well_formed(const PathData& path) {
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace krelo::testing
+}  // namespace krelo::pathdata::testing

@@ -9,7 +9,7 @@
 
 #include "pathdata/path_parser.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 std::string letters(const PathData& path) {
@@ -241,4 +241,4 @@ TEST(ItemLists, RechainSplitAndWithoutClose) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -8,7 +8,7 @@
 #include "operations_test_support.h"
 #include "pathdata/path_optimizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 using testing::parsed;
@@ -249,4 +249,4 @@ TEST(OptimizePathTest, ReversalFailureAddsNoNames) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -9,7 +9,7 @@
 
 #include "pathdata/shape_builders.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -96,4 +96,4 @@ TEST(LinesAndPolygons, Rewritten) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

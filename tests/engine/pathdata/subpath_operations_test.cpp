@@ -8,7 +8,7 @@
 #include "operations_test_support.h"
 #include "pathdata/subpath_operations.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 using testing::parsed;
@@ -257,4 +257,4 @@ TEST(ToCubicsTest, UnsupportedSegmentFailsAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -11,7 +11,7 @@
 
 #include "pathdata/path_tokenizer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 std::vector<std::string> tokens_of(std::string_view text) {
@@ -243,4 +243,4 @@ TEST(ReadArcFlag, Messages) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -10,7 +10,7 @@
 #include "pathdata/path_tokenizer.h"
 #include "pathdata/transform_list.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 AffineMatrix parsed(std::string_view text) {
@@ -94,4 +94,4 @@ TEST(NumberTokens, KeepOnlyNumbers) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -12,7 +12,7 @@
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
 
-namespace krelo {
+namespace krelo::pathdata {
 namespace {
 
 std::vector<PathCommandItem> items_of(std::string_view text) {
@@ -241,4 +241,4 @@ TEST(WritePathData, ChoosesShorterFormFromDriftFreeText) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::pathdata

@@ -8,7 +8,7 @@
 
 #include "svg/svg_document.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 XmlElement element_with(std::vector<StringMapEntry> attributes) {
@@ -149,4 +149,4 @@ TEST(SplitQuotedList, CleansAndDropsEmptyPieces) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -10,7 +10,7 @@
 
 #include "svg/shapes_to_path.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
@@ -105,8 +105,8 @@ TEST(PairNumbers, TakesNumbersTwoAtATime) {
     const std::vector<double> one = {1.0};
     EXPECT_TRUE(pair_numbers(one).empty());
     const std::vector<double> five = {0, 1, 2, 3, 4};
-    EXPECT_EQ(pair_numbers(five), (std::vector<Point>{{0, 1}, {2, 3}}));
+    EXPECT_EQ(pair_numbers(five), (std::vector<pathdata::Point>{{0, 1}, {2, 3}}));
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -7,7 +7,7 @@
 
 #include "svg/element_utils.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 constexpr std::string_view kMalformed = "Could not parse SVG: Malformed XML. ";
@@ -148,11 +148,11 @@ TEST(SvgDocumentWrite, SystemBuiltNodes) {
 
 TEST(SvgDocumentWrite, HugeIndentIsRefused) {
     XmlElement root("svg");
-    Result<std::string> text = write_svg_document(root, true, kMaxWriterIndent + 1);
+    Result<std::string> text = write_svg_document(root, true, pathdata::kMaxWriterCount + 1);
     ASSERT_FALSE(text.has_value());
     EXPECT_TRUE(text.error().message.starts_with("Could not serialize SVG: ")) << text.error().message;
     EXPECT_EQ(text.error().message, "Could not serialize SVG: indent must be at most 65535");
-    EXPECT_TRUE(write_svg_document(root, true, kMaxWriterIndent).has_value());
+    EXPECT_TRUE(write_svg_document(root, true, pathdata::kMaxWriterCount).has_value());
     EXPECT_EQ(write_svg_document(root, false, SIZE_MAX), "<svg/>");
 }
 
@@ -476,4 +476,4 @@ TEST(SvgDocumentDepth, DeepestAcceptedTreeReadsWritesAndDrops) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

@@ -12,7 +12,7 @@
 #include "svg/svg_info.h"
 #include "svg/svg_source.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 std::string info(std::string_view argument) { return json::write_compact(get_svg_info(argument)); }
@@ -129,4 +129,4 @@ TEST_F(SvgInfoFiles, FileThatDoesNotParse) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

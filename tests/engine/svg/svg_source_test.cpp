@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 // A fresh directory for the files of one test, removed afterwards.
@@ -86,4 +86,4 @@ TEST_F(SvgSourceFiles, UnreadableFile) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

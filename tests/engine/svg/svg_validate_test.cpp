@@ -12,7 +12,7 @@
 #include "svg/svg_source.h"
 #include "svg/svg_validate.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 std::string report(std::string_view svg, bool strict = false) {
@@ -178,4 +178,4 @@ TEST_F(ValidateSvgFiles, DirectoryGivesTheFailureForm) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

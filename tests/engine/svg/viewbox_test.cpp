@@ -9,7 +9,7 @@
 
 #include "svg/viewbox.h"
 
-namespace krelo {
+namespace krelo::svg {
 namespace {
 
 constexpr const char* kFourNumbers = "viewBox requires four numbers: min-x min-y width height";
@@ -136,4 +136,4 @@ TEST(ResizeSvgText, FailuresAreValueErrors) {
 }
 
 }  // namespace
-}  // namespace krelo
+}  // namespace krelo::svg

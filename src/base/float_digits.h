@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace krelo::json {
+namespace krelo {
 
 // Invariant: `digits` holds 1 to 17 decimal digits without leading zeros
 // (just "0" for a zero) and without trailing zeros; the value is
@@ -25,4 +25,4 @@ ShortestDigits shortest_digits(double value);
 // "-inf" for the non-finite values (the way Rust displays a float).
 std::string plain_decimal_text(double value);
 
-}  // namespace krelo::json
+}  // namespace krelo

@@ -1,10 +1,10 @@
-#include "json/float_digits.h"
+#include "base/float_digits.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-namespace krelo::json {
+namespace krelo {
 
 ShortestDigits shortest_digits(double value) {
     // Scientific form "-d.ddde+XX": the shortest round-trip digits and the
@@ -48,4 +48,4 @@ std::string plain_decimal_text(double value) {
     return out;
 }
 
-}  // namespace krelo::json
+}  // namespace krelo

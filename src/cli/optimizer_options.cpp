@@ -1,0 +1,85 @@
+#include "cli/optimizer_options.h"
+
+#include "cli/option_values.h"
+#include "json/json_reader.h"
+#include "optimizer/optimizer_driver.h"
+#include "optimizer/plugin_table.h"
+
+namespace krelo::cli {
+namespace {
+
+Result<void> read_plugin_entry(std::string word, std::vector<optimizer::PluginSpecCore>& plugins) {
+    auto entry = parse_plugin_spec_arg(word);
+    if (!entry) return forward(entry.error());
+    plugins.push_back(std::move(*entry));
+    return {};
+}
+
+Result<void> read_indent(std::string word, std::uint64_t& indent) {
+    auto value = read_unsigned_text(word);
+    if (!value) return fail("--krelo-indent must be an integer");
+    if (*value > optimizer::kMaxIndent) {
+        return fail("--krelo-indent must be at most " + std::to_string(optimizer::kMaxIndent));
+    }
+    indent = *value;
+    return {};
+}
+
+}  // namespace
+
+const json::OptionTable<OptimizerCliOptions>& optimizer_option_table() {
+    using O = OptimizerCliOptions;
+    static const auto table = json::OptionTable<O>()
+                                  .option("--krelo", &O::enabled)
+                                  .option("--krelo-order", &O::order)
+                                  .option("--krelo-preset", &O::preset)
+                                  .custom("--krelo-plugin", &O::plugins, read_plugin_entry)
+                                  .option("--krelo-disable", &O::disabled)
+                                  .option<json::OptionRule::WriterCount>("--krelo-precision", &O::precision)
+                                  .option("--krelo-multipass", &O::multipass)
+                                  .option("--krelo-pretty", &O::pretty)
+                                  .custom("--krelo-indent", &O::indent, read_indent)
+                                  .option("--krelo-eol", &O::eol)
+                                  .option("--krelo-final-newline", &O::final_newline)
+                                  .option("--krelo-datauri", &O::datauri)
+                                  .option("--krelo-list-plugins", &O::list_plugins)
+                                  .dropped("--krelo-config");
+    return table;
+}
+
+Result<optimizer::PluginSpecCore> parse_plugin_spec_arg(std::string_view value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) return optimizer::PluginSpecCore{std::string(value), json::Object{}};
+    std::string name(value.substr(0, colon));
+    auto params = json::parse_json(value.substr(colon + 1));
+    if (!params) return fail("Invalid JSON params for plugin " + name + ": " + params.error().message);
+    if (!params->is_object()) return fail("Plugin params for " + name + " must be a JSON object");
+    return optimizer::PluginSpecCore{std::move(name), std::move(*params)};
+}
+
+optimizer::OptimizeOptionsCore optimizer_cli_to_options(const OptimizerCliOptions& options) {
+    optimizer::OptimizeOptionsCore core;
+    core.preset = options.preset;
+    core.plugins = options.plugins;
+    core.disabled = options.disabled;
+    core.float_precision = options.precision;
+    core.multipass = options.multipass;
+    core.pretty = options.pretty;
+    core.indent = options.indent;
+    core.eol = options.eol;
+    core.final_newline = options.final_newline;
+    core.datauri = options.datauri;
+    return core;
+}
+
+std::string format_plugin_listing() {
+    std::string listing;
+    for (const std::string& name : optimizer::builtin_plugin_names()) {
+        if (!listing.empty()) listing += '\n';
+        listing += name;
+        listing += "\tplugin";
+    }
+    return listing;
+}
+
+}  // namespace krelo::cli

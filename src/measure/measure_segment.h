@@ -1,0 +1,58 @@
+#pragma once
+// The measurable pieces of a path: straight lines and cubic Bézier curves.
+//
+// Measurement never works on path items directly. A path is first flattened
+// into a list of `MeasureSegment`s: moves vanish, quadratics are raised to
+// cubics, arcs become their cubic pieces, and pieces too small to matter
+// are dropped. Lengths, boxes and points along the path are all computed
+// over that list.
+
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/result.h"
+#include "pathdata/path_model.h"
+
+namespace krelo::measure {
+
+// A straight piece. Invariant (in a segment list): `start` and `end` do not
+// coincide within 1e-9 on both axes.
+struct MeasureLine {
+    pathdata::Point start;
+    pathdata::Point end;
+    bool operator==(const MeasureLine&) const = default;
+};
+
+// A cubic Bézier piece. Invariant (in a segment list): it does not have all
+// of start ~ end, start ~ control1 and end ~ control2 (within 1e-9 per axis).
+struct MeasureCubic {
+    pathdata::Point start;
+    pathdata::Point control1;
+    pathdata::Point control2;
+    pathdata::Point end;
+    bool operator==(const MeasureCubic&) const = default;
+};
+
+using MeasureSegment = std::variant<MeasureLine, MeasureCubic>;
+
+// The segments of a path, in path order; they own their points and keep no
+// link back to the path items.
+using SegmentList = std::vector<MeasureSegment>;
+
+// Reads path data and flattens it into segments: M adds nothing; L and Z add
+// a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is
+// raised to the cubic with the same ends; A adds the pieces of its cubic
+// conversion. Fails with the reader's message, the arc conversion's message,
+// "Unsupported segment for measurement: {letter}" or "Cubic segment controls
+// must be points"; the first failure ends the walk and no partial list is
+// returned. The list may be empty.
+Result<SegmentList> measure_segments_from_path(std::string_view text);
+
+// Appends the cubic of a C item, unless its four points collapse onto one
+// spot (start ~ end, start ~ control1, end ~ control2, each within 1e-9 per
+// axis; the controls are not compared with each other). Fails with "Cubic
+// segment controls must be points" when the item carries no cubic controls.
+Result<void> push_measure_cubic(SegmentList& segments, const pathdata::PathCommandItem& item);
+
+}  // namespace krelo::measure

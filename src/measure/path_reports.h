@@ -1,0 +1,45 @@
+#pragma once
+// Reports on one path: its metrics and its bounding box as JSON.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/result.h"
+#include "json/json_value.h"
+#include "measure/bounding_box.h"
+#include "measure/metric_number.h"
+
+namespace krelo::measure {
+
+// The error tolerance the front ends use when their caller gives none.
+inline constexpr double kDefaultLengthError = 0.01;
+
+// The box as a JSON object with cx, cy, height, width, x, x2, y, y2, each
+// computed from the unrounded box and then rounded on its own by
+// metric_json_number (so width need not equal the difference of the rounded
+// x2 and x).
+json::Value bbox_to_json(const BoundingBox& box, Decimals decimals);
+
+// The unrounded measures of one path, kept apart from their JSON form so
+// that document totals can be built from the same numbers.
+struct PathMeasurement {
+    std::optional<BoundingBox> box;  // none without segments
+    double length = -0.0;            // summed from -0.0
+    std::size_t segments = 0;
+};
+
+// Reads the path's segments and measures them (cubics at the error floored
+// at 1e-9). Fails with the message of measure_segments_from_path unchanged.
+Result<PathMeasurement> measure_path(std::string_view text, double error);
+
+// The report object of a measurement: bbox (or null), length, segments.
+json::Value path_metrics_json(const PathMeasurement& measurement, Decimals decimals);
+
+// {"bbox": the box or null, "length": the total length (from -0.0, cubics at
+// the error floored at 1e-9), "segments": the segment count as an integer},
+// numbers rounded by metric_json_number. Fails with the message of
+// measure_segments_from_path unchanged.
+Result<json::Value> path_metrics(std::string_view text, Decimals decimals, double error);
+
+}  // namespace krelo::measure

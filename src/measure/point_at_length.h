@@ -1,0 +1,22 @@
+#pragma once
+// The point that lies a given distance along a path.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace krelo::measure {
+
+// The compact JSON text {"x":..,"y":..} of the point `distance` along the
+// path (coordinates unrounded, a non-finite one as null): the first
+// segment's start for a distance of 0 or less, the last segment's end past
+// the end or for a NaN distance. Segments are walked at the tolerance
+// max(error, 1e-9), with `error` 0.01 when absent; on a cubic the parameter
+// is found by 32 rounds of bisection over lengths at max(error / 10, 1e-6).
+// Failures are of the ValueError kind: the message of
+// measure_segments_from_path, or "Path contains no drawable segments".
+Result<std::string> point_at_length(std::string_view text, double distance, std::optional<double> error);
+
+}  // namespace krelo::measure

@@ -1,0 +1,99 @@
+#include "measure/svg_metrics.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "measure/path_reports.h"
+#include "measure/transformed_paths.h"
+#include "pathdata/path_model.h"
+#include "svg/svg_report_source.h"
+
+namespace krelo::measure {
+
+namespace {
+
+// A per-path number as the report's reader sees it: rounded, null as 0.
+double reported(double value, Decimals decimals) {
+    const double rounded = round_metric(value, decimals);
+    return std::isfinite(rounded) ? rounded : 0.0;
+}
+
+bool box_is_finite(const BoundingBox& box) {
+    return std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.x2) && std::isfinite(box.y2);
+}
+
+// Adds one path's box, as reported, to the union: lower corner by fmin of
+// both corners, upper corner by fmax.
+void merge_reported_box(std::optional<BoundingBox>& union_box, const BoundingBox& box, Decimals decimals) {
+    const BoundingBox as_read{reported(box.x, decimals), reported(box.y, decimals), reported(box.x2, decimals),
+                              reported(box.y2, decimals)};
+    if (!union_box) {
+        union_box = as_read;
+        return;
+    }
+    union_box->x = std::fmin(std::fmin(union_box->x, as_read.x), as_read.x2);
+    union_box->y = std::fmin(std::fmin(union_box->y, as_read.y), as_read.y2);
+    union_box->x2 = std::fmax(std::fmax(union_box->x2, as_read.x), as_read.x2);
+    union_box->y2 = std::fmax(std::fmax(union_box->y2, as_read.y), as_read.y2);
+}
+
+json::Value source_value(const std::optional<std::string>& source_path) {
+    return source_path ? json::Value(*source_path) : json::Value(nullptr);
+}
+
+}  // namespace
+
+SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double error) {
+    SvgMeasurement result;
+    svg::ReportDocument document = svg::read_report_document(argument);
+    if (!document.root) {
+        json::Object failure;
+        failure.emplace("error", json::Value(std::move(*document.error)));
+        failure.emplace("source", source_value(document.source.source_path));
+        result.report = json::Value(std::move(failure));
+        return result;
+    }
+
+    PathWalk walk;
+    collect_transformed_paths(*document.root, pathdata::AffineMatrix{}, decimals, walk);
+    result.non_finite = walk.non_finite;
+
+    double total = +0.0;
+    json::Array paths;
+    for (std::size_t index = 0; index < walk.entries.size(); ++index) {
+        WalkEntry& entry = walk.entries[index];
+        auto measurement = measure_path(entry.d, error);
+        if (!measurement) continue;
+        if (!std::isfinite(measurement->length) || (measurement->box && !box_is_finite(*measurement->box))) {
+            result.non_finite = true;
+        }
+        if (measurement->box) merge_reported_box(result.union_box, *measurement->box, decimals);
+        total = total + reported(measurement->length, decimals);
+
+        json::Value object = path_metrics_json(*measurement, decimals);
+        json::Object& members = object.as_object();
+        members.emplace("d", json::Value(std::move(entry.d)));
+        members.emplace("element", json::Value(std::move(entry.element)));
+        members.emplace("id", json::Value(std::move(entry.id)));
+        members.emplace("index", json::Value(index));
+        paths.push_back(std::move(object));
+    }
+
+    json::Object report;
+    report.emplace("bbox", result.union_box ? bbox_to_json(*result.union_box, decimals) : json::Value(nullptr));
+    report.emplace("length", metric_json_number(total, decimals));
+    report.emplace("path_count", json::Value(paths.size()));
+    report.emplace("paths", json::Value(std::move(paths)));
+    report.emplace("source", source_value(document.source.source_path));
+    json::Array warnings(walk.warnings.begin(), walk.warnings.end());
+    report.emplace("warnings", json::Value(std::move(warnings)));
+    result.report = json::Value(std::move(report));
+    return result;
+}
+
+json::Value svg_metrics(std::string_view argument, Decimals decimals, double error) {
+    return measure_svg(argument, decimals, error).report;
+}
+
+}  // namespace krelo::measure

@@ -1,0 +1,41 @@
+#pragma once
+// The metrics report of a whole document: every path and basic shape
+// measured where it stands, with totals and the union of their boxes.
+
+#include <optional>
+#include <string_view>
+
+#include "json/json_value.h"
+#include "measure/bounding_box.h"
+#include "measure/metric_number.h"
+
+namespace krelo::measure {
+
+// The report together with the numbers it was built from. Invariant:
+// `union_box` is the union of the per-path boxes as the report gives them
+// (rounded when decimals are), behind the report's "bbox" and set exactly
+// when that member is an object; `non_finite` is set
+// when some measured geometry had a non-finite length or box, or a
+// transform carried geometry out of the finite range.
+struct SvgMeasurement {
+    json::Value report;
+    std::optional<BoundingBox> union_box;
+    bool non_finite = false;
+};
+
+// Reads the argument (markup, or the name of a file) and measures every
+// path and shape under its transforms (see collect_transformed_paths).
+// Never fails: an unreadable file gives {"error": the read message,
+// "source": the file name}, markup that does not parse {"error": "XML parse
+// error: {reason}", "source": ...}. Otherwise {"bbox", "length",
+// "path_count", "paths", "source", "warnings"}; each path object is the
+// path's metrics plus "d", "element", "id" and "index" (its place among the
+// walk's entries, counting entries that failed to measure, which are left
+// out silently). Totals are summed from the per-path numbers as rounded
+// (null read as 0) and rounded once more; the total starts at +0.0.
+SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double error);
+
+// The report of measure_svg alone.
+json::Value svg_metrics(std::string_view argument, Decimals decimals, double error);
+
+}  // namespace krelo::measure

@@ -1,0 +1,90 @@
+#include "optimizer/fixed_runs.h"
+
+#include <initializer_list>
+
+#include "optimizer/optimizer_driver.h"
+
+namespace krelo::optimizer {
+namespace {
+
+PluginSpecCore entry(std::string_view name, json::Object params = {}) {
+    return PluginSpecCore{std::string(name), json::Value(std::move(params))};
+}
+
+void append(std::vector<PluginSpecCore>& list, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) list.push_back(entry(name));
+}
+
+Result<std::string> run_fixed(std::string_view svg_text, Precision precision, std::vector<PluginSpecCore> plugins) {
+    OptimizeOptionsCore options;
+    options.preset = "none";
+    options.plugins = std::move(plugins);
+    options.float_precision = precision;
+    return optimize_svg_text(svg_text, std::move(options));
+}
+
+Result<std::string> as_value_error(Result<std::string> result) {
+    if (!result) return fail_value_error(result.error().message);
+    return result;
+}
+
+}  // namespace
+
+Result<std::string> run_plain_svg_preset(std::string_view svg_text, Precision precision) {
+    std::vector<PluginSpecCore> plugins;
+    append(plugins, {"removeComments", "removeMetadata", "removeEditorsNSData", "cleanupAttrs",
+                     "removeEmptyContainers", "sortAttrs"});
+    return run_fixed(svg_text, precision, std::move(plugins));
+}
+
+Result<std::string> run_convert_shapes_preset(std::string_view svg_text, Precision precision) {
+    std::vector<PluginSpecCore> plugins;
+    append(plugins, {"convertShapeToPath", "sortAttrs"});
+    return as_value_error(run_fixed(svg_text, precision, std::move(plugins)));
+}
+
+std::vector<PluginSpecCore> flatten_plugin_list(bool flatten_transforms, bool flatten_groups, bool shapes_to_paths,
+                                                bool plain) {
+    std::vector<PluginSpecCore> plugins;
+    if (plain) append(plugins, {"removeComments", "removeMetadata", "removeEditorsNSData", "cleanupAttrs"});
+    if (shapes_to_paths) append(plugins, {"convertShapeToPath"});
+    if (flatten_transforms) append(plugins, {"convertTransform"});
+    if (flatten_groups) append(plugins, {"collapseGroups"});
+    append(plugins, {"removeEmptyContainers", "sortAttrs"});
+    return plugins;
+}
+
+Result<std::string> flatten_svg_text(std::string_view svg_text, Precision precision, bool flatten_transforms,
+                                     bool flatten_groups, bool shapes_to_paths, bool plain) {
+    return as_value_error(
+        run_fixed(svg_text, precision, flatten_plugin_list(flatten_transforms, flatten_groups, shapes_to_paths, plain)));
+}
+
+Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision precision,
+                                           bool remove_style_elements) {
+    std::vector<PluginSpecCore> plugins;
+    plugins.push_back(entry("inlineStyles", {{"removeStyleElement", json::Value(remove_style_elements)}}));
+    append(plugins, {"convertStyleToAttrs", "cleanupAttrs", "removeEmptyContainers", "sortAttrs"});
+    return as_value_error(run_fixed(svg_text, precision, std::move(plugins)));
+}
+
+std::vector<PluginSpecCore> sanitize_plugin_list(bool remove_external_refs, bool allow_data_images,
+                                                 bool remove_styles, bool remove_raster_images) {
+    std::vector<PluginSpecCore> plugins;
+    append(plugins, {"removeComments", "removeScripts", "removeScriptElement"});
+    if (remove_raster_images) append(plugins, {"removeRasterImages"});
+    if (remove_styles) append(plugins, {"removeStyleElement"});
+    plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(remove_external_refs)},
+                                                  {"allowDataImages", json::Value(allow_data_images)}}));
+    append(plugins, {"removeEventAttributes", "cleanupAttrs", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
+    if (remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
+    return plugins;
+}
+
+Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, bool remove_external_refs,
+                                      bool allow_data_images, bool remove_styles, bool remove_raster_images) {
+    return run_fixed(svg_text, precision,
+                     sanitize_plugin_list(remove_external_refs, allow_data_images, remove_styles, remove_raster_images));
+}
+
+}  // namespace krelo::optimizer

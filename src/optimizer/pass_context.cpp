@@ -1,0 +1,40 @@
+#include "optimizer/pass_context.h"
+
+namespace krelo::optimizer {
+
+const json::Value* PassContext::first_present(const ParamSpec& spec) const {
+    for (std::size_t i = 0; i < spec.key_count; ++i) {
+        if (const json::Value* value = params.find(spec.keys[i])) return value;
+    }
+    return nullptr;
+}
+
+bool PassContext::flag(const ParamSpec& spec) const {
+    const json::Value* value = first_present(spec);
+    return value != nullptr && value->is_bool() ? value->as_bool() : spec.flag_default;
+}
+
+std::string_view PassContext::text(const ParamSpec& spec) const {
+    const json::Value* value = first_present(spec);
+    return value != nullptr && value->is_string() ? std::string_view(value->as_string()) : spec.text_default;
+}
+
+std::optional<std::vector<std::string_view>> PassContext::texts(const ParamSpec& spec) const {
+    const json::Value* value = first_present(spec);
+    if (value == nullptr) return std::nullopt;
+    if (value->is_string()) return std::vector<std::string_view>{value->as_string()};
+    if (!value->is_array()) return std::nullopt;
+    std::vector<std::string_view> out;
+    for (const json::Value& element : value->as_array()) {
+        if (element.is_string()) out.emplace_back(element.as_string());
+    }
+    return out;
+}
+
+const json::Object* PassContext::object(const ParamSpec&) const {
+    return params.is_object() ? &params.as_object() : nullptr;
+}
+
+const json::Value& PassContext::whole(const ParamSpec&) const { return params; }
+
+}  // namespace krelo::optimizer

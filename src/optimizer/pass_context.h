@@ -1,0 +1,50 @@
+#pragma once
+// What a tree pass receives: the root of the parsed document, the entry's
+// parameters, the numeric precision, and the changed flag of repeated passes.
+//
+// A tree pass is `void pass(PassContext& context)`. It edits the tree in
+// place (through the tree walker, svg/tree_walker.h), reports nothing and
+// cannot fail: a step that fails inside it leaves the element concerned as
+// it was and the pass goes on.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "json/json_value.h"
+#include "optimizer/plugin_parameters.h"
+#include "svg/xml_tree.h"
+
+namespace krelo::optimizer {
+
+// Invariant: `params` and `root` outlive the pass; `precision` is
+// `float_precision` when present, else 4, and never above 65535.
+struct PassContext {
+    svg::XmlElement& root;
+    // The entry's params exactly as given (an empty object for preset entries).
+    const json::Value& params;
+    // The effective precision: decimals of the numbers the pass writes.
+    std::uint64_t precision = 4;
+    // The options' own precision, present or absent (shape conversion takes it as is).
+    std::optional<std::uint64_t> float_precision;
+    // Repeated passes set it whenever they removed or unwrapped an element;
+    // the runner clears it before each run and runs again while it is set.
+    bool changed = false;
+
+    // Parameter reading by the rules of plugin_parameters.h.
+    bool flag(const ParamSpec& spec) const;
+    std::string_view text(const ParamSpec& spec) const;
+    // Views into `params`; nullopt when the plugin is to do nothing.
+    std::optional<std::vector<std::string_view>> texts(const ParamSpec& spec) const;
+    // The params object (Object kind); nullptr when params is no object.
+    const json::Object* object(const ParamSpec& spec) const;
+    // The whole params value (Whole kind).
+    const json::Value& whole(const ParamSpec& spec) const;
+
+  private:
+    // The value of the first present key of `spec`; nullptr when none is.
+    const json::Value* first_present(const ParamSpec& spec) const;
+};
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,128 @@
+#include "optimizer/pass_runner.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "optimizer/root_namespace.h"
+#include "svg/svg_document.h"
+#include "svg/tree_walker.h"
+
+namespace krelo::optimizer {
+namespace {
+
+// One entry of the run list. Invariant: `params` points into the options or
+// to kPresetParams and outlives the pass; `row` is null for a name that no
+// row has.
+struct RunEntry {
+    std::string_view name;
+    const PluginRow* row = nullptr;
+    const json::Value* params = nullptr;
+};
+
+// The params of preset entries: an empty object.
+const json::Value& preset_params() {
+    static const json::Value empty{json::Object{}};
+    return empty;
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Result<std::vector<RunEntry>> build_run_list(const OptimizeOptionsCore& options, std::span<const PluginRow> table) {
+    std::vector<RunEntry> run;
+    if (options.preset == "default") {
+        for (const PluginRow& row : table) {
+            if (row.in_default_preset && !contains(options.disabled, row.name)) {
+                run.push_back(RunEntry{row.name, &row, &preset_params()});
+            }
+        }
+    } else if (options.preset != "none") {
+        return fail("--krelo-preset must be default or none");
+    }
+    for (const PluginSpecCore& entry : options.plugins) {
+        run.push_back(RunEntry{entry.name, find_plugin(table, entry.name), &entry.params});
+    }
+    return run;
+}
+
+bool listed(const std::vector<RunEntry>& run, const PluginRow& row) {
+    return std::any_of(run.begin(), run.end(), [&row](const RunEntry& entry) { return entry.row == &row; });
+}
+
+// Applies the text passes of `kind` whose rows the run list names, in
+// table order.
+std::string apply_text_passes(std::string text, const std::vector<RunEntry>& run, std::span<const PluginRow> table,
+                              PluginKind kind) {
+    for (const PluginRow& row : table) {
+        if (row.action.kind == kind && listed(run, row)) text = row.action.text_pass(text);
+    }
+    return text;
+}
+
+std::size_t count_elements(svg::XmlElement& root) {
+    std::size_t count = 0;
+    svg::walk_tree(root, [&count](svg::XmlElement&, const svg::WalkContext&) {
+        ++count;
+        return svg::WalkAction::Keep;
+    });
+    return count;
+}
+
+// Runs a tree pass once, or, for a repeated one, until a run reports no
+// change. A repeated pass reports a change only when it removed or unwrapped
+// an element, so it cannot run more often than the tree has elements; the
+// bound keeps a faulty pass from running forever.
+void run_tree_pass(const PluginAction& action, PassContext context) {
+    if (!action.repeat) {
+        action.tree_pass(context);
+        return;
+    }
+    const std::size_t bound = count_elements(context.root) + 1;
+    for (std::size_t runs = 0; runs < bound; ++runs) {
+        context.changed = false;
+        action.tree_pass(context);
+        if (!context.changed) return;
+    }
+}
+
+Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run, const OptimizeOptionsCore& options) {
+    const std::uint64_t precision = options.float_precision.value_or(kDefaultPrecision);
+    for (const RunEntry& entry : run) {
+        if (entry.row == nullptr) {
+            if (entry.name == "preset-default") continue;
+            return fail("Unknown KRELO plugin: " + std::string(entry.name));
+        }
+        if (!entry.row->built()) {
+            return fail("plugin " + std::string(entry.name) + " is not available in this build");
+        }
+        if (entry.row->action.kind != PluginKind::Tree) continue;
+        run_tree_pass(entry.row->action, PassContext{root, *entry.params, precision, options.float_precision});
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const OptimizeOptionsCore& options,
+                                            std::span<const PluginRow> table) {
+    auto run = build_run_list(options, table);
+    if (!run) return forward(run.error());
+    if (options.float_precision && *options.float_precision > kMaxPrecision) {
+        return fail("--krelo-precision must be at most " + std::to_string(kMaxPrecision));
+    }
+    std::string text = apply_text_passes(std::string(svg_text), *run, table, PluginKind::BeforeParse);
+    Result<svg::XmlElement> root = svg::parse_svg_document(text);
+    if (!root) return forward(root.error());
+    bind_svg_namespace_on_root(*root);
+    if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
+    Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
+    if (!written) return forward(written.error());
+    return apply_text_passes(std::move(*written), *run, table, PluginKind::AfterWrite);
+}
+
+Result<std::string> run_optimizer_pass(std::string_view svg_text, const OptimizeOptionsCore& options) {
+    return run_optimizer_pass_with(svg_text, options, builtin_plugin_table());
+}
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,46 @@
+#pragma once
+// One optimizer pass: SVG text in, optimized SVG text out.
+//
+// In this order:
+//   1. The run list: the default preset's plugins less the `disabled` names
+//      (preset "default") or nothing (preset "none"), then the caller's
+//      entries in order, never filtered. Any other preset fails with
+//      "--krelo-preset must be default or none" before anything else.
+//   2. The text passes whose names are anywhere in the run list cut the raw
+//      text, in table order (doctype, XML declaration, comments).
+//   3. The text is parsed (the reader's message on failure).
+//   4. The root namespace rule (root_namespace.h).
+//   5. Every entry runs in run-list order, as often as it occurs, with its
+//      own params: a tree pass runs (repeated ones until a run changes
+//      nothing); text passes and no-effect plugins do nothing here;
+//      "preset-default" does nothing. A name that no row has fails with
+//      "Unknown KRELO plugin: {}", a row without a body with
+//      "plugin {} is not available in this build".
+//   6. The tree is written with `pretty` and `indent`.
+//   7. The post-passes whose names are in the run list edit the written text.
+// No partial text comes with an error.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "optimizer/optimize_options.h"
+#include "optimizer/plugin_table.h"
+
+namespace krelo::optimizer {
+
+// The effective precision when the options give none.
+inline constexpr std::uint64_t kDefaultPrecision = 4;
+
+// The largest precision (decimals) a pass may hand to the number writer.
+inline constexpr std::uint64_t kMaxPrecision = 65535;
+
+// One pass with the built-in plugin table.
+Result<std::string> run_optimizer_pass(std::string_view svg_text, const OptimizeOptionsCore& options);
+
+// One pass with the given table (tests give tables of their own).
+Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const OptimizeOptionsCore& options,
+                                            std::span<const PluginRow> table);
+
+}  // namespace krelo::optimizer

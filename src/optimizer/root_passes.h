@@ -1,0 +1,35 @@
+#pragma once
+// Root passes: plugins that edit only the root element.
+
+#include <cstdint>
+#include <optional>
+
+#include "optimizer/pass_context.h"
+
+namespace krelo::optimizer {
+
+// removeViewBox: removes every attribute of the root whose local name is
+// "viewBox". Elements below the root keep theirs.
+void remove_view_box_pass(PassContext& context);
+
+// removeDimensions: removes the root's "width" and "height" (by local name).
+void remove_dimensions_pass(PassContext& context);
+
+// addClassesToSVGElement: appends the names of kClassNames, joined by single
+// spaces, to the root's class (a space between the old and the added value
+// when both are non-empty). Nothing is split, trimmed or deduplicated. No
+// list, or an empty one, changes nothing.
+void add_classes_to_svg_element_pass(PassContext& context);
+
+// addAttributesToSVGElement: when params is an object, sets one root
+// attribute per member in ascending key order: the key as it stands, the
+// value a string's text or any other value's compact JSON text.
+void add_attributes_to_svg_element_pass(PassContext& context);
+
+// The first step of convertShapeToPath and convertEllipseToCircle: a root
+// that is a basic shape with usable geometry becomes a "path" (prefix and
+// bindings kept) with "d" and without kShapeGeometryAttributes; any other
+// root stays as it is. `precision` is the options' float_precision as given.
+void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision);
+
+}  // namespace krelo::optimizer

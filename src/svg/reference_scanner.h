@@ -1,0 +1,61 @@
+#pragma once
+// The reference scanner: where a document refers to an element by its id.
+//
+// Three forms are references:
+//   - an attribute whose local name is "href" (so `href` and `xlink:href`)
+//     and whose value begins with "#": the rest of the value is the id;
+//   - "url(#id)" inside any attribute value (presentation attributes such as
+//     fill, clip-path, marker-start, the `style` attribute, ...): "url(" in
+//     any ASCII letter case, optional blanks, an optional quote (" or '),
+//     "#", the id, the same quote, optional blanks and ")";
+//   - "url(#id)" inside the text of a `style` element (each Text or CDATA
+//     child scanned on its own).
+// Nothing else counts: CSS selectors such as "#id { }" select, they do not
+// refer, and SMIL timing values ("id.end") are not looked at.
+//
+// Results hold views into the tree's texts and pointers to its elements:
+// valid until the tree changes.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "svg/xml_tree.h"
+
+namespace krelo::svg {
+
+// One "url(#id)" inside a text. Invariant: text.substr(start, end - start)
+// is the whole "url(...)" and `id` is a view into it, never empty.
+struct UrlReference {
+    std::size_t start = 0;  // offset of "url("
+    std::size_t end = 0;    // offset just after ")"
+    std::string_view id;
+};
+
+// Every "url(#id)" of `text`, in text order.
+std::vector<UrlReference> find_url_references(std::string_view text);
+
+// The id that an href value refers to: the text after a leading "#"; none
+// when the value does not begin with "#" or nothing follows it.
+std::optional<std::string_view> href_fragment(std::string_view value);
+
+enum class ReferenceKind : unsigned char {
+    Href,           // an href / xlink:href value "#id"
+    AttributeUrl,   // url(#id) in an attribute value
+    StyleSheetUrl,  // url(#id) in the text of a style element
+};
+
+// One reference found in a tree.
+struct IdReference {
+    std::string_view id;
+    ReferenceKind kind = ReferenceKind::Href;
+    XmlElement* element = nullptr;  // the element holding the reference
+    std::string_view attribute;     // the attribute key; empty for StyleSheetUrl
+};
+
+// Every reference of the tree, in document order (per element: its
+// attributes in map order, then, for a style element, its text).
+std::vector<IdReference> scan_references(XmlElement& root);
+
+}  // namespace krelo::svg

@@ -1,0 +1,134 @@
+// Report numbers, path metrics, bounding-box JSON and the point at a length.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "json/json_reader.h"
+#include "json/json_writer.h"
+#include "measure/metric_number.h"
+#include "measure/path_reports.h"
+#include "measure/point_at_length.h"
+
+namespace krelo::measure {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string number_text(double value, Decimals decimals) {
+    return json::write_compact(metric_json_number(value, decimals));
+}
+
+TEST(MetricJsonNumber, RoundingTable) {
+    struct Case {
+        double value;
+        Decimals decimals;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {1.005, 2, "1.0"},  // 1.005 × 100 lies just below 100.5
+        {0.5, 0, "1.0"},
+        {-0.5, 0, "-1.0"},  // halves away from zero
+        {2.5, 0, "3.0"},
+        {-0.0001, 2, "-0.0"},  // the sign of a zero is kept
+        {0.125, 2, "0.13"},
+        {1.23456, std::nullopt, "1.23456"},
+        {12.0, std::nullopt, "12.0"},
+        {kNaN, std::nullopt, "null"},
+        {kInf, 2, "null"},
+        {1e300, 10, "null"},  // the product overflows
+        {1.5, 308, "1.5"},
+        {1.5, 309, "null"},  // 10^309 is not a double
+        {0.0, 309, "null"},
+        {1.5, 400, "null"},
+        {1.5, std::uint64_t{1} << 32, "null"},  // never narrowed to a small count
+        {1.5, std::numeric_limits<std::uint64_t>::max(), "null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number_text(c.value, c.decimals), c.text)
+            << c.value << " at " << (c.decimals ? std::to_string(*c.decimals) : "none");
+    }
+}
+
+std::string metrics(std::string_view d, Decimals decimals = std::nullopt, double error = 0.01) {
+    auto report = path_metrics(d, decimals, error);
+    if (!report) return "error: " + report.error().message;
+    return json::write_compact(*report);
+}
+
+TEST(PathMetrics, Reports) {
+    EXPECT_EQ(metrics("M0 0 L3 4"),
+              R"({"bbox":{"cx":1.5,"cy":2.0,"height":4.0,"width":3.0,"x":0.0,"x2":3.0,"y":0.0,"y2":4.0},)"
+              R"("length":5.0,"segments":1})");
+    EXPECT_EQ(metrics("M0 0"), R"({"bbox":null,"length":-0.0,"segments":0})");
+    EXPECT_EQ(metrics("M0 0 L0 0", 3), R"({"bbox":null,"length":-0.0,"segments":0})");
+    // Each box number is rounded on its own: width 0.12 rounds to 0.1.
+    EXPECT_EQ(metrics("M0.04 0 L0.16 1", 1),
+              R"({"bbox":{"cx":0.1,"cy":0.5,"height":1.0,"width":0.1,"x":0.0,"x2":0.2,"y":0.0,"y2":1.0},)"
+              R"("length":1.0,"segments":1})");
+    EXPECT_EQ(metrics("M0 0 L3 4", 400),
+              R"({"bbox":{"cx":null,"cy":null,"height":null,"width":null,"x":null,"x2":null,"y":null,"y2":null},)"
+              R"("length":null,"segments":1})");
+    EXPECT_EQ(metrics("M0 0 L1", 2), "error: Unexpected end of path data");
+}
+
+TEST(PathMetrics, CubicLengthAtTheError) {
+    auto report = path_metrics("M0 0 C0 10 10 10 10 0", std::nullopt, 0.01);
+    ASSERT_TRUE(report);
+    EXPECT_NEAR(report->find("length")->as_double(), 20.00000004, 1e-8);
+    // Infinite coordinates flow through as nulls.
+    EXPECT_EQ(metrics("M0 0 L1e400 0"),
+              R"({"bbox":{"cx":null,"cy":0.0,"height":0.0,"width":null,"x":0.0,"x2":null,"y":0.0,"y2":0.0},)"
+              R"("length":null,"segments":1})");
+}
+
+std::string point(std::string_view d, double distance, std::optional<double> error = std::nullopt) {
+    auto text = point_at_length(d, distance, error);
+    if (!text) {
+        EXPECT_EQ(text.error().kind, ErrorKind::ValueError);
+        return "error: " + text.error().message;
+    }
+    return *text;
+}
+
+TEST(PointAtLength, AlongLines) {
+    const std::vector<std::pair<double, const char*>> cases = {
+        {2.5, R"({"x":2.5,"y":0.0})"},  {0.0, R"({"x":0.0,"y":0.0})"},   {-3.0, R"({"x":0.0,"y":0.0})"},
+        {10.0, R"({"x":10.0,"y":0.0})"}, {25.0, R"({"x":10.0,"y":0.0})"}, {kNaN, R"({"x":10.0,"y":0.0})"},
+        {kInf, R"({"x":10.0,"y":0.0})"}, {-kInf, R"({"x":0.0,"y":0.0})"},
+    };
+    for (const auto& [distance, expected] : cases) EXPECT_EQ(point("M0 0 L10 0", distance), expected) << distance;
+    // The first segment that reaches the distance takes the point.
+    EXPECT_EQ(point("M0 0 L10 0 L10 10", 10.0), R"({"x":10.0,"y":0.0})");
+    EXPECT_EQ(point("M0 0 L10 0 L10 10", 12.0), R"({"x":10.0,"y":2.0})");
+    EXPECT_EQ(point("M0 0 L10 0 L10 10", kNaN), R"({"x":10.0,"y":10.0})");
+    // Moves in between jump.
+    EXPECT_EQ(point("M0 0 L1 0 M5 5 L5 6", 1.5), R"({"x":5.0,"y":5.5})");
+}
+
+TEST(PointAtLength, OnACubic) {
+    auto text = point_at_length("M0 0 C0 10 10 10 10 0", 10.0, std::nullopt);
+    ASSERT_TRUE(text);
+    auto value = json::parse_json(*text);
+    ASSERT_TRUE(value);
+    EXPECT_NEAR(value->find("x")->as_double(), 5.0, 1e-6);
+    EXPECT_NEAR(value->find("y")->as_double(), 7.5, 1e-6);
+    // A NaN error measures at the floors and still finds the point.
+    auto nan_error = point_at_length("M0 0 C0 10 10 10 10 0", 10.0, kNaN);
+    ASSERT_TRUE(nan_error);
+    EXPECT_NEAR(json::parse_json(*nan_error)->find("x")->as_double(), 5.0, 1e-6);
+}
+
+TEST(PointAtLength, Failures) {
+    EXPECT_EQ(point("M0 0", 1.0), "error: Path contains no drawable segments");
+    EXPECT_EQ(point("M0 0 L0 0", 1.0), "error: Path contains no drawable segments");
+    EXPECT_EQ(point("M0 0 L1", 1.0), "error: Unexpected end of path data");
+}
+
+}  // namespace
+}  // namespace krelo::measure

@@ -1,0 +1,189 @@
+// Measurable segments, curve lengths and tight bounding boxes of path data.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "measure/bounding_box.h"
+#include "measure/cubic_geometry.h"
+#include "measure/curve_length.h"
+#include "measure/measure_segment.h"
+
+namespace krelo::measure {
+namespace {
+
+using pathdata::Point;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+SegmentList segments_of(std::string_view d) {
+    auto segments = measure_segments_from_path(d);
+    EXPECT_TRUE(segments) << d << ": " << (segments ? "" : segments.error().message);
+    return segments ? *segments : SegmentList{};
+}
+
+TEST(MeasureSegments, MovesAndTinyPiecesGiveNothing) {
+    for (const char* d : {"M0 0", "M0 0 M10 10", "M0 0 L0 0", "M0 0 L1e-10 0", "M0 0 Z", "M5 5 Q5 5 5 5",
+                          "M1 1 C1 1 1 1 1 1", "M0 0 A0 5 0 0 1 0 0"}) {
+        EXPECT_TRUE(segments_of(d).empty()) << d;
+    }
+}
+
+TEST(MeasureSegments, LinesAndClosings) {
+    const SegmentList segments = segments_of("M0 0 L3 4 Z");
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(std::get<MeasureLine>(segments[0]), (MeasureLine{{0, 0}, {3, 4}}));
+    EXPECT_EQ(std::get<MeasureLine>(segments[1]), (MeasureLine{{3, 4}, {0, 0}}));
+    EXPECT_EQ(path_length_of_segments(segments, 0.01), 10.0);
+    // H and V read as lines; a line just above the tolerance stays.
+    EXPECT_EQ(segments_of("M0 0 H10 V10").size(), 2u);
+    EXPECT_EQ(segments_of("M0 0 L2e-9 0").size(), 1u);
+}
+
+TEST(MeasureSegments, CubicsCollapseOnlyWhenAllFourPointsMeet) {
+    EXPECT_TRUE(segments_of("M0 0 C1e-10 0 0 1e-10 0 0").empty());
+    // A loop back to its start with controls apart is kept.
+    EXPECT_EQ(segments_of("M0 0 C10 0 10 10 0 0").size(), 1u);
+    // Controls are compared with their own end only.
+    EXPECT_EQ(segments_of("M0 0 C0 0 5 5 0 0").size(), 1u);
+}
+
+TEST(MeasureSegments, QuadraticRaisedToCubic) {
+    const SegmentList segments = segments_of("M0 0 Q5 5 10 0");
+    ASSERT_EQ(segments.size(), 1u);
+    const auto& cubic = std::get<MeasureCubic>(segments[0]);
+    EXPECT_EQ(cubic.control1.x, 10.0 / 3.0);
+    // The doubled difference is divided before the end is added back.
+    EXPECT_EQ(cubic.control2.x, 6.666666666666666);
+    EXPECT_EQ(cubic.control2.y, 10.0 / 3.0);
+    EXPECT_EQ(cubic.end, (Point{10, 0}));
+}
+
+TEST(MeasureSegments, ArcsBecomeCubicPieces) {
+    const SegmentList half = segments_of("M0 0 A5 5 0 0 1 10 0");
+    ASSERT_EQ(half.size(), 2u);
+    EXPECT_EQ(std::get<MeasureCubic>(half.back()).end, (Point{10, 0}));
+    EXPECT_NEAR(path_length_of_segments(half, 1e-9), 5.0 * M_PI, 5.0 * M_PI * 2e-4);
+    // An arc without a centre form is a line.
+    const SegmentList flat = segments_of("M0 0 A0 5 0 0 1 10 0");
+    ASSERT_EQ(flat.size(), 1u);
+    EXPECT_EQ(std::get<MeasureLine>(flat[0]), (MeasureLine{{0, 0}, {10, 0}}));
+}
+
+TEST(MeasureSegments, ReaderMessagesPassThrough) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"5", "Path data must begin with a command"},
+        {"M0 0 X1", "Unsupported path command: X"},
+        {"", "No SVG path tokens found"},
+        {"M0 0 L1", "Unexpected end of path data"},
+    };
+    for (const auto& [d, message] : cases) {
+        auto segments = measure_segments_from_path(d);
+        ASSERT_FALSE(segments) << d;
+        EXPECT_EQ(segments.error(), (Error{message, ErrorKind::Message})) << d;
+    }
+}
+
+TEST(PushMeasureCubic, RefusesItemsWithoutControls) {
+    SegmentList segments;
+    const pathdata::PathCommandItem line{pathdata::PointSegment{}, {0, 0}, {1, 1}, 0, 'C'};
+    auto pushed = push_measure_cubic(segments, line);
+    ASSERT_FALSE(pushed);
+    EXPECT_EQ(pushed.error().message, "Cubic segment controls must be points");
+    EXPECT_TRUE(segments.empty());
+}
+
+TEST(CubicLength, StraightCurveAtOnceAndCurvedWithinTolerance) {
+    EXPECT_EQ(cubic_length({0, 0}, {1, 0}, {2, 0}, {3, 0}, 0.01, 0), 3.0);
+    // The arch of height 7.5 has the length 20 (to within a few 1e-8).
+    const double coarse = cubic_length({0, 0}, {0, 10}, {10, 10}, {10, 0}, 0.01, 0);
+    EXPECT_NEAR(coarse, 20.00000004, 1e-8);
+    const double fine = cubic_length({0, 0}, {0, 10}, {10, 10}, {10, 0}, 1e-9, 0);
+    EXPECT_NEAR(fine, 20.0, 1e-7);
+}
+
+TEST(CubicLength, NonFiniteInputsEndAtTheDepthBound) {
+    // These would halve forever without the bound.
+    EXPECT_TRUE(std::isnan(cubic_length({0, 0}, {kNaN, 0}, {2, 0}, {3, 0}, 0.01, 0)));
+    EXPECT_FALSE(std::isfinite(cubic_length({0, 0}, {kInf, 0}, {2, 0}, {3, 0}, 0.01, 0)));
+    // A NaN tolerance halves to the bound, which measures closely.
+    EXPECT_NEAR(cubic_length({0, 0}, {0, 10}, {10, 10}, {10, 0}, kNaN, 0), 20.0, 1e-8);
+}
+
+TEST(PathLength, EmptyListIsNegativeZero) {
+    const double total = path_length_of_segments({}, 0.01);
+    EXPECT_EQ(total, 0.0);
+    EXPECT_TRUE(std::signbit(total));
+    // Any segment makes it an ordinary value.
+    EXPECT_FALSE(std::signbit(path_length_of_segments(segments_of("M0 0 L1 0"), 0.01)));
+}
+
+TEST(PathLength, ToleranceFloor) {
+    const SegmentList arch = segments_of("M0 0 C0 10 10 10 10 0");
+    const double floor = path_length_of_segments(arch, 1e-9);
+    for (double error : {0.0, -1.0, kNaN, 1e-12}) EXPECT_EQ(path_length_of_segments(arch, error), floor) << error;
+    EXPECT_NE(path_length_of_segments(arch, 0.01), floor);
+    EXPECT_EQ(floored_tolerance(kInf), kInf);
+}
+
+TEST(CubicDerivativeRoots, Cases) {
+    struct Case {
+        double a, b, c, d;
+        std::vector<double> roots;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 10, 10, {1.0, -0.0}},  // x of the arch: neither root strictly inside (0, 1)
+        {0, 10, 10, 0, {0.5}},        // y of the arch: a linear derivative
+        {1, 1, 1, 1, {}},             // constant
+        {0, 1, 2, 3, {}},             // even speed: a constant derivative
+        {0, 1, 0, 1, {0.5, 0.5}},     // a double root is given twice
+        {0, 1, 2, 4, {}},             // negative discriminant
+    };
+    for (const Case& c : cases) {
+        const DerivativeRoots roots = cubic_derivative_roots(c.a, c.b, c.c, c.d);
+        ASSERT_EQ(roots.count, c.roots.size()) << c.a << " " << c.b << " " << c.c << " " << c.d;
+        for (std::size_t i = 0; i < roots.count; ++i) {
+            EXPECT_EQ(roots.values[i], c.roots[i]);
+            EXPECT_EQ(std::signbit(roots.values[i]), std::signbit(c.roots[i]));
+        }
+    }
+}
+
+TEST(BoundingBox, CurveExtremesIncluded) {
+    const auto box = path_segments_bbox(segments_of("M0 0 C0 10 10 10 10 0"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(*box, (BoundingBox{0, 0, 10, 7.5}));
+    EXPECT_FALSE(path_segments_bbox({}));
+    // Both axes turn (x once, y twice): the box reaches beyond the end points.
+    const auto loop = path_segments_bbox(segments_of("M0 0 C10 -5 10 15 0 10"));
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->x, 0.0);
+    EXPECT_EQ(loop->x2, 7.5);
+    EXPECT_LT(loop->y, -0.8);
+    EXPECT_GT(loop->y2, 10.8);
+}
+
+TEST(BoundingBox, NaNNeverReplacesABound) {
+    std::optional<BoundingBox> box;
+    merge_point(box, {kNaN, 1});
+    merge_point(box, {2, kNaN});
+    merge_point(box, {-1, 5});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(*box, (BoundingBox{-1, 1, 2, 5}));
+    const SegmentList nan_line = {MeasureLine{{0, 0}, {kNaN, 3}}};
+    EXPECT_EQ(*path_segments_bbox(nan_line), (BoundingBox{0, 0, 0, 3}));
+}
+
+TEST(CubicPoint, BernsteinForm) {
+    const MeasureCubic arch{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    EXPECT_EQ(cubic_point_at(arch, 0.0), (Point{0, 0}));
+    EXPECT_EQ(cubic_point_at(arch, 1.0), (Point{10, 0}));
+    EXPECT_EQ(cubic_point_at(arch, 0.5), (Point{5, 7.5}));
+}
+
+}  // namespace
+}  // namespace krelo::measure

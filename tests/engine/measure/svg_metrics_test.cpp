@@ -1,0 +1,223 @@
+// Document metrics: the walk under transforms, warnings, totals, failure
+// objects; and fitting the viewBox to the measured content.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "json/json_writer.h"
+#include "measure/fit_viewbox.h"
+#include "measure/svg_metrics.h"
+
+namespace krelo::measure {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string report(std::string_view svg, Decimals decimals = std::nullopt) {
+    return json::write_compact(svg_metrics(svg, decimals, 0.01));
+}
+
+// The per-path objects of the report of `svg`.
+json::Array paths_of(std::string_view svg, Decimals decimals = std::nullopt) {
+    const json::Value value = svg_metrics(svg, decimals, 0.01);
+    const json::Value* paths = value.find("paths");
+    return paths && paths->is_array() ? paths->as_array() : json::Array{};
+}
+
+std::string member(const json::Value& object, std::string_view key) {
+    const json::Value* value = object.find(key);
+    return value ? json::write_compact(*value) : "<missing>";
+}
+
+TEST(SvgMetrics, EmptyDocumentAndParseFailure) {
+    EXPECT_EQ(report("<svg/>"),
+              R"({"bbox":null,"length":0.0,"path_count":0,"paths":[],"source":null,"warnings":[]})");
+    const json::Value failure = svg_metrics("<svg><g></svg>", std::nullopt, 0.01);
+    ASSERT_TRUE(failure.is_object());
+    EXPECT_EQ(failure.as_object().size(), 2u);
+    EXPECT_EQ(member(failure, "source"), "null");
+    EXPECT_TRUE(failure.find("error")->as_string().starts_with("XML parse error: Malformed XML. "))
+        << member(failure, "error");
+}
+
+TEST(SvgMetrics, OnePathReport) {
+    EXPECT_EQ(report(R"(<svg><path id="a" d="M0 0 L3 4"/></svg>)"),
+              R"({"bbox":{"cx":1.5,"cy":2.0,"height":4.0,"width":3.0,"x":0.0,"x2":3.0,"y":0.0,"y2":4.0},)"
+              R"("length":5.0,"path_count":1,"paths":[{"bbox":{"cx":1.5,"cy":2.0,"height":4.0,"width":3.0,)"
+              R"("x":0.0,"x2":3.0,"y":0.0,"y2":4.0},"d":"M0 0 L3 4","element":"path","id":"a","index":0,)"
+              R"("length":5.0,"segments":1}],"source":null,"warnings":[]})");
+}
+
+TEST(SvgMetrics, TransformsRewriteThePathData) {
+    const json::Array scaled = paths_of(R"~(<svg><path d="M0 0 L10 0" transform="scale(2)"/></svg>)~");
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(member(scaled[0], "d"), R"("M0 0L20 0")");
+    EXPECT_EQ(member(scaled[0], "length"), "20.0");
+    // Without a transform the text stays exactly as written.
+    const json::Array plain = paths_of(R"(<svg><path d="M0,0 l10,0"/></svg>)");
+    EXPECT_EQ(member(plain[0], "d"), R"("M0,0 l10,0")");
+    // An inherited transform reaches a shape, whose outline is rewritten.
+    const json::Array moved =
+        paths_of(R"~(<svg><g transform="translate(10 0)"><rect x="1" y="2" width="3" height="4"/></g></svg>)~");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(member(moved[0], "element"), R"("rect")");
+    EXPECT_EQ(member(*moved[0].find("bbox"), "x"), "11.0");
+    EXPECT_EQ(member(*moved[0].find("bbox"), "y2"), "6.0");
+    // Transforms compose: the parent's applies after the child's own.
+    const json::Array composed =
+        paths_of(R"~(<svg><g transform="translate(5 0)"><path d="M1 0 L2 0" transform="scale(3)"/></g></svg>)~");
+    EXPECT_EQ(member(composed[0], "d"), R"("M8 0L11 0")");
+    // The written data takes the report's decimals.
+    const json::Array rounded = paths_of(R"~(<svg><path d="M0 0 L1 1" transform="scale(0.333333)"/></svg>)~", 2);
+    EXPECT_EQ(member(rounded[0], "d"), R"("M0 0L.33.33")");
+}
+
+TEST(SvgMetrics, WarningsAndSkippedElements) {
+    const json::Value bad_transform = svg_metrics(R"~(<svg><path d="M0 0 L1 0" transform="spin(3)"/></svg>)~",
+                                                  std::nullopt, 0.01);
+    EXPECT_EQ(member(bad_transform, "warnings"), R"(["Could not parse transform on <path>: Unsupported transform: spin"])");
+    EXPECT_EQ(member(bad_transform, "length"), "1.0");
+
+    // A path that does not read: no object, no warning, its index used up.
+    const json::Value gap = svg_metrics(R"(<svg><path d="oops"/><path d="M0 0 L2 0"/></svg>)", std::nullopt, 0.01);
+    EXPECT_EQ(member(gap, "warnings"), "[]");
+    EXPECT_EQ(member(gap, "path_count"), "1");
+    EXPECT_EQ(member(gap.find("paths")->as_array()[0], "index"), "1");
+
+    // Under a transform it warns and its children are not walked.
+    const json::Value skipped = svg_metrics(
+        R"~(<svg><path d="oops" transform="scale(2)"><rect width="1" height="1"/></path><rect width="2" height="2"/></svg>)~",
+        std::nullopt, 0.01);
+    EXPECT_EQ(member(skipped, "warnings"), R"(["Could not parse <path> geometry: Unsupported path command: o"])");
+    EXPECT_EQ(member(skipped, "path_count"), "1");
+    EXPECT_EQ(member(skipped.find("paths")->as_array()[0], "index"), "0");
+
+    // A path without d and a group give nothing, but their children count.
+    const json::Array nested = paths_of(R"(<svg><path><g><circle r="1"/></g></path><defs><line x2="4"/></defs></svg>)");
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_EQ(member(nested[0], "element"), R"("circle")");
+    EXPECT_EQ(member(nested[1], "element"), R"("line")");
+    EXPECT_EQ(member(nested[1], "index"), "1");
+}
+
+TEST(SvgMetrics, EmptyPathsAndTotals) {
+    const json::Value lone_move = svg_metrics(R"(<svg><path d="M0 0"/></svg>)", std::nullopt, 0.01);
+    EXPECT_EQ(member(lone_move, "length"), "0.0");
+    EXPECT_EQ(member(lone_move, "bbox"), "null");
+    EXPECT_EQ(member(lone_move.find("paths")->as_array()[0], "length"), "-0.0");
+    // Totals come from the rounded per-path numbers: 3 × 0.4 (each 0.35
+    // rounded to 0.4), not 1.05 rounded.
+    const json::Value rounded = svg_metrics(
+        R"(<svg><path d="M0 0 L0.35 0"/><path d="M0 1 L0.35 1"/><path d="M0 2 L0.35 2"/></svg>)", 1, 0.01);
+    EXPECT_EQ(member(rounded, "length"), "1.2");
+    EXPECT_EQ(member(*rounded.find("bbox"), "x2"), "0.4");
+    // Boxes merge over every path; the union's width comes from its corners.
+    const json::Value two = svg_metrics(R"(<svg><path d="M-5 1 L0 2"/><path d="M3 -4 L7 0"/></svg>)", std::nullopt, 0.01);
+    EXPECT_EQ(member(two, "bbox"),
+              R"({"cx":1.0,"cy":-1.0,"height":6.0,"width":12.0,"x":-5.0,"x2":7.0,"y":-4.0,"y2":2.0})");
+}
+
+TEST(SvgMetrics, HugeDecimalsGiveNullsAndBoundedText) {
+    const json::Value value = svg_metrics(
+        R"~(<svg><rect width="1" height="1"/><path d="M0 0 L1 0" transform="scale(0.5)"/></svg>)~",
+        std::numeric_limits<std::uint64_t>::max(), 0.01);
+    EXPECT_EQ(member(value, "length"), "null");
+    const json::Array& paths = value.find("paths")->as_array();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(member(paths[1], "d"), R"("M0 0L.5 0")");
+    EXPECT_EQ(member(paths[1], "length"), "null");
+}
+
+TEST(SvgMetrics, FilesAndReadErrors) {
+    const auto dir = std::filesystem::temp_directory_path() / "krelo_measure_svg_metrics";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "drawing.svg").string();
+    std::ofstream(file) << R"(<svg><line x2="3"/></svg>)";
+    const json::Value read = svg_metrics(file, std::nullopt, 0.01);
+    EXPECT_EQ(member(read, "source"), json::write_compact(json::Value(file)));
+    EXPECT_EQ(member(read, "length"), "3.0");
+    // A directory exists but cannot be read: the failure object names it.
+    const json::Value unreadable = svg_metrics(dir.string(), std::nullopt, 0.01);
+    EXPECT_EQ(member(unreadable, "source"), json::write_compact(json::Value(dir.string())));
+    EXPECT_TRUE(unreadable.find("error")->is_string());
+    EXPECT_EQ(unreadable.as_object().size(), 2u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SvgMetrics, DeepDocumentsWalkWithoutRecursion) {
+    constexpr int kDepth = 1023;
+    std::string svg = "<svg>";
+    for (int i = 0; i < kDepth - 1; ++i) svg += "<g transform=\"translate(1 0)\">";
+    svg += "<path d=\"M0 0 L1 0\"/>";
+    for (int i = 0; i < kDepth - 1; ++i) svg += "</g>";
+    svg += "</svg>";
+    const json::Array paths = paths_of(svg);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(member(paths[0], "d"), R"("M1022 0L1023 0")");
+}
+
+std::string fit(std::string_view svg, double padding, std::optional<std::size_t> precision = std::nullopt,
+                bool remove_dimensions = false) {
+    auto text = fit_viewbox_to_content(svg, padding, precision, remove_dimensions);
+    if (!text) {
+        EXPECT_EQ(text.error().kind, ErrorKind::ValueError);
+        return "error: " + text.error().message;
+    }
+    return *text;
+}
+
+TEST(FitViewBox, GrowsTheContentBoxByThePadding) {
+    const char* svg = R"(<svg width="100" height="100"><rect x="10" y="20" width="30" height="40"/></svg>)";
+    EXPECT_EQ(fit(svg, 5), R"(<svg width="100" height="100" viewBox="5 15 40 50"><rect x="10" y="20" width="30" height="40"/></svg>)");
+    for (double padding : {-5.0, 0.0, kNaN, -kInf}) {
+        EXPECT_EQ(fit(svg, padding),
+                  R"(<svg width="100" height="100" viewBox="10 20 30 40"><rect x="10" y="20" width="30" height="40"/></svg>)")
+            << padding;
+    }
+    EXPECT_EQ(fit(svg, 0, std::nullopt, true), R"(<svg viewBox="10 20 30 40"><rect x="10" y="20" width="30" height="40"/></svg>)");
+    // Six decimals first, then the caller's precision.
+    EXPECT_EQ(fit(R"(<svg><path d="M0 0 L1.23456789 1"/></svg>)", 0),
+              R"(<svg viewBox="0 0 1.234568 1"><path d="M0 0 L1.23456789 1"/></svg>)");
+    EXPECT_EQ(fit(R"(<svg><path d="M0 0 L1.23456789 1"/></svg>)", 0, 2),
+              R"(<svg viewBox="0 0 1.23 1"><path d="M0 0 L1.23456789 1"/></svg>)");
+}
+
+TEST(FitViewBox, Failures) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<svg/>", "Cannot fit viewBox: SVG has no measurable geometry"},
+        {R"(<svg><path d="M0 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
+        {R"(<g><rect width="1" height="1"/></g>)", "Root element is not <svg>"},
+        {R"(<svg><path d="M0 0 L1e400 0"/></svg>)", "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+        {R"(<svg><path d="M0 0 C1e400 0 0 0 10 0"/></svg>)",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+        // A transform that carries the content past the largest double.
+        {R"~(<svg><path d="M0 0 L1e300 0" transform="scale(1e300)"/></svg>)~",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+        // Finite corners whose width overflows.
+        {R"(<svg><path d="M-1.7e308 0 L1.7e308 0"/></svg>)",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+    };
+    for (const auto& [svg, message] : cases) EXPECT_EQ(fit(svg, 1), "error: " + message) << svg;
+    const char* rect = R"(<svg><rect width="1" height="1"/></svg>)";
+    EXPECT_EQ(fit(rect, kInf), "error: Cannot fit viewBox: padding must be finite");
+    EXPECT_EQ(fit(rect, 1e308), "error: Cannot fit viewBox: padded box is not finite");
+    EXPECT_TRUE(fit("<svg><g></svg>", 1).starts_with("error: XML parse error: "));
+}
+
+TEST(FitViewBox, FileNamesAreMeasuredButNotRewritten) {
+    const auto file = std::filesystem::temp_directory_path() / "krelo_measure_fit.svg";
+    std::ofstream(file) << R"(<svg><rect width="1" height="1"/></svg>)";
+    EXPECT_TRUE(fit(file.string(), 0).starts_with("error: Could not parse SVG: ")) << fit(file.string(), 0);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace krelo::measure

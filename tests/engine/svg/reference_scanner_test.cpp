@@ -1,0 +1,83 @@
+#include "svg/reference_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svg/svg_document.h"
+
+namespace krelo::svg {
+namespace {
+
+std::vector<std::string> url_ids(std::string_view text) {
+    std::vector<std::string> ids;
+    for (const UrlReference& url : find_url_references(text)) {
+        EXPECT_TRUE(text.substr(url.start).starts_with("url(") || text.substr(url.start).starts_with("URL("));
+        EXPECT_EQ(text[url.end - 1], ')');
+        ids.emplace_back(url.id);
+    }
+    return ids;
+}
+
+TEST(FindUrlReferences, FormsThatReferAndFormsThatDoNot) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {"url(#a)", {"a"}},
+        {"fill:url( \"#b\" );stroke:URL('#c')", {"b", "c"}},
+        {"url(#a) url(#b)", {"a", "b"}},
+        {"url(a.svg#x)", {}},          // not a fragment of this document
+        {"url(#)", {}},                // no id
+        {"url(#a", {}},                // not closed
+        {"url(\"#a')", {}},            // quotes do not pair
+        {"url(#a b)", {}},             // a blank inside the id
+        {"url(url(#z))", {"z"}},       // the outer one is no reference, the inner one is
+        {"#a{fill:red}", {}},          // a selector selects, it does not refer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(url_ids(c.text), c.ids);
+    }
+    const std::string_view text = "x url( #id ) y";
+    const std::vector<UrlReference> found = find_url_references(text);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(text.substr(found[0].start, found[0].end - found[0].start), "url( #id )");
+}
+
+TEST(HrefFragment, OnlyALeadingHash) {
+    EXPECT_EQ(href_fragment("#a"), "a");
+    EXPECT_EQ(href_fragment("#a#b"), "a#b");
+    EXPECT_FALSE(href_fragment("#"));
+    EXPECT_FALSE(href_fragment("a.svg#a"));
+    EXPECT_FALSE(href_fragment(" #a"));
+    EXPECT_FALSE(href_fragment(""));
+}
+
+TEST(ScanReferences, HrefsUrlsAndStyleSheetsInDocumentOrder) {
+    Result<XmlElement> root = parse_svg_document(
+        "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+        "<style>.a{fill:url(#g1)}<![CDATA[.b{clip-path:url(#c1)}]]></style>"
+        "<use xlink:href=\"#u\"/><a href=\"http://x/#no\"/>"
+        "<rect fill=\"url(#g2)\" style=\"stroke:url(#g3)\" class=\"#notref\"/></svg>");
+    ASSERT_TRUE(root);
+    std::vector<std::string> found;
+    for (const IdReference& ref : scan_references(*root)) {
+        const char* kind = ref.kind == ReferenceKind::Href           ? "href"
+                           : ref.kind == ReferenceKind::AttributeUrl ? "url"
+                                                                     : "sheet";
+        found.push_back(std::string(kind) + " " + std::string(ref.id) + " on " + ref.element->name + " " +
+                        std::string(ref.attribute));
+    }
+    const std::vector<std::string> expected = {
+        "sheet g1 on style ", "sheet c1 on style ", "href u on use href", "url g2 on rect fill",
+        "url g3 on rect style",
+    };
+    EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace krelo::svg

@@ -1,0 +1,144 @@
+"""Measurement checked against independent libraries: Debian's svgelements
+and svg.path. Lines are exact, curve lengths within the requested error,
+curve boxes within 1e-9, arcs measured along their cubic approximation
+(which stays within about 2e-4 of the true length); whole icon drawings
+agree where both measure the same thing."""
+
+import glob
+import json
+import os
+import random
+
+import pytest
+
+import _krelo
+
+svgelements = pytest.importorskip("svgelements")
+svg_path = pytest.importorskip("svg.path")
+
+
+def rnd_point(r, spread=100.0):
+    return (r.uniform(-spread, spread), r.uniform(-spread, spread))
+
+
+def coords(*points):
+    return " ".join("%r %r" % p for p in points)
+
+
+def random_curves(letter, count, seed):
+    r = random.Random(seed)
+    size = 3 if letter == "C" else 2
+    return ["M%s %s%s" % (coords(rnd_point(r)), letter, coords(*[rnd_point(r) for _ in range(size)]))
+            for _ in range(count)]
+
+
+def test_polyline_lengths_are_exact():
+    r = random.Random(11)
+    d = "M" + " L".join(coords(rnd_point(r, 1e4)) for _ in range(500))
+    assert _krelo.path_length(d, None) == svg_path.parse_path(d).length()
+
+
+@pytest.mark.parametrize("letter", ["C", "Q"])
+@pytest.mark.parametrize("error", [0.5, 0.01, 1e-4])
+def test_curve_lengths_within_the_requested_error(letter, error):
+    for d in random_curves(letter, 40, seed=ord(letter)):
+        reference = svgelements.Path(d).length(error=1e-12)
+        assert abs(_krelo.path_length(d, error) - reference) <= error, d
+
+
+@pytest.mark.parametrize("letter", ["C", "Q"])
+def test_curve_boxes_match_svgelements(letter):
+    for d in random_curves(letter, 60, seed=100 + ord(letter)):
+        box = json.loads(_krelo.path_bbox_json(d, None))
+        reference = svgelements.Path(d).bbox()
+        for ours, theirs in zip((box["x"], box["y"], box["x2"], box["y2"]), reference):
+            assert ours == pytest.approx(theirs, abs=1e-9), d
+
+
+def test_arc_lengths_follow_their_cubic_approximation():
+    r = random.Random(5)
+    for _ in range(30):
+        rx, ry = r.uniform(1, 80), r.uniform(1, 80)
+        d = "M%s A%r %r %r %d %d %s" % (coords(rnd_point(r)), rx, ry, r.uniform(0, 360), r.randint(0, 1),
+                                       r.randint(0, 1), coords(rnd_point(r)))
+        ours = _krelo.path_length(d, 1e-9)
+        # The length of the cubic pieces the arc is measured along...
+        cubics = svgelements.Path(_krelo.path_to_cubics(d, 12)).length(error=1e-12)
+        assert ours == pytest.approx(cubics, rel=1e-9), d
+        # ...which stay close to the true arc: within 1.4e-4 for circles cut
+        # in quarters, a little more on eccentric ellipses (2.6e-4 seen).
+        assert ours == pytest.approx(svg_path.parse_path(d).length(error=1e-9), rel=3e-4), d
+
+
+def test_circle_length_within_2e_4():
+    d = "M10 0 A10 10 0 0 1 -10 0 A10 10 0 0 1 10 0"
+    reference = svg_path.parse_path(d).length()
+    assert _krelo.path_length(d, 1e-9) == pytest.approx(reference, rel=2e-4)
+
+
+# --- whole drawings ---------------------------------------------------------------------
+
+ICON_ROOT = "/usr/share/icons/breeze"
+# Drawings where the two libraries measure different things are left out:
+# svgelements follows <use>, leaves out the content of <defs> and of hidden
+# elements, and maps the root viewBox onto width and height; the metrics
+# report measures every element where it stands in user units.
+SKIP_MARKERS = ("<use", "<defs", "<symbol", "<clipPath", "<mask", "<pattern", "<marker", "display",
+                "visibility", "<svg", "<image", "<switch")
+
+
+def comparable(path):
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+    body = text[text.find(">", text.find("<svg")) + 1:]
+    if any(marker in body for marker in SKIP_MARKERS):
+        return False
+    doc = svgelements.SVG.parse(path)
+    view = doc.values.get("viewBox")
+    width, height = doc.values.get("width"), doc.values.get("height")
+    if view is None or width is None and height is None:
+        return True
+    numbers = view.replace(",", " ").split()
+    return numbers[:2] == ["0", "0"] and numbers[2] == width and numbers[3] == height
+
+
+def icon_sample(limit):
+    files = sorted(f for f in glob.glob(ICON_ROOT + "/**/*.svg", recursive=True)
+                   if os.path.isfile(f) and not os.path.islink(f))
+    picked = []
+    for path in files[::97]:
+        if comparable(path):
+            picked.append(path)
+        if len(picked) == limit:
+            break
+    return picked
+
+
+@pytest.mark.skipif(not os.path.isdir(ICON_ROOT), reason="breeze-icon-theme is not installed")
+def test_icon_drawings_agree_with_svgelements():
+    sample = icon_sample(25)
+    assert len(sample) >= 10
+    for path in sample:
+        report = json.loads(_krelo.svg_metrics_json(path, None, 1e-9))
+        length, box = 0.0, None
+        for element in svgelements.SVG.parse(path).elements():
+            if isinstance(element, svgelements.Shape) and not isinstance(element, svgelements.SVG):
+                shape = svgelements.Path(element)
+                if len(shape) == 0:
+                    continue
+                length += shape.length(error=1e-12)
+                b = shape.bbox()
+                if b is not None:
+                    box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]),
+                                                 max(box[2], b[2]), max(box[3], b[3]))
+        # Arcs are measured along their cubic approximation, and shapes and
+        # transformed paths are written with 4 decimals before they are
+        # measured.
+        assert report["length"] == pytest.approx(length, rel=5e-4, abs=1e-3), path
+        ours = report["bbox"]
+        if box is None:
+            assert ours is None, path
+            continue
+        size = max(box[2] - box[0], box[3] - box[1])
+        for mine, theirs in zip((ours["x"], ours["y"], ours["x2"], ours["y2"]), box):
+            assert mine == pytest.approx(theirs, abs=3e-4 * size + 1e-4), path

@@ -1,0 +1,89 @@
+"""The optimizer functions: optimize_svg with JSON options and the plugin list."""
+
+import inspect
+import json
+
+import pytest
+
+import _krelo
+
+SVG_NS = 'xmlns="http://www.w3.org/2000/svg"'
+
+
+@pytest.mark.parametrize("name, signature", [
+    ("optimize_svg", "(svg_text, options_json)"),
+    ("builtin_plugins_json", "()"),
+])
+def test_signatures(name, signature):
+    assert str(inspect.signature(getattr(_krelo, name))) == signature
+
+
+def test_builtin_plugins_json():
+    text = _krelo.builtin_plugins_json()
+    names = json.loads(text)
+    assert text == json.dumps(names, separators=(",", ":"))
+    assert len(names) == 57 and len(set(names)) == 57
+    assert names[0] == "removeDoctype" and names[-1] == "reusePaths"
+    assert "cleanupIds" in names and "cleanupIDs" in names
+
+
+NONE = json.dumps({"preset": "none", "plugins": [{"name": "removeComments"}]})
+
+
+@pytest.mark.parametrize("options", [None, "", "  \n\t", "{}", "[]"])
+def test_absent_or_blank_options_are_the_defaults(options):
+    # The default preset: a row without a body fails the same way for all.
+    first = None
+    try:
+        first = ("ok", _krelo.optimize_svg("<svg/>", "{}"))
+    except ValueError as error:
+        first = ("error", str(error))
+    try:
+        got = ("ok", _krelo.optimize_svg("<svg/>", options))
+    except ValueError as error:
+        got = ("error", str(error))
+    assert got == first
+
+
+def test_options_reach_the_optimizer():
+    assert _krelo.optimize_svg("<!-- a --><svg><!-- b --><g/></svg>", NONE) == f"<svg {SVG_NS}><g/></svg>"
+    options = json.dumps({"preset": "none", "pretty": True, "indent": 1, "final_newline": True,
+                          "eol": "crlf", "datauri": "unenc"})
+    assert _krelo.optimize_svg("<svg><g/></svg>", options) == f"data:image/svg+xml,<svg {SVG_NS}>\r\n <g />\r\n</svg>\n"
+    assert _krelo.optimize_svg("<svg/>", '["none",[],[],null,false,false,2,null,false,"base64"]').startswith(
+        "data:image/svg+xml;base64,")
+
+
+@pytest.mark.parametrize("options, message", [
+    ("null", "Invalid optimizer options JSON: invalid type: null, expected struct OptimizeOptionsCore at line 1 column 4"),
+    ('{"indent":-1}', "Invalid optimizer options JSON: invalid value: integer `-1`, expected usize at line 1 column 12"),
+    ('{"plugins":["a"]}',
+     'Invalid optimizer options JSON: invalid type: string "a", expected struct PluginSpecCore at line 1 column 15'),
+    (' {"preset":1} ', "Invalid optimizer options JSON: invalid type: integer `1`, expected a string at line 1 column 12"),
+    ('{"preset":"fast"}', "--krelo-preset must be default or none"),
+    ('{"preset":"none","plugins":[["Nope"]]}', "Unknown KRELO plugin: Nope"),
+    ('{"preset":"none","datauri":"hex"}', "--krelo-datauri must be base64, enc, or unenc"),
+    ('{"preset":"none","indent":65}', "indent must be at most 64"),
+])
+def test_refusals(options, message):
+    with pytest.raises(ValueError) as error:
+        _krelo.optimize_svg("<svg/>", options)
+    assert str(error.value) == message
+
+
+def test_parse_failure_is_raised():
+    with pytest.raises(ValueError, match="^Could not parse SVG: Malformed XML. "):
+        _krelo.optimize_svg("<svg>", '{"preset":"none"}')
+
+
+def test_precision_above_20_is_20():
+    # No built plugin writes numbers yet: a precision far above the writer's
+    # bound is accepted because it is clamped before the optimizer sees it.
+    options = json.dumps({"preset": "none", "float_precision": 10**9})
+    assert _krelo.optimize_svg("<svg/>", options) == f"<svg {SVG_NS}/>"
+
+
+def test_arguments_are_required():
+    with pytest.raises(TypeError):
+        _krelo.optimize_svg("<svg/>")
+    assert _krelo.optimize_svg(svg_text="<svg/>", options_json='{"preset":"none"}') == f"<svg {SVG_NS}/>"
