@@ -27,7 +27,7 @@ double at_least_zero(double value) { return value > 0.0 ? value : 0.0; }
 Result<void> check_options(const CenterlineOptionsCore& options) {
     if (options.mode != "longest" && options.mode != "all") return fail("--mode must be longest or all");
     if (options.fill_rule != "evenodd") return fail("Only evenodd fill rule is supported");
-    if (options.decimals > kMaxDecimals) return fail("--decimals must be at most 65535");
+    if (options.decimals > pathdata::kMaxWriterCount) return fail("--decimals must be at most 65535");
     return {};
 }
 
@@ -77,21 +77,21 @@ json::Value centerline_fit_to_json(const CenterlineFit& fit) {
 
 std::string format_centerline_output(const CenterlineResult& result, const CenterlineOptionsCore& options) {
     if (options.emit == "d") return result.d;
-    const std::uint64_t decimals = std::min<std::uint64_t>(options.decimals, kMaxDecimals);
+    const std::uint64_t decimals = std::min<std::uint64_t>(options.decimals, pathdata::kMaxWriterCount);
     std::string element = "<path style=\"fill: none; stroke-linecap: " + options.linecap + "; stroke-width: ";
-    append_number(element, result.stroke_width, decimals, false);
-    element += "px; stroke-linejoin: " + options.linejoin + ";\" d=\"" + escape_attr_text(result.d) + "\"/>";
+    pathdata::append_number(element, result.stroke_width, decimals, false);
+    element += "px; stroke-linejoin: " + options.linejoin + ";\" d=\"" + svg::escape_attr_text(result.d) + "\"/>";
     if (options.emit == "path") return element;
 
     const CenterlineFit& fit = result.fit;
-    std::string svg = "<svg xmlns=\"" + std::string(kSvgNamespaceUri) + "\" viewBox=\"";
-    append_number(svg, fit.min_x, decimals, false);
+    std::string svg = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\" viewBox=\"";
+    pathdata::append_number(svg, fit.min_x, decimals, false);
     svg += ' ';
-    append_number(svg, fit.min_y, decimals, false);
+    pathdata::append_number(svg, fit.min_y, decimals, false);
     svg += ' ';
-    append_number(svg, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale, decimals, false);
+    pathdata::append_number(svg, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale, decimals, false);
     svg += ' ';
-    append_number(svg, static_cast<double>(fit.height - 2 * fit.pad) / fit.scale, decimals, false);
+    pathdata::append_number(svg, static_cast<double>(fit.height - 2 * fit.pad) / fit.scale, decimals, false);
     svg += "\">" + element + "</svg>";
     return svg;
 }

@@ -24,13 +24,13 @@ using Presentation = std::array<std::optional<std::string>, 5>;
 
 // The element's own values over the inherited ones: its style declaration
 // first, then its attribute.
-Presentation presentation_of(const XmlElement& element, const Presentation& inherited) {
+Presentation presentation_of(const svg::XmlElement& element, const Presentation& inherited) {
     Presentation own = inherited;
-    const StyleMap style = parse_style_declarations(get_attr_local(element, "style"));
+    const svg::StyleMap style = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
     for (std::size_t i = 0; i < kPresentationNames.size(); ++i) {
         if (const std::string* declared = style.find(kPresentationNames[i])) {
             own[i] = *declared;
-        } else if (auto attribute = get_attr_local(element, kPresentationNames[i])) {
+        } else if (auto attribute = svg::get_attr_local(element, kPresentationNames[i])) {
             own[i] = std::string(*attribute);
         }
     }
@@ -45,7 +45,7 @@ std::string stroke_style(const Presentation& p, double stroke_width, const Cente
         colour = *p[kFill];
     }
     std::string style = "fill: none; stroke: " + colour + "; stroke-linecap: " + options.linecap + "; stroke-width: ";
-    append_number(style, stroke_width, options.decimals, false);
+    pathdata::append_number(style, stroke_width, options.decimals, false);
     style += "px; stroke-linejoin: " + options.linejoin + ";";
     for (int i : {kStrokeOpacity, kFillOpacity, kOpacity}) {
         if (p[i]) {
@@ -60,32 +60,32 @@ std::string stroke_style(const Presentation& p, double stroke_width, const Cente
 Result<std::string> path_output(std::string_view d, const Presentation& p, const CenterlineOptionsCore& options) {
     auto result = centerline_from_path_data(d, options);
     if (result) {
-        return "<path style=\"" + escape_attr_text(stroke_style(p, result->stroke_width, options)) + "\" d=\"" +
-               escape_attr_text(result->d) + "\"/>";
+        return "<path style=\"" + svg::escape_attr_text(stroke_style(p, result->stroke_width, options)) + "\" d=\"" +
+               svg::escape_attr_text(result->d) + "\"/>";
     }
     if (!options.keep_failed) return forward(result.error());
-    return "<path d=\"" + escape_attr_text(d) + "\" fill=\"" + escape_attr_text(p[kFill] ? *p[kFill] : "black") + "\"/>";
+    return "<path d=\"" + svg::escape_attr_text(d) + "\" fill=\"" + svg::escape_attr_text(p[kFill] ? *p[kFill] : "black") + "\"/>";
 }
 
 // Walks the tree in document order (an element before its descendants)
 // with an explicit stack, appending each path's output.
-Result<void> centerline_svg_paths(const XmlElement& root, const CenterlineOptionsCore& options,
+Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
                                   std::vector<std::string>& out) {
-    std::vector<std::pair<const XmlElement*, Presentation>> stack;
+    std::vector<std::pair<const svg::XmlElement*, Presentation>> stack;
     stack.emplace_back(&root, Presentation{});
     while (!stack.empty()) {
         auto [element, inherited] = std::move(stack.back());
         stack.pop_back();
         Presentation own = presentation_of(*element, inherited);
         if (element->name == "path") {
-            if (auto d = get_attr_local(*element, "d")) {
+            if (auto d = svg::get_attr_local(*element, "d")) {
                 auto output = path_output(*d, own, options);
                 if (!output) return forward(output.error());
                 out.push_back(std::move(*output));
             }
         }
         for (auto child = element->children.rbegin(); child != element->children.rend(); ++child) {
-            if (const XmlElement* child_element = as_element(*child)) stack.emplace_back(child_element, own);
+            if (const svg::XmlElement* child_element = svg::as_element(*child)) stack.emplace_back(child_element, own);
         }
     }
     return {};
@@ -94,19 +94,19 @@ Result<void> centerline_svg_paths(const XmlElement& root, const CenterlineOption
 }  // namespace
 
 Result<std::string> centerline_svg_document(std::string_view svg_text, const CenterlineOptionsCore& options) {
-    auto root = parse_svg_document(svg_text);
+    auto root = svg::parse_svg_document(svg_text);
     if (!root) return fail("Could not parse SVG input: " + root.error().message);
-    if (options.decimals > kMaxDecimals) return fail("--decimals must be at most 65535");
+    if (options.decimals > pathdata::kMaxWriterCount) return fail("--decimals must be at most 65535");
     std::vector<std::string> paths;
     if (auto walked = centerline_svg_paths(*root, options, paths); !walked) return forward(walked.error());
     if (paths.empty()) return fail("No path elements found in SVG input");
 
-    std::string out = "<svg xmlns=\"" + std::string(kSvgNamespaceUri) + "\"";
+    std::string out = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\"";
     for (std::string_view name : {"viewBox", "width", "height"}) {
-        if (auto value = get_attr_local(*root, name)) {
+        if (auto value = svg::get_attr_local(*root, name)) {
             out += ' ';
             out += name;
-            out += "=\"" + escape_attr_text(*value) + "\"";
+            out += "=\"" + svg::escape_attr_text(*value) + "\"";
         }
     }
     out += ">";

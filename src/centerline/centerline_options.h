@@ -13,6 +13,7 @@
 
 #include "base/result.h"
 #include "json/json_record.h"
+#include "json/option_table.h"
 
 namespace krelo::centerline {
 
@@ -40,6 +41,12 @@ struct CenterlineOptionsCore {
     bool operator==(const CenterlineOptionsCore&) const = default;
 };
 
+// Every field as a command-line option ("--max-size" for max_size) and as a
+// JSON field, in declaration order; decimals above 65535 are refused on the
+// command line (the JSON form reads them and the driver refuses them).
+const json::OptionTable<CenterlineOptionsCore>& centerline_option_table();
+
+// The JSON form, made from the option table.
 const json::RecordSchema<CenterlineOptionsCore>& json_schema(json::Tag<CenterlineOptionsCore>);
 
 // The record with every default.

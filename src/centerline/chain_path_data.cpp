@@ -24,9 +24,9 @@ double distance_to_chord(Point p, Point a, Point b) {
 }
 
 void append_pair(std::string& out, Point p, std::uint64_t decimals) {
-    append_number(out, p.x, decimals, false);
+    pathdata::append_number(out, p.x, decimals, false);
     out += ' ';
-    append_number(out, p.y, decimals, false);
+    pathdata::append_number(out, p.y, decimals, false);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class OutlineReader {
     }
 
   private:
-    PathTokenStream tokens_;
+    pathdata::PathTokenStream tokens_;
     std::uint64_t curve_samples_;
     char command_ = 0;
     Point current_;
@@ -115,7 +115,7 @@ class OutlineReader {
     // the outline is within its budget.
     bool group_available(int count) const {
         if (!within_budget()) return false;
-        PathTokenStream ahead = tokens_;
+        pathdata::PathTokenStream ahead = tokens_;
         for (int i = 0; i < count; ++i) {
             if (ahead.at_end() || ahead.next_is_command()) return false;
             ahead.advance();
@@ -125,7 +125,7 @@ class OutlineReader {
 
     Result<double> number(std::string_view name) {
         if (double value; tokens_.take_exact_number(value)) return value;
-        return read_number(tokens_, name);
+        return pathdata::read_number(tokens_, name);
     }
 
     // Reads x and y, made relative to `origin` when the command is.
@@ -271,13 +271,13 @@ class OutlineReader {
             if (!ry) return forward(ry.error());
             auto rotation = number("x-axis-rotation");
             if (!rotation) return forward(rotation.error());
-            auto large_arc = read_arc_flag(tokens_, "large-arc-flag");
+            auto large_arc = pathdata::read_arc_flag(tokens_, "large-arc-flag");
             if (!large_arc) return forward(large_arc.error());
-            auto sweep = read_arc_flag(tokens_, "sweep-flag");
+            auto sweep = pathdata::read_arc_flag(tokens_, "sweep-flag");
             if (!sweep) return forward(sweep.error());
             auto to = read_point(current_);
             if (!to) return forward(to.error());
-            auto arc = arc_to_center(current_.x, current_.y, *rx, *ry, *rotation, *large_arc, *sweep, to->x, to->y);
+            auto arc = pathdata::arc_to_center(current_.x, current_.y, *rx, *ry, *rotation, *large_arc, *sweep, to->x, to->y);
             if (arc) {
                 const std::uint64_t pieces = arc_pieces(*arc, curve_samples_);
                 points_ += pieces;

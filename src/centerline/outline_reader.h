@@ -15,6 +15,9 @@
 
 namespace krelo::centerline {
 
+using pathdata::ArcCenter;
+using pathdata::Point;
+
 // An ordered list of points: one flattened subpath (user units after
 // reading, cell units after mapping onto the raster), or one chain mapped
 // back to user units.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pathdata/standard_float.h"
+#include "base/decimal.h"
 
 namespace krelo::centerline {
 namespace {
@@ -28,7 +28,7 @@ Result<double> estimate_from_skeleton(const PixelSet& skeleton, const DistanceMa
 Result<double> resolve_stroke_width(std::string_view text, const PixelSet& skeleton, const DistanceMap& distances,
                                     double scale) {
     if (text == "auto") return estimate_from_skeleton(skeleton, distances, scale);
-    const auto width = read_standard_float(text);
+    const auto width = read_real(text);
     if (!width) return fail("--stroke-width must be a number or 'auto'");
     if (!(*width > 0.0)) return fail("--stroke-width must be greater than zero");
     return *width;

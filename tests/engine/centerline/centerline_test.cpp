@@ -13,7 +13,7 @@
 
 namespace {
 
-using krelo::Point;
+using krelo::centerline::Point;
 using namespace krelo::centerline;
 
 CenterlineOptionsCore options_from(const std::string& json) {

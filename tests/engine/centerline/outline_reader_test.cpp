@@ -10,7 +10,7 @@
 
 namespace {
 
-using krelo::Point;
+using krelo::centerline::Point;
 using krelo::centerline::flatten_outline_path;
 using krelo::centerline::kMaxOutlinePoints;
 using krelo::centerline::Polyline;

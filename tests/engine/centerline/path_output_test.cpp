@@ -13,7 +13,7 @@
 
 namespace {
 
-using krelo::Point;
+using krelo::centerline::Point;
 using namespace krelo::centerline;
 
 TEST(Simplification, RamerDouglasPeucker) {

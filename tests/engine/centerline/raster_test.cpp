@@ -15,7 +15,7 @@ namespace {
 
 using centerline_test::block;
 
-using krelo::Point;
+using krelo::centerline::Point;
 using krelo::centerline::Cell;
 using krelo::centerline::CenterlineFit;
 using krelo::centerline::fill_subpaths_even_odd;
