@@ -193,3 +193,44 @@ def test_to_plain_svg():
            '<rect class=" a  b " width="1"/></svg>')
     assert _krelo.to_plain_svg(svg, None) == (
         f'<svg {SVG} xmlns:inkscape="urn:i" x="1" y="2"><rect class="a b" width="1"/></svg>')
+
+
+# ---- the sanitize command ------------------------------------------------------------
+
+UNSAFE = doc('<a href="https://example.org/" onclick="alert(1)"><rect style="fill:red"/></a>'
+             '<image href="data:image/png;base64,AAAA" width="1" height="1"/><script>alert(1)</script>'
+             '<style>@import url(https://example.org/a.css);</style><a href="javascript:alert(1)"/>')
+
+
+@pytest.mark.parametrize("words, flags", [
+    ([], {}),
+    (["--remove-external-refs"], {"remove_external_refs": True}),
+    (["--disallow-data-images"], {"allow_data_images": False}),
+    (["--remove-styles"], {"remove_styles": True}),
+    (["--remove-raster-images", "--precision", "2"], {"remove_raster_images": True, "precision": 2}),
+    (["--remove-external-refs", "--disallow-data-images", "--remove-styles", "--remove-raster-images"],
+     {"remove_external_refs": True, "allow_data_images": False, "remove_styles": True,
+      "remove_raster_images": True}),
+])
+def test_sanitize_command_prints_the_sanitized_document(tmp_path, words, flags):
+    source = tmp_path / "unsafe.svg"
+    source.write_text(UNSAFE)
+    expected = _krelo.sanitize_svg(UNSAFE, **flags)
+    assert script_ways(expected) == []
+    for command in ("sanitize", "s"):
+        assert _krelo.cli_run([command, "-i", str(source), *words]) == (0, expected, "")
+
+
+def test_sanitize_command_writes_the_output_file(tmp_path):
+    source, target = tmp_path / "unsafe.svg", tmp_path / "safe.svg"
+    source.write_text(UNSAFE)
+    assert _krelo.cli_run(["sanitize", "-i", str(source), "-o", str(target)]) == (0, "", "")
+    assert target.read_text() == _krelo.sanitize_svg(UNSAFE) + "\n"
+
+
+def test_convert_sanitize_sanitizes_first(tmp_path):
+    source = tmp_path / "unsafe.svg"
+    source.write_text(doc('<g><g/></g><script/><a href="javascript:x" onclick="y"><rect/></a>'))
+    code, out, err = _krelo.cli_run(["convert", "--sanitize", "-i", str(source)])
+    assert (code, err) == (0, "")
+    assert script_ways(out) == [] and "<g" not in out
