@@ -9,11 +9,10 @@
 
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
+#include "pathdata/point_coincidence.h"
 
 namespace krelo::pathdata {
 namespace {
-
-constexpr double kCoincidence = 1e-9;
 
 // Writes one piece (a letter and its numbers) straight into a text's spare
 // room, through a raw cursor. The byte in front of each number is its
@@ -87,8 +86,8 @@ using WriterOptions = PathTextWriter::Options;
 // True when `control` is the reflection of the marked control point
 // `previous` about `about`; never without a mark.
 bool is_reflection(Point control, Point about, bool marked, Point previous) {
-    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidence &&
-           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidence;
+    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidenceTolerance &&
+           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidenceTolerance;
 }
 
 // Writes the item's piece in absolute or relative form at `out` (with
@@ -116,11 +115,11 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             reader_end = point(item.to);
             return piece.finish();
         case 'L':
-            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidence) {
+            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance) {
                 letter('H');
                 reader_end = state.reader_current;
                 reader_end.x = origin.x + piece.number(item.to.x - origin.x);
-            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidence) {
+            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidenceTolerance) {
                 letter('V');
                 reader_end = state.reader_current;
                 reader_end.y = origin.y + piece.number(item.to.y - origin.y);
