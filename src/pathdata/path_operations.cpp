@@ -155,13 +155,18 @@ Result<void> apply_operation(PathData& path, std::string_view operation) {
     return fail("Unknown operation: " + text_of(name));
 }
 
+Result<void> append_transformed_items(std::span<const PathCommandItem> items, const AffineMatrix& matrix,
+                                      std::vector<PathCommandItem>& out) {
+    for (const PathCommandItem& item : items) {
+        if (Result<void> done = append_transformed(item, matrix, out); !done) return done;
+    }
+    return {};
+}
+
 Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix) {
     std::vector<PathCommandItem> items;
     items.reserve(path.items.size());
-    for (const PathCommandItem& item : path.items) {
-        auto done = append_transformed(item, matrix, items);
-        if (!done) return done;
-    }
+    if (Result<void> done = append_transformed_items(path.items, matrix, items); !done) return done;
     relink_and_renumber(items);
     path.items = std::move(items);
     return {};

@@ -212,13 +212,12 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 }
 
 // Writes one item at `out` (with item_room bytes of room): a separator when
-// `out` is not the start of the text (plain output), then the piece, or the
-// shorter of its two forms when `options` asks for that. Returns the end of
-// what it wrote; an item that writes no piece writes no separator either.
-// Moves `state` past the item.
-char* write_item(char* text, char* out, const PathCommandItem& item, WriterState& state,
-                 const WriterOptions& options) {
-    char* const piece = out != text && !options.minify ? out + 1 : out;
+// a piece was written before (plain output), then the piece, or the shorter
+// of its two forms when `options` asks for that. Returns the end of what it
+// wrote; an item that writes no piece writes no separator either. Moves
+// `state` past the item.
+char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
+    char* const piece = state.written && !options.minify ? out + 1 : out;
     Point reader_end;
     char* end;
     if (options.choose_shorter) {
@@ -240,6 +239,7 @@ char* write_item(char* text, char* out, const PathCommandItem& item, WriterState
     }
     if (end != nullptr) {
         if (piece != out) *out = ' ';
+        state.written = true;
         state.reader_current = reader_end;
         if (item.command == 'M') state.reader_start = reader_end;
     }
@@ -277,7 +277,7 @@ void PathTextWriter::write(std::span<const PathCommandItem> items) {
             char* cursor = text + length;
             const char* const last_start = text + room - item_room;
             for (; next < items.size() && cursor <= last_start; ++next) {
-                cursor = write_item(text, cursor, items[next], state_, options_);
+                cursor = write_item(cursor, items[next], state_, options_);
             }
             length = static_cast<std::size_t>(cursor - text);
             return length;

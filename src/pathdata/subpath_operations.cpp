@@ -306,21 +306,16 @@ Result<void> change_origin(PathData& path, std::size_t index, bool subpath_mode)
     return subpath_mode ? change_subpath_order(path, index) : change_item_origin(path, index);
 }
 
-Result<void> to_cubics(PathData& path) {
-    const Items chained = rechain_path_items(path.items);
-    Items out;
-    out.reserve(chained.size());
-    Point current{};
-    Point start{};
+Result<void> CubicConverter::convert(std::span<const PathCommandItem> chained, std::vector<PathCommandItem>& out) {
     for (const PathCommandItem& item : chained) {
         switch (item.command) {
             case 'M':
                 out.push_back(item);
-                start = current = item.to;
+                start_ = current_ = item.to;
                 break;
             case 'L':
-                out.push_back(straight_cubic(current, item.to, item.index));
-                current = item.to;
+                out.push_back(straight_cubic(current_, item.to, item.index));
+                current_ = item.to;
                 break;
             case 'Q': {
                 const auto* quad = std::get_if<QuadSegment>(&item.kind);
@@ -331,32 +326,39 @@ Result<void> to_cubics(PathData& path) {
                 const Point c1{f.x + 2.0 * (k.x - f.x) / 3.0, f.y + 2.0 * (k.y - f.y) / 3.0};
                 const Point c2{t.x + 2.0 * (k.x - t.x) / 3.0, t.y + 2.0 * (k.y - t.y) / 3.0};
                 out.push_back(cubic_item(f, c1, c2, t, item.index));
-                current = t;
+                current_ = t;
                 break;
             }
             case 'C':
                 out.push_back(item);
-                current = item.to;
+                current_ = item.to;
                 break;
             case 'A': {
                 auto pieces = arc_to_cubic_segments(item);
                 if (!pieces) return forward(pieces.error());
                 for (PathCommandItem& piece : *pieces) out.push_back(std::move(piece));
-                if (!pieces->empty()) current = out.back().to;
+                if (!pieces->empty()) current_ = out.back().to;
                 break;
             }
             case 'Z':
-                if (!points_coincide(current, start)) {
-                    out.push_back(straight_cubic(current, start, item.index));
+                if (!points_coincide(current_, start_)) {
+                    out.push_back(straight_cubic(current_, start_, item.index));
                 }
-                out.push_back(close_item(start, start, item.index));
-                current = start;
+                out.push_back(close_item(start_, start_, item.index));
+                current_ = start_;
                 break;
             default:
-                return fail("Unsupported segment for cubic conversion: " +
-                            std::string(1, item.command));
+                return fail("Unsupported segment for cubic conversion: " + std::string(1, item.command));
         }
     }
+    return {};
+}
+
+Result<void> to_cubics(PathData& path) {
+    const Items chained = rechain_path_items(path.items);
+    Items out;
+    out.reserve(chained.size());
+    if (Result<void> done = CubicConverter().convert(chained, out); !done) return done;
     commit_items(path, std::move(out));
     path.relative = false;
     return {};
