@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the benchmarks compare against or read (Debian packages):
-# the pure-Python path library used as the path-data baseline and the icon
+# the pure-Python path libraries used as baselines (svg.path for path data,
+# svgelements for measurement) and the icon
 # themes used as real-world input. Idempotent.
 set -euo pipefail
 exec "$(dirname "$0")/../scripts/install-deps.sh" \
