@@ -31,17 +31,6 @@ void pass_precision(PassContext& context) {
     log(context, std::to_string(context.precision) + "/" +
                      (context.float_precision ? std::to_string(*context.float_precision) : std::string("-")));
 }
-// Removes the first element child; a change each time one was there.
-void pass_drop_first(PassContext& context) {
-    auto& children = context.root.children;
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (svg::is_element(*it)) {
-            children.erase(it);
-            context.changed = true;
-            return;
-        }
-    }
-}
 // A faulty repeated pass: claims a change every time.
 void pass_always_changed(PassContext& context) {
     log(context, "r");
@@ -64,7 +53,7 @@ constexpr PluginRow kTable[] = {
     extra_row("c", tree(pass_c)),
     extra_row("flag", tree(pass_flag, &kRemoveExternal)),
     extra_row("precision", tree(pass_precision)),
-    extra_row("dropFirst", repeated(pass_drop_first)),
+    extra_row("dropFirst", repeated(testing::drop_first_element_child)),
     extra_row("faulty", repeated(pass_always_changed)),
     extra_row("clearRoot", tree(pass_clear_root_attributes)),
     extra_row("nothing", no_effect()),
