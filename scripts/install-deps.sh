@@ -3,7 +3,10 @@
 # packages named as arguments. Idempotent: it only calls apt-get when a
 # package is missing.
 set -euo pipefail
-packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev "$@")
+# python3-pil, python3-scipy and python3-numpy serve as independent oracles
+# in the tracing tests, which also read every PNG of the two icon themes.
+packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev
+          python3-pil python3-scipy python3-numpy adwaita-icon-theme tango-icon-theme "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
