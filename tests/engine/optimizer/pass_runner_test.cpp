@@ -184,7 +184,14 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
     EXPECT_EQ(names[34], "addAttributesToSVGElement");
     EXPECT_EQ(names.back(), "reusePaths");
     std::size_t preset = 0;
-    for (const PluginRow& row : builtin_plugin_table()) preset += row.in_default_preset ? 1 : 0;
+    for (const PluginRow& row : builtin_plugin_table()) {
+        SCOPED_TRACE(row.name);
+        preset += row.in_default_preset ? 1 : 0;
+        const PluginAction& a = row.action;
+        const bool text = a.kind == PluginKind::BeforeParse || a.kind == PluginKind::AfterWrite;
+        EXPECT_EQ(text, a.text_pass != nullptr);
+        if (a.kind != PluginKind::Tree) EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
+    }
     EXPECT_EQ(preset, 34u);
     // Names differ only in case: both are built in.
     EXPECT_NE(find_plugin(builtin_plugin_table(), "cleanupIds"), nullptr);
