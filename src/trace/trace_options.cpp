@@ -6,21 +6,27 @@ namespace krelo::trace {
 
 TraceOptionsCore default_trace_options() { return TraceOptionsCore{}; }
 
-const json::RecordSchema<TraceOptionsCore>& json_schema(json::Tag<TraceOptionsCore>) {
+const json::OptionTable<TraceOptionsCore>& trace_option_table() {
     using O = TraceOptionsCore;
-    static const auto schema = json::RecordSchema<O>("TraceOptionsCore")
-                                   .field("mode", &O::mode)
-                                   .field("alpha_threshold", &O::alpha_threshold)
-                                   .field("white_threshold", &O::white_threshold)
-                                   .field("drop_white", &O::drop_white)
-                                   .field("quantize", &O::quantize)
-                                   .field("max_colors", &O::max_colors)
-                                   .field("min_area", &O::min_area)
-                                   .field("scale", &O::scale)
-                                   .field("decimals", &O::decimals)
-                                   .field("title", &O::title)
-                                   .field("curve_mode", &O::curve_mode)
-                                   .field("palette", &O::palette);
+    using json::OptionRule;
+    static const auto table = json::OptionTable<O>()
+                                  .field("mode", &O::mode)
+                                  .field("alpha_threshold", &O::alpha_threshold)
+                                  .field("white_threshold", &O::white_threshold)
+                                  .field("drop_white", &O::drop_white)
+                                  .field("quantize", &O::quantize)
+                                  .field("max_colors", &O::max_colors)
+                                  .field("min_area", &O::min_area)
+                                  .field("scale", &O::scale)
+                                  .field<OptionRule::WriterCount>("decimals", &O::decimals)
+                                  .field("title", &O::title)
+                                  .field("curve_mode", &O::curve_mode)
+                                  .field<OptionRule::CommaList>("palette", &O::palette);
+    return table;
+}
+
+const json::RecordSchema<TraceOptionsCore>& json_schema(json::Tag<TraceOptionsCore>) {
+    static const auto schema = trace_option_table().record_schema("TraceOptionsCore");
     return schema;
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/result.h"
 #include "json/json_record.h"
+#include "json/option_table.h"
 
 namespace krelo::trace {
 
@@ -36,6 +37,13 @@ struct TraceOptionsCore {
 
 TraceOptionsCore default_trace_options();
 
+// The fields as command-line options and JSON fields in one table: each
+// field "key" is the option "--key-with-hyphens" (the trace command's
+// options). --decimals is bounded by the number writer (65535) and
+// --palette is a comma list.
+const json::OptionTable<TraceOptionsCore>& trace_option_table();
+
+// The JSON form, made from trace_option_table().
 const json::RecordSchema<TraceOptionsCore>& json_schema(json::Tag<TraceOptionsCore>);
 
 // Options text: absent or blank text (Unicode White_Space only) gives the

@@ -41,20 +41,26 @@ void append_unsigned(std::string& out, std::uint64_t value) {
 
 VTracerOptionsCore default_vtracer_options() { return VTracerOptionsCore{}; }
 
-const json::RecordSchema<VTracerOptionsCore>& json_schema(json::Tag<VTracerOptionsCore>) {
+const json::OptionTable<VTracerOptionsCore>& vtracer_option_table() {
     using O = VTracerOptionsCore;
-    static const auto schema = json::RecordSchema<O>("VTracerOptionsCore")
-                                   .field("color_mode", &O::color_mode)
-                                   .field("hierarchical", &O::hierarchical)
-                                   .field("color_precision", &O::color_precision)
-                                   .field("gradient_step", &O::gradient_step)
-                                   .field("filter_speckle", &O::filter_speckle)
-                                   .field("curve_mode", &O::curve_mode)
-                                   .field("corner_threshold", &O::corner_threshold)
-                                   .field("segment_length", &O::segment_length)
-                                   .field("max_iterations", &O::max_iterations)
-                                   .field("splice_threshold", &O::splice_threshold)
-                                   .field("path_precision", &O::path_precision);
+    static const auto table = json::OptionTable<O>()
+                                  .field("color_mode", &O::color_mode)
+                                  .field("hierarchical", &O::hierarchical)
+                                  .alias("--clustering")
+                                  .field("color_precision", &O::color_precision)
+                                  .field("gradient_step", &O::gradient_step)
+                                  .field("filter_speckle", &O::filter_speckle)
+                                  .field("curve_mode", &O::curve_mode)
+                                  .field("corner_threshold", &O::corner_threshold)
+                                  .field("segment_length", &O::segment_length)
+                                  .field("max_iterations", &O::max_iterations)
+                                  .field("splice_threshold", &O::splice_threshold)
+                                  .field("path_precision", &O::path_precision);
+    return table;
+}
+
+const json::RecordSchema<VTracerOptionsCore>& json_schema(json::Tag<VTracerOptionsCore>) {
+    static const auto schema = vtracer_option_table().record_schema("VTracerOptionsCore");
     return schema;
 }
 

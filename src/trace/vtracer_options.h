@@ -12,6 +12,7 @@
 
 #include "base/result.h"
 #include "json/json_record.h"
+#include "json/option_table.h"
 #include "trace/trace_options.h"
 
 namespace krelo::trace {
@@ -35,6 +36,13 @@ struct VTracerOptionsCore {
 
 VTracerOptionsCore default_vtracer_options();
 
+// The fields as command-line options and JSON fields in one table (the
+// trace2 command's options): "--key-with-hyphens" for each field "key", and
+// --clustering as a second word of --hierarchical. Values are only read
+// here; parse_vtracer_options_json checks them.
+const json::OptionTable<VTracerOptionsCore>& vtracer_option_table();
+
+// The JSON form, made from vtracer_option_table().
 const json::RecordSchema<VTracerOptionsCore>& json_schema(json::Tag<VTracerOptionsCore>);
 
 // Reads options text like parse_trace_options_json ("Invalid VTracer options
