@@ -5,4 +5,4 @@
 # Idempotent.
 set -euo pipefail
 exec "$(dirname "$0")/../scripts/install-deps.sh" \
-  python3-svg.path python3-scour breeze-icon-theme adwaita-icon-theme tango-icon-theme
+  python3-svg.path python3-scour breeze-icon-theme adwaita-icon-theme tango-icon-theme python3-pil
