@@ -2,11 +2,25 @@
 // What several plugins share beyond the tree helpers of src/svg: one place,
 // so that no plugin grows its own copy.
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "json/json_value.h"
 
 namespace krelo::optimizer {
+
+// Hashing of texts that lets sets and maps of owned strings be searched with
+// a view, without building a string per lookup.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
 // The attribute text of a JSON parameter value: a string's own text; any
 // other value's compact JSON text (2, 2.0, true, null, [1,"a"], {"k":1}).
