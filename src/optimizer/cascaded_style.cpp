@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "svg/element_utils.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -53,9 +52,24 @@ void CascadedStyle::add(const Declaration& declaration) {
 }
 
 std::string CascadedStyle::text() const {
-    svg::StyleMap map;
-    for (const Declaration& entry : entries_) map.set(entry.name, entry.value);
-    return svg::style_map_to_text(map);
+    std::vector<const Declaration*> sorted;
+    sorted.reserve(entries_.size());
+    std::size_t size = 0;
+    for (const Declaration& entry : entries_) {
+        sorted.push_back(&entry);
+        size += entry.name.size() + entry.value.size() + 2;
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Declaration* a, const Declaration* b) { return a->name < b->name; });
+    std::string out;
+    out.reserve(size);
+    for (const Declaration* entry : sorted) {
+        if (!out.empty()) out += ';';
+        out += entry->name;
+        out += ':';
+        out += entry->value;
+    }
+    return out;
 }
 
 }  // namespace krelo::optimizer

@@ -3,6 +3,7 @@
 #include "optimizer/geometry_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -76,6 +77,12 @@ std::optional<std::string> shape_path_text(const XmlElement& element, std::strin
     return svg::shape_element_to_path_d(element, float_precision);
 }
 
+bool has_finite_geometry(const XmlElement& element, std::string_view name,
+                         std::optional<std::uint64_t> float_precision) {
+    std::optional<std::string> d = shape_path_text(element, name, float_precision);
+    return d && read_finite_path(*d);
+}
+
 // Title, description and metadata do not care about transforms; anything
 // else below a shape (animations, say) might.
 bool has_only_inert_children(const XmlElement& element) {
@@ -88,16 +95,19 @@ bool has_only_inert_children(const XmlElement& element) {
 }
 
 // Walks the tree once, in the same order as the rewriting walk, and records
-// the facts of every element by pre-order position.
+// the facts of every element by pre-order position. The costly test of a
+// shape's geometry is made only where some transform reaches it.
 std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const DocumentFacts& facts,
                                                   std::optional<std::uint64_t> float_precision) {
     std::vector<TransformFacts> learned;
-    std::vector<std::size_t> open;  // positions of the open elements
+    std::vector<std::size_t> open;      // positions of the open elements
     std::vector<PaintState> paint{initial_paint_state(facts)};
+    std::vector<bool> transformed{false};  // a transform on the element or above it
     auto enter = [&](XmlElement& element, const WalkContext&) {
         const std::string_view name = svg::local_name(element.name);
         const ElementStyle style(element);
         const PaintState state = paint_state_of(element, style, paint.back(), facts);
+        const bool reached = transformed.back() || svg::get_attr_local(element, "transform").has_value();
         TransformFacts f;
         f.shape = is_shape_name(name);
         f.group = name == "g";
@@ -107,19 +117,20 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         f.referenced = is_referenced(element, facts);
         if (f.shape) {
             f.stroked = state.stroke_may_paint;
-            std::optional<std::string> d = shape_path_text(element, name, float_precision);
-            f.bakeable = f.own && !f.effects && !state.fill_may_be_url && !state.stroke_may_be_url &&
-                         has_only_inert_children(element) && d && read_finite_path(*d);
+            f.bakeable = reached && f.own && !f.effects && !state.fill_may_be_url && !state.stroke_may_be_url &&
+                         has_only_inert_children(element) && has_finite_geometry(element, name, float_precision);
         }
         open.push_back(learned.size());
         learned.push_back(f);
         paint.push_back(state);
+        transformed.push_back(reached);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
     auto leave = [&](XmlElement&, const WalkContext&) {
         const TransformFacts& f = learned[open.back()];
         open.pop_back();
         paint.pop_back();
+        transformed.pop_back();
         if (open.empty()) return WalkAction::Keep;
         const bool ok = f.shape ? f.bakeable && !f.referenced
                                 : f.group && f.own && !f.effects && !f.referenced && f.below_ok;
@@ -133,6 +144,16 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
     };
     svg::walk_tree(root, enter, leave);
     return learned;
+}
+
+// True when some element of the tree has a transform attribute.
+bool has_transforms(XmlElement& root) {
+    bool found = false;
+    svg::walk_tree(root, [&found](XmlElement& element, const WalkContext&) {
+        found = found || svg::get_attr_local(element, "transform").has_value();
+        return found ? WalkAction::SkipChildren : WalkAction::Keep;
+    });
+    return found;
 }
 
 // ---- convertTransform: moving matrices ------------------------------------
@@ -284,8 +305,18 @@ std::string rewrite_numbers(std::string_view value, std::size_t precision) {
     return out;
 }
 
+// The attributes cleanupNumericValues rewrites, sorted for a binary search.
+constexpr auto kNumericNames = [] {
+    std::array<std::string_view, kNumericValueAttributes.size() + kNumberValuedAttributes.size()> names{};
+    auto next = std::copy(kNumericValueAttributes.begin(), kNumericValueAttributes.end(), names.begin());
+    std::copy(kNumberValuedAttributes.begin(), kNumberValuedAttributes.end(), next);
+    std::sort(names.begin(), names.end());
+    return names;
+}();
+static_assert(std::adjacent_find(kNumericNames.begin(), kNumericNames.end()) == kNumericNames.end());
+
 bool has_numeric_value(std::string_view name) {
-    return is_one_of(name, kNumericValueAttributes) || is_one_of(name, kNumberValuedAttributes);
+    return std::binary_search(kNumericNames.begin(), kNumericNames.end(), name);
 }
 
 // ---- mergePaths -------------------------------------------------------------
@@ -316,13 +347,16 @@ bool has_element_children(const XmlElement& element) {
                        [](const svg::XmlNode& node) { return svg::is_element(node); });
 }
 
-// Whether a path may take part in a merge at all, on its own merits.
-bool may_merge(const XmlElement& element, const ElementStyle& style, const PaintState& paint,
-               const DocumentFacts& facts) {
+// A path that may take part in a merge as far as its own markup tells: the
+// cheap tests, made for every path.
+bool is_merge_candidate(const XmlElement& element) {
     return svg::local_name(element.name) == "path" && svg::get_attr_local(element, "d") &&
-           !svg::get_attr_local(element, "id") && !has_element_children(element) &&
-           !has_own_effects(element, style, facts) && !paint.stroke_may_paint && !paint.stroke_may_be_url &&
-           !paint.fill_may_be_url && opacity_is_full(element, style);
+           !svg::get_attr_local(element, "id") && !has_element_children(element);
+}
+
+// True when the attributes besides `d` are equal (their order aside).
+bool same_attributes(const XmlElement& a, const XmlElement& b) {
+    return a.attributes.size() == b.attributes.size() && attributes_except_d(a) == attributes_except_d(b);
 }
 
 // The run of merged paths in one parent: its first path is the previous
@@ -332,38 +366,41 @@ struct MergeRun {
     MergeRun(const XmlElement* in, bool may_take) : parent(in), open(may_take) {}
 
     const XmlElement* parent = nullptr;
-    bool open = false;       // the previous element child may take more paths
-    bool measured = false;   // `bounds` is known
-    bool joined = false;     // something was appended (its `d` is trimmed)
+    bool open = false;      // the previous element child may take more paths
+    bool measured = false;  // `bounds` is known
+    bool joined = false;    // something was appended (its `d` is trimmed)
     Bounds bounds;
 };
 
+// The merging walk. Paths are judged in two steps: the markup tests for
+// every path, and, only for a path that follows a path with the same
+// attributes, the document facts (learned once, at the first such pair),
+// its paint state (from its ancestors, each computed at most once) and the
+// overlap of the drawings.
 class PathMerger {
   public:
-    explicit PathMerger(XmlElement& root) : facts_(gather_document_facts(root)), paint_{initial_paint_state(facts_)} {}
-
-    bool possible() const { return !facts_.has_markers && !facts_.sheet_has_sibling_selectors; }
+    explicit PathMerger(XmlElement& root) : root_(root) {}
 
     WalkAction enter(XmlElement& element, const WalkContext& context) {
-        const ElementStyle style(element);
-        const PaintState state = paint_state_of(element, style, paint_.back(), facts_);
-        const bool mergeable = context.depth() > 0 && may_merge(element, style, state, facts_);
         if (context.depth() > 0) {
             MergeRun& run = run_at(context);
-            XmlElement* previous =
-                context.previous_sibling() != nullptr ? svg::as_element(*context.previous_sibling()) : nullptr;
-            if (mergeable && run.open && previous != nullptr && merge_into(*previous, element, run)) {
+            const bool candidate = is_merge_candidate(element);
+            XmlNode* previous_node = context.previous_sibling();
+            XmlElement* previous = previous_node != nullptr ? svg::as_element(*previous_node) : nullptr;
+            if (candidate && run.open && previous != nullptr && merge_into(*previous, element, context, run)) {
                 return WalkAction::Remove;
             }
-            run = MergeRun(context.parent(), mergeable);
+            run = MergeRun(context.parent(), candidate);
         }
-        paint_.push_back(state);
+        paint_.push_back(std::nullopt);
         return WalkAction::Keep;
     }
 
     void leave() { paint_.pop_back(); }
 
   private:
+    using XmlNode = svg::XmlNode;
+
     MergeRun& run_at(const WalkContext& context) {
         if (runs_.size() <= context.depth()) runs_.resize(context.depth() + 1);
         MergeRun& run = runs_[context.depth()];
@@ -371,8 +408,36 @@ class PathMerger {
         return run;
     }
 
-    bool merge_into(XmlElement& first, const XmlElement& next, MergeRun& run) {
-        if (attributes_except_d(first) != attributes_except_d(next)) return false;
+    const DocumentFacts& facts() {
+        if (!facts_) facts_ = gather_document_facts(root_);
+        return *facts_;
+    }
+
+    // The paint state of the element's parent. `paint_` runs along the open
+    // elements (root first); states are filled in from the deepest known one.
+    PaintState parent_paint(const WalkContext& context) {
+        const auto ancestors = context.ancestors();
+        std::size_t known = ancestors.size();
+        while (known > 0 && !paint_[known - 1]) --known;
+        PaintState state = known > 0 ? *paint_[known - 1] : initial_paint_state(facts());
+        for (std::size_t i = known; i < ancestors.size(); ++i) {
+            state = paint_state_of(*ancestors[i], ElementStyle(*ancestors[i]), state, facts());
+            paint_[i] = state;
+        }
+        return state;
+    }
+
+    // Whether `next` draws the same when joined to the run that `first` begins.
+    bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
+        if (facts().has_markers || facts().sheet_has_sibling_selectors) return false;
+        const ElementStyle style(next);
+        if (has_own_effects(next, style, facts()) || !opacity_is_full(next, style)) return false;
+        const PaintState state = paint_state_of(next, style, parent_paint(context), facts());
+        return !state.stroke_may_paint && !state.stroke_may_be_url && !state.fill_may_be_url;
+    }
+
+    bool merge_into(XmlElement& first, const XmlElement& next, const WalkContext& context, MergeRun& run) {
+        if (!same_attributes(first, next) || !joins_faithfully(next, context)) return false;
         std::string* first_d = first.attributes.find("d");
         const std::optional<std::string_view> next_d = svg::get_attr_local(next, "d");
         if (first_d == nullptr || !next_d) return false;
@@ -399,9 +464,10 @@ class PathMerger {
         return true;
     }
 
-    DocumentFacts facts_;
-    std::vector<PaintState> paint_;
-    std::vector<MergeRun> runs_;  // by depth
+    XmlElement& root_;
+    std::optional<DocumentFacts> facts_;
+    std::vector<std::optional<PaintState>> paint_;  // along the open elements
+    std::vector<MergeRun> runs_;                    // by depth
 };
 
 // ---- sortDefsChildren -------------------------------------------------------
@@ -461,6 +527,7 @@ void convert_path_data_pass(PassContext& context) {
 }
 
 void convert_transform_pass(PassContext& context) {
+    if (!has_transforms(context.root)) return;
     const DocumentFacts facts = gather_document_facts(context.root);
     const std::vector<TransformFacts> learned = learn_transform_facts(context.root, facts, context.float_precision);
     TransformMover mover(context, learned);
@@ -474,13 +541,17 @@ void convert_transform_pass(PassContext& context) {
 
 void convert_shape_to_path_pass(PassContext& context) {
     convert_root_shape_to_path(context.root, context.float_precision);
-    const DocumentFacts facts = gather_document_facts(context.root);
+    std::optional<DocumentFacts> facts;  // learned at the first shape that needs them
     svg::walk_below(context.root, [&](XmlElement& element, const WalkContext& where) {
         const std::string_view name = svg::local_name(element.name);
-        const bool round = name == "circle" || name == "ellipse";
         if (!is_shape_name(name) || name == "path" || !has_plain_shape_geometry(element)) return WalkAction::Keep;
-        if ((round || name == "rect") && facts.has_markers) return WalkAction::Keep;
-        if (round && facts.mentions_dasharray) return WalkAction::Keep;
+        if (name != "line" && name != "polyline" && name != "polygon") {
+            // Markers would start to decorate a rect, circle or ellipse, and
+            // a circle's or ellipse's dashes would start elsewhere.
+            if (!facts) facts = gather_document_facts(context.root, false);
+            const bool round = name == "circle" || name == "ellipse";
+            if (facts->has_markers || (round && facts->mentions_dasharray)) return WalkAction::Keep;
+        }
         std::optional<std::string> d = svg::shape_element_to_path_d(element, context.float_precision);
         if (!d) return WalkAction::Keep;
         element.name = "path";
@@ -504,7 +575,6 @@ void cleanup_numeric_values_pass(PassContext& context) {
 
 void merge_paths_pass(PassContext& context) {
     PathMerger merger(context.root);
-    if (!merger.possible()) return;
     svg::walk_tree(
         context.root,
         [&merger](XmlElement& element, const WalkContext& where) { return merger.enter(element, where); },
@@ -515,9 +585,12 @@ void merge_paths_pass(PassContext& context) {
 }
 
 void sort_defs_children_pass(PassContext& context) {
-    const svg::IdIndex ids(context.root);
-    svg::walk_tree(context.root, [&ids](XmlElement& element, const WalkContext&) {
-        if (svg::local_name(element.name) == "defs" && element.children.size() > 1) sort_defs_children(element, ids);
+    std::optional<svg::IdIndex> ids;  // built at the first defs to sort
+    svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
+        if (svg::local_name(element.name) == "defs" && element.children.size() > 1) {
+            if (!ids) ids.emplace(context.root);
+            sort_defs_children(element, *ids);
+        }
         return WalkAction::Keep;
     });
 }

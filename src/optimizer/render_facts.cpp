@@ -68,9 +68,11 @@ void note_sheet(std::string_view text, DocumentFacts& facts) {
 
 }  // namespace
 
-DocumentFacts gather_document_facts(svg::XmlElement& root) {
+DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references) {
     DocumentFacts facts;
-    for (const svg::IdReference& reference : svg::scan_references(root)) facts.referenced_ids.emplace(reference.id);
+    if (with_references) {
+        for (const svg::IdReference& reference : svg::scan_references(root)) facts.referenced_ids.emplace(reference.id);
+    }
     svg::walk_tree(root, [&facts](svg::XmlElement& element, const svg::WalkContext&) {
         const std::string_view name = svg::local_name(element.name);
         if (name == "marker") facts.has_markers = true;

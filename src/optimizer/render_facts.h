@@ -29,10 +29,13 @@ struct DocumentFacts {
     bool sheet_may_add_effects = false;    // a style sheet sets clip-path, mask, filter, markers or transform
     bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
     bool sheet_has_sibling_selectors = false;  // selectors that see element order (":", "+", "~")
-    TextSet referenced_ids;          // ids named by an href value or url(#id)
+    TextSet referenced_ids;          // ids named by an href value or url(#id); see below
 };
 
-DocumentFacts gather_document_facts(svg::XmlElement& root);
+// The facts of the document. Finding the references costs a scan of every
+// attribute value: without `with_references`, `referenced_ids` stays empty
+// (for passes that never ask is_referenced or paint_state_of).
+DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references = true);
 
 // The declarations of an element's `style` attribute, read once.
 struct ElementStyle {

@@ -386,8 +386,8 @@ void minify_styles(XmlElement& root) {
             style.add_all(read_declarations(*value));
             if (style.empty()) {
                 svg::remove_attrs_matching(element, "style");
-            } else {
-                svg::set_attr(element, "style", style.text());
+            } else if (std::string text = style.text(); text != *value) {
+                svg::set_attr(element, "style", std::move(text));
             }
         }
         return WalkAction::Keep;

@@ -314,12 +314,16 @@ std::vector<std::string_view> split_css_list(std::string_view text, char separat
 }
 
 std::vector<Declaration> read_declarations(std::string_view block) {
-    const std::string text = strip_css_comments(block);
+    std::string stripped;
+    if (block.find("/*") != std::string_view::npos) {
+        stripped = strip_css_comments(block);
+        block = stripped;
+    }
     std::vector<Declaration> declarations;
-    for (std::string_view piece : split_css_list(text, ';')) {
+    for (std::string_view piece : split_css_list(block, ';')) {
         const std::size_t colon = piece.find(':');
         if (colon == std::string_view::npos) continue;
-        std::string_view value = trim_white_space(piece.substr(colon + 1));
+        const std::string_view value = trim_white_space(piece.substr(colon + 1));
         declarations.push_back(Declaration{std::string(trim_white_space(piece.substr(0, colon))), std::string(value),
                                            ends_with_important(value)});
     }
