@@ -6,9 +6,17 @@ Compares `_krelo.path_to_absolute(text, 4)` with Debian's pure-Python
 the peak memory of our call above the interpreter's baseline, in bytes of
 memory per byte of input. Our headline figure is the first call in a fresh
 process; the best of a few repeated calls is shown too, and a split of the
-time in another fresh process. Run through bench/run.sh, which builds the
-module and installs the baseline.
+time in another fresh process.
+
+Then the peak memory of every path function beyond its result (the str it
+returns), in bytes per input byte, each in a fresh process, on the mixed
+text and on a ~10 MB run of Z commands (the most items per byte, and the
+longest listing: about 41 bytes of JSON per input byte). Target: below 40.
+
+Run through bench/run.sh, which builds the module and installs the baseline.
 """
+import contextlib
+import io
 import os
 import random
 import resource
@@ -136,6 +144,45 @@ def measure_split(path_file):
     print(t1 - t0, t2 - t1, t4 - t3, len(copy))
 
 
+# The path functions, as called by the memory check.
+PATH_FUNCTIONS = {
+    "parse_path_json": lambda k, text: k.parse_path_json(text),
+    "path_to_absolute": lambda k, text: k.path_to_absolute(text, 4),
+    "path_to_relative": lambda k, text: k.path_to_relative(text, 4),
+    "transform_path": lambda k, text: k.transform_path(text, [0.5, 1, -1, 0.5, 3, 4], 4),
+    "path_to_cubics": lambda k, text: k.path_to_cubics(text, 4),
+}
+MEMORY_TARGET = 40  # bytes per input byte beyond the result
+
+
+def measure_function_memory(name, path_file):
+    """Runs in a fresh child process: peak memory of one call beyond its
+    result, and the sizes of input and result."""
+    sys.path.insert(0, BUILD)
+    import _krelo
+    with open(path_file) as f:
+        text = f.read()
+    exact = reset_peak_memory() and status_bytes("VmHWM") is not None
+    base = status_bytes("VmRSS") if exact else max_rss_bytes()
+    out = PATH_FUNCTIONS[name](_krelo, text)
+    peak = status_bytes("VmHWM") if exact else max_rss_bytes()
+    print(peak - base - sys.getsizeof(out), len(text), len(out))
+
+
+def function_memory_table(inputs):
+    """Prints the memory check; `inputs` maps a column title to a file."""
+    print("  peak memory of every path function beyond its result, bytes per input byte"
+          " (target < %d):" % MEMORY_TARGET)
+    print("    %-18s" % "" + "".join("%16s" % title for title in inputs))
+    for name in PATH_FUNCTIONS:
+        cells = []
+        for path_file in inputs.values():
+            extra, in_len, out_len = run_child("--memory=" + name, path_file)
+            ratio = extra / in_len
+            cells.append("%9.2f%s" % (ratio, "  ok  " if ratio < MEMORY_TARGET else " OVER "))
+        print("    %-18s" % name + "".join("%16s" % cell for cell in cells))
+
+
 def run_child(mode, path_file):
     out = subprocess.run([sys.executable, __file__, mode, path_file],
                          capture_output=True, text=True, check=True).stdout
@@ -149,16 +196,27 @@ def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--split":
         measure_split(sys.argv[2])
         return 0
+    if len(sys.argv) > 2 and sys.argv[1].startswith("--memory="):
+        measure_function_memory(sys.argv[1][len("--memory="):], sys.argv[2])
+        return 0
     text = make_path_text(10 * 1000 * 1000)
     numbers = sum(1 for tok in text.split() if tok[0] in "-0123456789")
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write(text)
         path_file = f.name
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write("M0 0" + "Z" * (10 * 1000 * 1000))
+        z_file = f.name
     try:
         ours, extra_bytes, in_len, out_len, ours_repeated = run_child("--child", path_file)
         parse_time, write_time, str_time, _ = run_child("--split", path_file)
+        memory_inputs = {"mixed": path_file, "Z run": z_file}
+        memory_table = io.StringIO()
+        with contextlib.redirect_stdout(memory_table):
+            function_memory_table(memory_inputs)
     finally:
         os.unlink(path_file)
+        os.unlink(z_file)
 
     from svg.path import parse_path
     t0 = time.perf_counter()
@@ -176,6 +234,7 @@ def main():
     print("  split (another fresh process): PathData.parse %.1f ms, to_string(4) with the str %.1f ms;"
           % (parse_time * 1e3, write_time * 1e3))
     print("    Python alone making a str of the output's size: %.1f ms" % (str_time * 1e3))
+    sys.stdout.write(memory_table.getvalue())
     return 0
 
 

@@ -26,7 +26,9 @@ struct FdCloser {
 
 }  // namespace
 
-Result<std::string> read_utf8_file(const std::string& path, FileKinds kinds) {
+Result<std::string> read_file_bytes(std::string_view path_text, FileKinds kinds) {
+    if (path_text.find('\0') != std::string_view::npos) return fail("file name contains a NUL character");
+    const std::string path(path_text);
     // A regular-only read opens without blocking and checks the kind after
     // opening, so an entry swapped for a pipe or device is refused, not read.
     const int flags = kinds == FileKinds::RegularOnly ? O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY
@@ -53,7 +55,12 @@ Result<std::string> read_utf8_file(const std::string& path, FileKinds kinds) {
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    if (!is_valid_utf8(text)) return fail("file content is not valid UTF-8");
+    return text;
+}
+
+Result<std::string> read_utf8_file(const std::string& path, FileKinds kinds) {
+    Result<std::string> text = read_file_bytes(path, kinds);
+    if (text && !is_valid_utf8(*text)) return fail("file content is not valid UTF-8");
     return text;
 }
 

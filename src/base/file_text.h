@@ -1,7 +1,9 @@
 #pragma once
-// Reading a whole file as UTF-8 text: the one file reader of the engine.
+// Reading a whole file, as bytes or as UTF-8 text: the one file reader of the
+// engine.
 
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 
@@ -18,5 +20,10 @@ enum class FileKinds {
 // "Is a directory", …), "not a regular file" for a refused kind, or "file
 // content is not valid UTF-8".
 Result<std::string> read_utf8_file(const std::string& path, FileKinds kinds);
+
+// The whole content of the file at `path` as bytes, with the messages of
+// read_utf8_file (no UTF-8 check). A name holding NUL fails with "file name
+// contains a NUL character": the system would see it cut short.
+Result<std::string> read_file_bytes(std::string_view path, FileKinds kinds);
 
 }  // namespace krelo

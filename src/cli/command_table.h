@@ -55,7 +55,14 @@ std::string command_error_text(const Error& error);
 Result<CommandOutput> run_path_command(std::span<const std::string> words);
 Result<CommandOutput> run_opt_command(std::span<const std::string> words);
 Result<CommandOutput> run_plugins_command(std::span<const std::string> words);
+Result<CommandOutput> run_trace_command(std::span<const std::string> words);
+Result<CommandOutput> run_trace2_command(std::span<const std::string> words);
+Result<CommandOutput> run_center_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
+Result<CommandOutput> run_measure_command(std::span<const std::string> words);
+Result<CommandOutput> run_sanitize_command(std::span<const std::string> words);
+Result<CommandOutput> run_viewbox_command(std::span<const std::string> words);
+Result<CommandOutput> run_convert_command(std::span<const std::string> words);
 
 }  // namespace krelo::cli

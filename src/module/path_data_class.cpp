@@ -27,7 +27,6 @@
 #include <optional>
 #include <string_view>
 
-#include "json/json_writer.h"
 #include "module/call_args.h"
 #include "module/call_entry.h"
 #include "module/matrix_from_values.h"
@@ -143,7 +142,7 @@ Reply to_string(Args<kToStringParams> args) {
 }
 
 Reply command_items_json(Args<kNoParams> args) {
-    return py_str(json::write_compact(pathdata::command_items_to_json(args.path_data_view().items)));
+    return py_str(pathdata::command_items_json(args.path_data_view().items));
 }
 
 constexpr FunctionRecord kParse =

@@ -1,17 +1,25 @@
 // The path-data functions: one path text in, one text out, with no PathData
-// object on the Python side. Each body reads the text into a temporary
-// PathData, applies at most one path service to it, and writes it back; the
-// temporary dies with the body, on failing paths too.
+// object on the Python side.
+//
+// Every body streams: the reader hands the items over in batches, a stage
+// turns each batch into what is written (the items themselves, their
+// transformed or cubic form, or their JSON listing), and the written text
+// moves on to the Python str in pieces (PyTextBuilder). Neither the item
+// list nor a second whole copy of the text ever exists, so the memory of a
+// call beyond its result stays a few megabytes for paths of any length (the
+// path-data benchmark checks it). The texts are those of the PathData
+// methods that read, convert and write the whole path.
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "json/json_writer.h"
 #include "module/call_args.h"
 #include "module/call_entry.h"
 #include "module/function_families.h"
 #include "module/matrix_from_values.h"
+#include "module/py_text_builder.h"
 #include "module/to_python.h"
 #include "pathdata/command_items_json.h"
 #include "pathdata/path_operations.h"
@@ -23,54 +31,105 @@ namespace krelo::module {
 
 namespace {
 
-// Each body computes its text in a helper that owns the temporary PathData,
-// so the items are freed before the Python str is made: the peak memory of a
-// call is the input, the items and the text, never the items and two texts.
+using Items = std::span<const pathdata::PathCommandItem>;
 
-Result<std::string> items_json(std::string_view text) {
-    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
-    if (!path) return forward(path.error());
-    return json::write_compact(pathdata::command_items_to_json(path->items));
+// Room for a path writer's text between two hand-overs: a piece and a batch.
+constexpr std::size_t kWriterRoom = 2 * PyTextBuilder::kPieceSize;
+
+// Reads `text`, handing each batch of items to `stage`, which writes them,
+// or what it makes of them, to `writer`; the writer's text moves on to
+// `result` whenever it has grown to a piece. The text is read to its end
+// even after the stage failed, so that a fault of the reader is reported
+// first, as when the whole path was read before it was converted.
+template <class Writer, class Stage>
+Result<void> stream_items(std::string_view text, Writer& writer, PyTextBuilder& result, Stage stage) {
+    Result<void> staged;
+    const Result<void> read = pathdata::read_path_data(text, [&](Items items) {
+        if (!staged) return;
+        staged = stage(items);
+        if (writer.text().size() >= PyTextBuilder::kPieceSize) {
+            result.append(writer.text());
+            writer.clear_text();
+        }
+    });
+    if (!read) return read;
+    return staged;
 }
 
-// path_to_absolute and path_to_relative: read, then write in the asked form
-// (the freshly read value's passes, which are empty). The items go to the
-// writer in batches as they are read, so the whole item list (several times
-// the text's size) never exists; the text is guessed at twice the input,
-// of which only the pages written are ever touched.
-Result<std::string> rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
-    pathdata::PathTextWriter writer(decimals, minify, relative, pathdata::PathPassFlags{}, text.size() * 2 + 64);
-    const Result<void> read =
-        pathdata::read_path_data(text, [&](std::span<const pathdata::PathCommandItem> items) { writer.write(items); });
-    if (!read) return forward(read.error());
-    return writer.take_text();
+// The body's reply: the failure, or the str with the rest of the text.
+template <class Writer>
+Reply finished(const Result<void>& streamed, Writer& writer, PyTextBuilder& result) {
+    if (!streamed) return forward(streamed.error());
+    result.append(writer.text());
+    return result.finish();
+}
+
+// The stage of the plain rewrites: the items as read.
+template <class Writer>
+auto written_as_read(Writer& writer) {
+    return [&writer](Items items) -> Result<void> {
+        writer.write(items);
+        return {};
+    };
+}
+
+Reply items_json(std::string_view text) {
+    pathdata::CommandItemsJsonWriter writer;
+    PyTextBuilder result;
+    const Result<void> streamed = stream_items(text, writer, result, written_as_read(writer));
+    writer.finish();
+    return finished(streamed, writer, result);
+}
+
+// path_to_absolute and path_to_relative: written in the asked form with the
+// freshly read value's passes, which are empty.
+Reply rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
+    pathdata::PathTextWriter writer(decimals, minify, relative, pathdata::PathPassFlags{}, kWriterRoom);
+    PyTextBuilder result;
+    return finished(stream_items(text, writer, result, written_as_read(writer)), writer, result);
 }
 
 // The path is read before the matrix count is examined, so a refused text is
-// reported even when the matrix is wrong too. Written with the value's own
-// relative flag and passes (false and empty: absolute, no shorthands).
-Result<std::string> transformed(std::string_view text, std::span<const double> values, std::size_t decimals,
-                                bool minify) {
-    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
-    if (!path) return forward(path.error());
+// reported even when the matrix is wrong too. Written as a transformed value
+// is: absolute, no writer passes.
+Reply transformed(std::string_view text, std::span<const double> values, std::size_t decimals, bool minify) {
     const Result<pathdata::AffineMatrix> matrix = matrix_from_values(values);
-    if (!matrix) return forward(matrix.error());
-    if (Result<void> done = pathdata::transform_path_data(*path, *matrix); !done) return forward(done.error());
-    return pathdata::write_path_data(*path, decimals, minify);
+    if (!matrix) {
+        if (Result<void> read = pathdata::read_path_data(text, [](Items) {}); !read) return forward(read.error());
+        return forward(matrix.error());
+    }
+    pathdata::PathTextWriter writer(decimals, minify, false, pathdata::PathPassFlags{}, kWriterRoom);
+    PyTextBuilder result;
+    std::vector<pathdata::PathCommandItem> mapped;
+    const auto stage = [&](Items items) -> Result<void> {
+        mapped.clear();
+        if (Result<void> done = pathdata::append_transformed_items(items, *matrix, mapped); !done) return done;
+        writer.write(mapped);
+        return {};
+    };
+    return finished(stream_items(text, writer, result, stage), writer, result);
 }
 
-Result<std::string> as_cubics(std::string_view text, std::size_t decimals, bool minify) {
-    Result<pathdata::PathData> path = pathdata::parse_path_data(text);
-    if (!path) return forward(path.error());
-    if (Result<void> done = pathdata::to_cubics(*path); !done) return forward(done.error());
-    return pathdata::write_path_data(*path, decimals, minify);
+// Written as a value after to_cubics is: absolute, no writer passes.
+Reply as_cubics(std::string_view text, std::size_t decimals, bool minify) {
+    pathdata::PathTextWriter writer(decimals, minify, false, pathdata::PathPassFlags{}, kWriterRoom);
+    PyTextBuilder result;
+    pathdata::CubicConverter converter;
+    std::vector<pathdata::PathCommandItem> cubics;
+    const auto stage = [&](Items items) -> Result<void> {
+        cubics.clear();
+        if (Result<void> done = converter.convert(items, cubics); !done) return done;
+        writer.write(cubics);
+        return {};
+    };
+    return finished(stream_items(text, writer, result, stage), writer, result);
 }
 
 using namespace params;
 
 constexpr auto kParseJsonParams = param_list(text("path_data"));
 
-Reply parse_path_json(Args<kParseJsonParams> args) { return text_reply(items_json(args.get<"path_data">())); }
+Reply parse_path_json(Args<kParseJsonParams> args) { return items_json(args.get<"path_data">()); }
 
 // path_to_absolute, path_to_relative and path_to_cubics take the same
 // parameters.
@@ -78,23 +137,22 @@ constexpr auto kRewriteParams =
     param_list(text("path_data"), count("decimals", 4).writer_decimals(), flag("minify", false));
 
 Reply path_to_absolute(Args<kRewriteParams> args) {
-    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), false));
+    return rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), false);
 }
 
 Reply path_to_relative(Args<kRewriteParams> args) {
-    return text_reply(rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), true));
+    return rewritten(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">(), true);
 }
 
 constexpr auto kTransformParams =
     param_list(text("path_data"), numbers("matrix"), count("decimals", 4).writer_decimals(), flag("minify", false));
 
 Reply transform_path(Args<kTransformParams> args) {
-    return text_reply(transformed(args.get<"path_data">(), args.get<"matrix">(), args.get<"decimals">(),
-                                  args.get<"minify">()));
+    return transformed(args.get<"path_data">(), args.get<"matrix">(), args.get<"decimals">(), args.get<"minify">());
 }
 
 Reply path_to_cubics(Args<kRewriteParams> args) {
-    return text_reply(as_cubics(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">()));
+    return as_cubics(args.get<"path_data">(), args.get<"decimals">(), args.get<"minify">());
 }
 
 constexpr FunctionRecord kParsePathJson = function_record<kParseJsonParams, parse_path_json>(

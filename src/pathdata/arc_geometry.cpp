@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "pathdata/affine_matrix.h"
+#include "pathdata/path_items.h"
+#include "pathdata/point_coincidence.h"
 
 namespace krelo::pathdata {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kCoincidence = 1e-9;
 constexpr const char* kDegenerate = "Degenerate arc cannot be center-parameterized";
 
 // Below this ratio of half-chord to radius (in the ellipse's unit frame) the
@@ -127,8 +128,7 @@ Result<CenterForm> center_form(double x1, double y1, double rx, double ry, doubl
         !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotation)) {
         return fail(kDegenerate);
     }
-    if (rx == 0.0 || ry == 0.0 ||
-        (std::fabs(x1 - x2) <= kCoincidence && std::fabs(y1 - y2) <= kCoincidence)) {
+    if (rx == 0.0 || ry == 0.0 || points_coincide(Point{x1, y1}, Point{x2, y2})) {
         return fail(kDegenerate);
     }
     ArcFrame f{};
@@ -192,7 +192,7 @@ Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem
                                   arc->large_arc, arc->sweep, item.to.x, item.to.y);
     if (!form) {
         return std::vector<PathCommandItem>{
-            PathCommandItem{PointSegment{}, item.from, item.to, item.index, 'L'}};
+            line_item(item.from, item.to, item.index)};
     }
     const ArcCenter& c = form->center;
     const double cos_phi = std::cos(c.phi);
@@ -227,7 +227,7 @@ Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem
             c1 = Point{pa.x + t * da.x, pa.y + t * da.y};
             c2 = Point{pb.x - t * db.x, pb.y - t * db.y};
         }
-        pieces.push_back(PathCommandItem{CubicSegment{c1, c2}, start, end, item.index, 'C'});
+        pieces.push_back(cubic_item(start, c1, c2, end, item.index));
         start = end;
     }
     return pieces;

@@ -2,74 +2,88 @@
 
 #include "pathdata/command_items_json.h"
 
-#include <optional>
-#include <string>
+#include <charconv>
+#include <initializer_list>
+
+#include "json/json_writer.h"
 
 namespace krelo::pathdata {
 namespace {
 
-void push_point(json::Array& args, Point p) {
-    args.emplace_back(p.x);
-    args.emplace_back(p.y);
+// Appends the numbers of "args" (without the brackets).
+void append_args(std::string& out, std::initializer_list<double> numbers) {
+    bool first = true;
+    for (const double number : numbers) {
+        if (!first) out.push_back(',');
+        first = false;
+        json::append_number(out, number);
+    }
 }
 
-// The "args" of one item, or nothing when its letter and kind do not fit the
-// listing (it is then listed as "?").
-std::optional<json::Array> item_args(const PathCommandItem& item) {
-    json::Array args;
+// Appends the "args" numbers of one item and returns its listed letter: its
+// own, or '?' when its letter and kind do not fit the listing (then no
+// numbers).
+char append_item_args(std::string& out, const PathCommandItem& item) {
+    const Point to = item.to;
     switch (item.command) {
         case 'M':
         case 'L':
-            push_point(args, item.to);
-            return args;
+            append_args(out, {to.x, to.y});
+            return item.command;
         case 'C':
             if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
-                push_point(args, cubic->c1);
-                push_point(args, cubic->c2);
-                push_point(args, item.to);
-                return args;
+                append_args(out, {cubic->c1.x, cubic->c1.y, cubic->c2.x, cubic->c2.y, to.x, to.y});
+                return 'C';
             }
-            return std::nullopt;
+            return '?';
         case 'Q':
             if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
-                push_point(args, quad->c);
-                push_point(args, item.to);
-                return args;
+                append_args(out, {quad->c.x, quad->c.y, to.x, to.y});
+                return 'Q';
             }
-            return std::nullopt;
+            return '?';
         case 'A':
             if (const auto* arc = std::get_if<ArcSegment>(&item.kind)) {
-                args.emplace_back(arc->rx);
-                args.emplace_back(arc->ry);
-                args.emplace_back(arc->rotation);
-                args.emplace_back(static_cast<double>(arc->large_arc));
-                args.emplace_back(static_cast<double>(arc->sweep));
-                push_point(args, item.to);
-                return args;
+                append_args(out, {arc->rx, arc->ry, arc->rotation, static_cast<double>(arc->large_arc),
+                                  static_cast<double>(arc->sweep), to.x, to.y});
+                return 'A';
             }
-            return std::nullopt;
+            return '?';
         case 'Z':
-            return args;
+            return 'Z';
         default:
-            return std::nullopt;
+            return '?';
     }
+}
+
+void append_index(std::string& out, std::size_t index) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+    (void)ec;  // 24 places hold every 64-bit value
+    out.append(digits, end);
 }
 
 }  // namespace
 
-json::Value command_items_to_json(std::span<const PathCommandItem> items) {
-    json::Array list;
-    list.reserve(items.size());
+void CommandItemsJsonWriter::write(std::span<const PathCommandItem> items) {
     for (const PathCommandItem& item : items) {
-        std::optional<json::Array> args = item_args(item);
-        const bool known = args.has_value();
-        json::Object object;
-        object.emplace("args", known ? json::Value(std::move(*args)) : json::Value(json::Array{}));
-        object.emplace("command", known ? std::string(1, item.command) : std::string("?"));
-        object.emplace("index", json::Value(static_cast<unsigned long long>(item.index)));
-        list.emplace_back(std::move(object));
+        if (!first_) text_.push_back(',');
+        first_ = false;
+        text_ += R"({"args":[)";
+        const char letter = append_item_args(text_, item);
+        text_ += R"(],"command":")";
+        text_.push_back(letter);
+        text_ += R"(","index":)";
+        append_index(text_, item.index);
+        text_.push_back('}');
     }
-    return json::Value(std::move(list));
+}
+
+std::string command_items_json(std::span<const PathCommandItem> items) {
+    CommandItemsJsonWriter writer;
+    writer.write(items);
+    writer.finish();
+    return writer.take_text();
 }
 
 }  // namespace krelo::pathdata

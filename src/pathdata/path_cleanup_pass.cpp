@@ -29,16 +29,29 @@ std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem
                                                      bool remove_orphan_dots) {
     std::vector<PathCommandItem> kept;
     kept.reserve(items.size());
-    bool drawn = false;  // something drawn since the last move
+    bool drawn = false;     // something drawn since the last move
+    bool dot_held = false;  // kept.back() is the useless item kept as its subpath's dot
     for (PathCommandItem& item : items) {
-        if (draws_nothing(item)) continue;
-        if (item.command == 'Z') {
-            if (!drawn) continue;
-        } else if (item.command == 'M') {
+        if (draws_nothing(item) || (item.command == 'Z' && !drawn)) {
+            // With a round or square cap a segment of zero length draws a
+            // dot. The first one of a subpath is held until the subpath
+            // draws something else; a subpath that never does keeps it.
+            if (!drawn && !dot_held) {
+                kept.push_back(std::move(item));
+                dot_held = true;
+            }
+            continue;
+        }
+        if (item.command == 'M') {
             if (remove_orphan_dots && !kept.empty() && kept.back().command == 'M') kept.pop_back();
             kept.push_back(std::move(item));
             drawn = false;
+            dot_held = false;
             continue;
+        }
+        if (dot_held) {
+            kept.pop_back();  // the subpath draws more than a dot
+            dot_held = false;
         }
         kept.push_back(std::move(item));
         drawn = true;

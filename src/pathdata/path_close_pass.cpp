@@ -1,5 +1,6 @@
 // The useClosePath pass.
 
+#include "pathdata/path_items.h"
 #include "pathdata/path_optimizer_passes.h"
 #include "pathdata/point_coincidence.h"
 
@@ -19,7 +20,7 @@ void close_subpath(std::vector<PathCommandItem>& items, std::size_t begin, std::
     if (last.command != 'L') return;
     const Point start = items[begin].to;
     if (!points_coincide(last.to, start)) return;
-    last = PathCommandItem{PointSegment{}, items[end - 2].to, start, last.index, 'Z'};
+    last = close_item(items[end - 2].to, start, last.index);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pathdata/affine_matrix.h"
 #include "pathdata/arc_geometry.h"
 #include "pathdata/path_optimizer.h"
+#include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
 #include "base/decimal.h"
@@ -27,33 +28,30 @@ std::string text_of(std::string_view view) { return std::string(view); }
 // Appends the transformed form of one item to `out` (see transform_path_item).
 Result<void> append_transformed(const PathCommandItem& item, const AffineMatrix& m,
                                 std::vector<PathCommandItem>& out) {
-    switch (item.command) {
-        case 'M': {
-            const Point to = apply(m, item.to);
-            out.push_back(PathCommandItem{PointSegment{}, to, to, item.index, 'M'});
+    const Point from = apply(m, item.from);
+    const Point to = apply(m, item.to);
+    return visit_item(item, Overloaded{
+        [&](MoveTo, const PathCommandItem&) -> Result<void> {
+            out.push_back(move_item(to, item.index));
             return {};
-        }
-        case 'L':
-        case 'Z':
-            out.push_back(PathCommandItem{PointSegment{}, apply(m, item.from), apply(m, item.to),
-                                          item.index, item.command});
+        },
+        [&](LineTo, const PathCommandItem&) -> Result<void> {
+            out.push_back(line_item(from, to, item.index));
             return {};
-        case 'C':
-            if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
-                out.push_back(PathCommandItem{CubicSegment{apply(m, cubic->c1), apply(m, cubic->c2)},
-                                              apply(m, item.from), apply(m, item.to), item.index,
-                                              'C'});
-                return {};
-            }
-            break;
-        case 'Q':
-            if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
-                out.push_back(PathCommandItem{QuadSegment{apply(m, quad->c)}, apply(m, item.from),
-                                              apply(m, item.to), item.index, 'Q'});
-                return {};
-            }
-            break;
-        case 'A': {
+        },
+        [&](ClosePath, const PathCommandItem&) -> Result<void> {
+            out.push_back(close_item(from, to, item.index));
+            return {};
+        },
+        [&](const CubicSegment& cubic, const PathCommandItem&) -> Result<void> {
+            out.push_back(cubic_item(from, apply(m, cubic.c1), apply(m, cubic.c2), to, item.index));
+            return {};
+        },
+        [&](const QuadSegment& quad, const PathCommandItem&) -> Result<void> {
+            out.push_back(quad_item(from, apply(m, quad.c), to, item.index));
+            return {};
+        },
+        [&](const ArcSegment&, const PathCommandItem&) -> Result<void> {
             auto pieces = arc_to_cubic_segments(item);
             if (!pieces) return forward(pieces.error());
             for (const PathCommandItem& piece : *pieces) {
@@ -63,11 +61,13 @@ Result<void> append_transformed(const PathCommandItem& item, const AffineMatrix&
                 if (!done) return done;
             }
             return {};
-        }
-        default:
-            break;
-    }
-    return fail("Unsupported segment for transform: " + std::string(1, item.command));
+        },
+        [&](UnknownItem, const PathCommandItem&) -> Result<void> {
+            // An A without arc data fails as the arc conversion does.
+            if (item.command == 'A') return forward(arc_to_cubic_segments(item).error());
+            return fail("Unsupported segment for transform: " + std::string(1, item.command));
+        },
+    });
 }
 
 // Reads "sx,sy", "tx,ty" or "ox,oy,degrees" and transforms the path.
@@ -155,15 +155,19 @@ Result<void> apply_operation(PathData& path, std::string_view operation) {
     return fail("Unknown operation: " + text_of(name));
 }
 
+Result<void> append_transformed_items(std::span<const PathCommandItem> items, const AffineMatrix& matrix,
+                                      std::vector<PathCommandItem>& out) {
+    for (const PathCommandItem& item : items) {
+        if (Result<void> done = append_transformed(item, matrix, out); !done) return done;
+    }
+    return {};
+}
+
 Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix) {
     std::vector<PathCommandItem> items;
     items.reserve(path.items.size());
-    for (const PathCommandItem& item : path.items) {
-        auto done = append_transformed(item, matrix, items);
-        if (!done) return done;
-    }
-    rechain_path_items_in_place(items);
-    renumber_path_items(items);
+    if (Result<void> done = append_transformed_items(path.items, matrix, items); !done) return done;
+    relink_and_renumber(items);
     path.items = std::move(items);
     return {};
 }

@@ -45,6 +45,13 @@ Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix);
 Result<std::vector<PathCommandItem>> transform_path_item(const PathCommandItem& item,
                                                          const AffineMatrix& matrix);
 
+// Appends the transform_path_item results of every item to `out`, in order,
+// neither re-linked nor renumbered; for items that arrive in batches (from
+// read_path_data). Fails with the first item's failure, `out` then holding
+// the results before it.
+Result<void> append_transformed_items(std::span<const PathCommandItem> items, const AffineMatrix& matrix,
+                                      std::vector<PathCommandItem>& out);
+
 // Exactly `count` numbers from `arguments` cut at every "," (empty pieces
 // count, so "1,2," has three). Each piece is trimmed of white space and read
 // with parse_number_token. Errors: "{operation} requires {count}

@@ -99,7 +99,7 @@ Result<void> optimize_path(PathData& path, std::optional<std::string_view> profi
     }
     if (is_pass_on(flags, kUseClosePath)) items = close_subpaths_with_z(std::move(items));
     if (is_pass_on(flags, kUseReverse)) {
-        auto reversed = reverse_shorter_subpaths(items);
+        auto reversed = reverse_path_if_shorter(items);
         if (!reversed) return forward(reversed.error());
         items = std::move(*reversed);
     }

@@ -38,9 +38,11 @@ Result<PathPassFlags> resolve_path_optimize_profile(std::string_view profile);
 //
 // removeUselessCommands drops lines of zero length and curves whose ends and
 // control points all coincide (1e-9), and Z commands with nothing drawn before
-// them; removeOrphanDots drops moves that draw nothing; useClosePath replaces
+// them, but keeps one such segment in a subpath that draws nothing else (a
+// dot); removeOrphanDots drops moves that draw nothing; useClosePath replaces
 // a final straight line back to the start of an unclosed subpath by Z;
-// useReverse reverses a subpath when its minified text gets strictly shorter.
+// useReverse reverses all subpaths together when the path's minified text
+// gets strictly shorter (never some of them: that could fill a hole).
 Result<void> optimize_path(PathData& path, std::optional<std::string_view> profile = std::nullopt);
 
 }  // namespace krelo::pathdata

@@ -15,7 +15,9 @@ namespace krelo::pathdata {
 // ends coincide (a curve only when its control points coincide with its ends
 // too), Z items with nothing drawn since the last move, and, with
 // `remove_orphan_dots`, every M directly followed by another M or ending the
-// list.
+// list. A subpath whose drawing items are all such useless ones keeps the
+// first of them: with a round or square cap it draws a dot ("M5 5 L5 5",
+// "M5 5 Z"), so its M is no orphan either.
 std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem> items,
                                                      bool remove_orphan_dots);
 
@@ -24,11 +26,13 @@ std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem
 // that line becomes a Z. Subpaths ending with a curve or arc stay as they are.
 std::vector<PathCommandItem> close_subpaths_with_z(std::vector<PathCommandItem> items);
 
-// useReverse: each subpath is reversed when its minified text (4 decimals,
-// writer settings useRelativeAbsolute, useHorizontalAndVerticalLines and
-// useShorthands) gets strictly shorter that way. Fails with the reversal's
-// message.
-Result<std::vector<PathCommandItem>> reverse_shorter_subpaths(
-    const std::vector<PathCommandItem>& items);
+// useReverse: every subpath is reversed, all together, when the minified
+// text of the whole path (4 decimals, writer settings useRelativeAbsolute,
+// useHorizontalAndVerticalLines and useShorthands) gets strictly shorter
+// that way; otherwise the items stay as they are. Reversing one subpath of
+// several would flip its winding against the others and, under the nonzero
+// rule, fill a hole or open a filled part; reversing all of them keeps every
+// filled area under both fill rules. Fails with the reversal's message.
+Result<std::vector<PathCommandItem>> reverse_path_if_shorter(const std::vector<PathCommandItem>& items);
 
 }  // namespace krelo::pathdata

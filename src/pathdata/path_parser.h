@@ -1,6 +1,7 @@
 #pragma once
-// Reading SVG path data into the path model, and the small item-list
-// utilities that every rebuilding operation shares.
+// Reading SVG path data into the path model. The item-list utilities that
+// every rebuilding operation shares (re-linking, splitting subpaths) are in
+// path_items.h, included here for the readers' callers.
 
 #include <functional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "pathdata/path_items.h"
 #include "pathdata/path_model.h"
 
 namespace krelo::pathdata {
@@ -32,26 +34,5 @@ Result<PathData> parse_path_data(std::string_view text);
 // a failure stay handed over.
 using PathItemSink = std::function<void(std::span<const PathCommandItem>)>;
 Result<void> read_path_data(std::string_view text, const PathItemSink& sink);
-
-// A copy of `items` with `from` and Z `to` recomputed: a running point P and
-// subpath start S, both (0,0) at first; an M sets both to its `to` (and its
-// `from` to that point); a Z's `to` becomes S; every item's `from` is P, then
-// P becomes its `to`. kind, index and command are copied unchanged.
-std::vector<PathCommandItem> rechain_path_items(std::span<const PathCommandItem> items);
-
-// The same re-linking, done in place (no copy of the list).
-void rechain_path_items_in_place(std::span<PathCommandItem> items);
-
-// Sets every item's index to its position, 0..n-1.
-void renumber_path_items(std::span<PathCommandItem> items);
-
-// Splits items into subpaths: an M starts a new subpath when the one being
-// collected is not empty; items before the first M form the first subpath.
-// Items are copied; an empty input gives an empty list.
-std::vector<std::vector<PathCommandItem>> split_subpaths(std::span<const PathCommandItem> items);
-
-// Copies of the items after the first `skip`, leaving out every Z item.
-std::vector<PathCommandItem> items_without_close(std::span<const PathCommandItem> items,
-                                                 std::size_t skip);
 
 }  // namespace krelo::pathdata

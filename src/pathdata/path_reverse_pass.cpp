@@ -1,4 +1,4 @@
-// The useReverse pass.
+// The useReverse pass: the whole path reversed when that writes shorter.
 
 #include <span>
 #include <string>
@@ -29,25 +29,14 @@ std::size_t written_size(std::span<const PathCommandItem> items, const PathPassF
 
 }  // namespace
 
-Result<std::vector<PathCommandItem>> reverse_shorter_subpaths(
-    const std::vector<PathCommandItem>& items) {
+Result<std::vector<PathCommandItem>> reverse_path_if_shorter(const std::vector<PathCommandItem>& items) {
+    // All subpaths or none: reversing them together negates every winding
+    // number, which leaves the filled area the same under both fill rules.
+    PathData reversed{items, {}, false};
+    if (Result<void> done = reverse_subpaths(reversed); !done) return forward(done.error());
     const PathPassFlags flags = comparison_flags();
-    std::vector<PathCommandItem> out;
-    out.reserve(items.size());
-    std::size_t begin = 0;
-    for (std::size_t i = 1; i <= items.size(); ++i) {
-        if (i < items.size() && items[i].command != 'M') continue;
-        const std::span<const PathCommandItem> subpath(items.data() + begin, i - begin);
-        begin = i;
-        auto reversed = reverse_subpath_items(subpath);
-        if (!reversed) return forward(reversed.error());
-        if (written_size(*reversed, flags) < written_size(subpath, flags)) {
-            out.insert(out.end(), reversed->begin(), reversed->end());
-        } else {
-            out.insert(out.end(), subpath.begin(), subpath.end());
-        }
-    }
-    return out;
+    if (written_size(reversed.items, flags) < written_size(items, flags)) return std::move(reversed.items);
+    return items;
 }
 
 }  // namespace krelo::pathdata

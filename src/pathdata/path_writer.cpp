@@ -9,11 +9,10 @@
 
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
+#include "pathdata/point_coincidence.h"
 
 namespace krelo::pathdata {
 namespace {
-
-constexpr double kCoincidence = 1e-9;
 
 // Writes one piece (a letter and its numbers) straight into a text's spare
 // room, through a raw cursor. The byte in front of each number is its
@@ -87,8 +86,8 @@ using WriterOptions = PathTextWriter::Options;
 // True when `control` is the reflection of the marked control point
 // `previous` about `about`; never without a mark.
 bool is_reflection(Point control, Point about, bool marked, Point previous) {
-    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidence &&
-           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidence;
+    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidenceTolerance &&
+           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidenceTolerance;
 }
 
 // Writes the item's piece in absolute or relative form at `out` (with
@@ -116,11 +115,11 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             reader_end = point(item.to);
             return piece.finish();
         case 'L':
-            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidence) {
+            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance) {
                 letter('H');
                 reader_end = state.reader_current;
                 reader_end.x = origin.x + piece.number(item.to.x - origin.x);
-            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidence) {
+            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidenceTolerance) {
                 letter('V');
                 reader_end = state.reader_current;
                 reader_end.y = origin.y + piece.number(item.to.y - origin.y);
@@ -213,13 +212,12 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 }
 
 // Writes one item at `out` (with item_room bytes of room): a separator when
-// `out` is not the start of the text (plain output), then the piece, or the
-// shorter of its two forms when `options` asks for that. Returns the end of
-// what it wrote; an item that writes no piece writes no separator either.
-// Moves `state` past the item.
-char* write_item(char* text, char* out, const PathCommandItem& item, WriterState& state,
-                 const WriterOptions& options) {
-    char* const piece = out != text && !options.minify ? out + 1 : out;
+// a piece was written before (plain output), then the piece, or the shorter
+// of its two forms when `options` asks for that. Returns the end of what it
+// wrote; an item that writes no piece writes no separator either. Moves
+// `state` past the item.
+char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
+    char* const piece = state.written && !options.minify ? out + 1 : out;
     Point reader_end;
     char* end;
     if (options.choose_shorter) {
@@ -241,6 +239,7 @@ char* write_item(char* text, char* out, const PathCommandItem& item, WriterState
     }
     if (end != nullptr) {
         if (piece != out) *out = ' ';
+        state.written = true;
         state.reader_current = reader_end;
         if (item.command == 'M') state.reader_start = reader_end;
     }
@@ -278,7 +277,7 @@ void PathTextWriter::write(std::span<const PathCommandItem> items) {
             char* cursor = text + length;
             const char* const last_start = text + room - item_room;
             for (; next < items.size() && cursor <= last_start; ++next) {
-                cursor = write_item(text, cursor, items[next], state_, options_);
+                cursor = write_item(cursor, items[next], state_, options_);
             }
             length = static_cast<std::size_t>(cursor - text);
             return length;

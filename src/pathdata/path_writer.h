@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pathdata/path_model.h"
 
@@ -48,6 +49,14 @@ class PathTextWriter {
 
     void write(std::span<const PathCommandItem> items);
 
+    // The text written since the last clear_text(); all those pieces joined
+    // are the whole text. A caller that passes the text on as it grows
+    // reads it here and then clears it, so it never holds the whole text.
+    std::string_view text() const { return text_; }
+    // Forgets the text so far, keeping its room; writing goes on as if it
+    // were still there.
+    void clear_text() { text_.clear(); }
+
     // The text so far; the writer is left empty.
     std::string take_text();
 
@@ -77,6 +86,7 @@ class PathTextWriter {
         Point last_quad;
         bool cubic_mark = false;
         bool quad_mark = false;
+        bool written = false;  // a piece was written (the next one needs a separator)
     };
 
   private:

@@ -1,5 +1,7 @@
 #pragma once
-// Point coincidence, the one tolerance test of the path operations.
+// The one coincidence tolerance of path data: the path operations, the
+// optimizer passes, the writer's shorthand and line tests and the arc
+// geometry all compare coordinates with it.
 
 #include <cmath>
 

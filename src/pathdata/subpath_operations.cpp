@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "pathdata/arc_geometry.h"
+#include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/point_coincidence.h"
 
@@ -18,41 +19,10 @@ namespace {
 using Items = std::vector<PathCommandItem>;
 using ItemSpan = std::span<const PathCommandItem>;
 
-PathCommandItem move_item(Point at, std::size_t index) {
-    return PathCommandItem{PointSegment{}, at, at, index, 'M'};
-}
-
-PathCommandItem line_item(Point from, Point to, std::size_t index) {
-    return PathCommandItem{PointSegment{}, from, to, index, 'L'};
-}
-
-PathCommandItem close_item(Point from, Point to, std::size_t index) {
-    return PathCommandItem{PointSegment{}, from, to, index, 'Z'};
-}
-
 void append_items(Items& out, ItemSpan items) { out.insert(out.end(), items.begin(), items.end()); }
 
-// The subpaths of `items` as [begin, end) ranges, the rule of split_subpaths:
-// a new subpath begins at every M after position 0.
-struct Range {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-std::vector<Range> subpath_ranges(ItemSpan items) {
-    std::vector<Range> ranges;
-    std::size_t begin = 0;
-    for (std::size_t i = 1; i <= items.size(); ++i) {
-        if (i == items.size() || items[i].command == 'M') {
-            ranges.push_back(Range{begin, i});
-            begin = i;
-        }
-    }
-    return ranges;
-}
-
 // Which range holds the first item whose `index` equals `index`.
-std::optional<std::size_t> range_holding(ItemSpan items, const std::vector<Range>& ranges,
+std::optional<std::size_t> range_holding(ItemSpan items, const std::vector<SubpathRange>& ranges,
                                          std::size_t index) {
     for (std::size_t r = 0; r < ranges.size(); ++r) {
         for (std::size_t i = ranges[r].begin; i < ranges[r].end; ++i) {
@@ -118,30 +88,25 @@ Result<void> for_each_piece(ItemSpan subpath, Visit visit) {
 }
 
 Result<PathCommandItem> reversed_item(const PathCommandItem& item) {
-    PathCommandItem out = item;
-    std::swap(out.from, out.to);
-    switch (item.command) {
-        case 'L':
-            return out;
-        case 'C':
-            if (auto* cubic = std::get_if<CubicSegment>(&out.kind)) {
-                std::swap(cubic->c1, cubic->c2);
-                return out;
-            }
-            break;
-        case 'Q':
-            if (std::holds_alternative<QuadSegment>(out.kind)) return out;
-            break;
-        case 'A':
-            if (auto* arc = std::get_if<ArcSegment>(&out.kind)) {
-                arc->sweep = arc->sweep == 0 ? 1 : 0;
-                return out;
-            }
-            break;
-        default:
-            break;
-    }
-    return fail("Unsupported segment for reverse: " + std::string(1, item.command));
+    return visit_item(item, Overloaded{
+        [](LineTo, const PathCommandItem& it) -> Result<PathCommandItem> {
+            return line_item(it.to, it.from, it.index);
+        },
+        [](const CubicSegment& cubic, const PathCommandItem& it) -> Result<PathCommandItem> {
+            return cubic_item(it.to, cubic.c2, cubic.c1, it.from, it.index);
+        },
+        [](const QuadSegment& quad, const PathCommandItem& it) -> Result<PathCommandItem> {
+            return quad_item(it.to, quad.c, it.from, it.index);
+        },
+        [](const ArcSegment& arc, const PathCommandItem& it) -> Result<PathCommandItem> {
+            ArcSegment swept = arc;
+            swept.sweep = arc.sweep == 0 ? 1 : 0;
+            return arc_item(it.to, swept, it.from, it.index);
+        },
+        [](auto, const PathCommandItem& it) -> Result<PathCommandItem> {  // M, Z, unknown
+            return fail("Unsupported segment for reverse: " + std::string(1, it.command));
+        },
+    });
 }
 
 // Appends the reverse of one piece to `out`. A piece that draws nothing is
@@ -201,13 +166,12 @@ std::string out_of_range(std::size_t index) {
 
 // Stores rebuilt items in `path`: re-linked and renumbered.
 void commit_items(PathData& path, Items items) {
-    rechain_path_items_in_place(items);
-    renumber_path_items(items);
+    relink_and_renumber(items);
     path.items = std::move(items);
 }
 
 Result<void> change_subpath_order(PathData& path, std::size_t index) {
-    const std::vector<Range> ranges = subpath_ranges(path.items);
+    const std::vector<SubpathRange> ranges = subpath_ranges(path.items);
     if (index >= ranges.size()) {
         return fail("origin subpath index " + std::to_string(index) + " is out of range");
     }
@@ -266,10 +230,10 @@ Result<void> rotate_subpath(ItemSpan chained, std::size_t index, Items& rebuilt)
 
 Result<void> change_item_origin(PathData& path, std::size_t index) {
     const Items chained = rechain_path_items(path.items);
-    const std::vector<Range> ranges = subpath_ranges(chained);
+    const std::vector<SubpathRange> ranges = subpath_ranges(chained);
     const auto holder = range_holding(chained, ranges, index);
     if (!holder) return fail(out_of_range(index));
-    const Range range = ranges[*holder];
+    const SubpathRange range = ranges[*holder];
     const ItemSpan subpath = ItemSpan(chained).subspan(range.begin, range.end - range.begin);
     if (subpath.front().command != 'M') return {};
 
@@ -296,8 +260,7 @@ Point two_thirds_of_way(Point p, Point t) {
 }
 
 PathCommandItem straight_cubic(Point from, Point to, std::size_t index) {
-    return PathCommandItem{CubicSegment{third_of_way(from, to), two_thirds_of_way(from, to)}, from,
-                           to, index, 'C'};
+    return cubic_item(from, third_of_way(from, to), two_thirds_of_way(from, to), to, index);
 }
 
 }  // namespace
@@ -317,7 +280,7 @@ Result<std::vector<PathCommandItem>> reverse_subpath_items(std::span<const PathC
 
 Result<void> reverse_subpaths(PathData& path, std::optional<std::size_t> item_index) {
     const Items chained = rechain_path_items(path.items);
-    const std::vector<Range> ranges = subpath_ranges(chained);
+    const std::vector<SubpathRange> ranges = subpath_ranges(chained);
     std::optional<std::size_t> chosen;
     if (item_index) {
         chosen = range_holding(chained, ranges, *item_index);
@@ -343,21 +306,16 @@ Result<void> change_origin(PathData& path, std::size_t index, bool subpath_mode)
     return subpath_mode ? change_subpath_order(path, index) : change_item_origin(path, index);
 }
 
-Result<void> to_cubics(PathData& path) {
-    const Items chained = rechain_path_items(path.items);
-    Items out;
-    out.reserve(chained.size());
-    Point current{};
-    Point start{};
+Result<void> CubicConverter::convert(std::span<const PathCommandItem> chained, std::vector<PathCommandItem>& out) {
     for (const PathCommandItem& item : chained) {
         switch (item.command) {
             case 'M':
                 out.push_back(item);
-                start = current = item.to;
+                start_ = current_ = item.to;
                 break;
             case 'L':
-                out.push_back(straight_cubic(current, item.to, item.index));
-                current = item.to;
+                out.push_back(straight_cubic(current_, item.to, item.index));
+                current_ = item.to;
                 break;
             case 'Q': {
                 const auto* quad = std::get_if<QuadSegment>(&item.kind);
@@ -367,33 +325,40 @@ Result<void> to_cubics(PathData& path) {
                 const Point t = item.to;
                 const Point c1{f.x + 2.0 * (k.x - f.x) / 3.0, f.y + 2.0 * (k.y - f.y) / 3.0};
                 const Point c2{t.x + 2.0 * (k.x - t.x) / 3.0, t.y + 2.0 * (k.y - t.y) / 3.0};
-                out.push_back(PathCommandItem{CubicSegment{c1, c2}, f, t, item.index, 'C'});
-                current = t;
+                out.push_back(cubic_item(f, c1, c2, t, item.index));
+                current_ = t;
                 break;
             }
             case 'C':
                 out.push_back(item);
-                current = item.to;
+                current_ = item.to;
                 break;
             case 'A': {
                 auto pieces = arc_to_cubic_segments(item);
                 if (!pieces) return forward(pieces.error());
                 for (PathCommandItem& piece : *pieces) out.push_back(std::move(piece));
-                if (!pieces->empty()) current = out.back().to;
+                if (!pieces->empty()) current_ = out.back().to;
                 break;
             }
             case 'Z':
-                if (!points_coincide(current, start)) {
-                    out.push_back(straight_cubic(current, start, item.index));
+                if (!points_coincide(current_, start_)) {
+                    out.push_back(straight_cubic(current_, start_, item.index));
                 }
-                out.push_back(close_item(start, start, item.index));
-                current = start;
+                out.push_back(close_item(start_, start_, item.index));
+                current_ = start_;
                 break;
             default:
-                return fail("Unsupported segment for cubic conversion: " +
-                            std::string(1, item.command));
+                return fail("Unsupported segment for cubic conversion: " + std::string(1, item.command));
         }
     }
+    return {};
+}
+
+Result<void> to_cubics(PathData& path) {
+    const Items chained = rechain_path_items(path.items);
+    Items out;
+    out.reserve(chained.size());
+    if (Result<void> done = CubicConverter().convert(chained, out); !done) return done;
     commit_items(path, std::move(out));
     path.relative = false;
     return {};

@@ -49,4 +49,18 @@ Result<void> change_origin(PathData& path, std::size_t index, bool subpath_mode)
 // cubic conversion: {letter}", "arc_to_cubic_segments requires an A segment".
 Result<void> to_cubics(PathData& path);
 
+// The conversion of to_cubics in installments, for items that arrive in
+// batches (from read_path_data): each call appends the converted form of the
+// next chained items to `out`, neither re-linked nor renumbered.
+// Invariant: `current_` and `start_` are the current point and the subpath
+// start after the items converted so far ((0,0) before any).
+class CubicConverter {
+  public:
+    Result<void> convert(std::span<const PathCommandItem> chained, std::vector<PathCommandItem>& out);
+
+  private:
+    Point current_{};
+    Point start_{};
+};
+
 }  // namespace krelo::pathdata

@@ -20,7 +20,8 @@ namespace krelo::svg {
 //   doctype, comments, PIs, further top-level elements: not an error).
 // - Inside it: comments, CDATA sections, PIs and text become nodes; adjacent
 //   character data is merged; text made only of space, tab, CR and LF is
-//   dropped; other text is kept exactly (not trimmed).
+//   dropped, except inside a `text` element (is_text_element), at any depth;
+//   other text is kept exactly (not trimmed).
 // - Predefined entities, character references and general entities declared
 //   in the internal DTD subset are expanded; a reference to an undefined
 //   entity fails, as does any reference to an external entity (nothing is
@@ -46,10 +47,19 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text);
 //   that follows markup (text stays where it falls).
 // - `pretty` false: no added layout; then whitespace runs between ">" and
 //   "<" are removed and every " />" becomes "/>".
+// Inside a `text` element (is_text_element) both modes write the content as
+// it is: no layout is added and no whitespace removed, since there white
+// space between tags is part of the text a renderer draws.
 // The result is trimmed of Unicode White_Space at both ends.
 // Fails with "Could not serialize SVG: {}" only when `pretty` is set and
 // `indent` exceeds pathdata::kMaxWriterCount (`indent` is unused without
 // `pretty`).
 Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent);
+
+// True for a `text` element, where white space between tags, even white
+// space alone, is a visible part of the text ("<tspan>Hello</tspan>
+// <tspan>World</tspan>" draws two words apart): reading keeps it and writing
+// neither adds nor removes any, at any depth inside the element.
+inline bool is_text_element(const XmlElement& element) { return element.name == "text"; }
 
 }  // namespace krelo::svg

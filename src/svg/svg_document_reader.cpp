@@ -11,7 +11,9 @@
 // - parsing stops right after the end tag of the first top-level element,
 //   so what follows it (even a second element) is never looked at;
 // - character data arrives in pieces and is merged before the
-//   whitespace-only test;
+//   whitespace-only test, which drops layout between tags but never text
+//   inside a `text` element, where a space between two words is a visible
+//   character;
 // - with an external DTD expat skips references to undeclared entities
 //   silently; every such reference is made an error here, in content and in
 //   attribute values alike;
@@ -77,8 +79,9 @@ bool is_predefined_entity(std::string_view name) {
 // element child of the one before it, so growing the children of the
 // innermost element never moves an element that `open_` points to.
 // `pending_text_` holds the character data seen since the last other event
-// (merged pieces); it is flushed into a Text node (or dropped when blank)
-// before anything else is added. `declared_scope_` is set only between the
+// (merged pieces); it is flushed into a Text node (or dropped when blank
+// outside every `text` element) before anything else is added.
+// `open_text_elements_` counts the `text` elements among `open_`. `declared_scope_` is set only between the
 // namespace declarations of a start tag and that start tag. After the first
 // error only stopping continues.
 class TreeBuilder {
@@ -147,7 +150,7 @@ class TreeBuilder {
 
     void flush_text() {
         if (pending_text_.empty()) return;
-        if (!is_xml_space_only(pending_text_)) {
+        if (open_text_elements_ > 0 || !is_xml_space_only(pending_text_)) {
             innermost_children().emplace_back(XmlText{pending_text_});
         }
         pending_text_.clear();
@@ -206,12 +209,14 @@ class TreeBuilder {
         }
         open_.push_back(element);
         read_start_tag(name, atts, *element);
+        if (is_text_element(*element)) ++open_text_elements_;
     }
 
     static void XMLCALL on_end(void* data, const XML_Char*) {
         TreeBuilder& b = self(data);
         if (b.error_) return;
         b.flush_text();
+        if (is_text_element(*b.open_.back())) --b.open_text_elements_;
         b.open_.pop_back();
         if (b.open_.empty()) {
             // Everything after the first top-level element is dropped, so
@@ -377,6 +382,7 @@ class TreeBuilder {
     std::string pending_text_;
     std::string cdata_text_;
     std::size_t copied_bindings_ = 0;
+    std::size_t open_text_elements_ = 0;
     bool in_cdata_ = false;
     bool root_finished_ = false;
     bool lenient_entities_ = false;

@@ -4,8 +4,9 @@
 // " />" becomes "/>" (childless elements are closed with "/>" directly, and
 // the raw contents of comments, CDATA sections and PIs, the only other
 // places where ">" is not escaped, are squeezed as they are written), then
-// whitespace between tags is removed in one linear pass; finally the ends
-// are trimmed. The two compact rules commute: a removed run is followed by
+// whitespace between tags is removed in one linear pass, except inside
+// `text` elements, whose spans the writer records; finally the ends are
+// trimmed. The two compact rules commute: a removed run is followed by
 // "<", a removed space by "/".
 
 #include <array>
@@ -101,9 +102,18 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
     out.append(text.data() + run, text.size() - run);
 }
 
+// The content of a `text` element in the output: offsets [begin, end).
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 // Serializes a tree.
 //
-// Invariant: `scope_` maps each prefix to the URI that the open elements
+// Invariants: `text_depth_` counts the open `text` elements; while it is not
+// zero no layout is added. `text_spans_` holds, in output order, the
+// [begin, end) offsets of the content of every outermost `text` element
+// written so far. `scope_` maps each prefix to the URI that the open elements
 // have written for it (the innermost declaration wins; the default binding
 // is empty when absent); `undo_` records, for every binding written, the
 // prefix and the URI it had before, so closing an element restores the
@@ -115,6 +125,7 @@ class DocumentWriter {
     DocumentWriter(bool pretty, std::size_t indent) : pretty_(pretty), indent_(indent) { out_.reserve(4096); }
 
     std::string take() { return std::move(out_); }
+    const std::vector<TextSpan>& text_spans() const { return text_spans_; }
 
     void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth) {
         std::size_t scope_mark = undo_.size();
@@ -132,7 +143,11 @@ class DocumentWriter {
             out_ += pretty_ ? " />" : "/>";
         } else {
             out_ += '>';
+            const bool opens_text = is_text_element(element);
+            const std::size_t content_begin = out_.size();
+            if (opens_text) ++text_depth_;
             write_children(element, depth);
+            if (opens_text && --text_depth_ == 0) text_spans_.push_back(TextSpan{content_begin, out_.size()});
             out_ += "</";
             append_name(element);
             out_ += '>';
@@ -202,9 +217,10 @@ class DocumentWriter {
     }
 
     // Writes the children of an element at `depth` (the root is 0). In pretty
-    // mode markup that follows markup starts an indented line; text stays
-    // where it falls.
+    // mode markup that follows markup starts an indented line, outside `text`
+    // elements; text stays where it falls.
     void write_children(const XmlElement& element, std::size_t depth) {
+        const bool layout = pretty_ && text_depth_ == 0;
         bool last_was_markup = true;  // the element's own start tag
         for (const XmlNode& child : element.children) {
             if (const auto* text = std::get_if<XmlText>(&child)) {
@@ -217,7 +233,7 @@ class DocumentWriter {
                 last_was_markup = false;
                 continue;
             }
-            if (pretty_ && last_was_markup) new_line(depth + 1);
+            if (layout && last_was_markup) new_line(depth + 1);
             last_was_markup = true;
             if (const auto* sub = std::get_if<XmlElement>(&child)) {
                 write_element(*sub, element.namespaces.get(), depth + 1);
@@ -227,7 +243,7 @@ class DocumentWriter {
                 append_pi(std::get<XmlProcessingInstruction>(child));
             }
         }
-        if (pretty_ && last_was_markup) new_line(depth);
+        if (layout && last_was_markup) new_line(depth);
     }
 
     // In compact mode, replaces every " />" written since `from` by "/>".
@@ -278,15 +294,19 @@ class DocumentWriter {
 
     bool pretty_;
     std::size_t indent_;
+    std::size_t text_depth_ = 0;
     std::string out_;
+    std::vector<TextSpan> text_spans_;
     std::map<std::string_view, std::string_view, std::less<>> scope_;
     std::vector<std::pair<std::string_view, std::optional<std::string_view>>> undo_;
 };
 
 // Removes every run of White_Space that follows a ">" and is followed by a
-// "<", in place. The scan resumes right after each run, which may itself be
-// a ">". Stretches without ">" are moved in bulk.
-void remove_space_between_tags(std::string& text) {
+// "<", in place, except runs that start inside one of `kept` (ascending
+// [begin, end) offsets into `text`). The scan resumes right after each run,
+// which may itself be a ">". Stretches without ">" are moved in bulk.
+void remove_space_between_tags(std::string& text, const std::vector<TextSpan>& kept) {
+    auto next_kept = kept.begin();
     std::string_view view(text);
     char* data = text.data();
     std::size_t write = 0;
@@ -303,6 +323,8 @@ void remove_space_between_tags(std::string& text) {
             unsigned char next = static_cast<unsigned char>(view[read]);
             if (next == '<' || (next > ' ' && next < 0x80)) continue;  // no whitespace here
         }
+        while (next_kept != kept.end() && next_kept->end <= read) ++next_kept;
+        if (next_kept != kept.end() && next_kept->begin <= read) continue;
         std::size_t run_end = read;
         while (std::size_t length = white_space_length_at(view, run_end)) run_end += length;
         if (run_end != read && run_end < view.size() && view[run_end] == '<') read = run_end;
@@ -320,7 +342,7 @@ Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std:
     writer.write_element(root, nullptr, 0);
     std::string text = writer.take();
     if (!pretty) {
-        remove_space_between_tags(text);
+        remove_space_between_tags(text, writer.text_spans());
     }
     std::string_view trimmed = trim_white_space(text);
     if (trimmed.size() != text.size()) {

@@ -7,8 +7,8 @@
 #include "base/decimal.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
-#include "svg/number_list.h"
 #include "svg/svg_document.h"
+#include "svg/user_units.h"
 
 namespace krelo::svg {
 
@@ -78,10 +78,9 @@ Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std
     // Derive the coordinate system from the old size before it changes, so
     // the drawing scales with the new size.
     if (!get_attr_local(*root, "viewBox")) {
-        const auto w = read_first_number(get_attr_local(*root, "width").value_or(""));
-        const auto h = read_first_number(get_attr_local(*root, "height").value_or(""));
-        if (w && h && *w >= 0.0 && *h >= 0.0) {
-            set_attr(*root, "viewBox", format_viewbox_numbers(0.0, 0.0, *w, *h, kDefaultViewBoxPrecision));
+        if (const auto box = viewbox_from_size(*root)) {
+            set_attr(*root, "viewBox",
+                     format_viewbox_numbers(box->min_x, box->min_y, box->width, box->height, kDefaultViewBoxPrecision));
         }
     }
     if (width) set_attr(*root, "width", normalize_number_attribute(*width));

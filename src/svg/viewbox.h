@@ -35,8 +35,9 @@ Result<std::string> set_svg_viewbox(std::string_view svg_text, std::string_view 
                                     std::optional<std::size_t> precision, bool remove_dimensions);
 
 // Sets the root svg's width and/or height to the given texts (normalized).
-// A root without viewBox first gets "0 0 w h" from its old numeric size, so
-// the drawing scales with the new size. Failures are ErrorKind::ValueError:
+// A root without viewBox first gets "0 0 w h" from its old size in user units
+// (viewbox_from_size, user_units.h: none for a relative size), so the
+// drawing scales with the new size. Failures are ErrorKind::ValueError:
 // the parse or write message, or "Root element is not <svg>".
 Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std::string_view> width,
                                     std::optional<std::string_view> height);

@@ -1,8 +1,10 @@
 """The path-data functions: parse_path_json, path_to_absolute, path_to_relative,
 transform_path and path_to_cubics."""
 
+import functools
 import inspect
 import json
+import random
 
 import pytest
 
@@ -153,3 +155,51 @@ def test_long_paths_round_trip():
     result = _krelo.path_to_absolute("M0 0 " + text)
     assert result == "M0 0 " + text
     assert _krelo.path_to_absolute(result, 4, True).count("L") == 20000
+
+
+# The size in which the functions hand their results over to Python.
+PIECE = 2 ** 20
+
+
+@functools.lru_cache(maxsize=None)
+def mixed_path(count):
+    """A path of every command, absolute and relative, long enough that the
+    functions hand their results over in several pieces."""
+    rnd = random.Random(3)
+    pieces = ["M1 2"]
+    shapes = ["L{} {}", "l{} {}", "H{}", "v{}", "C{} {} {} {} {} {}", "s{} {} {} {}", "Q{} {} {} {}",
+              "t{} {}", "A{} {} {} 1 0 {} {}", "Z", "m{} {}"]
+    for _ in range(count):
+        shape = rnd.choice(shapes)
+        numbers = [round(rnd.uniform(1, 500), rnd.randint(0, 4)) for _ in range(shape.count("{}"))]
+        pieces.append(shape.format(*numbers))
+    return " ".join(pieces)
+
+
+def test_long_results_agree_with_the_class():
+    text = mixed_path(40000)
+    path = _krelo.PathData
+    listing = _krelo.parse_path_json(text)
+    assert len(listing) > 2 * PIECE
+    assert listing == path.parse(text).command_items_json()
+    assert _krelo.path_to_absolute(text, 3, True) == path.parse(text).to_string(3, True)
+    relative = path.parse(text)
+    relative.set_relative(True)
+    assert _krelo.path_to_relative(text) == relative.to_string()
+    matrix = [0.5, 1, -1, 0.5, 3, 4]
+    moved = path.parse(text)
+    moved.transform(matrix)
+    assert _krelo.transform_path(text, matrix, 2) == moved.to_string(2)
+    cubics = path.parse(text)
+    cubics.to_cubics()
+    assert _krelo.path_to_cubics(text) == cubics.to_string()
+
+
+@pytest.mark.parametrize("name, args", [
+    ("parse_path_json", ()), ("path_to_absolute", ()), ("path_to_cubics", ()),
+    ("transform_path", ([1, 0, 0, 1, 0, 0],)), ("transform_path", ([1, 0, 0],)),
+])
+def test_a_fault_at_the_end_of_a_long_path_is_reported(name, args):
+    with pytest.raises(ValueError) as caught:
+        getattr(_krelo, name)(mixed_path(40000) + " L1", *args)
+    assert caught.value.args == ("Unexpected end of path data",)

@@ -128,16 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptimizeCase{"safe", "M0 0 C0 0 0 0 0 0 L10 0", "M0 0 L10 0"},
         OptimizeCase{"safe", "M0 0 Q0 0 0 0 L10 0", "M0 0 L10 0"},
         OptimizeCase{"safe", "M0 0 A5 5 0 0 1 0 0", "M0 0 A5 5 0 0 1 0 0"},
-        OptimizeCase{"safe", "M0 0 Z", "M0 0"},
-        OptimizeCase{"safe", "M0 0 L0 0 Z", "M0 0"},
+        // A subpath that draws nothing but zero-length segments keeps the
+        // first one: it draws a dot with a round or square cap.
+        OptimizeCase{"safe", "M0 0 Z", "M0 0 Z"},
+        OptimizeCase{"safe", "M0 0 L0 0 Z", "M0 0 L0 0"},
         OptimizeCase{"safe", "Z L1 1", "L1 1"},
         OptimizeCase{"safe", "M0 0 L10 0 Z Z", "M0 0 L10 0 Z Z"},
         OptimizeCase{"safe", "M0 0 M5 5 L6 6", "M0 0 M5 5 L6 6"},
-        OptimizeCase{"all", "M0 0 Z", ""},
+        OptimizeCase{"all", "M0 0 Z", "M0 0 Z"},
         OptimizeCase{"removeOrphanDots", "M0 0 M5 5 L6 6", "M5 5 L6 6"},
         OptimizeCase{"removeOrphanDots", "M0 0 L1 1 M10 10", "M0 0 L1 1"},
         OptimizeCase{"removeOrphanDots", "M0 0 M1 1 M2 2 L3 3 M4 4 M5 5", "M2 2 L3 3"},
-        OptimizeCase{"removeOrphanDots", "M0 0 L0 0 M1 1 L2 2", "M1 1 L2 2"},
+        OptimizeCase{"removeOrphanDots", "M0 0 L0 0 M1 1 L2 2", "M0 0 L0 0 M1 1 L2 2"},
         OptimizeCase{"closed", "M0 0 L10 0 L10 10 L0 0", "M0 0 L10 0 L10 10 Z"},
         OptimizeCase{"closed", "M0 0 L10 0 L10 10 L0 0 M5 5 L6 5 L5 5",
                      "M0 0 L10 0 L10 10 Z M5 5 L6 5 Z"},
@@ -145,13 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptimizeCase{"closed", "M0 0 L10 0 L10 10 L0 0.001", "M0 0 L10 0 L10 10 L0 0.001"},
         OptimizeCase{"closed", "L10 0 L0 0", "L10 0 L0 0"},
         OptimizeCase{"useClosePath", "M0 0 L0 0", "M0 0 Z"},
-        OptimizeCase{"closed", "M0 0 L0 0", "M0 0"},
+        OptimizeCase{"closed", "M0 0 L0 0", "M0 0 Z"},
         OptimizeCase{"size", "M123.456 789.012 L124 790 L0 0",
                      "M0 0 L124 790 L123.456 789.012"},
         OptimizeCase{"size", "M0 0 L10 0", "M0 0 L10 0"},
+        // Subpaths are reversed all together or not at all.
         OptimizeCase{"size", "M0 0 L10 0 M123.456 789.012 L124 790 L0 0",
-                     "M0 0 L10 0 M0 0 L124 790 L123.456 789.012"},
-        OptimizeCase{",", "M0 0 L0 0 Z", "M0 0 L0 0 Z"}));
+                     "M10 0 L0 0 M0 0 L124 790 L123.456 789.012"},
+        OptimizeCase{",", "M0 0 L0 0 Z", "M0 0 L0 0 Z"}),
+    (testing::NamedBy<&OptimizeCase::profile, &OptimizeCase::input>()));
 
 // Mended fault: a curve whose ends meet but whose control points stand away
 // draws a loop; the default profile must keep it.
@@ -182,6 +186,54 @@ TEST(OptimizePathTest, ClosePathReplacesOnlyStraightLines) {
         const std::string before = plain_text(path);
         ASSERT_TRUE(optimize_path(path, "closed").has_value());
         EXPECT_EQ(plain_text(path), before) << input;
+    }
+}
+
+// Mended fault: removing the only segment of a subpath that has zero
+// length deleted the dot it draws with a round or square cap.
+TEST(OptimizePathTest, KeepsTheDotOfASubpathOfZeroLength) {
+    const struct {
+        const char* profile;
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"safe", "M5 5 L5 5", "M5 5 L5 5"},
+        {"safe", "m5 5 h0", "M5 5 L5 5"},
+        {"safe", "M5 5 L5 5 L5 5 C5 5 5 5 5 5 Z", "M5 5 L5 5"},
+        {"all", "M5 5 Q5 5 5 5", "M5 5 Q5 5 5 5"},
+        {"all", "M0 0 L9 0 M5 5 L5 5 M1 1 Z M7 7", "M0 0 L9 0 M5 5 Z M1 1 Z"},
+        {"size", "M5 5 Z", "M5 5 Z"},
+        // Beside a segment that draws, a zero-length one still goes.
+        {"safe", "M5 5 L5 5 L9 5", "M5 5 L9 5"},
+        {"safe", "M5 5 Z L9 5", "M5 5 L9 5"},
+        {"all", "M5 5 L5 5 Z L5 9 L5 9", "M5 5 L5 9"},
+    };
+    for (const auto& c : cases) {
+        PathData path = parsed(c.input);
+        ASSERT_TRUE(optimize_path(path, c.profile).has_value());
+        EXPECT_EQ(plain_text(path), c.expected) << c.profile << " on " << c.input;
+        EXPECT_TRUE(well_formed(path));
+    }
+}
+
+// Mended fault: reversing one subpath of several flipped its winding
+// against the others, so under the nonzero rule a hole filled. Reversal
+// now takes all subpaths together, only when the whole path writes shorter.
+TEST(OptimizePathTest, ReversesAllSubpathsOrNone) {
+    const struct {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        // Reversing only the hole would write shorter; reversing both does not.
+        {"M10 10 L90 10 L90 90 L10 90 Z M70.5 30.25 L30 30 L30 70 L70 70",
+         "M10 10 L90 10 L90 90 L10 90 Z M70.5 30.25 L30 30 L30 70 L70 70"},
+        {"M0 0 L10 0 M123.456 789.012 L124 790 L0 0 M5 5 L6 6",
+         "M10 0 L0 0 M0 0 L124 790 L123.456 789.012 M6 6 L5 5"},
+    };
+    for (const auto& c : cases) {
+        PathData path = parsed(c.input);
+        ASSERT_TRUE(optimize_path(path, "useReverse").has_value());
+        EXPECT_EQ(plain_text(path), c.expected) << c.input;
     }
 }
 

@@ -99,7 +99,8 @@ TEST(WritePathData, DoesNotNeedChainedItems) {
 
 // Installments of any size give the text of one write, with every form and
 // flag (relative output and the shorter-form choice carry reader points and
-// marks from one installment to the next).
+// marks from one installment to the next), also when the text is drained
+// after each installment (the separator before the next piece is kept).
 TEST(PathTextWriter, InstallmentsGiveTheTextOfOneWrite) {
     std::string text = "M1 2";
     for (int i = 0; i < 400; ++i) {
@@ -116,10 +117,17 @@ TEST(PathTextWriter, InstallmentsGiveTheTextOfOneWrite) {
                 const std::string whole = write_path_data(items, 3, minify, relative, flags);
                 for (const std::size_t step : {1u, 7u, 1000u}) {
                     PathTextWriter writer(3, minify, relative, flags, 0);
+                    PathTextWriter drained_writer(3, minify, relative, flags, 0);
+                    std::string drained;
                     for (std::size_t i = 0; i < items.size(); i += step) {
-                        writer.write(std::span(items).subspan(i, std::min(step, items.size() - i)));
+                        const auto installment = std::span(items).subspan(i, std::min(step, items.size() - i));
+                        writer.write(installment);
+                        drained_writer.write(installment);
+                        drained += drained_writer.text();
+                        drained_writer.clear_text();
                     }
                     EXPECT_EQ(writer.take_text(), whole) << step << relative << minify;
+                    EXPECT_EQ(drained, whole) << step << relative << minify;
                 }
             }
         }

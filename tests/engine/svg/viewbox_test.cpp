@@ -114,8 +114,12 @@ TEST(ResizeSvgText, DerivesViewBoxFromTheOldSize) {
         {R"(<svg width="100"/>)", std::nullopt, "7", R"(<svg width="100" height="7"/>)"},
         {R"(<svg width="-5" height="5"/>)", "1", std::nullopt, R"(<svg width="1" height="5"/>)"},
         {R"(<svg width="auto" height="5"/>)", "1", std::nullopt, R"(<svg width="1" height="5"/>)"},
+        // Sizes count in user units; a relative size gives no viewBox.
         {R"(<svg width="50%" height="25.1234567"/>)", std::nullopt, std::nullopt,
-         R"(<svg width="50%" height="25.1234567" viewBox="0 0 50 25.123457"/>)"},
+         R"(<svg width="50%" height="25.1234567"/>)"},
+        {R"(<svg width="3in" height="25.1234567"/>)", std::nullopt, std::nullopt,
+         R"(<svg width="3in" height="25.1234567" viewBox="0 0 288 25.123457"/>)"},
+        {R"(<svg width="10mm" height="2em"/>)", "5mm", std::nullopt, R"(<svg width="5mm" height="2em"/>)"},
         {R"(<svg/>)", "12.3456789", "50%", R"(<svg width="12.345679" height="50%"/>)"},
         {R"(<svg/>)", "", "1e3", R"(<svg width="" height="1000"/>)"},
         {"<svg width=\"4\" height=\"3\">\n  <g/>\n</svg>", std::nullopt, std::nullopt,

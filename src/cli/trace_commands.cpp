@@ -1,0 +1,86 @@
+// The trace and trace2 commands: a PNG file traced into filled SVG paths,
+// with the tracer's own options (trace) or the VTracer-named ones (trace2).
+
+#include <optional>
+#include <string>
+
+#include "cli/cli_io.h"
+#include "cli/command_table.h"
+#include "cli/option_reader.h"
+#include "trace/png_reader.h"
+#include "trace/traced_svg.h"
+#include "trace/vtracer_trace.h"
+
+namespace krelo::cli {
+namespace {
+
+struct TraceCommandOptions {
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool components_json = false;
+    trace::TraceOptionsCore trace;
+};
+
+const json::OptionTable<TraceCommandOptions>& trace_command_table() {
+    using O = TraceCommandOptions;
+    static const auto table = json::OptionTable<O>()
+                                  .option("--input", &O::input)
+                                  .alias("-i")
+                                  .option("--output", &O::output)
+                                  .alias("-o")
+                                  .option("--components-json", &O::components_json)
+                                  .include(&O::trace, trace::trace_option_table());
+    return table;
+}
+
+struct Trace2CommandOptions {
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    trace::VTracerOptionsCore vtracer;
+};
+
+const json::OptionTable<Trace2CommandOptions>& trace2_command_table() {
+    using O = Trace2CommandOptions;
+    static const auto table = json::OptionTable<O>()
+                                  .option("--input", &O::input)
+                                  .alias("-i")
+                                  .option("--output", &O::output)
+                                  .alias("-o")
+                                  .include(&O::vtracer, trace::vtracer_option_table());
+    return table;
+}
+
+}  // namespace
+
+// Words, then --input, then the file, then the tracer's own checks.
+Result<CommandOutput> run_trace_command(std::span<const std::string> words) {
+    TraceCommandOptions options;
+    if (auto read = read_command_options(words, trace_command_table(), options); !read) return forward(read.error());
+    if (!options.input) return fail("--input is required");
+    auto image = trace::read_png(*options.input);
+    if (!image) return forward(image.error());
+    auto traced = options.components_json ? trace::trace_components_json(*image, options.trace)
+                                          : trace::trace_image_to_svg(*image, options.trace);
+    if (!traced) return forward(traced.error());
+    auto out = write_cli_output(std::move(*traced), options.output);
+    if (!out) return forward(out.error());
+    return CommandOutput{std::move(*out)};
+}
+
+// Words, then --input, then the values checked through the same JSON
+// reading as the Python entry (a non-finite --segment-length is written as
+// null and refused there), then the file.
+Result<CommandOutput> run_trace2_command(std::span<const std::string> words) {
+    Trace2CommandOptions options;
+    if (auto read = read_command_options(words, trace2_command_table(), options); !read) return forward(read.error());
+    if (!options.input) return fail("--input is required");
+    auto checked = trace::parse_vtracer_options_json(trace::write_vtracer_options_json(options.vtracer));
+    if (!checked) return forward(checked.error());
+    auto traced = trace::trace_png_vtracer(*options.input, *checked);
+    if (!traced) return forward(traced.error());
+    auto out = write_cli_output(std::move(*traced), options.output);
+    if (!out) return forward(out.error());
+    return CommandOutput{std::move(*out)};
+}
+
+}  // namespace krelo::cli

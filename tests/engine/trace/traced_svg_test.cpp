@@ -1,0 +1,136 @@
+// The traced SVG document and the components report: exact texts for small
+// images, group and region order, the region filter, sizes and titles, and
+// the order of the option checks.
+#include "trace/traced_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "trace_test_support.h"
+
+namespace krelo::trace {
+namespace {
+
+using namespace testing;
+
+TraceOptionsCore with(auto change) {
+    TraceOptionsCore options;
+    options.min_area = 1;
+    change(options);
+    return options;
+}
+
+std::string svg_of(const ImageCore& image, const TraceOptionsCore& options) {
+    Result<std::string> svg = trace_image_to_svg(image, options);
+    return svg ? *svg : "error: " + svg.error().message;
+}
+
+std::string components_of(const ImageCore& image, const TraceOptionsCore& options) {
+    Result<std::string> json = trace_components_json(image, options);
+    return json ? *json : "error: " + json.error().message;
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr std::string_view kOpen = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"";
+
+TEST(TracedSvg, OnePixel) {
+    const ImageCore image = image_from_rows({"k"});
+    EXPECT_EQ(svg_of(image, with([](auto&) {})),
+              std::string(kOpen) + "0 0 1 1\">\n  <path fill=\"#000000\" fill-rule=\"evenodd\" d=\"M0 0 L1 0 L1 1 L0 1 Z\"/>\n</svg>");
+    EXPECT_EQ(components_of(image, with([](auto&) {})),
+              R"({"components":[{"area":1,"bbox":{"height":1.0,"width":1.0,"x":0.0,"y":0.0},"color":"#000000",)"
+              R"("d":"M0 0 L1 0 L1 1 L0 1 Z","pixel_bbox":{"height":1,"width":1,"x":0,"y":0}}],)"
+              R"("height":1.0,"viewBox":"0 0 1 1","width":1.0})");
+    // The default min_area of 4 drops it.
+    EXPECT_EQ(svg_of(image, TraceOptionsCore{}), "error: No traceable components survived --min-area");
+    EXPECT_EQ(components_of(image, TraceOptionsCore{}), "error: No traceable components survived --min-area");
+}
+
+TEST(TracedSvg, GroupsRegionsTitleAndSize) {
+    // Red: two regions (3 cells, then 1); green: 2 cells; blue: 2 cells.
+    // Green and blue tie on size: #0000ff comes before #00ff00.
+    const ImageCore image = image_from_rows({"rr.gg", "r..bb", "....r"});
+    const TraceOptionsCore options = with([](auto& o) { o.mode = "exact"; o.scale = 2; o.title = "A&B <\"x\">"; });
+    EXPECT_EQ(svg_of(image, options),
+              std::string(kOpen) +
+                  "0 0 10 6\">\n"
+                  "  <title>A&amp;B &lt;&quot;x&quot;&gt;</title>\n"
+                  "  <path fill=\"#ff0000\" fill-rule=\"evenodd\" d=\"M0 0 L4 0 L4 2 L2 2 L2 4 L0 4 Z M8 4 L10 4 L10 6 L8 6 Z\"/>\n"
+                  "  <path fill=\"#0000ff\" fill-rule=\"evenodd\" d=\"M6 2 L10 2 L10 4 L6 4 Z\"/>\n"
+                  "  <path fill=\"#00ff00\" fill-rule=\"evenodd\" d=\"M6 0 L10 0 L10 2 L6 2 Z\"/>\n"
+                  "</svg>");
+    EXPECT_EQ(components_of(image, options),
+              R"({"components":[)"
+              R"({"area":3,"bbox":{"height":4.0,"width":4.0,"x":0.0,"y":0.0},"color":"#ff0000","d":"M0 0 L4 0 L4 2 L2 2 L2 4 L0 4 Z","pixel_bbox":{"height":2,"width":2,"x":0,"y":0}},)"
+              R"({"area":1,"bbox":{"height":2.0,"width":2.0,"x":8.0,"y":4.0},"color":"#ff0000","d":"M8 4 L10 4 L10 6 L8 6 Z","pixel_bbox":{"height":1,"width":1,"x":4,"y":2}},)"
+              R"({"area":2,"bbox":{"height":2.0,"width":4.0,"x":6.0,"y":2.0},"color":"#0000ff","d":"M6 2 L10 2 L10 4 L6 4 Z","pixel_bbox":{"height":1,"width":2,"x":3,"y":1}},)"
+              R"({"area":2,"bbox":{"height":2.0,"width":4.0,"x":6.0,"y":0.0},"color":"#00ff00","d":"M6 0 L10 0 L10 2 L6 2 Z","pixel_bbox":{"height":1,"width":2,"x":3,"y":0}}],)"
+              R"("height":6.0,"viewBox":"0 0 10 6","width":10.0})");
+    // min_area 2 leaves red's single cell out; 3 leaves only red.
+    EXPECT_EQ(svg_of(image, with([](auto& o) { o.mode = "exact"; o.min_area = 3; })),
+              std::string(kOpen) + "0 0 5 3\">\n  <path fill=\"#ff0000\" fill-rule=\"evenodd\" d=\"M0 0 L2 0 L2 1 L1 1 L1 2 L0 2 Z\"/>\n</svg>");
+}
+
+TEST(TracedSvg, ComponentsOrderBySizeThenTopThenLeft) {
+    // Discovery order: (0,0) 1 cell, (0,2) 2 cells, (2,0) 2 cells, (2,3) 1 cell, (3,1) 1 cell.
+    const ImageCore image = image_from_rows({"k.k.", "..k.", "k..k", "k.k."});
+    Result<std::string> json = trace_components_json(image, with([](auto&) {}));
+    ASSERT_TRUE(json);
+    std::vector<std::string> boxes;
+    for (std::size_t at = json->find("pixel_bbox"); at != std::string::npos; at = json->find("pixel_bbox", at + 1)) {
+        const std::size_t open = at + 13;  // past pixel_bbox":{
+        boxes.push_back(json->substr(open, json->find('}', at) - open));
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         R"("height":2,"width":1,"x":2,"y":0)", R"("height":2,"width":1,"x":0,"y":2)",
+                         R"("height":1,"width":1,"x":0,"y":0)", R"("height":1,"width":1,"x":3,"y":2)",
+                         R"("height":1,"width":1,"x":2,"y":3)"}));
+}
+
+TEST(TracedSvg, SizesAreWrittenWithTheDecimals) {
+    ImageCore image = image_from_rows({"kkkkkkk", "kkkkkkk"});
+    EXPECT_EQ(svg_of(image, with([](auto& o) { o.scale = 0.3; o.decimals = 1; })).substr(0, kOpen.size() + 13),
+              std::string(kOpen) + "0 0 2.1 0.6\">");
+    EXPECT_EQ(components_of(image, with([](auto& o) { o.scale = 0.3; o.decimals = 1; })).substr(0, 68),
+              R"({"components":[{"area":14,"bbox":{"height":0.6,"width":2.1,"x":0.0,")");
+    EXPECT_NE(svg_of(image, with([](auto& o) { o.title = ""; })).find("<title></title>\n  <path"), std::string::npos);
+}
+
+TEST(TracedSvg, OptionChecksInOrder) {
+    const ImageCore image = image_from_rows({"k"});
+    const ImageCore clear = image_from_rows({"."});
+    const struct {
+        const char* name;
+        ImageCore image;
+        TraceOptionsCore options;
+        std::string svg_error, components_error;
+    } cases[] = {
+        {"curve mode first", clear, with([](auto& o) { o.curve_mode = "Pixel"; o.max_colors = 0; }),
+         "--curve-mode must be pixel or exact for krelo trace; use krelo trace2 for fitted tracing",
+         "--curve-mode must be pixel or exact for krelo trace components"},
+        {"max colors", clear, with([](auto& o) { o.max_colors = 0; o.scale = 0; }), "--max-colors must be at least 1", ""},
+        {"zero scale", clear, with([](auto& o) { o.scale = 0; }), "--scale must be greater than zero", ""},
+        {"negative scale", image, with([](auto& o) { o.scale = -1; }), "--scale must be greater than zero", ""},
+        {"NaN scale", image, with([](auto& o) { o.scale = nan; }), "--scale must be greater than zero", ""},
+        {"infinite scale", image, with([](auto& o) { o.scale = inf; }), "--scale must be greater than zero", ""},
+        {"decimals past the writer", clear, with([](auto& o) { o.decimals = 65536; }), "--decimals must be at most 65535", ""},
+        {"then the pixels", clear, with([](auto& o) { o.mode = "bad"; }), "No visible pixels found", ""},
+        {"then the mode", image, with([](auto& o) { o.mode = "bad"; }), "--mode must be palette, alpha, or exact", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(svg_of(c.image, c.options), "error: " + c.svg_error);
+        EXPECT_EQ(components_of(c.image, c.options),
+                  "error: " + (c.components_error.empty() ? c.svg_error : c.components_error));
+    }
+    // "exact" is the other accepted curve mode; decimals 65535 is accepted.
+    EXPECT_EQ(svg_of(image, with([](auto& o) { o.curve_mode = "exact"; o.decimals = 65535; })),
+              svg_of(image, with([](auto&) {})));
+}
+
+}  // namespace
+}  // namespace krelo::trace

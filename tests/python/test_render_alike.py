@@ -1,0 +1,117 @@
+"""Rewrites that must not change what a drawing shows.
+
+Each fixture is rendered with rsvg-convert as given and after the rewrite,
+and the pixels are compared. The fixtures are the smallest drawings that
+showed a fault on real drawings: spaces between words of a text, sizes in
+absolute and relative units, a path with a hole, and dots drawn by a
+zero-length segment with a round cap (rsvg-convert draws no square cap on
+a segment without direction).
+
+scripts/install-deps.sh installs rsvg-convert (librsvg2-bin), Pillow, numpy
+and a font, so these tests run wherever the suite runs; without rsvg-convert
+they are skipped.
+"""
+
+import io
+import shutil
+import subprocess
+
+import pytest
+
+import _krelo
+
+np = pytest.importorskip("numpy")
+Image = pytest.importorskip("PIL.Image")
+
+RSVG = shutil.which("rsvg-convert")
+pytestmark = pytest.mark.skipif(RSVG is None, reason="rsvg-convert (librsvg2-bin) is not installed")
+
+# A pixel differs when one premultiplied channel moves by more than this.
+CHANNEL_TOLERANCE = 40
+
+
+def render(svg_text):
+    """The drawing as an RGBA array at its own size."""
+    png = subprocess.run([RSVG, "-f", "png"], input=svg_text.encode("utf-8"),
+                         capture_output=True, check=True, timeout=60).stdout
+    rgba = np.asarray(Image.open(io.BytesIO(png)).convert("RGBA")).astype(np.int32)
+    alpha = rgba[..., 3:4]
+    return np.concatenate([rgba[..., :3] * alpha // 255, alpha], axis=2)
+
+
+def differing_pixels(before, after):
+    return int((np.abs(before - after).max(axis=2) > CHANNEL_TOLERANCE).sum())
+
+
+def document(body, size='width="100" height="100"'):
+    return '<svg xmlns="http://www.w3.org/2000/svg" %s>%s</svg>' % (size, body)
+
+
+def rewritten(svg_text):
+    """A document rewrite that keeps the size: read, then write compact."""
+    return _krelo.resize_svg(svg_text, None, None)
+
+
+def path_optimized(profile):
+    """Replaces the d attribute of the fixture's only path by its optimized text."""
+    def rewrite(svg_text):
+        start = svg_text.index(' d="') + 4
+        end = svg_text.index('"', start)
+        path = _krelo.PathData.parse(svg_text[start:end])
+        path.optimize(profile)
+        return svg_text[:start] + path.to_string() + svg_text[end:]
+    return rewrite
+
+
+TEXT = ('viewBox="0 0 240 40" width="240" height="40"',
+        '<text x="4" y="30" font-family="DejaVu Sans" font-size="20">%s</text>')
+HOLE = ('<path d="M10 10 L90 10 L90 90 L10 90 Z M70.5 30.25 L30 30 L30 70 L70 70" fill-rule="%s"/>')
+DOT = '<path d="%s" stroke="#000" stroke-width="6" stroke-linecap="%s"/>'
+UNIT_BODY = '<rect x="2" y="2" width="30" height="20" fill="#c00"/><circle cx="40" cy="30" r="8"/>'
+
+
+def unit_case(width, height):
+    return document(UNIT_BODY, 'width="%s" height="%s"' % (width, height))
+
+
+CASES = [
+    # Whitespace-only text inside text elements is kept.
+    ("space between tspans", document(TEXT[1] % "<tspan>Hello</tspan> <tspan>World</tspan>", TEXT[0]),
+     rewritten),
+    ("line break between tspans",
+     document(TEXT[1] % "\n  <tspan>Hello</tspan>\n  <tspan>World</tspan>\n", TEXT[0]), rewritten),
+    ("space deeper inside the text",
+     document(TEXT[1] % "<a><tspan>Hello</tspan> <tspan>World</tspan></a>", TEXT[0]), rewritten),
+    # A viewBox derived from an absolute size is in user units.
+    ("size in inches", unit_case("1in", "0.5in"), rewritten),
+    ("size in centimetres", unit_case("2cm", "1.5cm"), rewritten),
+    ("size in millimetres", unit_case("20mm", "15mm"), rewritten),
+    ("size in points", unit_case("72pt", "36pt"), rewritten),
+    ("size in picas", unit_case("6pc", "3pc"), rewritten),
+    ("size in pixels", unit_case("100px", "60"), rewritten),
+    # No viewBox can be derived from a relative size.
+    ("size in percent", unit_case("50%", "50%"), rewritten),
+    ("size in em", unit_case("5em", "4em"), rewritten),
+    # Reversing subpaths keeps the filled area under both fill rules.
+    ("hole, nonzero rule", document(HOLE % "nonzero"), path_optimized("size")),
+    ("hole, even-odd rule", document(HOLE % "evenodd"), path_optimized("size")),
+    ("hole, every pass", document(HOLE % "nonzero"), path_optimized("all")),
+    # A zero-length segment that is the only one of its subpath draws a dot.
+    ("dot by a line", document(DOT % ("M50 50 L50 50", "round")), path_optimized("safe")),
+    ("dot by h0", document(DOT % ("M50 50 h0", "round")), path_optimized("safe")),
+    ("dot by Z", document(DOT % ("M50 50 Z", "round")), path_optimized("safe")),
+    ("dot by Z, every pass", document(DOT % ("M50 50 Z", "round")), path_optimized("all")),
+    ("dots after a stroke", document(DOT % ("M10 10 L40 10 M50 50 L50 50 M70 70 Z", "round")),
+     path_optimized("all")),
+    ("dot by a curve", document(DOT % ("M50 50 C50 50 50 50 50 50", "round")), path_optimized("closed")),
+]
+
+
+@pytest.mark.parametrize("fixture, rewrite", [c[1:] for c in CASES], ids=[c[0] for c in CASES])
+def test_rewrite_renders_alike(fixture, rewrite):
+    result = rewrite(fixture)
+    before = render(fixture)
+    after = render(result)
+    assert before[..., 3].any(), "the fixture draws nothing (is a font installed?)"
+    assert before.shape == after.shape, result
+    assert differing_pixels(before, after) == 0, result
