@@ -72,4 +72,28 @@ std::string CascadedStyle::text() const {
     return out;
 }
 
+bool is_cascaded_style_text(std::string_view text) {
+    std::string_view previous_name;
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(text.find(';'), text.size());
+        const std::string_view piece = text.substr(0, end);
+        const std::size_t colon = piece.find(':');
+        if (colon == 0 || colon == std::string_view::npos) return false;
+        for (char c : piece) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u <= ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '(' || c == ')' || c == '/' || c == '\\' ||
+                c == '!') {
+                return false;
+            }
+        }
+        const std::string_view name = piece.substr(0, colon);
+        if (!first && !(previous_name < name)) return false;
+        previous_name = name;
+        first = false;
+        if (end == text.size()) return true;
+        text.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace krelo::optimizer

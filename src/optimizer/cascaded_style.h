@@ -11,6 +11,7 @@
 // survives beside it came later in the cascade or is important.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "optimizer/style_sheet.h"
@@ -39,5 +40,11 @@ class CascadedStyle {
   private:
     std::vector<Declaration> entries_;
 };
+
+// True when `text` is already the text that reading its declarations into a
+// CascadedStyle would write: plain ASCII "name:value" pairs without blanks,
+// quotes, parentheses, comments or escapes, names sorted and distinct. A
+// cheap test that spares re-reading styles already written in that form.
+bool is_cascaded_style_text(std::string_view text);
 
 }  // namespace krelo::optimizer

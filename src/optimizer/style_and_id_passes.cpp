@@ -381,7 +381,7 @@ void inline_styles_pass(PassContext& context) {
 
 void minify_styles(XmlElement& root) {
     svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
-        if (auto value = svg::get_attr_local(element, "style")) {
+        if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
             CascadedStyle style;
             style.add_all(read_declarations(*value));
             if (style.empty()) {
