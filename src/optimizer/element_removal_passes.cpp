@@ -19,6 +19,7 @@
 #include "optimizer/attribute_passes.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "optimizer/render_facts.h"
 #include "svg/element_utils.h"
 #include "svg/tree_walker.h"
 
@@ -63,11 +64,6 @@ bool has_element_child(const XmlElement& element) {
     return false;
 }
 
-bool is_referenced(const XmlElement& element, const TextSet& referenced) {
-    std::optional<std::string_view> id = svg::get_attr_local(element, "id");
-    return id && referenced.contains(*id);
-}
-
 // ---- scripts ------------------------------------------------------------------
 
 // Elements that run script or load a document that may: SVG's script and SVG
@@ -102,16 +98,6 @@ constexpr std::array<std::string_view, 19> kDisplayedElementNames = {
 // characters after it, so visibility never makes them removable.
 constexpr std::array<std::string_view, 4> kTextPieceNames = {"tspan", "tref", "textPath", "altGlyph"};
 
-// The value a property takes on the element itself: its style declaration
-// (trimmed) when the style attribute declares it, else the attribute as
-// written; none when neither is there.
-std::optional<std::string> own_property(const XmlElement& element, const svg::StyleMap& styles,
-                                        std::string_view property) {
-    if (const std::string* declared = styles.find(property)) return *declared;
-    if (auto attribute = svg::get_attr_local(element, property)) return std::string(*attribute);
-    return std::nullopt;
-}
-
 // What the hidden-element pass knows about the document before it starts.
 struct HiddenRules {
     TextSet referenced;
@@ -130,15 +116,16 @@ struct HiddenSummary {
 enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 
 // `is_hidden_element`: how the element's own display or visibility keeps it
-// from rendering. Values are compared exactly ("none", "hidden"); a value
-// with an importance marker or another letter case does not count.
+// from rendering: its style declaration when it has one (which beats the
+// attribute), else its attribute. Values are compared exactly ("none",
+// "hidden"); another letter case, or an importance marker on the attribute,
+// does not count.
 Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
-    const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
-    if (rules.trust_display && own_property(element, styles, "display") == "none") return Hidden::ByDisplay;
-    if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) &&
-        own_property(element, styles, "visibility") == "hidden") {
+    const ElementStyle style(element);
+    if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
+    if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
         return Hidden::ByVisibility;
     }
     return Hidden::No;
@@ -146,12 +133,11 @@ Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
 
 HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
     HiddenSummary summary;
-    summary.needed = is_referenced(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
+    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
     if (name_of(element) == "use") {
         summary.shows = true;
     } else {
-        const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
-        summary.shows = own_property(element, styles, "visibility") == "visible";
+        summary.shows = ElementStyle(element).value(element, "visibility") == "visible";
     }
     return summary;
 }
@@ -265,7 +251,7 @@ void remove_empty_containers_pass(PassContext& context) {
             // An empty mask hides everything and an empty clip path clips
             // everything away, where a missing one does neither: keep what is
             // referenced.
-            if (has_content(element) || is_referenced(element, referenced)) return WalkAction::Keep;
+            if (has_content(element) || has_referenced_id(element, referenced)) return WalkAction::Keep;
             context.changed = true;
             return WalkAction::Remove;
         });

@@ -16,6 +16,11 @@ TextSet referenced_ids(svg::XmlElement& root) {
     return ids;
 }
 
+bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
+    std::optional<std::string_view> id = svg::get_attr_local(element, "id");
+    return id && ids.contains(*id);
+}
+
 std::string style_sheet_text(const svg::XmlElement& root) {
     std::string text;
     // An explicit stack: documents may nest as deep as the reader allows.

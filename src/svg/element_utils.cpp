@@ -159,7 +159,7 @@ std::string escape_attr_text(std::string_view text) {
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     std::size_t piece_start = 0;
-    std::size_t depth = 0;  // open parentheses
+    std::size_t depth = 0;  // open parentheses and brackets
     char quote = 0;         // the open quote, 0 outside strings
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
@@ -169,9 +169,9 @@ std::vector<std::string_view> split_css_outside_nesting(std::string_view text, c
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '(') {
+        } else if (c == '(' || c == '[') {
             ++depth;
-        } else if (c == ')') {
+        } else if (c == ')' || c == ']') {
             if (depth > 0) --depth;
         } else if (c == separator && depth == 0) {
             pieces.push_back(text.substr(piece_start, at - piece_start));

@@ -51,10 +51,10 @@ void remove_attrs_matching(XmlElement& element, std::string_view local);
 std::string escape_attr_text(std::string_view text);
 
 // The pieces of a CSS text between `separator` characters that stand outside
-// quotes and parentheses, as a CSS parser reads them: a ";" inside
-// url(data:...;base64,...) or inside 'a;b' does not split. A backslash
-// escapes the character after it; an unclosed quote or parenthesis runs to
-// the end of the text. Pieces are views into `text`, untrimmed, empty ones
+// quotes, parentheses and brackets, as a CSS parser reads them: a ";" inside
+// url(data:...;base64,...) or inside 'a;b' does not split, nor a "," inside
+// :not(a, b). A backslash escapes the character after it; an unclosed quote,
+// parenthesis or bracket runs to the end of the text. Pieces are views into `text`, untrimmed, empty ones
 // included (n separators give n + 1 pieces).
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
 
