@@ -44,8 +44,9 @@ bool at_rule_holds_rules(std::string_view prelude);
 std::string strip_css_comments(std::string_view text);
 
 // The pieces of `text` between `separator` characters that stand outside
-// quotes, parentheses and brackets, each trimmed of white space, empty ones
-// dropped: "a, b:not(c, d)" cut at "," gives "a" and "b:not(c, d)".
+// quotes and parentheses (svg::split_css_outside_nesting), each trimmed of
+// white space, empty ones dropped: "a, b:not(c, d)" cut at "," gives "a"
+// and "b:not(c, d)".
 std::vector<std::string_view> split_css_list(std::string_view text, char separator);
 
 // One "name: value" declaration. `value` is trimmed and keeps an importance

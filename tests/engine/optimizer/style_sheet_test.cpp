@@ -14,7 +14,13 @@ std::vector<std::string> items_of(std::string_view text) {
     std::vector<std::string> out;
     for (const SheetItem& item : read_style_sheet(text)) {
         std::string s(item.prelude);
-        s += item.body ? "{" + std::string(*item.body) + "}" : ";";
+        if (item.body) {
+            s += '{';
+            s.append(*item.body);
+            s += '}';
+        } else {
+            s += ';';
+        }
         out.push_back(s);
     }
     return out;
@@ -70,7 +76,9 @@ TEST(StyleSheet, SimpleSelectors) {
         SCOPED_TRACE(row.text);
         auto selector = read_simple_selector(row.text);
         ASSERT_EQ(selector.has_value(), row.simple);
-        if (selector) EXPECT_EQ(selector->specificity, row.specificity);
+        if (selector) {
+            EXPECT_EQ(selector->specificity, row.specificity);
+        }
     }
 }
 
