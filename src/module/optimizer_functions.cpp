@@ -1,7 +1,6 @@
 // The optimizer functions: `optimize_svg` with options as JSON text,
-// `builtin_plugins_json`, and the fixed runs whose plugins all have bodies
-// (to_plain_svg, sanitize_svg). inline_styles_svg, convert_shapes_svg and
-// flatten_svg join this family once the plugins they run have bodies.
+// `builtin_plugins_json`, and the fixed runs (to_plain_svg, sanitize_svg,
+// inline_styles_svg, convert_shapes_svg, flatten_svg).
 
 #include <algorithm>
 #include <string>
@@ -65,6 +64,32 @@ Reply sanitize_svg(Args<kSanitizeSvgParams> args) {
                                                    args.get<"remove_raster_images">()));
 }
 
+constexpr auto kInlineStylesSvgParams = param_list(
+    text("svg_text"), count("precision").default_none().writer_decimals(), flag("remove_style_elements", true));
+
+Reply inline_styles_svg(Args<kInlineStylesSvgParams> args) {
+    return text_reply(optimizer::inline_styles_svg_text(args.get<"svg_text">(), args.get<"precision">(),
+                                                        args.get<"remove_style_elements">()));
+}
+
+constexpr auto kConvertShapesSvgParams =
+    param_list(text("svg_text"), count("precision").or_none().writer_decimals());
+
+Reply convert_shapes_svg(Args<kConvertShapesSvgParams> args) {
+    return text_reply(optimizer::run_convert_shapes_preset(args.get<"svg_text">(), args.get<"precision">()));
+}
+
+constexpr auto kFlattenSvgParams =
+    param_list(text("svg_text"), count("precision").default_none().writer_decimals(),
+               flag("flatten_transforms", true), flag("flatten_groups", true), flag("shapes_to_paths", true),
+               flag("plain", false));
+
+Reply flatten_svg(Args<kFlattenSvgParams> args) {
+    return text_reply(optimizer::flatten_svg_text(args.get<"svg_text">(), args.get<"precision">(),
+                                                  args.get<"flatten_transforms">(), args.get<"flatten_groups">(),
+                                                  args.get<"shapes_to_paths">(), args.get<"plain">()));
+}
+
 constexpr FunctionRecord kOptimizeSvg = function_record<kOptimizeSvgParams, optimize_svg>(
     "optimize_svg", "optimize_svg(svg_text, options_json)\n--\n\n");
 
@@ -79,11 +104,25 @@ constexpr FunctionRecord kSanitizeSvg = function_record<kSanitizeSvgParams, sani
     "sanitize_svg(svg_text, precision=None, remove_external_refs=False, allow_data_images=True, "
     "remove_styles=False, remove_raster_images=False)\n--\n\n");
 
+constexpr FunctionRecord kInlineStylesSvg = function_record<kInlineStylesSvgParams, inline_styles_svg>(
+    "inline_styles_svg", "inline_styles_svg(svg_text, precision=None, remove_style_elements=True)\n--\n\n");
+
+constexpr FunctionRecord kConvertShapesSvg = function_record<kConvertShapesSvgParams, convert_shapes_svg>(
+    "convert_shapes_svg", "convert_shapes_svg(svg_text, precision)\n--\n\n");
+
+constexpr FunctionRecord kFlattenSvg = function_record<kFlattenSvgParams, flatten_svg>(
+    "flatten_svg",
+    "flatten_svg(svg_text, precision=None, flatten_transforms=True, flatten_groups=True, shapes_to_paths=True, "
+    "plain=False)\n--\n\n");
+
 const PyMethodDef kOptimizerFunctions[] = {
     function_def<kBuiltinPluginsJson>(),
     function_def<kOptimizeSvg>(),
     function_def<kToPlainSvg>(),
     function_def<kSanitizeSvg>(),
+    function_def<kInlineStylesSvg>(),
+    function_def<kConvertShapesSvg>(),
+    function_def<kFlattenSvg>(),
 };
 
 }  // namespace

@@ -100,36 +100,41 @@ bool has_only_inert_children(const XmlElement& element) {
 std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const DocumentFacts& facts,
                                                   std::optional<std::uint64_t> float_precision) {
     std::vector<TransformFacts> learned;
-    std::vector<std::size_t> open;      // positions of the open elements
-    std::vector<PaintState> paint{initial_paint_state(facts)};
+    std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
-    auto enter = [&](XmlElement& element, const WalkContext&) {
+    PaintTrail paint;
+    auto enter = [&](XmlElement& element, const WalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
-        const ElementStyle style(element);
-        const PaintState state = paint_state_of(element, style, paint.back(), facts);
         const bool reached = transformed.back() || svg::get_attr_local(element, "transform").has_value();
         TransformFacts f;
         f.shape = is_shape_name(name);
         f.group = name == "g";
         f.own = own_transform(element);
-        f.own_non_isometric = f.own && !is_isometry(*f.own);
-        f.effects = has_own_effects(element, style, facts) || (facts.has_markers && is_markable(name));
-        f.referenced = is_referenced(element, facts);
-        if (f.shape) {
-            f.stroked = state.stroke_may_paint;
-            f.bakeable = reached && f.own && !f.effects && !state.fill_may_be_url && !state.stroke_may_be_url &&
-                         has_only_inert_children(element) && has_finite_geometry(element, name, float_precision);
+        std::optional<PaintState> state;
+        if (reached) {
+            // Only elements that some transform reaches are ever judged.
+            const ElementStyle style(element);
+            state = paint_state_of(element, style, paint.parent_state(context, facts), facts);
+            f.own_non_isometric = f.own && !is_isometry(*f.own);
+            f.effects = has_own_effects(element, style, facts) || (facts.has_markers && is_markable(name));
+            f.referenced = is_referenced(element, facts);
+            if (f.shape) {
+                f.stroked = state->stroke_may_paint;
+                f.bakeable = f.own && !f.effects && !state->fill_may_be_url && !state->stroke_may_be_url &&
+                             (name == "path" || !sheet_selects_shape_kind(facts, name)) &&
+                             has_only_inert_children(element) && has_finite_geometry(element, name, float_precision);
+            }
         }
         open.push_back(learned.size());
         learned.push_back(f);
-        paint.push_back(state);
+        paint.enter(state);
         transformed.push_back(reached);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
     auto leave = [&](XmlElement&, const WalkContext&) {
         const TransformFacts& f = learned[open.back()];
         open.pop_back();
-        paint.pop_back();
+        paint.leave();
         transformed.pop_back();
         if (open.empty()) return WalkAction::Keep;
         const bool ok = f.shape ? f.bakeable && !f.referenced
@@ -392,11 +397,11 @@ class PathMerger {
             }
             run = MergeRun(context.parent(), candidate);
         }
-        paint_.push_back(std::nullopt);
+        paint_.enter();
         return WalkAction::Keep;
     }
 
-    void leave() { paint_.pop_back(); }
+    void leave() { paint_.leave(); }
 
   private:
     using XmlNode = svg::XmlNode;
@@ -413,26 +418,12 @@ class PathMerger {
         return *facts_;
     }
 
-    // The paint state of the element's parent. `paint_` runs along the open
-    // elements (root first); states are filled in from the deepest known one.
-    PaintState parent_paint(const WalkContext& context) {
-        const auto ancestors = context.ancestors();
-        std::size_t known = ancestors.size();
-        while (known > 0 && !paint_[known - 1]) --known;
-        PaintState state = known > 0 ? *paint_[known - 1] : initial_paint_state(facts());
-        for (std::size_t i = known; i < ancestors.size(); ++i) {
-            state = paint_state_of(*ancestors[i], ElementStyle(*ancestors[i]), state, facts());
-            paint_[i] = state;
-        }
-        return state;
-    }
-
     // Whether `next` draws the same when joined to the run that `first` begins.
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
         if (facts().has_markers || facts().sheet_has_sibling_selectors) return false;
         const ElementStyle style(next);
         if (has_own_effects(next, style, facts()) || !opacity_is_full(next, style)) return false;
-        const PaintState state = paint_state_of(next, style, parent_paint(context), facts());
+        const PaintState state = paint_state_of(next, style, paint_.parent_state(context, facts()), facts());
         return !state.stroke_may_paint && !state.stroke_may_be_url && !state.fill_may_be_url;
     }
 
@@ -466,7 +457,7 @@ class PathMerger {
 
     XmlElement& root_;
     std::optional<DocumentFacts> facts_;
-    std::vector<std::optional<PaintState>> paint_;  // along the open elements
+    PaintTrail paint_;
     std::vector<MergeRun> runs_;                    // by depth
 };
 
@@ -545,13 +536,14 @@ void convert_shape_to_path_pass(PassContext& context) {
     svg::walk_below(context.root, [&](XmlElement& element, const WalkContext& where) {
         const std::string_view name = svg::local_name(element.name);
         if (!is_shape_name(name) || name == "path" || !has_plain_shape_geometry(element)) return WalkAction::Keep;
-        if (name != "line" && name != "polyline" && name != "polygon") {
-            // Markers would start to decorate a rect, circle or ellipse, and
-            // a circle's or ellipse's dashes would start elsewhere.
-            if (!facts) facts = gather_document_facts(context.root, false);
-            const bool round = name == "circle" || name == "ellipse";
-            if (facts->has_markers || (round && facts->mentions_dasharray)) return WalkAction::Keep;
-        }
+        // Rules of a sheet that select by type would select another element
+        // kind; markers would start to decorate a rect, circle or ellipse;
+        // a circle's or ellipse's dashes would start elsewhere.
+        if (!facts) facts = gather_document_facts(context.root, false);
+        if (sheet_selects_shape_kind(*facts, name)) return WalkAction::Keep;
+        const bool round = name == "circle" || name == "ellipse";
+        if ((round || name == "rect") && facts->has_markers) return WalkAction::Keep;
+        if (round && facts->mentions_dasharray) return WalkAction::Keep;
         std::optional<std::string> d = svg::shape_element_to_path_d(element, context.float_precision);
         if (!d) return WalkAction::Keep;
         element.name = "path";

@@ -58,8 +58,9 @@ void note_sheet(std::string_view text, DocumentFacts& facts) {
             note_sheet(*item.body, facts);
             continue;
         }
-        if (!item.at_rule && item.prelude.find_first_of(":+~") != std::string_view::npos) {
-            facts.sheet_has_sibling_selectors = true;
+        if (!item.at_rule) {
+            if (item.prelude.find_first_of(":+~") != std::string_view::npos) facts.sheet_has_sibling_selectors = true;
+            for (std::string_view name : type_names_in_selectors(item.prelude)) facts.sheet_type_names.emplace(name);
         }
         note_sheet_declarations(read_declarations(*item.body), facts);
     }
@@ -87,6 +88,10 @@ DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references)
         return svg::WalkAction::Keep;
     });
     return facts;
+}
+
+bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape) {
+    return facts.sheet_type_names.contains(shape) || facts.sheet_type_names.contains("path");
 }
 
 ElementStyle::ElementStyle(const svg::XmlElement& element) {
@@ -120,6 +125,18 @@ PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& st
     }
     if (facts.sheet_may_stroke) state.stroke_may_paint = true;
     if (facts.sheet_may_paint_url) state.stroke_may_be_url = state.fill_may_be_url = true;
+    return state;
+}
+
+PaintState PaintTrail::parent_state(const svg::WalkContext& context, const DocumentFacts& facts) {
+    const auto ancestors = context.ancestors();
+    std::size_t known = ancestors.size();
+    while (known > 0 && !states_[known - 1]) --known;
+    PaintState state = known > 0 ? *states_[known - 1] : initial_paint_state(facts);
+    for (std::size_t i = known; i < ancestors.size(); ++i) {
+        state = paint_state_of(*ancestors[i], ElementStyle(*ancestors[i]), state, facts);
+        states_[i] = state;
+    }
     return state;
 }
 

@@ -16,6 +16,7 @@
 
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/style_sheet.h"
+#include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
@@ -29,6 +30,7 @@ struct DocumentFacts {
     bool sheet_may_add_effects = false;    // a style sheet sets clip-path, mask, filter, markers or transform
     bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
     bool sheet_has_sibling_selectors = false;  // selectors that see element order (":", "+", "~")
+    TextSet sheet_type_names;              // element names style-sheet selectors may select by type
     TextSet referenced_ids;          // ids named by an href value or url(#id); see below
 };
 
@@ -36,6 +38,10 @@ struct DocumentFacts {
 // attribute value: without `with_references`, `referenced_ids` stays empty
 // (for passes that never ask is_referenced or paint_state_of).
 DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references = true);
+
+// True when turning a `shape` element (rect, circle, ...) into a "path"
+// could change which style-sheet rules select it.
+bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape);
 
 // The declarations of an element's `style` attribute, read once.
 struct ElementStyle {
@@ -62,6 +68,23 @@ PaintState initial_paint_state(const DocumentFacts& facts);
 // inherits from an unknown context: its state starts from "may" everywhere.
 PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
                           const DocumentFacts& facts);
+
+// The paint states of the open elements of a walk (root first), each
+// computed only when some element below asks for it, and at most once.
+// Invariant: one entry per open element; a known entry is that element's
+// state.
+class PaintTrail {
+  public:
+    // The walk entered and kept an element (its state, when known), or left one.
+    void enter(std::optional<PaintState> state = std::nullopt) { states_.push_back(state); }
+    void leave() { states_.pop_back(); }
+    // The state of the parent of the element being entered (whose ancestors
+    // `context` lists, matching the open elements).
+    PaintState parent_state(const svg::WalkContext& context, const DocumentFacts& facts);
+
+  private:
+    std::vector<std::optional<PaintState>> states_;
+};
 
 // True when the element itself is clipped, masked or filtered, or given a
 // CSS transform, by an attribute or its `style` (or possibly by a sheet).

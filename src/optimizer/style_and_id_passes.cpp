@@ -397,6 +397,12 @@ void minify_styles(XmlElement& root) {
 void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
 
 void cleanup_ids_pass(PassContext& context) {
+    bool any_id = false;
+    svg::walk_tree(context.root, [&any_id](XmlElement& element, const WalkContext&) {
+        any_id = any_id || svg::get_attr_local(element, "id").has_value();
+        return any_id ? WalkAction::SkipChildren : WalkAction::Keep;
+    });
+    if (!any_id) return;
     const TextSet referenced = ids_in_use(context.root);
     svg::walk_tree(context.root, [&referenced](XmlElement& element, const WalkContext&) {
         if (auto id = svg::get_attr_local(element, "id"); id && !referenced.contains(*id)) {

@@ -341,6 +341,35 @@ std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
     return selector;
 }
 
+std::vector<std::string_view> type_names_in_selectors(std::string_view prelude) {
+    std::vector<std::string_view> names;
+    std::size_t brackets = 0;
+    std::size_t i = 0;
+    while (i < prelude.size()) {
+        if (std::size_t after = skip_opaque(prelude, i); after != i) {
+            i = after;
+            continue;
+        }
+        const char c = prelude[i];
+        if (c == '[') {
+            ++brackets;
+        } else if (c == ']' && brackets > 0) {
+            --brackets;
+        } else if (brackets == 0 && is_name_start(static_cast<unsigned char>(c))) {
+            std::size_t end = i;
+            while (end < prelude.size() && is_name_char(static_cast<unsigned char>(prelude[end]))) ++end;
+            const char before = i > 0 ? prelude[i - 1] : ' ';
+            if (before != '.' && before != '#' && before != ':' && before != '-' && before != '\\') {
+                names.push_back(prelude.substr(i, end - i));
+            }
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return names;
+}
+
 std::vector<IdSelector> find_id_selectors(std::string_view text) {
     std::vector<IdSelector> out;
     find_ids_in_sheet(text, 0, text, out);

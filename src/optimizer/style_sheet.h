@@ -81,6 +81,12 @@ struct SimpleSelector {
 // classes, escapes, invalid names), which callers must leave to the renderer.
 std::optional<SimpleSelector> read_simple_selector(std::string_view text);
 
+// The element names a selector list may select by type: every identifier
+// that stands where a type selector can ("rect", "g rect", ":not(circle)",
+// "svg|path"), not after ".", "#" or ":" and not inside "[...]" or a string.
+// Errs towards listing too much ("2n+1" lists "n").
+std::vector<std::string_view> type_names_in_selectors(std::string_view prelude);
+
 // One "#name" of a selector. Invariant: sheet.substr(offset, raw.size()) is
 // `raw`, the name as written right after "#"; `id` is that name with CSS
 // escapes resolved ("#a\:b" names the id "a:b").

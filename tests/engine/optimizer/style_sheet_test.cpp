@@ -82,6 +82,12 @@ TEST(StyleSheet, SimpleSelectors) {
     }
 }
 
+TEST(StyleSheet, TypeNamesOfSelectors) {
+    const std::vector<std::string_view> names =
+        type_names_in_selectors("g rect, .path, #circle, a:hover, :not(ellipse), [line=x], svg|polygon, 'text'");
+    EXPECT_EQ(names, (std::vector<std::string_view>{"g", "rect", "a", "ellipse", "svg", "polygon"}));
+}
+
 TEST(StyleSheet, IdSelectorsOutsideDeclarations) {
     const std::string sheet = "#a, g #b:not(#c){fill:#abc} [href='#d'] .e{x:y} @media screen{#f{x:y}} #g\\:h{} /* #i */";
     std::vector<std::string> ids;
