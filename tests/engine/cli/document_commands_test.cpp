@@ -108,6 +108,40 @@ TEST_F(DocumentCommands, FirstRunAndErrorForm) {
     }
 }
 
+// What each convert run makes of one document, end to end.
+TEST_F(DocumentCommands, ConvertRunsEndToEnd) {
+    write_file(path("d.svg"),
+               R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><!-- c --><metadata>m</metadata>)x"
+               R"x(<style>.a{fill:red}</style><g><g transform="translate(10,0)"><rect class="a" width="5" )x"
+               R"x(height="5"/></g></g><circle cx="5" cy="5" r="2" onclick="x()"/></svg>)x");
+    const std::string in = path("d.svg");
+    const std::string head = R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20">)x";
+    const std::string marks = "<!-- c --><metadata>m</metadata>";
+    const std::string sheet = "<style>.a{fill:red}</style>";
+    const std::string group = R"x(<g transform="translate(10,0)">)x";
+    const std::string rect = R"x(<rect class="a" height="5" width="5"/>)x";
+    const std::string circle = R"x(<circle cx="5" cy="5" onclick="x()" r="2"/>)x";
+    const std::string circle_path = R"x(<path d="M3 5A2 2 0 1 0 7 5A2 2 0 1 0 3 5Z")x";
+    const std::string moved_rect = R"x(<path d="M10 0L15 0L15 5L10 5Z" class="a")x";
+    const std::vector<RunCase> cases = {
+        {{"convert", "-i", in}, 0,
+         head + marks + sheet + "<g>" + group + R"x(<path d="M0 0H5V5H0Z" class="a"/></g></g>)x" + circle_path +
+             R"x( onclick="x()"/></svg>)x",
+         ""},
+        {{"x", "-i", in, "--to-plain"}, 0, head + sheet + "<g>" + group + rect + "</g></g>" + circle + "</svg>", ""},
+        {{"convert", "-i", in, "--flatten-transforms"}, 0,
+         head + marks + sheet + "<g><g>" + moved_rect + "/></g></g>" + circle + "</svg>", ""},
+        {{"convert", "-i", in, "--flatten-groups"}, 0, head + marks + sheet + group + rect + "</g>" + circle + "</svg>",
+         ""},
+        {{"convert", "-i", in, "--inline-styles"}, 0,
+         head + marks + "<g>" + group + R"x(<rect class="a" fill="red" height="5" width="5"/></g></g>)x" + circle +
+             "</svg>",
+         ""},
+        {{"convert", "-i", in, "--all"}, 0, head + moved_rect + R"x( fill="red"/>)x" + circle_path + "/></svg>", ""},
+    };
+    for (const RunCase& c : cases) expect_run(c);
+}
+
 TEST_F(DocumentCommands, ViewboxSteps) {
     write_file(path("a.svg"), kRect);
     const std::string in = path("a.svg");
