@@ -8,7 +8,8 @@ plugins named, so the time includes parsing and writing the document):
   - 10,000 style rules against 50,000 elements: inlineStyles (keeping and
     removing the style element);
   - 50,000 mergeable sibling paths: mergePaths, convertPathData;
-  - 1,000 nested transformed groups, a path in each: convertTransform.
+  - 1,000 nested transformed groups, a path in each: convertTransform (also
+    with a text at the bottom, which keeps every group's transform).
 A pass that is linear in the document takes about twice as long at full size
 as at half size; the ratio is printed next to the times (best of three).
 Run through bench/run.sh, which builds the module first.
@@ -22,7 +23,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build")))
 import _krelo  # noqa: E402
 
-ROUNDS = 3
+ROUNDS = 5
 
 
 def svg(body):
@@ -50,6 +51,11 @@ def nested_groups(n):
     return svg('<g transform="translate(1,1)"><path d="M0 0L1 1"/>' * n + "</g>" * n)
 
 
+def nested_groups_kept(n):
+    """The same nesting with a text at the bottom: no group may hand its transform down."""
+    return svg('<g transform="translate(1,1)"><path d="M0 0L1 1"/>' * n + "<text>t</text>" + "</g>" * n)
+
+
 CASES = [
     ("50,000 ids", many_ids, 50000, ["cleanupIds"]),
     ("50,000 ids", many_ids, 50000, ["prefixIds"]),
@@ -58,6 +64,7 @@ CASES = [
     ("50,000 sibling paths", many_paths, 50000, ["mergePaths"]),
     ("50,000 sibling paths", many_paths, 50000, ["convertPathData"]),
     ("1,000 nested groups", nested_groups, 1000, ["convertTransform"]),
+    ("1,000 nested groups, text inside", nested_groups_kept, 1000, ["convertTransform"]),
 ]
 
 
@@ -75,9 +82,9 @@ def best_time(text, opts):
     best = None
     out = ""
     for _ in range(ROUNDS):
-        start = time.perf_counter()
+        start = time.process_time()
         out = _krelo.optimize_svg(text, opts)
-        elapsed = time.perf_counter() - start
+        elapsed = time.process_time() - start
         best = elapsed if best is None else min(best, elapsed)
     return best, out
 
@@ -88,7 +95,7 @@ def baseline(text):
 
 
 def main():
-    print("optimizer scaling (best of %d; seconds; 'pass' is the time beyond parsing and writing)" % ROUNDS)
+    print("optimizer scaling (best of %d; CPU seconds; 'pass' is the time beyond parsing and writing)" % ROUNDS)
     for name, make, size, plugins in CASES:
         opts = options(plugins)
         full = make(size)
