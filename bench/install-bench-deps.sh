@@ -4,4 +4,4 @@
 # themes used as real-world input. Idempotent.
 set -euo pipefail
 exec "$(dirname "$0")/../scripts/install-deps.sh" \
-  python3-svg.path breeze-icon-theme adwaita-icon-theme tango-icon-theme
+  python3-svg.path breeze-icon-theme adwaita-icon-theme tango-icon-theme python3-pil

@@ -6,13 +6,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build"
-extra=()
+extra=(-DKRELO_TESTS=ON)
 target=()
 case "${1:-}" in
   --sanitize)
     dir="$root/build-asan"
-    extra=(-DKRELO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    extra+=(-DKRELO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   --module)
+    # Only the module: no engine tests, so GoogleTest need not be installed.
+    extra=(-DKRELO_TESTS=OFF)
     target=(--target _krelo) ;;
 esac
 cmake -S "$root" -B "$dir" -DPython3_EXECUTABLE=/usr/bin/python3 "${extra[@]}" >/dev/null

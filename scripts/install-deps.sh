@@ -4,11 +4,12 @@
 # package is missing.
 set -euo pipefail
 # python3-pil, python3-scipy and python3-numpy serve as independent oracles
-# in the tracing tests, which also read every PNG of the two icon themes.
+# in the tracing tests, which also read every PNG of the two icon themes;
+# python3-skimage in the thinning test of centerline reconstruction.
 # The render tests compare pixels drawn by rsvg-convert (librsvg2-bin) with
 # Pillow and numpy; their text fixtures need a font.
 packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev
-          python3-pil python3-scipy python3-numpy adwaita-icon-theme tango-icon-theme
+          python3-pil python3-scipy python3-numpy python3-skimage adwaita-icon-theme tango-icon-theme
           librsvg2-bin fonts-dejavu-core "$@")
 missing=()
 for p in "${packages[@]}"; do

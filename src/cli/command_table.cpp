@@ -11,6 +11,7 @@ const CommandEntry* find_command(std::string_view word) {
         {"opt", "o", help::kOpt, {}, run_opt_command},
         {"trace", "t", help::kTrace, {}, run_trace_command},
         {"trace2", "t2", help::kTrace2, {}, run_trace2_command},
+        {"center", "c", help::kCenter, {}, run_center_command},
         {"info", "i", help::kInfo, {}, run_info_command},
         {"validate", "v", help::kValidate, help::kValidateAlias, run_validate_command},
         {"measure", "m", help::kMeasure, {}, run_measure_command},

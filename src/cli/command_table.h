@@ -57,6 +57,7 @@ Result<CommandOutput> run_opt_command(std::span<const std::string> words);
 Result<CommandOutput> run_plugins_command(std::span<const std::string> words);
 Result<CommandOutput> run_trace_command(std::span<const std::string> words);
 Result<CommandOutput> run_trace2_command(std::span<const std::string> words);
+Result<CommandOutput> run_center_command(std::span<const std::string> words);
 Result<CommandOutput> run_info_command(std::span<const std::string> words);
 Result<CommandOutput> run_validate_command(std::span<const std::string> words);
 Result<CommandOutput> run_measure_command(std::span<const std::string> words);

@@ -1,7 +1,8 @@
 // The help and version texts of the command line.
 
-// Generated from the reference texts by a copying script; edit with care:
-// every byte is printed as it stands, and none ends with a line feed.
+// Every byte is printed as it stands, and no text ends with a line feed;
+// help_texts_test.cpp holds each expected text and shows a line diff when
+// one differs.
 
 #include "cli/help_texts.h"
 

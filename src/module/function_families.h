@@ -19,6 +19,7 @@ std::span<const PyMethodDef> svg_functions();     // svg_functions.cpp
 std::span<const PyMethodDef> measure_functions(); // measure_functions.cpp
 std::span<const PyMethodDef> optimizer_functions();  // optimizer_functions.cpp
 std::span<const PyMethodDef> trace_functions();   // trace_functions.cpp
+std::span<const PyMethodDef> centerline_functions();  // centerline_functions.cpp
 std::span<const PyMethodDef> cli_functions();     // cli_functions.cpp
 
 }  // namespace krelo::module

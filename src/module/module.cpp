@@ -87,10 +87,10 @@ constexpr std::array<std::string_view, 43> kRegistrationOrder = {
 };
 
 // Every family of module functions.
-std::array<std::span<const PyMethodDef>, 8> function_families() {
+std::array<std::span<const PyMethodDef>, 9> function_families() {
     return {
         path_functions(), matrix_functions(), shape_functions(), svg_functions(), measure_functions(),
-        optimizer_functions(), trace_functions(), cli_functions(),
+        optimizer_functions(), trace_functions(), centerline_functions(), cli_functions(),
     };
 }
 

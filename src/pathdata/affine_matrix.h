@@ -1,9 +1,12 @@
 #pragma once
 // Arithmetic on `AffineMatrix` (declared with the path model): composition,
-// application to a point, and the usual constructors. Every subsystem that
-// builds or composes matrices goes through these, so the order of the
-// floating-point operations (and so the last bits of results) is the same
-// everywhere.
+// application to a point, and the usual constructors. Composition and
+// application always go through `multiply` and `apply`, so their order of
+// floating-point operations is the same everywhere. Rotations are built in
+// more than one way, though: `rotation_about` (the rotate operation and
+// PathData.rotate) uses a closed form, while the transform-list reader
+// (rotate(a, cx, cy)) and the module's rotate_2d compose a rotation about the
+// origin with two translations, so their last bits can differ.
 
 #include <cmath>
 

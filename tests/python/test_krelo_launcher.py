@@ -24,9 +24,14 @@ def module_is_fresh():
     return True
 
 
-# The launcher rebuilds a missing or stale module; the tests only run it
-# against the module that the test script has just built.
-pytestmark = pytest.mark.skipif(not module_is_fresh(), reason="build/ holds no fresh module")
+@pytest.fixture(autouse=True)
+def fresh_module():
+    """The launcher rebuilds a missing or stale module, which a test must not
+    wait for: these tests run it against the module that the test script has
+    just built, and fail (never skip) when build/ holds none, so a stale
+    build cannot pass unnoticed."""
+    if not module_is_fresh():
+        pytest.fail("build/ holds no module newer than every file under src/: run scripts/build.sh first")
 
 
 def krelo(*words, cwd="/"):

@@ -3,20 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace krelo::cli {
 namespace {
 
-// FNV-1a, to pin every byte of a text without repeating it here.
-std::uint64_t fnv1a(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ull;
+// The lines of `text` (split at line feeds; a text without one is one line).
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
     }
-    return hash;
+}
+
+// A line diff of two texts: common lines with two spaces in front, lines only
+// in `expected` with "- ", lines only in `actual` with "+ " (a longest common
+// subsequence of lines; help texts are short).
+std::string line_diff(std::string_view expected, std::string_view actual) {
+    const auto a = lines_of(expected);
+    const auto b = lines_of(actual);
+    std::vector<std::vector<std::size_t>> common(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::string out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            out += "  " + std::string(a[i++]) + "\n";
+            ++j;
+        } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
+            out += "- " + std::string(a[i++]) + "\n";
+        } else {
+            out += "+ " + std::string(b[j++]) + "\n";
+        }
+    }
+    return out;
 }
 
 // True when `line` stands in `text` as a whole line.
@@ -28,59 +57,311 @@ bool has_whole_line(std::string_view text, std::string_view line) {
     return false;
 }
 
-TEST(HelpTexts, EveryTextIsPinnedByteForByte) {
+// Each text as the command line must print it, byte for byte; a difference
+// is shown as a line diff (expected "-", printed "+").
+TEST(HelpTexts, EveryTextIsExactlyTheExpectedText) {
     struct Case {
         const char* name;
         std::string_view text;
-        std::size_t bytes;
-        std::size_t lines;
-        std::uint64_t hash;
-        std::string_view last_line;
+        std::string_view expected;
     } cases[] = {
-        {"kMain", help::kMain, 831, 22, 0x31e6d0f53fea4dbfull,
-         "Use `krelo <command> --help` for command-specific options."},
-        {"kPath", help::kPath, 1419, 37, 0xa77888b0828306a3ull,
-         "  krelo p -i icon.svg -o edited.svg --select 0,2 --op translate:2,-1"},
-        {"kOpt", help::kOpt, 803, 27, 0x413c454d82c3ad57ull,
-         "  krelo o -i icon.svg --krelo-disable cleanupIds"},
-        {"kPlugins", help::kPlugins, 104, 8, 0x6d3c6241560b1a65ull,
-         "  krelo plugins"},
-        {"kTrace", help::kTrace, 681, 25, 0x886d4b79a28eab14ull,
-         "  krelo trace -i icon.png -o traced.svg --mode palette --max-colors 8 --min-area 8"},
-        {"kTrace2", help::kTrace2, 705, 24, 0xcbac3e6e8e8fcf94ull,
-         "  krelo trace2 -i icon.png -o traced.svg --curve-mode spline --filter-speckle 4"},
-        {"kCenter", help::kCenter, 917, 32, 0xe814c657452f9a3cull,
-         "  krelo center -i outline.svg -o stroke.svg --svg-paths all --mode all --bridge-gap 12"},
-        {"kInfo", help::kInfo, 339, 13, 0x2b16ef56cf264bcbull,
-         "  krelo info -i icon.svg --compact"},
-        {"kValidate", help::kValidate, 477, 14, 0xd05652fe30544aa3ull,
-         "  krelo validate -i icon.svg --strict --json"},
-        {"kValidateAlias", help::kValidateAlias, 138, 4, 0x1f3bf4f0dafcf034ull,
-         "Alias for `krelo validate`. Use `krelo validate --help` for full options."},
-        {"kMeasure", help::kMeasure, 643, 18, 0xb04ab6274b582950ull,
-         "  krelo measure --path \"M0 0H10V10\" --at 12 --decimals 3"},
-        {"kSanitize", help::kSanitize, 462, 17, 0x4382eb0579e6d89cull,
-         "  krelo sanitize -i unsafe.svg -o safe.svg --remove-external-refs"},
-        {"kViewbox", help::kViewbox, 488, 19, 0x688b9e8d2f261601ull,
-         "  krelo viewbox -i icon.svg --fit-content --padding 1 --remove-dimensions"},
-        {"kConvert", help::kConvert, 506, 20, 0x4fb1ea47e44f5005ull,
-         "  krelo convert -i drawing.svg -o plain.svg --all --precision 3"},
+        {"kMain", help::kMain, R"help(krelo 0.4.0
+
+Usage:
+  krelo <command> [options]
+  krelo -h | --help
+  krelo -v | --version
+
+Commands:
+  path, p          Edit raw path data or SVG path attributes.
+  opt, o           Optimize SVG documents.
+  trace, t         Trace PNG images into filled SVG paths.
+  trace2, t2       Trace PNG images with VTracer-compatible options.
+  center, c        Reconstruct approximate centerline strokes.
+  info, i          Inspect SVG metadata as JSON.
+  validate, v      Validate SVG XML and structure.
+  measure, m       Measure path and SVG geometry.
+  sanitize, s      Remove unsafe SVG content.
+  viewbox, b       Edit viewBox, width, and height metadata.
+  convert, x       Convert shapes, transforms, styles, and editor markup.
+  plugins, l       List optimizer plugins.
+
+Use `krelo <command> --help` for command-specific options.)help"},
+        {"kPath", help::kPath, R"help(Usage:
+  krelo path --path <D> [--op <OP> ...] [options]
+  krelo path --input <SVG_OR_D_FILE> [--output <FILE>] [--select <SELECTOR>] [--op <OP> ...] [options]
+  krelo p ...
+
+Edit raw SVG path data or path d attributes inside an SVG document.
+
+Input/output:
+  --path <D>                 Raw SVG path data.
+  -i, --input <FILE>         Read SVG markup or raw path data from a file.
+  -o, --output <FILE>        Write output to a file instead of stdout.
+  --select <all|N|N,N>       Select SVG path d attributes when reading SVG input. Default: all.
+
+Path options:
+  --op <OP>                  Apply an operation. Repeat to apply in order.
+  --decimals <N>             Decimal precision for generated path data. Default: 4.
+  --minify                   Remove optional path spacing where possible.
+
+KRELO options:
+  --krelo                     Run the SVG/path optimizer.
+  --krelo-order <before|after>
+  --krelo-preset <default|none>
+  --krelo-plugin <NAME[:JSON]>
+  --krelo-disable <NAME>
+  --krelo-precision <N>
+  --krelo-multipass
+  --krelo-pretty
+  --krelo-indent <N>
+  --krelo-eol <lf|crlf>
+  --krelo-final-newline
+  --krelo-datauri <base64|enc|unenc>
+  --krelo-list-plugins
+  --krelo-config <FILE>       Accepted for CLI compatibility; JavaScript configs are not executed.
+
+Examples:
+  krelo path --path "M10 10h5v5z" --op optimize:safe --minify
+  krelo p -i icon.svg -o edited.svg --select 0,2 --op translate:2,-1)help"},
+        {"kOpt", help::kOpt, R"help(Usage:
+  krelo opt --input <SVG_FILE> [--output <FILE>] [KRELO options]
+  krelo o ...
+
+Optimize an SVG document using built-in KRELO-style passes.
+
+Input/output:
+  -i, --input <FILE>         Read SVG markup from a file.
+  -o, --output <FILE>        Write output to a file instead of stdout.
+
+KRELO options:
+  --krelo-preset <default|none>
+  --krelo-plugin <NAME[:JSON]>
+  --krelo-disable <NAME>
+  --krelo-precision <N>
+  --krelo-multipass
+  --krelo-pretty
+  --krelo-indent <N>
+  --krelo-eol <lf|crlf>
+  --krelo-final-newline
+  --krelo-datauri <base64|enc|unenc>
+  --krelo-list-plugins
+  --krelo-config <FILE>       Accepted for CLI compatibility; JavaScript configs are not executed.
+
+Examples:
+  krelo opt -i icon.svg -o icon.min.svg --krelo-precision 3
+  krelo o -i icon.svg --krelo-disable cleanupIds)help"},
+        {"kPlugins", help::kPlugins, R"help(Usage:
+  krelo plugins
+  krelo l
+
+List built-in optimizer plugins and presets.
+
+Example:
+  krelo plugins)help"},
+        {"kTrace", help::kTrace, R"help(Usage:
+  krelo trace --input <PNG_FILE> [--output <FILE>] [options]
+  krelo t ...
+
+Trace a non-interlaced 8-bit PNG into filled SVG paths.
+
+Options:
+  -i, --input <FILE>         PNG input file.
+  -o, --output <FILE>        Write SVG or JSON to a file instead of stdout.
+  --components-json          Emit per-component JSON instead of SVG.
+  --mode <palette|alpha|exact>
+  --curve-mode <pixel|exact>
+  --alpha-threshold <N>
+  --white-threshold <N>
+  --drop-white
+  --quantize <N>
+  --max-colors <N>
+  --min-area <N>
+  --scale <N>
+  --decimals <N>
+  --title <TEXT>
+  --palette <#RRGGBB,...>
+
+Example:
+  krelo trace -i icon.png -o traced.svg --mode palette --max-colors 8 --min-area 8)help"},
+        {"kTrace2", help::kTrace2, R"help(Usage:
+  krelo trace2 --input <PNG_FILE> [--output <FILE>] [options]
+  krelo t2 ...
+
+Trace a PNG with VTracer-compatible option names, backed by krelo's native tracer.
+
+Options:
+  -i, --input <FILE>         PNG input file.
+  -o, --output <FILE>        Write SVG to a file instead of stdout.
+  --color-mode <color|binary>
+  --hierarchical <stacked|cutout>
+  --clustering <stacked|cutout>
+  --color-precision <1..8>
+  --gradient-step <N>
+  --filter-speckle <N>
+  --curve-mode <pixel|polygon|spline>
+  --corner-threshold <N>
+  --segment-length <N>
+  --max-iterations <N>
+  --splice-threshold <N>
+  --path-precision <N>
+
+Example:
+  krelo trace2 -i icon.png -o traced.svg --curve-mode spline --filter-speckle 4)help"},
+        {"kCenter", help::kCenter, R"help(Usage:
+  krelo center --path <D> [--output <FILE>] [options]
+  krelo center --input <SVG_OR_D_FILE> [--output <FILE>] [options]
+  krelo c ...
+
+Reconstruct approximate stroked centerlines from filled path outlines.
+
+Input/output:
+  --path <D>                 Raw SVG path data.
+  -i, --input <FILE>         SVG or raw path input file.
+  -o, --output <FILE>        Write output to a file instead of stdout.
+
+Options:
+  --emit <path|svg|d>        Output wrapper. Default: path.
+  --mode <longest|all>       Keep the longest chain or all chains.
+  --scale <N>
+  --max-size <N>
+  --curve-samples <N>
+  --simplify <N>
+  --min-length <N>
+  --stroke-width <auto|N>
+  --linecap <VALUE>
+  --linejoin <VALUE>
+  --decimals <N>
+  --polyline
+  --fill-rule <evenodd|nonzero>
+  --svg-paths <first|all>
+  --keep-failed
+  --bridge-gap <N>
+
+Example:
+  krelo center -i outline.svg -o stroke.svg --svg-paths all --mode all --bridge-gap 12)help"},
+        {"kInfo", help::kInfo, R"help(Usage:
+  krelo info --input <SVG_FILE> [--output <FILE>] [--compact]
+  krelo i ...
+
+Print structured SVG metadata as JSON.
+
+Options:
+  -i, --input <FILE>         SVG input file.
+  -o, --output <FILE>        Write JSON to a file instead of stdout.
+  --compact                  Emit compact JSON.
+
+Example:
+  krelo info -i icon.svg --compact)help"},
+        {"kValidate", help::kValidate, R"help(Usage:
+  krelo validate --input <SVG_FILE> [--output <FILE>] [options]
+
+Validate SVG XML and static SVG structure.
+
+Options:
+  -i, --input <FILE>         SVG input file.
+  -o, --output <FILE>        Write report to a file instead of stdout.
+  --strict                   Treat warnings as invalid.
+  --json                     Emit JSON instead of text.
+  --compact                  Emit compact JSON when used with --json.
+
+Example:
+  krelo validate -i icon.svg --strict --json)help"},
+        {"kValidateAlias", help::kValidateAlias, R"help(Usage:
+  krelo v --input <SVG_FILE> [--output <FILE>] [options]
+
+Alias for `krelo validate`. Use `krelo validate --help` for full options.)help"},
+        {"kMeasure", help::kMeasure, R"help(Usage:
+  krelo measure --path <D> [options]
+  krelo measure --input <SVG_OR_D_FILE> [options]
+  krelo m ...
+
+Measure path or SVG geometry and emit JSON metrics.
+
+Options:
+  --path <D>                 Raw SVG path data.
+  -i, --input <FILE>         SVG or raw path input file.
+  -o, --output <FILE>        Write JSON to a file instead of stdout.
+  --at <DISTANCE>            Include point-at-length data.
+  --decimals <N>             Round numeric output.
+  --error <N>                Curve length error tolerance. Default: 0.01.
+  --compact                  Emit compact JSON.
+
+Example:
+  krelo measure --path "M0 0H10V10" --at 12 --decimals 3)help"},
+        {"kSanitize", help::kSanitize, R"help(Usage:
+  krelo sanitize --input <SVG_FILE> [--output <FILE>] [options]
+  krelo s ...
+
+Remove active or unsafe SVG content while keeping static geometry.
+
+Options:
+  -i, --input <FILE>         SVG input file.
+  -o, --output <FILE>        Write SVG to a file instead of stdout.
+  --precision <N>
+  --remove-external-refs
+  --disallow-data-images
+  --remove-styles
+  --remove-raster-images
+
+Example:
+  krelo sanitize -i unsafe.svg -o safe.svg --remove-external-refs)help"},
+        {"kViewbox", help::kViewbox, R"help(Usage:
+  krelo viewbox --input <SVG_FILE> [--output <FILE>] [options]
+  krelo b ...
+
+Edit root SVG viewBox, width, and height metadata.
+
+Options:
+  -i, --input <FILE>         SVG input file.
+  -o, --output <FILE>        Write SVG to a file instead of stdout.
+  --set "<MIN_X MIN_Y WIDTH HEIGHT>"
+  --fit-content
+  --padding <N>
+  --width <VALUE>
+  --height <VALUE>
+  --remove-dimensions
+  --precision <N>
+
+Example:
+  krelo viewbox -i icon.svg --fit-content --padding 1 --remove-dimensions)help"},
+        {"kConvert", help::kConvert, R"help(Usage:
+  krelo convert --input <SVG_FILE> [--output <FILE>] [options]
+  krelo x ...
+
+Convert and normalize SVG structure. With no conversion flag, shapes are converted to paths.
+
+Options:
+  -i, --input <FILE>         SVG input file.
+  -o, --output <FILE>        Write SVG to a file instead of stdout.
+  --precision <N>
+  --to-plain
+  --shapes-to-paths
+  --flatten-transforms
+  --flatten-groups
+  --inline-styles
+  --sanitize
+  --all
+
+Example:
+  krelo convert -i drawing.svg -o plain.svg --all --precision 3)help"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.text.size(), c.bytes);
-        EXPECT_EQ(std::count(c.text.begin(), c.text.end(), '\n') + 1, static_cast<std::ptrdiff_t>(c.lines));
-        EXPECT_EQ(fnv1a(c.text), c.hash);
+        EXPECT_TRUE(c.text == c.expected) << line_diff(c.expected, c.text);
         ASSERT_FALSE(c.text.empty());
         EXPECT_NE(c.text.back(), '\n');
-        EXPECT_TRUE(c.text.ends_with(c.last_line));
-        EXPECT_EQ(c.text[c.text.size() - c.last_line.size() - 1], '\n');
         EXPECT_EQ(c.text.find('\r'), std::string_view::npos);
         EXPECT_EQ(c.text.find('\t'), std::string_view::npos);
         if (c.text != help::kMain) {
             EXPECT_TRUE(c.text.starts_with("Usage:\n"));
         }
     }
+}
+
+TEST(HelpTexts, LineDiffMarksWhatDiffers) {
+    EXPECT_EQ(line_diff("a\nb\nc", "a\nB\nc\nd"), "  a\n- b\n+ B\n  c\n+ d\n");
+    EXPECT_EQ(line_diff("same", "same"), "  same\n");
 }
 
 TEST(HelpTexts, MainTextListsAllTwelveCommands) {

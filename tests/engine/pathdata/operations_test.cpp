@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"cubics", "M0 0 Q3 3 6 0", "M0 0 C2 2 4 2 6 0"},
         OperationCase{"toCubics", "M0 0 L3 0", "M0 0 C1 0 2 0 3 0"},
         OperationCase{"to-cubics", "M0 0 L3 0", "M0 0 C1 0 2 0 3 0"},
-        OperationCase{"optimize", "M0 0 L0 0 L10 0", "M0 0 L10 0"}));
+        OperationCase{"optimize", "M0 0 L0 0 L10 0", "M0 0 L10 0"}),
+    (testing::NamedBy<&OperationCase::operation, &OperationCase::input>()));
 
 TEST(ApplyOperationTest, RotateAboutTheOriginUsesTheFixedDegreeFactor) {
     PathData path = parsed("M1 0");
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"reverse: 1", "reverse itemIndex must be a non-negative integer:  1"},
         FailureCase{"reverse:4", "item index 4 is out of range"},
         FailureCase{"optimize:foo", "Unknown optimize option: foo"},
-        FailureCase{"optimize:Safe", "Unknown optimize option: Safe"}));
+        FailureCase{"optimize:Safe", "Unknown optimize option: Safe"}),
+    (testing::NamedBy<&FailureCase::operation>()));
 
 // A path holding items the reader never makes, to reach the transform's own
 // failures.

@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Subpaths are reversed all together or not at all.
         OptimizeCase{"size", "M0 0 L10 0 M123.456 789.012 L124 790 L0 0",
                      "M10 0 L0 0 M0 0 L124 790 L123.456 789.012"},
-        OptimizeCase{",", "M0 0 L0 0 Z", "M0 0 L0 0 Z"}));
+        OptimizeCase{",", "M0 0 L0 0 Z", "M0 0 L0 0 Z"}),
+    (testing::NamedBy<&OptimizeCase::profile, &OptimizeCase::input>()));
 
 // Mended fault: a curve whose ends meet but whose control points stand away
 // draws a loop; the default profile must keep it.

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReverseCase{"M0 0 L10 0 Z L5 5", std::nullopt, "M0 0 L10 0 L0 0 Z M5 5 L0 0"},
         ReverseCase{"M0 0 Z L5 5", std::nullopt, "M0 0 Z M5 5 L0 0"},
         ReverseCase{"M1 1 L10 1 L10 10 Z L1 10 L5 5 Z", std::nullopt,
-                    "M1 1 L10 10 L10 1 L1 1 Z M1 1 L5 5 L1 10 L1 1 Z"}));
+                    "M1 1 L10 10 L10 1 L1 1 Z M1 1 L5 5 L1 10 L1 1 Z"}),
+    (testing::NamedBy<&ReverseCase::input>()));
 
 // Mended fault: reversing M0 0 L10 0 Z L5 5 used to drop the point (10, 0).
 TEST(ReverseSubpathsTest, MidSubpathCloseKeepsEveryPoint) {
@@ -150,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"M0 0 L10 0 L10 10 Z L5 5", 2, false,
                    "M10 0 L10 10 L0 0 L10 0 Z M0 0 L5 5"},
         OriginCase{"M0 0 L10 0 Z L0 10 L10 10 Z", 4, false,
-                   "M0 0 L10 0 Z M0 10 L10 10 L0 0 L0 10 Z"}));
+                   "M0 0 L10 0 Z M0 10 L10 10 L0 0 L0 10 Z"}),
+    (testing::NamedBy<&OriginCase::input>()));
 
 struct OriginFailure {
     std::string input;
@@ -182,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "origin item index 3 is not a drawable item in its subpath"},
         OriginFailure{"M0 0 L10 0 L10 10 Z", 4, false, "item index 4 is out of range"},
         // The stretch after a mid-subpath Z is open, so it cannot turn.
-        OriginFailure{"M0 0 L10 0 Z L5 5", 3, false, "origin can only rotate closed subpaths"}));
+        OriginFailure{"M0 0 L10 0 Z L5 5", 3, false, "origin can only rotate closed subpaths"}),
+    (testing::NamedBy<&OriginFailure::input>()));
 
 struct CubicCase {
     std::string input;
@@ -210,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         CubicCase{"M0 0 A0 5 0 0 1 9 0", "M0 0 L9 0"},
         CubicCase{"L3 0", "C1 0 2 0 3 0"},
         CubicCase{"M0 0 L3 0 Z M6 0 L9 0 Z", "M0 0 C1 0 2 0 3 0 C2 0 1 0 0 0 Z M6 0 C7 0 8 0 9 0 "
-                                              "C8 0 7 0 6 0 Z"}));
+                                              "C8 0 7 0 6 0 Z"}),
+    (testing::NamedBy<&CubicCase::input>()));
 
 TEST(ToCubicsTest, ArcsBecomeCubicPieces) {
     PathData path = parsed("M0 0 A5 5 0 0 1 10 0");

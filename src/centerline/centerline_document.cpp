@@ -1,0 +1,118 @@
+#include "centerline/centerline_document.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "centerline/centerline.h"
+#include "pathdata/number_format.h"
+#include "svg/element_utils.h"
+#include "svg/svg_document.h"
+
+namespace krelo::centerline {
+namespace {
+
+// The presentation properties that reach the centerlines.
+constexpr std::array<std::string_view, 5> kPresentationNames = {"fill", "stroke", "opacity", "fill-opacity",
+                                                                "stroke-opacity"};
+enum PresentationIndex { kFill, kStroke, kOpacity, kFillOpacity, kStrokeOpacity };
+
+// The values in force at an element, by kPresentationNames index; absent
+// when neither the element nor an ancestor sets the property.
+using Presentation = std::array<std::optional<std::string>, 5>;
+
+// The element's own values over the inherited ones: its style declaration
+// first, then its attribute.
+Presentation presentation_of(const svg::XmlElement& element, const Presentation& inherited) {
+    Presentation own = inherited;
+    const svg::StyleMap style = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+    for (std::size_t i = 0; i < kPresentationNames.size(); ++i) {
+        if (const std::string* declared = style.find(kPresentationNames[i])) {
+            own[i] = *declared;
+        } else if (auto attribute = svg::get_attr_local(element, kPresentationNames[i])) {
+            own[i] = std::string(*attribute);
+        }
+    }
+    return own;
+}
+
+std::string stroke_style(const Presentation& p, double stroke_width, const CenterlineOptionsCore& options) {
+    std::string colour = "currentColor";
+    if (p[kStroke] && *p[kStroke] != "none") {
+        colour = *p[kStroke];
+    } else if (p[kFill] && *p[kFill] != "none") {
+        colour = *p[kFill];
+    }
+    std::string style = "fill: none; stroke: " + colour + "; stroke-linecap: " + options.linecap + "; stroke-width: ";
+    pathdata::append_number(style, stroke_width, options.decimals, false);
+    style += "px; stroke-linejoin: " + options.linejoin + ";";
+    for (int i : {kStrokeOpacity, kFillOpacity, kOpacity}) {
+        if (p[i]) {
+            style += " stroke-opacity: " + *p[i] + ";";
+            break;
+        }
+    }
+    return style;
+}
+
+// The output element of one path, or the failure that ends the walk.
+Result<std::string> path_output(std::string_view d, const Presentation& p, const CenterlineOptionsCore& options) {
+    auto result = centerline_from_path_data(d, options);
+    if (result) {
+        return "<path style=\"" + svg::escape_attr_text(stroke_style(p, result->stroke_width, options)) + "\" d=\"" +
+               svg::escape_attr_text(result->d) + "\"/>";
+    }
+    if (!options.keep_failed) return forward(result.error());
+    return "<path d=\"" + svg::escape_attr_text(d) + "\" fill=\"" + svg::escape_attr_text(p[kFill] ? *p[kFill] : "black") + "\"/>";
+}
+
+// Walks the tree in document order (an element before its descendants)
+// with an explicit stack, appending each path's output.
+Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
+                                  std::vector<std::string>& out) {
+    std::vector<std::pair<const svg::XmlElement*, Presentation>> stack;
+    stack.emplace_back(&root, Presentation{});
+    while (!stack.empty()) {
+        auto [element, inherited] = std::move(stack.back());
+        stack.pop_back();
+        Presentation own = presentation_of(*element, inherited);
+        if (element->name == "path") {
+            if (auto d = svg::get_attr_local(*element, "d")) {
+                auto output = path_output(*d, own, options);
+                if (!output) return forward(output.error());
+                out.push_back(std::move(*output));
+            }
+        }
+        for (auto child = element->children.rbegin(); child != element->children.rend(); ++child) {
+            if (const svg::XmlElement* child_element = svg::as_element(*child)) stack.emplace_back(child_element, own);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> centerline_svg_document(std::string_view svg_text, const CenterlineOptionsCore& options) {
+    auto root = svg::parse_svg_document(svg_text);
+    if (!root) return fail("Could not parse SVG input: " + root.error().message);
+    if (options.decimals > pathdata::kMaxWriterCount) return fail("--decimals must be at most 65535");
+    std::vector<std::string> paths;
+    if (auto walked = centerline_svg_paths(*root, options, paths); !walked) return forward(walked.error());
+    if (paths.empty()) return fail("No path elements found in SVG input");
+
+    std::string out = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\"";
+    for (std::string_view name : {"viewBox", "width", "height"}) {
+        if (auto value = svg::get_attr_local(*root, name)) {
+            out += ' ';
+            out += name;
+            out += "=\"" + svg::escape_attr_text(*value) + "\"";
+        }
+    }
+    out += ">";
+    for (const std::string& path : paths) out += "\n  " + path;
+    out += "\n</svg>";
+    return out;
+}
+
+}  // namespace krelo::centerline

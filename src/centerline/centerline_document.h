@@ -1,0 +1,32 @@
+#pragma once
+// Centerline reconstruction of every path of an SVG document.
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "centerline/centerline_options.h"
+
+namespace krelo::centerline {
+
+// A new document with one stroked path per `path` element (with a `d`
+// attribute) of the source, in document order:
+//   <svg xmlns="http://www.w3.org/2000/svg" [viewBox=".."] [width=".."]
+//   [height=".."]>\n  <path style="..." d="..."/>\n  ...\n</svg>
+// The root's viewBox, width and height are carried over (escaped). Each
+// path's style text is "fill: none; stroke: {colour}; stroke-linecap: {};
+// stroke-width: {}px; stroke-linejoin: {};" plus " stroke-opacity: {};"
+// when an opacity is in force. The colour is the inherited stroke unless
+// "none", else the fill unless "none", else "currentColor"; the opacity is
+// the first of stroke-opacity, fill-opacity and opacity in force. Values in
+// force come from the style attribute over the presentation attribute over
+// the parent's. No geometry is applied (transforms, use, nested svg).
+//
+// A path whose reconstruction fails ends the call with its message, or with
+// `keep_failed` stays as <path d="{its d}" fill="{fill in force or
+// black}"/>. Other failures: "Could not parse SVG input: {reader's
+// message}", "--decimals must be at most 65535", "No path elements found
+// in SVG input". The tree is walked with an explicit stack.
+Result<std::string> centerline_svg_document(std::string_view svg_text, const CenterlineOptionsCore& options);
+
+}  // namespace krelo::centerline

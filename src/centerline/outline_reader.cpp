@@ -1,0 +1,330 @@
+// The outline reader: path data to flattened subpaths.
+
+#include "centerline/outline_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "centerline/saturating.h"
+#include "pathdata/path_tokenizer.h"
+
+namespace krelo::centerline {
+
+void push_distinct_point(Polyline& polyline, Point point) {
+    if (!polyline.empty()) {
+        const double dx = point.x - polyline.back().x;
+        const double dy = point.y - polyline.back().y;
+        // The hypotenuse is at least the larger leg, so only near points
+        // (and NaN) need it.
+        if (!(std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9) && !(std::hypot(dx, dy) > 1e-9)) return;
+    }
+    polyline.push_back(point);
+}
+
+void sample_arc_points(const ArcCenter& arc, std::uint64_t n, Polyline& out) {
+    const double cos_phi = std::cos(arc.phi);
+    const double sin_phi = std::sin(arc.phi);
+    for (std::uint64_t i = 1; i <= n; ++i) {
+        const double a = arc.theta1 + (static_cast<double>(i) / static_cast<double>(n)) * arc.delta;
+        const double cos_a = std::cos(a);
+        const double sin_a = std::sin(a);
+        push_distinct_point(out, Point{arc.cx + arc.rx * cos_phi * cos_a - arc.ry * sin_phi * sin_a,
+                                       arc.cy + arc.rx * sin_phi * cos_a + arc.ry * cos_phi * sin_a});
+    }
+}
+
+namespace {
+
+double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
+
+// Pieces of a flattened curve: ceil(control-polygon length / 8), limited to
+// curve_samples, then to 4..160.
+std::uint64_t curve_pieces(double polygon_length, std::uint64_t curve_samples) {
+    std::uint64_t n = saturating_u64(std::ceil(polygon_length / 8.0));
+    n = std::min(n, curve_samples);
+    return std::min<std::uint64_t>(std::max<std::uint64_t>(n, 4), 160);
+}
+
+// Pieces of a flattened arc: ceil(|sweep| * max radius / 8), limited to
+// 4 * curve_samples (saturating), then to 4..240.
+std::uint64_t arc_pieces(const ArcCenter& arc, std::uint64_t curve_samples) {
+    std::uint64_t n = saturating_u64(std::ceil(std::fabs(arc.delta) * std::max(arc.rx, arc.ry) / 8.0));
+    n = std::min(n, saturating_mul(curve_samples, 4));
+    return std::min<std::uint64_t>(std::max<std::uint64_t>(n, 4), 240);
+}
+
+// One read of outline path data.
+// Invariants while reading: `current_` is where the last segment ended
+// ((0, 0) at first); `start_` is the point of the last M ((0, 0) at first);
+// `cubic_mark_`/`quad_mark_` say whether the last segment was a cubic or a
+// quadratic, whose second control point (reflected for T) is `last_control_`;
+// `polyline_` is the subpath under construction; `points_` counts the
+// points asked for so far (a curve's pieces counted before it is sampled,
+// whether or not they all are appended), which bounds both the memory and
+// the time of a read.
+class OutlineReader {
+  public:
+    OutlineReader(std::string_view text, std::uint64_t curve_samples)
+        : tokens_(text), curve_samples_(curve_samples) {}
+
+    Result<std::vector<Polyline>> read_all() {
+        if (tokens_.at_end()) return fail("No SVG path tokens found");
+        while (!tokens_.at_end()) {
+            const std::string_view token = tokens_.peek();
+            if (!tokens_.next_is_command()) {
+                if (command_ == 0) return fail("Path data must begin with a command");
+                // Every handler takes its groups for as long as complete ones
+                // follow, so what stands here is an incomplete group.
+                return fail("Expected a command after " + std::string(1, command_) +
+                            ", found number: " + std::string(token));
+            }
+            command_ = token[0];
+            tokens_.advance();
+            if (auto done = read_command(); !done) return forward(done.error());
+            if (!within_budget()) {
+                return fail("Outline has more than " + std::to_string(kMaxOutlinePoints) +
+                            " points after flattening");
+            }
+        }
+        close_subpath();
+        if (subpaths_.empty()) return fail("Path did not produce any drawable subpaths");
+        return std::move(subpaths_);
+    }
+
+  private:
+    pathdata::PathTokenStream tokens_;
+    std::uint64_t curve_samples_;
+    char command_ = 0;
+    Point current_;
+    Point start_;
+    Point last_control_;
+    bool cubic_mark_ = false;
+    bool quad_mark_ = false;
+    Polyline polyline_;
+    std::vector<Polyline> subpaths_;
+    std::size_t points_ = 0;
+
+    // Handlers stop reading groups once the outline is over budget; the
+    // reading then fails.
+    bool within_budget() const { return points_ <= kMaxOutlinePoints; }
+
+    // True when `count` tokens follow, none of them a command letter, and
+    // the outline is within its budget.
+    bool group_available(int count) const {
+        if (!within_budget()) return false;
+        pathdata::PathTokenStream ahead = tokens_;
+        for (int i = 0; i < count; ++i) {
+            if (ahead.at_end() || ahead.next_is_command()) return false;
+            ahead.advance();
+        }
+        return true;
+    }
+
+    Result<double> number(std::string_view name) {
+        if (double value; tokens_.take_exact_number(value)) return value;
+        return pathdata::read_number(tokens_, name);
+    }
+
+    // Reads x and y, made relative to `origin` when the command is.
+    Result<Point> read_point(Point origin) {
+        auto x = number("x");
+        if (!x) return forward(x.error());
+        auto y = number("y");
+        if (!y) return forward(y.error());
+        if (relative()) return Point{*x + origin.x, *y + origin.y};
+        return Point{*x, *y};
+    }
+
+    bool relative() const { return command_ >= 'a' && command_ <= 'z'; }
+
+    void append(Point point) {
+        ++points_;
+        push_distinct_point(polyline_, point);
+    }
+
+    void line_to(Point point) {
+        append(point);
+        current_ = point;
+    }
+
+    void close_subpath() {
+        if (!polyline_.empty()) subpaths_.push_back(std::move(polyline_));
+        polyline_.clear();
+    }
+
+    Result<void> read_command() {
+        const char upper = static_cast<char>(relative() ? command_ - ('a' - 'A') : command_);
+        switch (upper) {
+            case 'M': return read_move();
+            case 'L': return read_lines();
+            case 'H': case 'V': return read_axis_lines(upper == 'H');
+            case 'C': return read_cubics(false);
+            case 'S': return read_cubics(true);
+            case 'Q': return read_quads(false);
+            case 'T': return read_quads(true);
+            case 'A': return read_arcs();
+            case 'Z':
+                clear_marks();
+                line_to(start_);
+                return {};
+            default:
+                return fail("Unsupported path command: " + std::string(1, command_));
+        }
+    }
+
+    void clear_marks() { cubic_mark_ = quad_mark_ = false; }
+
+    Result<void> read_move() {
+        clear_marks();
+        if (!group_available(2)) return fail("M command requires x y");
+        auto to = read_point(current_);
+        if (!to) return forward(to.error());
+        close_subpath();
+        start_ = *to;
+        line_to(*to);
+        auto lines = read_lines();
+        // Later bare arguments would continue as line-tos.
+        command_ = relative() ? 'l' : 'L';
+        return lines;
+    }
+
+    Result<void> read_lines() {
+        clear_marks();
+        while (group_available(2)) {
+            auto to = read_point(current_);
+            if (!to) return forward(to.error());
+            line_to(*to);
+        }
+        return {};
+    }
+
+    Result<void> read_axis_lines(bool horizontal) {
+        clear_marks();
+        while (group_available(1)) {
+            auto value = number(horizontal ? "x" : "y");
+            if (!value) return forward(value.error());
+            Point to = current_;
+            double& axis = horizontal ? to.x : to.y;
+            axis = relative() ? axis + *value : *value;
+            line_to(to);
+        }
+        return {};
+    }
+
+    Result<void> read_cubics(bool smooth) {
+        while (group_available(smooth ? 4 : 6)) {
+            const Point p0 = current_;
+            Point p1 = p0;
+            if (!smooth) {
+                auto c1 = read_point(p0);
+                if (!c1) return forward(c1.error());
+                p1 = *c1;
+            } else if (cubic_mark_) {
+                p1 = reflect(p0, last_control_);
+            }
+            auto p2 = read_point(p0);
+            if (!p2) return forward(p2.error());
+            auto p3 = read_point(p0);
+            if (!p3) return forward(p3.error());
+            flatten_cubic(p0, p1, *p2, *p3);
+            current_ = *p3;
+            last_control_ = *p2;
+            cubic_mark_ = true;
+            quad_mark_ = false;
+        }
+        return {};
+    }
+
+    Result<void> read_quads(bool smooth) {
+        while (group_available(smooth ? 2 : 4)) {
+            const Point p0 = current_;
+            Point p1 = p0;
+            if (!smooth) {
+                auto c = read_point(p0);
+                if (!c) return forward(c.error());
+                p1 = *c;
+            } else if (quad_mark_) {
+                p1 = reflect(p0, last_control_);
+            }
+            auto p2 = read_point(p0);
+            if (!p2) return forward(p2.error());
+            flatten_quad(p0, p1, *p2);
+            current_ = *p2;
+            last_control_ = p1;
+            quad_mark_ = true;
+            cubic_mark_ = false;
+        }
+        return {};
+    }
+
+    // Arcs read one by one while no command letter follows; a group cut
+    // short fails with the number readers' message.
+    Result<void> read_arcs() {
+        clear_marks();
+        while (within_budget() && !tokens_.at_end() && !tokens_.next_is_command()) {
+            auto rx = number("rx");
+            if (!rx) return forward(rx.error());
+            auto ry = number("ry");
+            if (!ry) return forward(ry.error());
+            auto rotation = number("x-axis-rotation");
+            if (!rotation) return forward(rotation.error());
+            auto large_arc = pathdata::read_arc_flag(tokens_, "large-arc-flag");
+            if (!large_arc) return forward(large_arc.error());
+            auto sweep = pathdata::read_arc_flag(tokens_, "sweep-flag");
+            if (!sweep) return forward(sweep.error());
+            auto to = read_point(current_);
+            if (!to) return forward(to.error());
+            auto arc = pathdata::arc_to_center(current_.x, current_.y, *rx, *ry, *rotation, *large_arc, *sweep, to->x, to->y);
+            if (arc) {
+                const std::uint64_t pieces = arc_pieces(*arc, curve_samples_);
+                points_ += pieces;
+                if (within_budget()) sample_arc_points(*arc, pieces, polyline_);
+            } else {
+                append(*to);
+            }
+            current_ = *to;
+        }
+        return {};
+    }
+
+    // The terms of each point are summed from the end point's down to P0's.
+    void flatten_cubic(Point p0, Point p1, Point p2, Point p3) {
+        const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2) + distance(p2, p3), curve_samples_);
+        points_ += n;
+        if (!within_budget()) return;
+        for (std::uint64_t i = 1; i <= n; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(n);
+            const double mt = 1.0 - t;
+            const double a = t * t * t;
+            const double b = 3.0 * mt * t * t;
+            const double c = 3.0 * mt * mt * t;
+            const double d = mt * mt * mt;
+            push_distinct_point(polyline_, Point{a * p3.x + b * p2.x + c * p1.x + d * p0.x, a * p3.y + b * p2.y + c * p1.y + d * p0.y});
+        }
+    }
+
+    void flatten_quad(Point p0, Point p1, Point p2) {
+        const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2), curve_samples_);
+        points_ += n;
+        if (!within_budget()) return;
+        for (std::uint64_t i = 1; i <= n; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(n);
+            const double mt = 1.0 - t;
+            const double a = t * t;
+            const double b = 2.0 * mt * t;
+            const double c = mt * mt;
+            push_distinct_point(polyline_, Point{a * p2.x + b * p1.x + c * p0.x, a * p2.y + b * p1.y + c * p0.y});
+        }
+    }
+};
+
+}  // namespace
+
+Result<std::vector<Polyline>> flatten_outline_path(std::string_view path_data, std::uint64_t curve_samples) {
+    return OutlineReader(path_data, curve_samples).read_all();
+}
+
+}  // namespace krelo::centerline

@@ -1,0 +1,78 @@
+#include "centerline/pixel_set.h"
+
+#include <algorithm>
+
+namespace krelo::centerline {
+
+CellWindow CellWindow::around(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t first_col,
+                              std::uint64_t last_col) {
+    CellWindow window;
+    window.row0 = static_cast<std::int64_t>(first_row) - 1;
+    window.col0 = static_cast<std::int64_t>(first_col) - 1;
+    window.rows = static_cast<std::size_t>(last_row - first_row) + 3;
+    window.cols = static_cast<std::size_t>(last_col - first_col) + 3;
+    return window;
+}
+
+PixelSet PixelSet::from_cells(std::span<const Cell> cells) {
+    if (cells.empty()) return PixelSet();
+    Cell low = cells.front();
+    Cell high = cells.front();
+    for (const Cell& cell : cells) {
+        low.row = std::min(low.row, cell.row);
+        low.col = std::min(low.col, cell.col);
+        high.row = std::max(high.row, cell.row);
+        high.col = std::max(high.col, cell.col);
+    }
+    PixelSet set(CellWindow::around(low.row, high.row, low.col, high.col));
+    for (const Cell& cell : cells) set.insert(cell);
+    return set;
+}
+
+bool PixelSet::insert(Cell cell) {
+    std::uint8_t& byte = bytes_[window_.index(static_cast<std::int64_t>(cell.row), static_cast<std::int64_t>(cell.col))];
+    if (byte != 0) return false;
+    byte = 1;
+    ++count_;
+    return true;
+}
+
+std::vector<Cell> PixelSet::cells() const {
+    std::vector<Cell> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        if (bytes_[i] != 0) out.push_back(window_.cell_at(i));
+    }
+    return out;
+}
+
+void PixelSet::assign_bytes(std::vector<std::uint8_t> bytes) {
+    bytes_ = std::move(bytes);
+    count_ = static_cast<std::size_t>(std::count_if(bytes_.begin(), bytes_.end(), [](std::uint8_t b) { return b != 0; }));
+}
+
+std::vector<Cell> neighbors_in_set(Cell cell, const PixelSet& set) {
+    std::vector<Cell> out;
+    for (const NeighborOffset& step : kNeighborOffsets) {
+        if ((step.drow < 0 && cell.row == 0) || (step.dcol < 0 && cell.col == 0)) continue;
+        const Cell next{cell.row + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.drow)),
+                        cell.col + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.dcol))};
+        if (set.contains(next)) out.push_back(next);
+    }
+    return out;
+}
+
+std::array<std::uint8_t, 8> neighbor_occupancy(Cell cell, const PixelSet& set, std::uint64_t height,
+                                               std::uint64_t width) {
+    std::array<std::uint8_t, 8> flags{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        const NeighborOffset step = kNeighborOffsets[i];
+        if ((step.drow < 0 && cell.row == 0) || (step.dcol < 0 && cell.col == 0)) continue;
+        const Cell next{cell.row + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.drow)),
+                        cell.col + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.dcol))};
+        if (next.row < height && next.col < width && set.contains(next)) flags[i] = 1;
+    }
+    return flags;
+}
+
+}  // namespace krelo::centerline

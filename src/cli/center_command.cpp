@@ -1,0 +1,76 @@
+// The center command: centerlines of filled outlines given as raw path data,
+// as the first `d` attribute (or the whole text) of a file, or as every path
+// of an SVG document.
+
+#include <optional>
+#include <string>
+
+#include "base/white_space.h"
+#include "centerline/centerline.h"
+#include "centerline/centerline_document.h"
+#include "cli/cli_io.h"
+#include "cli/command_table.h"
+#include "cli/option_reader.h"
+#include "cli/path_command.h"
+
+namespace krelo::cli {
+namespace {
+
+struct CenterCommandOptions {
+    std::optional<std::string> path;
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    centerline::CenterlineOptionsCore centerline;
+};
+
+const json::OptionTable<CenterCommandOptions>& center_command_table() {
+    using O = CenterCommandOptions;
+    static const auto table = json::OptionTable<O>()
+                                  .option("--path", &O::path)
+                                  .option("--input", &O::input)
+                                  .alias("-i")
+                                  .option("--output", &O::output)
+                                  .alias("-o")
+                                  .include(&O::centerline, centerline::centerline_option_table());
+    return table;
+}
+
+// The reconstruction of path data, written in the form `emit` asks for.
+Result<std::string> center_path_data(std::string_view path_data, const centerline::CenterlineOptionsCore& options) {
+    auto result = centerline::centerline_from_path_data(path_data, options);
+    if (!result) return forward(result.error());
+    return centerline::format_centerline_output(*result, options);
+}
+
+// A file's text: every path of the document with --svg-paths all (exactly),
+// otherwise the first `d` attribute, or the whole text trimmed when it has none.
+Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
+    if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
+    const std::vector<PathDAttribute> found = find_path_d_attributes(text);
+    if (!found.empty()) return center_path_data(found.front().value, options);
+    return center_path_data(trim_white_space(text), options);
+}
+
+// The output text of the source the options name.
+Result<std::string> center_source(const CenterCommandOptions& options) {
+    if (options.path) return center_path_data(*options.path, options.centerline);
+    auto file = read_text_file(*options.input);
+    if (!file) return forward(file.error());
+    return center_file_text(*file, options.centerline);
+}
+
+}  // namespace
+
+// Words, then the source, then the reconstruction; the output file last.
+Result<CommandOutput> run_center_command(std::span<const std::string> words) {
+    CenterCommandOptions options;
+    if (auto read = read_command_options(words, center_command_table(), options); !read) return forward(read.error());
+    if (options.path.has_value() == options.input.has_value()) return fail("Provide exactly one of --path or --input");
+    auto text = center_source(options);
+    if (!text) return forward(text.error());
+    auto out = write_cli_output(std::move(*text), options.output);
+    if (!out) return forward(out.error());
+    return CommandOutput{std::move(*out)};
+}
+
+}  // namespace krelo::cli

@@ -1,0 +1,217 @@
+// The centerline driver: the order of its checks and failures, the fit it
+// reports, bad input, and the quality of centerlines of stroked shapes of
+// known width.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "centerline/centerline.h"
+
+namespace {
+
+using krelo::centerline::Point;
+using namespace krelo::centerline;
+
+CenterlineOptionsCore options_from(const std::string& json) {
+    auto options = parse_centerline_options_json(json);
+    EXPECT_TRUE(options) << json;
+    return options ? *options : CenterlineOptionsCore{};
+}
+
+std::string message_of(const std::string& d, const std::string& json = "{}") {
+    auto r = centerline_from_path_data(d, options_from(json));
+    return r ? "<ok>" : r.error().message;
+}
+
+constexpr const char* kSquare = "M0 0 L100 0 L100 10 L0 10 Z";
+
+TEST(CenterlineDriver, ChecksAndFailuresInOrder) {
+    struct Case {
+        std::string d;
+        std::string options;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {kSquare, "{\"mode\":\"Longest\"}", "--mode must be longest or all"},
+        {"", "{\"mode\":\"x\",\"fill_rule\":\"nonzero\"}", "--mode must be longest or all"},
+        {"", "{\"fill_rule\":\"nonzero\"}", "Only evenodd fill rule is supported"},
+        {"", "{\"decimals\":65536}", "--decimals must be at most 65535"},
+        {"", "{}", "No SVG path tokens found"},
+        {"5 5 L1 1", "{\"scale\":-1}", "Path data must begin with a command"},
+        {kSquare, "{\"scale\":-1}", "--scale must be greater than zero"},
+        {kSquare, "{\"scale\":0}", "--scale must be greater than zero"},
+        {"M0 0 L10 0 L10 10 L0 10", "{}", "Rasterization produced an empty mask"},
+        // A 1 x 1 square at scale 2 fills a 2 x 2 block, which thins away.
+        {"M0 0 L1 0 L1 1 L0 1 Z", "{}", "Skeletonization produced an empty centerline"},
+        {kSquare, "{\"stroke_width\":\"wide\"}", "--stroke-width must be a number or 'auto'"},
+        {kSquare, "{\"stroke_width\":\"-2\"}", "--stroke-width must be greater than zero"},
+        // A 3 x 3 block thins to one cell: no path to write.
+        {"M0 0 L1.5 0 L1.5 1.5 L0 1.5 Z", "{}", "No centerline paths survived simplification"},
+        {"M0 0 L1.5 0 L1.5 1.5 L0 1.5 Z", "{\"mode\":\"all\"}", "No centerline paths survived simplification"},
+        {kSquare, "{\"decimals\":65535}", "<ok>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(message_of(c.d, c.options), c.message) << c.d << " " << c.options;
+}
+
+TEST(CenterlineDriver, ResultOfABar) {
+    auto r = centerline_from_path_data("M0 0 L100 0 L100 40 L0 40 Z", CenterlineOptionsCore{});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->fit, (CenterlineFit{0, 0, 2, 16, 234, 114, 200, 80}));
+    // A 100 x 10 bar: straight along its middle, width 10.
+    auto bar = centerline_from_path_data(kSquare, CenterlineOptionsCore{});
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->d, "M94.75 4.75 L5.25 4.75");
+    EXPECT_EQ(bar->stroke_width, 10.0);
+    // A given width is taken as it is, in user units.
+    auto given = centerline_from_path_data(kSquare, options_from("{\"stroke_width\":\"2.5\",\"scale\":4}"));
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->stroke_width, 2.5);
+}
+
+TEST(CenterlineDriver, ModesMinimumLengthAndBridging) {
+    // Two bars 6 units apart along one line.
+    const std::string two = "M0 0 L40 0 L40 4 L0 4 Z M46 0 L100 0 L100 4 L46 4 Z";
+    const auto count_moves = [](const std::string& d) { return std::count(d.begin(), d.end(), 'M'); };
+    auto longest = centerline_from_path_data(two, CenterlineOptionsCore{});
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(count_moves(longest->d), 1);
+    auto all = centerline_from_path_data(two, options_from("{\"mode\":\"all\",\"min_length\":0}"));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(count_moves(all->d), 2);
+    // The skeleton's ends lie 10.5 units apart; bridged, the pieces make one
+    // chain.
+    EXPECT_EQ(all->d, "M48.25 1.75 L97.75 1.75 M2.25 1.75 L37.75 1.75");
+    auto near = centerline_from_path_data(two, options_from("{\"mode\":\"all\",\"min_length\":0,\"bridge_gap\":10.4}"));
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->d, all->d);
+    auto bridged = centerline_from_path_data(two, options_from("{\"mode\":\"all\",\"min_length\":0,\"bridge_gap\":10.5}"));
+    ASSERT_TRUE(bridged);
+    EXPECT_EQ(bridged->d, "M2.25 1.75 L97.75 1.75");
+    // The minimum drops the shorter piece in mode all.
+    auto long_only = centerline_from_path_data(two, options_from("{\"mode\":\"all\",\"min_length\":40}"));
+    ASSERT_TRUE(long_only);
+    EXPECT_EQ(count_moves(long_only->d), 1);
+}
+
+TEST(CenterlineDriver, BadInputEndsQuicklyInBoundedMemory) {
+    struct Case {
+        std::string d;
+        std::string options;
+        std::string message;  // "<ok>" for a result
+    };
+    const std::vector<Case> cases = {
+        {"M0 0 L1e300 0 L1e300 1e300 Z", "{}", "<ok>"},
+        {"M-1e308 0 L1e308 0 L0 1e308 Z", "{}", "Rasterization produced an empty mask"},
+        {"M0 0 L1e999 0 L0 10 Z", "{}", "Rasterization produced an empty mask"},
+        {"M0 0 L1e999 0 L0 10 Z", "{\"max_size\":0}",
+         "Raster too large: the outlines span 18446744073709551615 by 20 cells (limit 67108864 cells); lower "
+         "--scale or --max-size"},
+        {"M1e999 0 l-1e999 0 L5 5 L0 5 Z", "{}", "Rasterization produced an empty mask"},
+        {"M0 0 C0 100 100 100 100 0 Z", "{\"curve_samples\":18446744073709551615}", "<ok>"},
+        {"M0 0 L100 0 A10 10 0 0 1 100 20 L0 20 A10 10 0 0 1 0 0 Z", "{\"curve_samples\":18446744073709551615}",
+         "<ok>"},
+        // The tiniest outline at the largest scale: a square 1600 cells
+        // across, which thins to a single cell.
+        {"M0 0 L1 0 L1 1 L0 1 Z", "{\"scale\":1.7976931348623157e308}", "No centerline paths survived simplification"},
+        {"M0 0 L1 0 L1 1 L0 1 Z", "{\"scale\":1.7976931348623157e308,\"max_size\":0}",
+         "Raster too large: the outlines span 18446744073709551615 by 18446744073709551615 cells (limit 67108864 "
+         "cells); lower --scale or --max-size"},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(message_of(c.d, c.options), c.message) << c.d << " " << c.options;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.d;
+    }
+}
+
+// ---- quality on stroked shapes of known width ------------------------------
+
+// The outline of the stroke of width 2r along p-q: with round caps (a
+// capsule) or with butt caps (a rectangle).
+std::string stroke_outline(Point p, Point q, double r, bool round) {
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    const double nx = -(q.y - p.y) / length * r, ny = (q.x - p.x) / length * r;
+    std::ostringstream d;
+    d.precision(17);
+    d << "M" << p.x + nx << " " << p.y + ny << " L" << q.x + nx << " " << q.y + ny;
+    d << (round ? " A" + std::to_string(r) + " " + std::to_string(r) + " 0 0 0" : std::string(" L"));
+    d << " " << q.x - nx << " " << q.y - ny << " L" << p.x - nx << " " << p.y - ny;
+    d << (round ? " A" + std::to_string(r) + " " + std::to_string(r) + " 0 0 0" : std::string(" L"));
+    d << " " << p.x + nx << " " << p.y + ny << " Z";
+    return d.str();
+}
+
+// The points of straight path data "M x y L x y ...".
+std::vector<Point> points_of(const std::string& d) {
+    std::vector<Point> out;
+    std::istringstream in(d);
+    for (std::string word; in >> word;) {
+        Point p;
+        p.x = std::stod(word.substr(1));
+        in >> p.y;
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Position along p-q (from p) and distance from the segment.
+std::pair<double, double> along_and_off(Point a, Point p, Point q) {
+    const double ex = q.x - p.x, ey = q.y - p.y, length = std::hypot(ex, ey);
+    const double t = ((a.x - p.x) * ex + (a.y - p.y) * ey) / length;
+    const double u = std::clamp(t / length, 0.0, 1.0);
+    return {t, std::hypot(a.x - p.x - u * ex, a.y - p.y - u * ey)};
+}
+
+TEST(CenterlineQuality, StrokesOfKnownWidth) {
+    struct Stroke {
+        Point p, q;
+        double r;
+    };
+    const std::vector<Stroke> strokes = {
+        {{0, 0}, {100, 0}, 5},      {{0, 0}, {70, 70}, 4},     {{10, 20}, {30, 90}, 3},
+        {{0, 0}, {200, 50}, 10},    {{0, 0}, {50, -80}, 2.5},  {{0, 0}, {300, 0}, 40},
+        {{0, 0}, {90, 30}, 6},      {{5, 5}, {120, 100}, 8},   {{0, 0}, {0, 150}, 12},
+        {{0, 0}, {130, -20}, 7.3},  {{3, 1}, {61, 97}, 5.5},
+    };
+    for (const Stroke& s : strokes) {
+        for (bool round : {true, false}) {
+            for (double scale : {1.0, 2.0, 3.0, 4.0}) {
+                SCOPED_TRACE(stroke_outline(s.p, s.q, s.r, round) + " at scale " + std::to_string(scale));
+                CenterlineOptionsCore options;
+                options.scale = scale;
+                options.max_size = 0;
+                options.simplify = 0;
+                options.polyline = true;
+                auto result = centerline_from_path_data(stroke_outline(s.p, s.q, s.r, round), options);
+                ASSERT_TRUE(result) << result.error().message;
+                const double cell = 1.0 / scale;
+                EXPECT_LE(std::fabs(result->stroke_width - 2 * s.r), cell + 0.08 * 2 * s.r);
+                // Away from the ends, where the skeleton may fork towards
+                // corners, every point lies within one cell of the axis, and
+                // the centerline runs the whole way.
+                const std::vector<Point> line = points_of(result->d);
+                const double length = std::hypot(s.q.x - s.p.x, s.q.y - s.p.y);
+                const double margin = s.r + cell;
+                for (const Point& a : line) {
+                    const auto [t, off] = along_and_off(a, s.p, s.q);
+                    if (t >= margin && t <= length - margin) {
+                        EXPECT_LE(off, cell) << a.x << " " << a.y;
+                    }
+                }
+                for (int k = 0; k <= 50; ++k) {
+                    const double t = margin + (length - 2 * margin) * k / 50;
+                    const Point axis{s.p.x + (s.q.x - s.p.x) * t / length, s.p.y + (s.q.y - s.p.y) * t / length};
+                    double nearest = INFINITY;
+                    for (const Point& a : line) nearest = std::min(nearest, std::hypot(a.x - axis.x, a.y - axis.y));
+                    EXPECT_LE(nearest, s.r) << "axis point " << axis.x << " " << axis.y;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

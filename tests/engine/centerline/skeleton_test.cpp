@@ -1,0 +1,250 @@
+// Thinning, the distance map and the stroke width: small hand-checked masks,
+// and the work-list thinning and windowed distances against plain versions
+// that sweep the whole grid as the rules are written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "centerline_test_support.h"
+#include "centerline/distance_map.h"
+#include "centerline/pixel_set.h"
+#include "centerline/stroke_width.h"
+#include "centerline/thinning.h"
+
+namespace {
+
+using centerline_test::block;
+
+using namespace krelo::centerline;
+
+std::vector<Cell> thin(const std::vector<Cell>& mask, std::uint64_t height = 20, std::uint64_t width = 20) {
+    auto skeleton = thin_pixel_set(PixelSet::from_cells(mask), height, width);
+    EXPECT_TRUE(skeleton);
+    return skeleton ? skeleton->cells() : std::vector<Cell>{};
+}
+
+TEST(Thinning, HandCheckedMasks) {
+    const std::vector<Cell> horizontal = block(5, 5, 2, 8);
+    const std::vector<Cell> vertical = block(2, 9, 4, 4);
+    const std::vector<Cell> diagonal = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    struct Case {
+        std::string name;
+        std::vector<Cell> mask;
+        std::vector<Cell> skeleton;
+    };
+    const std::vector<Case> cases = {
+        {"single cell", {{5, 5}}, {{5, 5}}},
+        {"horizontal line", horizontal, horizontal},
+        {"vertical line", vertical, vertical},
+        {"diagonal line", diagonal, diagonal},
+        {"bar two high", block(3, 4, 2, 8), block(3, 3, 3, 7)},
+        {"bar 2 x 3", block(3, 4, 2, 4), {{3, 3}}},
+        {"bar 2 x 4", block(3, 4, 2, 5), {{3, 3}, {3, 4}}},
+        // Cells on the grid's first or last row or column stay.
+        {"border cells", block(0, 1, 0, 19), [] {
+             auto cells = block(0, 0, 0, 19);
+             cells.insert(cells.end(), {{1, 0}, {1, 19}});
+             return cells;
+         }()},
+        {"corner", block(0, 2, 0, 2), {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}}},
+        {"last row", block(18, 19, 5, 9), block(19, 19, 5, 9)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(thin(c.mask), c.skeleton) << c.name;
+
+    auto square = thin_pixel_set(PixelSet::from_cells(block(5, 6, 5, 6)), 20, 20);
+    ASSERT_FALSE(square);
+    EXPECT_EQ(square.error().message, "Skeletonization produced an empty centerline");
+}
+
+// The rules swept over every cell of the set in every sub-iteration.
+std::set<Cell> plain_thinning(std::set<Cell> s, std::uint64_t height, std::uint64_t width) {
+    const auto has = [&](Cell c, int dr, int dc) {
+        const auto r = static_cast<std::int64_t>(c.row) + dr;
+        const auto k = static_cast<std::int64_t>(c.col) + dc;
+        return r >= 0 && k >= 0 && r < static_cast<std::int64_t>(height) && k < static_cast<std::int64_t>(width) &&
+               s.count(Cell{static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(k)}) > 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int step = 0; step < 2; ++step) {
+            std::vector<Cell> marked;
+            for (const Cell& p : s) {
+                if (p.row < 1 || p.col < 1 || p.row + 2 > height || p.col + 2 > width) continue;
+                int f[8];
+                for (int i = 0; i < 8; ++i) f[i] = has(p, kNeighborOffsets[i].drow, kNeighborOffsets[i].dcol);
+                int b = 0, a = 0;
+                for (int i = 0; i < 8; ++i) b += f[i], a += !f[i] && f[(i + 1) % 8];
+                const int n = f[0], e = f[2], so = f[4], w = f[6];
+                const bool products = step == 0 ? (n * e * so == 0 && e * so * w == 0) : (n * e * w == 0 && n * so * w == 0);
+                if (b >= 2 && b <= 6 && a == 1 && products) marked.push_back(p);
+            }
+            for (const Cell& p : marked) s.erase(p);
+            changed = changed || !marked.empty();
+        }
+    }
+    return s;
+}
+
+// Random blobs of rectangles and discs on a small grid, touching its border.
+std::vector<Cell> random_mask(std::mt19937& random, std::uint64_t size) {
+    std::set<Cell> cells;
+    const int shapes = 1 + static_cast<int>(random() % 6);
+    for (int s = 0; s < shapes; ++s) {
+        const auto r0 = random() % size, c0 = random() % size;
+        const auto h = 1 + random() % 12, w = 1 + random() % 12;
+        const bool disc = random() % 2 == 0;
+        for (auto r = r0; r < std::min(size, r0 + h); ++r) {
+            for (auto c = c0; c < std::min(size, c0 + w); ++c) {
+                const double dr = static_cast<double>(r - r0) - static_cast<double>(h) / 2;
+                const double dc = static_cast<double>(c - c0) - static_cast<double>(w) / 2;
+                if (!disc || dr * dr + dc * dc <= static_cast<double>(h * w) / 4) cells.insert({r, c});
+            }
+        }
+    }
+    return {cells.begin(), cells.end()};
+}
+
+TEST(Thinning, WorkListMatchesFullSweeps) {
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        const std::uint64_t size = 6 + random() % 30;
+        const std::vector<Cell> mask = random_mask(random, size);
+        const std::set<Cell> expected = plain_thinning({mask.begin(), mask.end()}, size, size);
+        auto skeleton = thin_pixel_set(PixelSet::from_cells(mask), size, size);
+        if (expected.empty()) {
+            EXPECT_FALSE(skeleton) << round;
+            continue;
+        }
+        ASSERT_TRUE(skeleton) << round;
+        EXPECT_EQ(skeleton->cells(), std::vector<Cell>(expected.begin(), expected.end())) << "round " << round;
+    }
+}
+
+std::vector<double> distances_of(const std::vector<Cell>& mask, std::uint64_t height, std::uint64_t width) {
+    const DistanceMap map = distance_transform(PixelSet::from_cells(mask), height, width);
+    std::vector<double> out;
+    for (const Cell& c : mask) out.push_back(map.at(c).value_or(-1.0));
+    return out;
+}
+
+TEST(DistanceMap, HandCheckedValues) {
+    // A mask one cell wide: every cell at 1.
+    EXPECT_EQ(distances_of(block(5, 5, 2, 8), 20, 20), std::vector<double>(7, 1.0));
+    // A bar five cells high: 1, 2, 3, 2, 1 down the middle column.
+    const auto bar = block(2, 6, 2, 12);
+    const DistanceMap map = distance_transform(PixelSet::from_cells(bar), 20, 20);
+    std::vector<double> middle;
+    for (std::uint64_t r = 2; r <= 6; ++r) middle.push_back(*map.at({r, 7}));
+    EXPECT_EQ(middle, (std::vector<double>{1, 2, 3, 2, 1}));
+    // Only diagonal neighbours outside: sqrt(2).
+    std::vector<Cell> plus_hole = block(2, 6, 2, 6);
+    std::erase(plus_hole, Cell{3, 3});
+    EXPECT_EQ(*distance_transform(PixelSet::from_cells(plus_hole), 20, 20).at({4, 4}), 1.4142135623730951);
+    // No entry outside the mask.
+    EXPECT_FALSE(map.at({0, 0}));
+    EXPECT_FALSE(map.at({1, 7}));
+}
+
+// The chamfer sweeps over the whole grid as written.
+std::vector<double> plain_distances(const std::vector<Cell>& mask, std::uint64_t height, std::uint64_t width) {
+    std::vector<double> g(height * width, 0.0);
+    for (const Cell& c : mask) g[c.row * width + c.col] = 1e12;
+    const double d = 1.4142135623730951;
+    const auto h = static_cast<std::int64_t>(height), w = static_cast<std::int64_t>(width);
+    const auto at = [&](std::int64_t r, std::int64_t c) { return g[static_cast<std::size_t>(r * w + c)]; };
+    for (std::int64_t r = 0; r < h; ++r) {
+        for (std::int64_t c = 0; c < w; ++c) {
+            double& v = g[static_cast<std::size_t>(r * w + c)];
+            if (v == 0) continue;
+            if (c > 0) v = std::min(v, at(r, c - 1) + 1);
+            if (r > 0 && c > 0) v = std::min(v, at(r - 1, c - 1) + d);
+            if (r > 0) v = std::min(v, at(r - 1, c) + 1);
+            if (r > 0 && c + 1 < w) v = std::min(v, at(r - 1, c + 1) + d);
+        }
+    }
+    for (std::int64_t r = h - 1; r >= 0; --r) {
+        for (std::int64_t c = w - 1; c >= 0; --c) {
+            double& v = g[static_cast<std::size_t>(r * w + c)];
+            if (v == 0) continue;
+            if (c + 1 < w) v = std::min(v, at(r, c + 1) + 1);
+            if (r + 1 < h && c + 1 < w) v = std::min(v, at(r + 1, c + 1) + d);
+            if (r + 1 < h) v = std::min(v, at(r + 1, c) + 1);
+            if (r + 1 < h && c > 0) v = std::min(v, at(r + 1, c - 1) + d);
+        }
+    }
+    std::vector<double> out;
+    for (const Cell& c : mask) out.push_back(g[c.row * width + c.col]);
+    return out;
+}
+
+TEST(DistanceMap, WindowMatchesWholeGrid) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const std::uint64_t size = 6 + random() % 30;
+        const std::vector<Cell> mask = random_mask(random, size);
+        EXPECT_EQ(distances_of(mask, size, size), plain_distances(mask, size, size)) << "round " << round;
+    }
+}
+
+TEST(StrokeWidth, FromTextOrSkeleton) {
+    // Skeleton distances 1, 1, 2, 2, 2, 3, 3, 3, 3, 9 at scale 1: index 4, width 4.
+    const PixelSet skeleton_cells = PixelSet::from_cells(block(10, 10, 1, 10));
+    std::vector<double> wanted = {1, 1, 2, 2, 2, 3, 3, 3, 3, 9};
+    // Build a distance map holding exactly those values under the skeleton.
+    CellWindow window = skeleton_cells.window();
+    std::vector<double> values(window.area(), 0.0);
+    for (std::size_t i = 0; i < 10; ++i) values[window.index(10, static_cast<std::int64_t>(i) + 1)] = wanted[9 - i];
+    const DistanceMap distances(window, values);
+    struct Case {
+        std::string text;
+        double scale;
+        double width;
+    };
+    for (const Case& c : std::vector<Case>{{"auto", 1, 4}, {"auto", 2, 2}, {"2.5", 7, 2.5}, {"1e1", 3, 10},
+                                            {"+.5", 1, 0.5}, {"inf", 1, INFINITY}}) {
+        auto width = resolve_stroke_width(c.text, skeleton_cells, distances, c.scale);
+        ASSERT_TRUE(width) << c.text;
+        EXPECT_EQ(*width, c.width) << c.text;
+    }
+    const std::vector<std::pair<std::string, std::string>> failures = {
+        {"AUTO", "--stroke-width must be a number or 'auto'"},
+        {" auto", "--stroke-width must be a number or 'auto'"},
+        {"auto ", "--stroke-width must be a number or 'auto'"},
+        {"", "--stroke-width must be a number or 'auto'"},
+        {"3px", "--stroke-width must be a number or 'auto'"},
+        {"0", "--stroke-width must be greater than zero"},
+        {"-1.5", "--stroke-width must be greater than zero"},
+        {"nan", "--stroke-width must be greater than zero"},
+        {"-inf", "--stroke-width must be greater than zero"},
+    };
+    for (const auto& [text, message] : failures) {
+        auto width = resolve_stroke_width(text, skeleton_cells, distances, 1);
+        ASSERT_FALSE(width) << text;
+        EXPECT_EQ(width.error().message, message) << text;
+    }
+    auto none = resolve_stroke_width("auto", skeleton_cells, DistanceMap(CellWindow{}, {}), 1);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message, "Could not estimate stroke width from skeleton distances");
+}
+
+TEST(StrokeWidth, BandIndexForSmallCounts) {
+    // n = 1, 2, 3, 10, 20 take the values at index 0, 0, 1, 4, 10.
+    for (const auto& [n, index] : std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+             {1, 0}, {2, 0}, {3, 1}, {10, 4}, {20, 10}}) {
+        const PixelSet skeleton = PixelSet::from_cells(block(5, 5, 1, n));
+        std::vector<double> values(skeleton.window().area(), 0.0);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            values[skeleton.window().index(5, static_cast<std::int64_t>(i) + 1)] = static_cast<double>(i + 1);
+        }
+        auto width = resolve_stroke_width("auto", skeleton, DistanceMap(skeleton.window(), values), 1);
+        ASSERT_TRUE(width);
+        EXPECT_EQ(*width, 2.0 * static_cast<double>(index + 1)) << n;
+    }
+}
+
+}  // namespace

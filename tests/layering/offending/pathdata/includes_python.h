@@ -1,0 +1,3 @@
+#pragma once
+// Offends: only src/module includes Python.
+#include <Python.h>

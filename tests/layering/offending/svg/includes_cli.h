@@ -1,0 +1,3 @@
+#pragma once
+// Offends: svg below cli.
+#include "cli/run_cli.h"
