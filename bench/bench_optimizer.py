@@ -117,7 +117,8 @@ def run_scour(texts):
 
 
 def hostile_inputs(krelo, options):
-    """Seconds for inputs that a quadratic pass would never finish."""
+    """CPU seconds for inputs that a quadratic pass would never finish (CPU
+    time, which a machine busy with other work disturbs less than wall time)."""
     cases = {
         "10,000 comments": "<svg>" + "<g/><!-- note -->" * 10000 + "</svg>",
         "100,000 processing instructions": "<svg>" + "<?pi data?>" * 100000 + "</svg>",
@@ -128,10 +129,10 @@ def hostile_inputs(krelo, options):
         cases["%d MB document" % megabytes] = "<svg>" + piece * (megabytes * 1000000 // len(piece)) + "</svg>"
     times = {}
     for name, text in cases.items():
-        start = time.perf_counter()
+        start = time.process_time()
         try:
             krelo.optimize_svg(text, options)
-            times[name] = time.perf_counter() - start
+            times[name] = time.process_time() - start
         except ValueError as error:
             times[name] = "failed: %s" % str(error)[:80]
     return times
@@ -176,7 +177,7 @@ def main():
     report("scour", theirs)
     print("  throughput: krelo %.1f times scour; output: krelo %.3f times scour's bytes"
           % (theirs["cpu"] / ours["cpu"], ours["out"] / max(theirs["out"], 1)))
-    print("Hostile inputs (krelo, seconds):")
+    print("Hostile inputs (krelo, CPU seconds):")
     for name, seconds in ours["hostile"].items():
         print("  %-34s %s" % (name, "%.3f" % seconds if isinstance(seconds, float) else seconds))
 
