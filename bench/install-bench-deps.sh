@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the benchmarks compare against or read (Debian packages):
-# the pure-Python path library used as the path-data baseline, scour as the
-# SVG optimizer baseline, Pillow, and the icon themes used as real-world
-# input. Idempotent.
+# the pure-Python path libraries used as baselines (svg.path for path data,
+# svgelements for measurement), scour as the SVG optimizer baseline, Pillow,
+# and the icon themes used as real-world input. Idempotent.
 set -euo pipefail
 exec "$(dirname "$0")/../scripts/install-deps.sh" \
-  python3-svg.path python3-scour breeze-icon-theme adwaita-icon-theme tango-icon-theme python3-pil
+  python3-svg.path python3-svgelements python3-scour breeze-icon-theme adwaita-icon-theme tango-icon-theme \
+  python3-pil
