@@ -202,8 +202,8 @@ std::vector<Cell> bresenham_line(Cell start, Cell end, std::uint64_t height, std
     return out;
 }
 
-PixelSet bridge_pixel_gaps(const PixelSet& skeleton, std::uint64_t height, std::uint64_t width, double gap) {
-    PixelSet bridged = skeleton;
+PixelSet bridge_pixel_gaps(PixelSet skeleton, std::uint64_t height, std::uint64_t width, double gap) {
+    PixelSet bridged = std::move(skeleton);
     if (!(gap > 0.0)) return bridged;
     std::vector<Cell> members = bridged.cells();
     std::vector<std::uint8_t> scratch(bridged.window().area(), 0);
