@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/white_space.h"
+#include "pathdata/huge_page_hint.h"
 
 namespace krelo::trace {
 
@@ -26,7 +27,7 @@ using KeyMap = std::unordered_map<std::uint32_t, V>;
 
 // Cells per distinct key in the grid (kNoGroup cells skipped). Pictures hold
 // long runs of one colour, so each run costs one lookup.
-KeyMap<std::uint64_t> count_keys(const std::vector<std::uint32_t>& grid) {
+KeyMap<std::uint64_t> count_keys(const GridVector<std::uint32_t>& grid) {
     KeyMap<std::uint64_t> counts;
     std::uint32_t last = ColorGroups::kNoGroup;
     std::uint64_t* last_count = nullptr;
@@ -172,6 +173,7 @@ Result<ColorGroups> group_pixels_by_color(const ImageCore& image, const TraceOpt
 
     // Scan: each cell holds its pixel's own colour key, or kNoGroup.
     out.cell_group.resize(cells);
+    pathdata::hint_huge_pages(out.cell_group.data(), cells * sizeof(std::uint32_t));
     bool any_visible = false;
     for (std::size_t i = 0; i < cells; ++i) {
         const Rgba& p = image.pixels[i];

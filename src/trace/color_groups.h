@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "trace/grid_vector.h"
 #include "trace/image_core.h"
 #include "trace/trace_options.h"
 
@@ -65,7 +66,7 @@ struct ColorGroups {
     static constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    std::vector<std::uint32_t> cell_group;
+    GridVector<std::uint32_t> cell_group;
     std::vector<PaletteEntry> groups;
 };
 

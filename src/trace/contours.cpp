@@ -1,5 +1,8 @@
 #include "trace/contours.h"
 
+#include <algorithm>
+
+#include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
 
 namespace krelo::trace {
@@ -39,21 +42,19 @@ void reduce_straight_runs(Contour& loop) {
     if (closed && !loop.empty()) loop.push_back(loop.front());
 }
 
-void PathDataWriter::append_number(std::int64_t coordinate) {
-    char text[pathdata::kNumberTextCapacity];
-    const std::size_t length =
-        pathdata::format_number_to(text, static_cast<double>(coordinate) * scale_, decimals_, false);
-    out_.append(text, length);
-}
-
 void PathDataWriter::add(std::span<const Vertex> contour) {
     if (contour.size() <= 3) return;
+    // One vertex at a time: " L", x, " ", y formatted into a local buffer,
+    // then appended at once.
+    char text[2 * pathdata::kNumberTextCapacity + 4];
     for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-        if (out_.size() > begin_) out_ += ' ';
-        out_ += i == 0 ? 'M' : 'L';
-        append_number(contour[i].x);
-        out_ += ' ';
-        append_number(contour[i].y);
+        char* at = text;
+        if (out_.size() > begin_) *at++ = ' ';
+        *at++ = i == 0 ? 'M' : 'L';
+        at += pathdata::format_number_to(at, static_cast<double>(contour[i].x) * scale_, decimals_, false);
+        *at++ = ' ';
+        at += pathdata::format_number_to(at, static_cast<double>(contour[i].y) * scale_, decimals_, false);
+        out_.append(text, static_cast<std::size_t>(at - text));
     }
     out_ += " Z";
 }
@@ -66,7 +67,10 @@ std::string pixel_contours_to_path_data(std::span<const Contour> contours, doubl
 }
 
 ContourTracer::ContourTracer(const RegionMap& map)
-    : map_(map), used_(static_cast<std::size_t>(map.width() * map.height()), 0) {}
+    : map_(map), used_(static_cast<std::size_t>(map.width() * map.height())) {
+    pathdata::hint_huge_pages(used_.data(), used_.size());
+    std::fill(used_.begin(), used_.end(), std::uint8_t{0});
+}
 
 bool ContourTracer::last_unused_edge(Vertex v, std::uint32_t region, Edge& edge) const {
     // The four cells around v; a row or column of -1 wraps to a huge
@@ -103,7 +107,7 @@ void ContourTracer::follow_loop(Vertex start, std::uint32_t region) {
 template <class Emit>
 void ContourTracer::for_each_contour(std::uint32_t region, Emit&& emit) {
     Edge edge{};
-    for (std::uint32_t index : map_.region_cells(region)) {
+    for (std::uint32_t index : map_.boundary_cells(region)) {
         const Cell cell = map_.cell_at(index);
         const auto x = static_cast<std::int64_t>(cell.column), y = static_cast<std::int64_t>(cell.row);
         for (Vertex corner : {Vertex{x, y}, Vertex{x + 1, y}}) {

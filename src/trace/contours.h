@@ -41,8 +41,6 @@ class PathDataWriter {
     bool empty() const { return out_.size() == begin_; }
 
   private:
-    void append_number(std::int64_t coordinate);
-
     std::string& out_;
     std::size_t begin_;
     double scale_;
@@ -63,10 +61,11 @@ class ContourTracer {
     explicit ContourTracer(const RegionMap& map);
 
     // The region's contours in trace order. Each loop starts at the
-    // top-most, left-most vertex holding an edge not yet followed; the
-    // cells' upper corners, in the row-major order of the cells, serve as a
-    // cursor over those starts (the top-left vertex of any loop is the
-    // upper corner of one of its cells), so no vertex is searched twice.
+    // top-most, left-most vertex holding an edge not yet followed; the upper
+    // corners of the region's boundary cells, in row-major order, serve as a
+    // cursor over those starts (the top-left vertex of any loop is the upper
+    // left corner of a cell with a top edge or the upper right corner of a
+    // cell with a right edge), so no vertex is searched twice.
     std::vector<Contour> trace(std::uint32_t region);
 
     // Appends the region's contours as path data to `out` (see
@@ -91,7 +90,7 @@ class ContourTracer {
     void follow_loop(Vertex start, std::uint32_t region);
 
     const RegionMap& map_;
-    std::vector<std::uint8_t> used_;
+    GridVector<std::uint8_t> used_;
     Contour loop_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "json/json_writer.h"
+#include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
 #include "svg/element_utils.h"
 #include "trace/color_groups.h"
@@ -65,6 +66,20 @@ RegionsByGroup kept_regions_by_group(const RegionMap& map, std::size_t group_cou
     return out;
 }
 
+// A generous guess of the length of all path data, so that a long output is
+// allocated once instead of growing by copies (which briefly holds it twice).
+// Every boundary edge gives at most one written vertex: a letter or space,
+// two numbers and a space. A guess too small only costs the usual growth;
+// room reserved and not used is never touched. Capped so that an absurd
+// number of decimals cannot ask for absurd room.
+std::size_t path_text_estimate(const RegionMap& map, const TraceOptionsCore& options) {
+    const double largest = static_cast<double>(std::max(map.width(), map.height())) * options.scale;
+    const std::size_t whole_digits = largest < 10 ? 1 : static_cast<std::size_t>(std::log10(largest)) + 1;
+    const std::size_t number = whole_digits + (options.decimals > 0 ? 1 + std::min<std::size_t>(options.decimals, 17) : 0);
+    const std::uint64_t estimate = map.boundary_edge_count() * (2 * number + 3);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(estimate, std::uint64_t{1} << 30));
+}
+
 // width × scale or height × scale as the document writes it.
 std::string size_text(std::uint64_t size, const TraceOptionsCore& options) {
     return pathdata::format_number(static_cast<double>(size) * options.scale, options.decimals, false);
@@ -83,11 +98,12 @@ struct RegionBox {
 };
 
 RegionBox region_box(const RegionMap& map, std::uint32_t region) {
-    const std::span<const std::uint32_t> cells = map.region_cells(region);
+    // The boundary cells hold the extremes, in row-major order: the first
+    // has the smallest row, the last the largest.
+    const std::span<const std::uint32_t> cells = map.boundary_cells(region);
     RegionBox box;
     box.region = region;
-    box.area = cells.size();
-    // Row-major cells: the first holds the smallest row, the last the largest.
+    box.area = map.cell_count(region);
     box.min_row = map.cell_at(cells.front()).row;
     box.max_row = map.cell_at(cells.back()).row;
     box.min_column = map.cell_at(cells.front()).column;
@@ -126,7 +142,10 @@ Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOption
     const std::size_t group_count = map->groups().size();
     const RegionsByGroup regions = kept_regions_by_group(*map, group_count, options.min_area);
 
-    std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+    std::string doc;
+    doc.reserve(path_text_estimate(*map, options) + group_count * 64 + 256);
+    pathdata::hint_huge_pages(doc.data(), doc.capacity());
+    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
     doc += size_text(image.width, options);
     doc += ' ';
     doc += size_text(image.height, options);
@@ -166,7 +185,10 @@ Result<std::string> trace_components_json(const ImageCore& image, const TraceOpt
     const std::size_t group_count = map->groups().size();
     const RegionsByGroup regions = kept_regions_by_group(*map, group_count, options.min_area);
 
-    std::string out = "{\"components\":[";
+    std::string out;
+    out.reserve(path_text_estimate(*map, options) + regions.ids.size() * 192 + 256);
+    pathdata::hint_huge_pages(out.data(), out.capacity());
+    out += "{\"components\":[";
     const std::size_t first_entry = out.size();
     ContourTracer tracer(*map);
     std::vector<RegionBox> boxes;

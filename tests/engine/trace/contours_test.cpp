@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,66 @@ TEST(Contours, SplitsInRowMajorOrderOfFirstCells) {
     ASSERT_EQ(map.region_count(), 4u);
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> first_cells = {{0, 1}, {0, 2}, {2, 0}, {2, 2}};
     for (std::uint32_t r = 0; r < 4; ++r) {
-        const Cell first = map.cell_at(map.region_cells(r).front());
+        const Cell first = map.cell_at(map.boundary_cells(r).front());
         EXPECT_EQ(std::make_pair(first.row, first.column), first_cells[r]) << r;
     }
     EXPECT_EQ(map.cell_count(0), 3u);
     EXPECT_EQ(map.cell_count(1), 2u);
     EXPECT_EQ(map.group_of(0), map.group_of(3));
     EXPECT_NE(map.group_of(0), map.group_of(1));
+}
+
+// The regions of each group, found by growing each from the first remaining
+// cell breadth first (up, down, left, right), as lists of row-major cell
+// indexes in discovery order; compared with the two-pass labelling on noisy
+// images full of diagonal touches, holes and long chains.
+TEST(Contours, SplitMatchesGrowingEachRegionFromItsFirstCell) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t w = 1 + next() % 24, h = 1 + next() % 24;
+        std::vector<std::string> rows(h, std::string(w, '.'));
+        for (std::string& row : rows) {
+            for (char& ch : row) ch = "rgk."[next() % (round % 2 ? 4 : 2)];
+        }
+        const std::vector<std::string_view> views(rows.begin(), rows.end());
+        const ImageCore image = image_from_rows(views);
+        TraceOptionsCore options;
+        options.mode = "exact";
+        Result<ColorGroups> groups = group_pixels_by_color(image, options);
+        if (!groups) continue;  // all transparent
+        const std::vector<std::uint32_t> group(groups->cell_group.begin(), groups->cell_group.end());
+        const RegionMap map = split_4_connected(std::move(*groups));
+
+        std::vector<bool> remaining(w * h);
+        for (std::size_t i = 0; i < w * h; ++i) remaining[i] = group[i] != ColorGroups::kNoGroup;
+        std::vector<std::vector<std::uint32_t>> expected;
+        for (std::size_t first = 0; first < w * h; ++first) {
+            if (!remaining[first]) continue;
+            remaining[first] = false;
+            std::vector<std::uint32_t> region{static_cast<std::uint32_t>(first)};
+            for (std::size_t head = 0; head < region.size(); ++head) {
+                const std::size_t at = region[head], r = at / w, c = at % w;
+                const std::size_t neighbours[4] = {r > 0 ? at - w : at, r + 1 < h ? at + w : at, c > 0 ? at - 1 : at,
+                                                   c + 1 < w ? at + 1 : at};
+                for (std::size_t n : neighbours) {
+                    if (remaining[n] && group[n] == group[first]) {
+                        remaining[n] = false;
+                        region.push_back(static_cast<std::uint32_t>(n));
+                    }
+                }
+            }
+            std::sort(region.begin(), region.end());
+            expected.push_back(region);
+        }
+        ASSERT_EQ(map.region_count(), expected.size()) << round;
+        for (std::uint32_t r = 0; r < expected.size(); ++r) {
+            EXPECT_EQ(map.group_of(r), group[expected[r].front()]);
+            EXPECT_EQ(map.cell_count(r), expected[r].size());
+            for (std::uint32_t index : expected[r]) ASSERT_TRUE(map.in_region(index / w, index % w, r)) << round;
+            EXPECT_EQ(map.boundary_cells(r).front(), expected[r].front());
+        }
+    }
 }
 
 TEST(Contours, ReducesStraightRunsOfOpenAndClosedLoops) {
