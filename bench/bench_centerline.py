@@ -33,25 +33,11 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 from skimage.morphology import skeletonize
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
+from native_driver import BUILD, build_driver
+
 LIBS = ["krelo_centerline", "krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 REPEATS = 3
-
-
-def build_driver(out_dir):
-    libs = [os.path.join(BUILD, "lib%s.a" % name) for name in LIBS]
-    if not all(os.path.exists(lib) for lib in libs):
-        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DPython3_EXECUTABLE=/usr/bin/python3"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", BUILD, "-j", "4", "--target", "krelo_centerline"],
-                       check=True, stdout=subprocess.DEVNULL)
-    driver = os.path.join(out_dir, "centerline_driver")
-    subprocess.run(["g++", "-std=c++23", "-O2", "-I", os.path.join(ROOT, "src"),
-                    os.path.join(ROOT, "bench", "centerline_driver.cpp")] + libs + ["-lexpat", "-o", driver],
-                   check=True)
-    return driver
 
 
 def circle(cx, cy, r):
@@ -135,7 +121,7 @@ def run_case(driver, tmp, name, d, options):
 def main():
     sys.path.insert(0, BUILD)
     with tempfile.TemporaryDirectory() as tmp:
-        driver = build_driver(tmp)
+        driver = build_driver("centerline_driver", LIBS, tmp)
         print("centerline reconstruction (best of %d; peak memory of the driver process after one run, "
               "and its growth during that run)" % REPEATS)
         for name, make in [("800 x 800 square (defaults)", square_case), ("ring", ring_case),
