@@ -60,18 +60,20 @@ void merge_point(std::optional<BoundingBox>& box, pathdata::Point point) {
     box->y2 = std::fmax(box->y2, point.y);
 }
 
+void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segment) {
+    if (const auto* line = std::get_if<MeasureLine>(&segment)) {
+        merge_point(box, line->start);
+        merge_point(box, line->end);
+        return;
+    }
+    const auto& cubic = std::get<MeasureCubic>(segment);
+    const ExtremeParameters params = extreme_parameters(cubic);
+    for (std::size_t i = 0; i < params.count; ++i) merge_point(box, cubic_point_at(cubic, params.values[i]));
+}
+
 std::optional<BoundingBox> path_segments_bbox(const SegmentList& segments) {
     std::optional<BoundingBox> box;
-    for (const MeasureSegment& segment : segments) {
-        if (const auto* line = std::get_if<MeasureLine>(&segment)) {
-            merge_point(box, line->start);
-            merge_point(box, line->end);
-            continue;
-        }
-        const auto& cubic = std::get<MeasureCubic>(segment);
-        const ExtremeParameters params = extreme_parameters(cubic);
-        for (std::size_t i = 0; i < params.count; ++i) merge_point(box, cubic_point_at(cubic, params.values[i]));
-    }
+    for (const MeasureSegment& segment : segments) merge_segment(box, segment);
     return box;
 }
 

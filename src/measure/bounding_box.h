@@ -23,6 +23,9 @@ struct BoundingBox {
 // moves each bound by fmin/fmax, so a NaN never replaces a number.
 void merge_point(std::optional<BoundingBox>& box, pathdata::Point point);
 
+// Grows `box` by one segment as path_segments_bbox does.
+void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segment);
+
 // The box of every segment: a line's two ends; a cubic's points at t = 0, 1
 // and the roots of its x and y derivatives strictly inside (0, 1), taken in
 // ascending order with values closer than 1e-12 to the last kept one

@@ -12,22 +12,41 @@ double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 Point midpoint(Point a, Point b) { return Point{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5}; }
 
-}  // namespace
+// A cubic with its chord and control-polygon lengths.
+struct Piece {
+    Point p0, p1, p2, p3;
+    double chord;
+    double polygon;
+};
 
-double cubic_length(Point p0, Point p1, Point p2, Point p3, double tolerance, std::size_t depth) {
-    const double chord = distance(p0, p3);
-    const double polygon = (distance(p0, p1) + distance(p1, p2)) + distance(p2, p3);
+Piece make_piece(Point p0, Point p1, Point p2, Point p3) {
+    return Piece{p0, p1, p2, p3, distance(p0, p3), (distance(p0, p1) + distance(p1, p2)) + distance(p2, p3)};
+}
+
+// Both halves of a piece that is split are measured (chord and polygon)
+// before either is descended into: the eight distances do not wait on each
+// other, so the processor overlaps them. The sums are those of the plain
+// recursion, in the same order.
+double piece_length(const Piece& piece, double tolerance, std::size_t depth) {
     // A NaN makes the comparison false, so such a curve halves down to the
     // depth bound and ends there.
-    if (depth > kMaxCubicDepth || tolerance >= polygon - chord) return (chord + polygon) * 0.5;
-    const Point m01 = midpoint(p0, p1);
-    const Point m12 = midpoint(p1, p2);
-    const Point m23 = midpoint(p2, p3);
+    if (depth > kMaxCubicDepth || tolerance >= piece.polygon - piece.chord) return (piece.chord + piece.polygon) * 0.5;
+    const Point m01 = midpoint(piece.p0, piece.p1);
+    const Point m12 = midpoint(piece.p1, piece.p2);
+    const Point m23 = midpoint(piece.p2, piece.p3);
     const Point m012 = midpoint(m01, m12);
     const Point m123 = midpoint(m12, m23);
     const Point m = midpoint(m012, m123);
+    const Piece left = make_piece(piece.p0, m01, m012, m);
+    const Piece right = make_piece(m, m123, m23, piece.p3);
     const double half = tolerance * 0.5;
-    return cubic_length(p0, m01, m012, m, half, depth + 1) + cubic_length(m, m123, m23, p3, half, depth + 1);
+    return piece_length(left, half, depth + 1) + piece_length(right, half, depth + 1);
+}
+
+}  // namespace
+
+double cubic_length(Point p0, Point p1, Point p2, Point p3, double tolerance, std::size_t depth) {
+    return piece_length(make_piece(p0, p1, p2, p3), tolerance, depth);
 }
 
 double segment_length(const MeasureSegment& segment, double tolerance) {

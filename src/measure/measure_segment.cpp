@@ -16,9 +16,29 @@ using pathdata::PathCommandItem;
 using pathdata::Point;
 
 // A line from `from` to `to`, unless the two points coincide.
-void push_line(SegmentList& segments, Point from, Point to) {
+void push_line(const SegmentSink& sink, Point from, Point to) {
     if (pathdata::points_coincide(from, to)) return;
-    segments.push_back(MeasureLine{from, to});
+    sink(MeasureLine{from, to});
+}
+
+// The cubic of a C item, or none when its points collapse onto one spot.
+Result<std::optional<MeasureCubic>> measure_cubic_of(const PathCommandItem& item) {
+    const auto* cubic = std::get_if<pathdata::CubicSegment>(&item.kind);
+    if (cubic == nullptr) return fail("Cubic segment controls must be points");
+    const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to};
+    if (pathdata::points_coincide(candidate.start, candidate.end) &&
+        pathdata::points_coincide(candidate.start, candidate.control1) &&
+        pathdata::points_coincide(candidate.end, candidate.control2)) {
+        return std::nullopt;
+    }
+    return candidate;
+}
+
+Result<void> push_cubic(const SegmentSink& sink, const PathCommandItem& item) {
+    auto cubic = measure_cubic_of(item);
+    if (!cubic) return forward(cubic.error());
+    if (*cubic) sink(**cubic);
+    return {};
 }
 
 // The cubic item that draws the same curve as a quadratic one. The doubled
@@ -37,13 +57,13 @@ Result<void> unsupported(char letter) {
 }
 
 // The pieces of one arc item: its L pieces as lines, the others as cubics.
-Result<void> push_arc(SegmentList& segments, const PathCommandItem& item) {
+Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item) {
     auto pieces = pathdata::arc_to_cubic_segments(item);
     if (!pieces) return forward(pieces.error());
     for (const PathCommandItem& piece : *pieces) {
         if (piece.command == 'L') {
-            push_line(segments, piece.from, piece.to);
-        } else if (auto pushed = push_measure_cubic(segments, piece); !pushed) {
+            push_line(sink, piece.from, piece.to);
+        } else if (auto pushed = push_cubic(sink, piece); !pushed) {
             return pushed;
         }
     }
@@ -51,23 +71,23 @@ Result<void> push_arc(SegmentList& segments, const PathCommandItem& item) {
 }
 
 // The segments that one item adds.
-Result<void> push_item(SegmentList& segments, const PathCommandItem& item) {
+Result<void> push_item(const SegmentSink& sink, const PathCommandItem& item) {
     switch (item.command) {
         case 'M':
             return {};
         case 'L':
         case 'Z':
-            push_line(segments, item.from, item.to);
+            push_line(sink, item.from, item.to);
             return {};
         case 'C':
-            return push_measure_cubic(segments, item);
+            return push_cubic(sink, item);
         case 'Q': {
             const auto* quad = std::get_if<pathdata::QuadSegment>(&item.kind);
             if (quad == nullptr) return unsupported(item.command);
-            return push_measure_cubic(segments, raise_quadratic(item, quad->c));
+            return push_cubic(sink, raise_quadratic(item, quad->c));
         }
         case 'A':
-            return push_arc(segments, item);
+            return push_arc(sink, item);
         default:
             return unsupported(item.command);
     }
@@ -76,34 +96,35 @@ Result<void> push_item(SegmentList& segments, const PathCommandItem& item) {
 }  // namespace
 
 Result<void> push_measure_cubic(SegmentList& segments, const PathCommandItem& item) {
-    const auto* cubic = std::get_if<pathdata::CubicSegment>(&item.kind);
-    if (cubic == nullptr) return fail("Cubic segment controls must be points");
-    const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to};
-    if (pathdata::points_coincide(candidate.start, candidate.end) &&
-        pathdata::points_coincide(candidate.start, candidate.control1) &&
-        pathdata::points_coincide(candidate.end, candidate.control2)) {
-        return {};
-    }
-    segments.push_back(candidate);
+    auto cubic = measure_cubic_of(item);
+    if (!cubic) return forward(cubic.error());
+    if (*cubic) segments.push_back(**cubic);
     return {};
 }
 
-Result<SegmentList> measure_segments_from_path(std::string_view text) {
-    // The items arrive in batches while the text is read, so the item list of
-    // a long path never exists as a whole next to its segments.
-    SegmentList segments;
+Result<void> read_measure_segments(std::string_view text, const SegmentSink& sink) {
+    // Items arrive in batches while the text is read. After a failing item
+    // the text is still read to its end: a reading failure further on is
+    // the one reported.
     std::optional<Error> failure;
     const Result<void> read = pathdata::read_path_data(text, [&](std::span<const PathCommandItem> items) {
         if (failure) return;
         for (const PathCommandItem& item : items) {
-            if (auto pushed = push_item(segments, item); !pushed) {
+            if (auto pushed = push_item(sink, item); !pushed) {
                 failure = pushed.error();
                 return;
             }
         }
     });
-    if (!read) return forward(read.error());
+    if (!read) return read;
     if (failure) return forward(*failure);
+    return {};
+}
+
+Result<SegmentList> measure_segments_from_path(std::string_view text) {
+    SegmentList segments;
+    auto read = read_measure_segments(text, [&](const MeasureSegment& segment) { segments.push_back(segment); });
+    if (!read) return forward(read.error());
     return segments;
 }
 

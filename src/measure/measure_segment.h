@@ -7,6 +7,7 @@
 // are dropped. Lengths, boxes and points along the path are all computed
 // over that list.
 
+#include <functional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -39,6 +40,16 @@ using MeasureSegment = std::variant<MeasureLine, MeasureCubic>;
 // The segments of a path, in path order; they own their points and keep no
 // link back to the path items.
 using SegmentList = std::vector<MeasureSegment>;
+
+// Receives the segments of a path one at a time, in path order.
+using SegmentSink = std::function<void(const MeasureSegment&)>;
+
+// Reads path data and hands its segments to `sink` as they are made, so
+// that no list of them needs to exist (see measure_segments_from_path for
+// the rules). Fails as measure_segments_from_path does; segments handed over
+// before a failure stay handed over, and the caller drops what it made of
+// them.
+Result<void> read_measure_segments(std::string_view text, const SegmentSink& sink);
 
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
 // a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is

@@ -18,11 +18,41 @@ json::Value bbox_to_json(const BoundingBox& box, Decimals decimals) {
     return json::Value(std::move(object));
 }
 
+namespace {
+
+// Which measures a stream of segments is read for.
+enum class Wanted { Length, Box, Both };
+
+// Sums lengths and merges boxes in path order, the order the list
+// operations use, so the results are the same to the last bit.
+Result<PathMeasurement> measure_stream(std::string_view text, Wanted wanted, double error) {
+    PathMeasurement measurement;
+    const double tolerance = floored_tolerance(error);
+    auto read = read_measure_segments(text, [&](const MeasureSegment& segment) {
+        ++measurement.segments;
+        if (wanted != Wanted::Box) measurement.length = measurement.length + segment_length(segment, tolerance);
+        if (wanted != Wanted::Length) merge_segment(measurement.box, segment);
+    });
+    if (!read) return forward(read.error());
+    return measurement;
+}
+
+}  // namespace
+
 Result<PathMeasurement> measure_path(std::string_view text, double error) {
-    auto segments = measure_segments_from_path(text);
-    if (!segments) return forward(segments.error());
-    return PathMeasurement{path_segments_bbox(*segments), path_length_of_segments(*segments, error),
-                           segments->size()};
+    return measure_stream(text, Wanted::Both, error);
+}
+
+Result<double> measure_path_length(std::string_view text, double error) {
+    auto measurement = measure_stream(text, Wanted::Length, error);
+    if (!measurement) return forward(measurement.error());
+    return measurement->length;
+}
+
+Result<std::optional<BoundingBox>> measure_path_bbox(std::string_view text) {
+    auto measurement = measure_stream(text, Wanted::Box, kDefaultLengthError);
+    if (!measurement) return forward(measurement.error());
+    return measurement->box;
 }
 
 json::Value path_metrics_json(const PathMeasurement& measurement, Decimals decimals) {

@@ -29,9 +29,15 @@ struct PathMeasurement {
     std::size_t segments = 0;
 };
 
-// Reads the path's segments and measures them (cubics at the error floored
-// at 1e-9). Fails with the message of measure_segments_from_path unchanged.
+// Reads the path's segments and measures them as they are read (no list of
+// them is kept): the box as path_segments_bbox gives it, the length as
+// path_length_of_segments gives it at `error`. Fails with the message of
+// measure_segments_from_path unchanged.
 Result<PathMeasurement> measure_path(std::string_view text, double error);
+
+// The same length alone, and the same box alone.
+Result<double> measure_path_length(std::string_view text, double error);
+Result<std::optional<BoundingBox>> measure_path_bbox(std::string_view text);
 
 // The report object of a measurement: bbox (or null), length, segments.
 json::Value path_metrics_json(const PathMeasurement& measurement, Decimals decimals);

@@ -6,9 +6,6 @@
 #include <string>
 
 #include "json/json_writer.h"
-#include "measure/bounding_box.h"
-#include "measure/curve_length.h"
-#include "measure/measure_segment.h"
 #include "measure/path_reports.h"
 #include "measure/point_at_length.h"
 #include "measure/svg_metrics.h"
@@ -32,18 +29,19 @@ double error_or_default(std::optional<double> error) { return error.value_or(mea
 
 constexpr auto kPathLengthParams = param_list(text("path_data"), number("error").or_none());
 
+// The tolerance is the error floored at 1e-9, so zero, a negative value and
+// NaN measure at 1e-9 and an infinite error stays infinite.
 Reply path_length(Args<kPathLengthParams> args) {
-    auto segments = measure::measure_segments_from_path(args.get<"path_data">());
-    if (!segments) return forward(segments.error());
-    return py_float(measure::path_length_of_segments(*segments, error_or_default(args.get<"error">())));
+    auto length = measure::measure_path_length(args.get<"path_data">(), error_or_default(args.get<"error">()));
+    if (!length) return forward(length.error());
+    return py_float(*length);
 }
 
 Result<std::string> bbox_json(std::string_view path_data, measure::Decimals decimals) {
-    auto segments = measure::measure_segments_from_path(path_data);
-    if (!segments) return forward(segments.error());
-    const auto box = measure::path_segments_bbox(*segments);
-    if (!box) return std::string("null");
-    return json::write_compact(measure::bbox_to_json(*box, decimals));
+    auto box = measure::measure_path_bbox(path_data);
+    if (!box) return forward(box.error());
+    if (!*box) return std::string("null");
+    return json::write_compact(measure::bbox_to_json(**box, decimals));
 }
 
 constexpr auto kPathBboxParams = param_list(text("path_data"), count("decimals").or_none());

@@ -76,7 +76,8 @@ constexpr PluginRow kPluginTable[] = {
 
 static_assert(std::size(kPluginTable) == 57);
 
-// The table's own invariants, checked once at compile time.
+// The table's order and names, checked at compile time (the actions'
+// invariant, which compares function addresses, is checked by a test).
 constexpr bool table_is_sound() {
     bool in_preset = true;
     for (std::size_t i = 0; i < std::size(kPluginTable); ++i) {
@@ -86,10 +87,6 @@ constexpr bool table_is_sound() {
         for (std::size_t j = 0; j < i; ++j) {
             if (kPluginTable[j].name == row.name) return false;  // unique names
         }
-        const PluginAction& a = row.action;
-        const bool text = a.kind == PluginKind::BeforeParse || a.kind == PluginKind::AfterWrite;
-        if (text != (a.text_pass != nullptr)) return false;
-        if (a.kind != PluginKind::Tree && (a.tree_pass != nullptr || a.repeat)) return false;
     }
     return true;
 }

@@ -87,3 +87,16 @@ def test_arguments_are_required():
     with pytest.raises(TypeError):
         _krelo.optimize_svg("<svg/>")
     assert _krelo.optimize_svg(svg_text="<svg/>", options_json='{"preset":"none"}') == f"<svg {SVG_NS}/>"
+
+
+def test_command_line_lists_and_optimizes(tmp_path):
+    code, out, err = _krelo.cli_run(["l"])
+    assert (code, err) == (0, "")
+    assert out.splitlines() == [name + "\tplugin" for name in json.loads(_krelo.builtin_plugins_json())]
+    source = tmp_path / "in.svg"
+    source.write_text("<!-- x --><svg><g/></svg>", encoding="utf-8")
+    target = tmp_path / "out.svg"
+    code, out, err = _krelo.cli_run(["opt", "-i", str(source), "-o", str(target), "--krelo-preset", "none",
+                                     "--krelo-plugin", "removeXMLNS"])
+    assert (code, out, err) == (0, "", "")
+    assert target.read_text(encoding="utf-8") == "<svg><g/></svg>\n"

@@ -10,6 +10,8 @@
 
 #include "json/json_reader.h"
 #include "json/json_writer.h"
+#include "measure/curve_length.h"
+#include "measure/measure_segment.h"
 #include "measure/metric_number.h"
 #include "measure/path_reports.h"
 #include "measure/point_at_length.h"
@@ -85,6 +87,28 @@ TEST(PathMetrics, CubicLengthAtTheError) {
     EXPECT_EQ(metrics("M0 0 L1e400 0"),
               R"({"bbox":{"cx":null,"cy":0.0,"height":0.0,"width":null,"x":0.0,"x2":null,"y":0.0,"y2":0.0},)"
               R"("length":null,"segments":1})");
+}
+
+TEST(MeasurePath, StreamingAgreesWithTheSegmentList) {
+    // Measured while read, the numbers are those of the list operations to
+    // the last bit (same order of sums and merges).
+    for (const char* d : {"M0 0 C0 10 10 10 10 0 Q15 -5 20 0 A5 3 30 1 0 30 10 L0 0 Z",
+                          "M1 2 L1 2 M3 4 c1 1 2 -1 3 0 s2 2 3 0 t4 4 h-3 v-2 a4 4 0 0 1 -5 -5 z"}) {
+        auto segments = measure_segments_from_path(d);
+        ASSERT_TRUE(segments);
+        for (double error : {0.5, 0.01, 1e-6}) {
+            auto measured = measure_path(d, error);
+            ASSERT_TRUE(measured);
+            EXPECT_EQ(measured->length, path_length_of_segments(*segments, error)) << d;
+            EXPECT_EQ(*measure_path_length(d, error), measured->length) << d;
+        }
+        auto measured = measure_path(d, 0.01);
+        EXPECT_EQ(measured->box, path_segments_bbox(*segments)) << d;
+        EXPECT_EQ(*measure_path_bbox(d), measured->box) << d;
+        EXPECT_EQ(measured->segments, segments->size()) << d;
+    }
+    // The reader's message wins over a later segment failure, as for the list.
+    EXPECT_EQ(measure_path("M0 0 L1", 0.01).error().message, "Unexpected end of path data");
 }
 
 std::string point(std::string_view d, double distance, std::optional<double> error = std::nullopt) {

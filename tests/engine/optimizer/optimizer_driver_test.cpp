@@ -23,16 +23,6 @@ void count_pass(PassContext& context) {
     auto* n = context.root.attributes.find("n");
     if (n != nullptr) *n += "i";
 }
-// Removes the first element child of the root.
-void drop_first(PassContext& context) {
-    auto& children = context.root.children;
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (svg::is_element(*it)) {
-            children.erase(it);
-            return;
-        }
-    }
-}
 // Breaks the document once "<a/>" is gone and "<b/>" is still there.
 std::string break_without_a(std::string_view text) {
     std::string out(text);
@@ -44,7 +34,7 @@ std::string break_without_a(std::string_view text) {
 
 constexpr PluginRow kTable[] = {
     extra_row("count", tree(count_pass)),
-    extra_row("drop", tree(drop_first)),
+    extra_row("drop", tree(testing::drop_first_element_child)),
     extra_row("breakWithoutA", before_parse(break_without_a)),
 };
 

@@ -32,6 +32,19 @@ inline OptimizeOptionsCore none_with(std::initializer_list<PluginSpecCore> plugi
     return options;
 }
 
+// A repeated test pass: removes the root's first element child and reports
+// a change when there was one.
+inline void drop_first_element_child(PassContext& context) {
+    auto& children = context.root.children;
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (svg::is_element(*it)) {
+            children.erase(it);
+            context.changed = true;
+            return;
+        }
+    }
+}
+
 inline std::string optimize_ok(std::string_view svg, const OptimizeOptionsCore& options) {
     Result<std::string> out = optimize_svg_text(svg, options);
     EXPECT_TRUE(out.has_value()) << (out ? "" : out.error().message);

@@ -31,17 +31,6 @@ void pass_precision(PassContext& context) {
     log(context, std::to_string(context.precision) + "/" +
                      (context.float_precision ? std::to_string(*context.float_precision) : std::string("-")));
 }
-// Removes the first element child; a change each time one was there.
-void pass_drop_first(PassContext& context) {
-    auto& children = context.root.children;
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (svg::is_element(*it)) {
-            children.erase(it);
-            context.changed = true;
-            return;
-        }
-    }
-}
 // A faulty repeated pass: claims a change every time.
 void pass_always_changed(PassContext& context) {
     log(context, "r");
@@ -64,7 +53,7 @@ constexpr PluginRow kTable[] = {
     extra_row("c", tree(pass_c)),
     extra_row("flag", tree(pass_flag, &kRemoveExternal)),
     extra_row("precision", tree(pass_precision)),
-    extra_row("dropFirst", repeated(pass_drop_first)),
+    extra_row("dropFirst", repeated(testing::drop_first_element_child)),
     extra_row("faulty", repeated(pass_always_changed)),
     extra_row("clearRoot", tree(pass_clear_root_attributes)),
     extra_row("nothing", no_effect()),
@@ -195,7 +184,14 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
     EXPECT_EQ(names[34], "addAttributesToSVGElement");
     EXPECT_EQ(names.back(), "reusePaths");
     std::size_t preset = 0;
-    for (const PluginRow& row : builtin_plugin_table()) preset += row.in_default_preset ? 1 : 0;
+    for (const PluginRow& row : builtin_plugin_table()) {
+        SCOPED_TRACE(row.name);
+        preset += row.in_default_preset ? 1 : 0;
+        const PluginAction& a = row.action;
+        const bool text = a.kind == PluginKind::BeforeParse || a.kind == PluginKind::AfterWrite;
+        EXPECT_EQ(text, a.text_pass != nullptr);
+        if (a.kind != PluginKind::Tree) EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
+    }
     EXPECT_EQ(preset, 34u);
     // Names differ only in case: both are built in.
     EXPECT_NE(find_plugin(builtin_plugin_table(), "cleanupIds"), nullptr);
