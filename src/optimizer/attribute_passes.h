@@ -6,8 +6,72 @@
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body").
 
+#include <string>
+#include <string_view>
+
 #include "optimizer/pass_context.h"
+#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
+
+// Every value's runs of white space become one space; ends trimmed.
+void cleanup_attrs_pass(PassContext& context);
+
+// Colour properties (kColorProperties, as attributes and inside `style`)
+// written in their shortest hexadecimal form (minify_color_value); a `style`
+// with declarations is written back in its sorted normal form.
+void convert_colors_pass(PassContext& context);
+
+// Attributes whose value is the empty text.
+void remove_empty_attrs_pass(PassContext& context);
+
+// Attributes whose key contains "xlink"; an XLink href becomes a plain href
+// unless there is one already.
+void remove_xlink_pass(PassContext& context);
+
+// Declarations of `style` that are presentation attributes with plain values
+// become attributes (replacing an attribute of that name, which the
+// declaration overrides anyway); the rest stays in `style`.
+void convert_style_to_attrs_pass(PassContext& context);
+
+// Attributes whose local name begins with "on" in any letter case.
+void remove_event_attributes_pass(PassContext& context);
+
+// Attributes named enable-background.
+void cleanup_enable_background_pass(PassContext& context);
+
+// version="1.1" and type="text/css".
+void remove_unknowns_and_defaults_pass(PassContext& context);
+
+// x, y, width and height of groups.
+void remove_non_inheritable_group_attrs_pass(PassContext& context);
+
+// Stroke details of an element whose stroke is none, and the fill opacity of
+// one whose fill is none, where nothing depends on them: no style sheet or
+// style declaration can change the paint, nothing below the element sets
+// the paint (it would inherit the details), and no marker scales by them.
+void remove_useless_stroke_and_fill_pass(PassContext& context);
+
+// Attributes matching the patterns of removeAttrs / removeAttributesBySelector
+// ("*", an exact name, "prefix*", "/substring/").
+void remove_named_attributes_pass(PassContext& context);
+
+// Attributes sorted: "d" first, then by local name, stable.
+void sort_attrs_pass(PassContext& context);
+
+// The attribute half of removeEditorsNSData: keys beginning with "data-" or
+// containing an editor word.
+void remove_editor_attributes(svg::XmlElement& root);
+
+// The attribute half of removeUnsafeLinks: URL-bearing attributes (href,
+// src, style, data, action, formaction, xml:base) whose value is unsafe, and
+// the values of animations that would set such an attribute to an unsafe
+// value or animate an event attribute.
+void remove_unsafe_attribute_values(svg::XmlElement& root, bool remove_external, bool allow_data_images);
+
+// A colour value in its shortest form: "white" and "black", "#RRGGBB" and
+// "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb"; any
+// other value (rgb with alpha, names, "none", url(...)) is returned as it is.
+std::string minify_color_value(std::string_view value);
 
 }  // namespace krelo::optimizer

@@ -8,7 +8,63 @@
 // plugin body").
 
 #include "optimizer/pass_context.h"
+#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
+
+// Elements named "title", "desc" and "metadata".
+void remove_title_pass(PassContext& context);
+void remove_desc_pass(PassContext& context);
+void remove_metadata_pass(PassContext& context);
+
+// Elements that hold or load script: "script", SVG Tiny's "handler", and the
+// HTML elements that embed active documents (iframe, frame, frameset,
+// object, embed, applet) or redirect (meta), names compared without regard
+// to ASCII case. removeScripts and removeScriptElement.
+void remove_script_element_pass(PassContext& context);
+
+// Elements named "style". Also called by inlineStyles.
+void remove_style_element_pass(PassContext& context);
+
+// Elements named "image", whatever they refer to.
+void remove_raster_images_pass(PassContext& context);
+
+// Elements that display="none" or visibility="hidden" keeps from rendering
+// (see is_hidden_element), unless something still needs them: an element
+// whose subtree holds an id that the document refers to or an animation, or,
+// for visibility, a descendant that shows itself again.
+void remove_hidden_elems_pass(PassContext& context);
+
+// "text" and "tspan" elements without element children whose text is blank.
+void remove_empty_text_pass(PassContext& context);
+
+// Elements whose attributes match every entry of the params object
+// (element_matches_params); nothing when params is no object.
+void remove_elements_by_attr_pass(PassContext& context);
+
+// removeUnsafeLinks: style elements whose text is unsafe
+// (remove_unsafe_styles_walk), then the unsafe attribute values
+// (remove_unsafe_attribute_values, attribute_passes.h).
+void remove_unsafe_links_pass(PassContext& context);
+void remove_unsafe_styles_walk(svg::XmlElement& root, bool remove_external, bool allow_data_images);
+
+// removeEditorsNSData: elements whose name contains an editor word, then the
+// editor attributes (remove_editor_attributes, attribute_passes.h).
+void remove_editors_ns_data_pass(PassContext& context);
+
+// Containers (kContainerElementNames) left without element children and
+// without non-blank text, unless the document refers to them. Works from the
+// leaves up, so nested empty containers go in one run. Repeated pass.
+void remove_empty_containers_pass(PassContext& context);
+
+// Children of "defs" that nothing can refer to (no id in their subtree; style
+// and script sheets stay), then "defs" left without element children.
+// Repeated pass.
+void remove_useless_defs_pass(PassContext& context);
+
+// Groups without attributes replaced by their children, innermost first,
+// except where a group is a unit of its parent (a switch chooses among whole
+// children; a clipPath ignores groups). Repeated pass.
+void collapse_groups_pass(PassContext& context);
 
 }  // namespace krelo::optimizer

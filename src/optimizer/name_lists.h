@@ -19,6 +19,15 @@ inline constexpr std::array<std::string_view, 7> kContainerElementNames = {
 // names contain one of them.
 inline constexpr std::array<std::string_view, 4> kEditorNames = {"inkscape", "sodipodi", "sketch", "figma"};
 
+// `contains_editor_name`: true when `text` contains one of the editor words
+// (case-sensitive).
+constexpr bool contains_editor_name(std::string_view text) {
+    for (std::string_view editor : kEditorNames) {
+        if (text.find(editor) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 // The attributes cleanupNumericValues always rewrites.
 inline constexpr std::array<std::string_view, 17> kNumericValueAttributes = {
     "x",  "y",  "x1", "y1", "x2",    "y2",           "cx",           "cy",           "r",
@@ -28,6 +37,59 @@ inline constexpr std::array<std::string_view, 17> kNumericValueAttributes = {
 // The attributes that lose their meaning when a shape becomes a path.
 inline constexpr std::array<std::string_view, 14> kShapeGeometryAttributes = {
     "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "width", "height", "points",
+};
+
+// The animation elements: they change attributes over time, so what they
+// animate (a hidden element shown, an href set) is not what the static
+// attributes say.
+inline constexpr std::array<std::string_view, 5> kAnimationElementNames = {
+    "set", "animate", "animateTransform", "animateMotion", "animateColor",
+};
+
+// The properties that hold a colour: convertColors rewrites only these.
+inline constexpr std::array<std::string_view, 6> kColorProperties = {
+    "fill", "stroke", "stop-color", "flood-color", "lighting-color", "color",
+};
+
+// SVG's presentation attributes: the properties that may be written as an
+// attribute of the same name (convertStyleToAttrs moves only these).
+// Geometry properties (x, d, ...) and `transform`, whose CSS and attribute
+// forms read differently, are left out.
+inline constexpr std::array<std::string_view, 59> kPresentationAttributes = {
+    "alignment-baseline", "baseline-shift", "clip", "clip-path", "clip-rule", "color", "color-interpolation",
+    "color-interpolation-filters", "color-profile", "color-rendering", "cursor", "direction", "display",
+    "dominant-baseline", "enable-background", "fill", "fill-opacity", "fill-rule", "filter", "flood-color",
+    "flood-opacity", "font-family", "font-size", "font-size-adjust", "font-stretch", "font-style", "font-variant",
+    "font-weight", "glyph-orientation-horizontal", "glyph-orientation-vertical", "image-rendering", "kerning",
+    "letter-spacing", "lighting-color", "marker-end", "marker-mid", "marker-start", "mask", "opacity", "overflow",
+    "pointer-events", "shape-rendering", "stop-color", "stop-opacity", "stroke", "stroke-dasharray",
+    "stroke-dashoffset", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "stroke-opacity",
+    "stroke-width", "text-anchor", "text-decoration", "text-rendering", "unicode-bidi", "visibility",
+    "word-spacing", "writing-mode",
+};
+
+// The elements whose geometry convertTransform bakes into path data.
+inline constexpr std::array<std::string_view, 7> kTransformShapeNames = {
+    "path", "rect", "line", "polyline", "polygon", "circle", "ellipse",
+};
+
+// SVG's other attributes whose values are numbers, lengths or lists of them:
+// cleanupNumericValues rewrites these too, and no attribute outside the two
+// lists (ids, class names, data-*, text of any kind).
+inline constexpr std::array<std::string_view, 61> kNumberValuedAttributes = {
+    "viewBox",        "points",           "stroke-dasharray", "stroke-dashoffset", "stroke-miterlimit",
+    "offset",         "stop-opacity",     "flood-opacity",    "font-size",         "letter-spacing",
+    "word-spacing",   "kerning",          "pathLength",       "dx",                "dy",
+    "fx",             "fy",               "fr",               "refX",              "refY",
+    "markerWidth",    "markerHeight",     "textLength",       "startOffset",       "rotate",
+    "stdDeviation",   "baseFrequency",    "numOctaves",       "seed",              "scale",
+    "k1",             "k2",               "k3",               "k4",                "kernelMatrix",
+    "kernelUnitLength", "divisor",        "bias",             "targetX",           "targetY",
+    "order",          "surfaceScale",     "diffuseConstant",  "specularConstant",  "specularExponent",
+    "limitingConeAngle", "azimuth",       "elevation",        "pointsAtX",         "pointsAtY",
+    "pointsAtZ",      "z",                "radius",           "tableValues",       "amplitude",
+    "exponent",       "intercept",        "slope",            "filterRes",         "glyph-orientation-vertical",
+    "glyph-orientation-horizontal",
 };
 
 // True when `name` is one of `names`.

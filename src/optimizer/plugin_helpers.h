@@ -2,14 +2,43 @@
 // What several plugins share beyond the tree helpers of src/svg: one place,
 // so that no plugin grows its own copy.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "json/json_value.h"
+#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
+
+// Hashing of texts that lets sets and maps of owned strings be searched with
+// a view, without building a string per lookup.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
 // The attribute text of a JSON parameter value: a string's own text; any
 // other value's compact JSON text (2, 2.0, true, null, [1,"a"], {"k":1}).
 std::string json_value_as_attribute_text(const json::Value& value);
+
+// Every id that something in the tree refers to: href="#id" (also
+// xlink:href) and url(#id) in attribute values and in style sheets. The set
+// owns its texts, so it stays valid while a pass edits the tree.
+TextSet referenced_ids(svg::XmlElement& root);
+
+// True when the element's id is one of `ids`.
+bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
+
+// The text of every style element of the tree, one after another. Passes
+// that trust presentation attributes ask it whether a style sheet could set
+// a property over them (a plain substring test: conservative on purpose).
+std::string style_sheet_text(const svg::XmlElement& root);
 
 }  // namespace krelo::optimizer

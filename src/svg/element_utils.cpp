@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "base/white_space.h"
 #include "base/ascii.h"
+#include "base/decimal.h"
+#include "base/white_space.h"
 
 namespace krelo::svg {
 namespace {
@@ -43,6 +44,74 @@ std::string_view strip_quotes(std::string_view text) {
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hex_value(char c) { return is_ascii_digit(c) ? c - '0' : ascii_lower(c) - 'a' + 10; }
+
+// A browser drops these anywhere in a URL ("java\tscript:" is "javascript:").
+bool is_url_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// Decodes the CSS escape that starts with the backslash at `at` into `out`
+// and returns the position after it. A code point outside ASCII becomes one
+// byte 0x80, which matches none of the ASCII words the test looks for.
+std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out) {
+    std::size_t next = at + 1;
+    if (next >= text.size()) return next;  // a lone final backslash
+    if (!is_hex_digit(text[next])) {
+        out += text[next];
+        return next + 1;
+    }
+    unsigned long code = 0;
+    std::size_t digits = 0;
+    while (next < text.size() && digits < 6 && is_hex_digit(text[next])) {
+        code = code * 16 + static_cast<unsigned long>(hex_value(text[next]));
+        ++next;
+        ++digits;
+    }
+    if (next < text.size() && (text[next] == ' ' || text[next] == '\f')) ++next;  // one blank ends the escape
+    out += code < 0x80 ? static_cast<char>(code) : static_cast<char>(0x80);
+    return next;
+}
+
+// Whitespace by Unicode or a C0 control or space, which a browser trims
+// around a URL.
+std::string_view trim_url_blanks(std::string_view text) {
+    while (true) {
+        std::string_view trimmed = trim_white_space(text);
+        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= 0x20) trimmed.remove_prefix(1);
+        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= 0x20) trimmed.remove_suffix(1);
+        if (trimmed.size() == text.size()) return trimmed;
+        text = trimmed;
+    }
+}
+
+// The value as a browser reads it for its scheme: tabs and line breaks
+// dropped, CSS escapes decoded, blanks and quotes around it trimmed, ASCII
+// letters lower-cased.
+std::string url_as_browser_reads(std::string_view value) {
+    std::string decoded;
+    decoded.reserve(value.size());
+    std::string without_breaks;
+    without_breaks.reserve(value.size());
+    for (char c : value) {
+        if (!is_url_ignored(c)) without_breaks += c;
+    }
+    for (std::size_t at = 0; at < without_breaks.size();) {
+        if (without_breaks[at] == '\\') {
+            at = decode_css_escape(without_breaks, at, decoded);
+        } else {
+            decoded += without_breaks[at++];
+        }
+    }
+    std::string_view v = decoded;
+    while (true) {
+        std::string_view stripped = strip_quotes(trim_url_blanks(v));
+        if (stripped.size() == v.size()) break;
+        v = stripped;
+    }
+    return ascii_lower(v);
+}
 
 }  // namespace
 
@@ -87,18 +156,39 @@ std::string escape_attr_text(std::string_view text) {
     return out;
 }
 
+std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t piece_start = 0;
+    std::size_t depth = 0;  // open parentheses and brackets
+    char quote = 0;         // the open quote, 0 outside strings
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\\') {
+            ++at;  // the escaped character never opens, closes or splits
+        } else if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (depth > 0) --depth;
+        } else if (c == separator && depth == 0) {
+            pieces.push_back(text.substr(piece_start, at - piece_start));
+            piece_start = at + 1;
+        }
+    }
+    pieces.push_back(text.substr(std::min(piece_start, text.size())));
+    return pieces;
+}
+
 StyleMap parse_style_declarations(std::optional<std::string_view> style_text) {
     StyleMap styles;
     if (!style_text) return styles;
-    std::string_view rest = *style_text;
-    while (true) {
-        std::size_t semicolon = rest.find(';');
-        std::string_view piece = rest.substr(0, semicolon);
+    for (std::string_view piece : split_css_outside_nesting(*style_text, ';')) {
         if (std::size_t colon = piece.find(':'); colon != std::string_view::npos) {
             styles.set(trim_white_space(piece.substr(0, colon)), std::string(trim_white_space(piece.substr(colon + 1))));
         }
-        if (semicolon == std::string_view::npos) break;
-        rest.remove_prefix(semicolon + 1);
     }
     return styles;
 }
@@ -140,10 +230,10 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 }
 
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
-    const std::string v = ascii_lower(strip_quotes(trim_white_space(value)));
+    const std::string v = url_as_browser_reads(value);
     if (contains(v, "javascript:") || contains(v, "vbscript:") || contains(v, "expression(")) return true;
     if (v.starts_with("data:")) {
-        if (!allow_data_images || !v.starts_with("data:image/")) return true;
+        if (!allow_data_images || !v.starts_with("data:image/") || v.starts_with("data:image/svg")) return true;
     }
     if (!remove_external_refs) return false;
     return v.starts_with("http:") || v.starts_with("https:") || v.starts_with("//") || contains(v, "url(http:") ||

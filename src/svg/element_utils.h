@@ -50,8 +50,17 @@ void remove_attrs_matching(XmlElement& element, std::string_view local);
 // stay.
 std::string escape_attr_text(std::string_view text);
 
-// Reads "name: value; ..." declarations: pieces between ";" that hold a ":"
-// split at the first one, both sides trimmed of Unicode White_Space (empty
+// The pieces of a CSS text between `separator` characters that stand outside
+// quotes, parentheses and brackets, as a CSS parser reads them: a ";" inside
+// url(data:...;base64,...) or inside 'a;b' does not split, nor a "," inside
+// :not(a, b). A backslash escapes the character after it; an unclosed quote,
+// parenthesis or bracket runs to the end of the text. Pieces are views into `text`, untrimmed, empty ones
+// included (n separators give n + 1 pieces).
+std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
+
+// Reads "name: value; ..." declarations: pieces between ";" (outside quotes
+// and parentheses, see split_css_outside_nesting) that hold a ":" split at
+// the first one, both sides trimmed of Unicode White_Space (empty
 // names and values kept, further colons stay in the value); pieces without
 // ":" are skipped; a later declaration of a name replaces the earlier value.
 // Absent text gives an empty map.
@@ -70,11 +79,15 @@ std::string element_text(const XmlElement& element);
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
 
-// True when a URL-like attribute or style value is unsafe: after trimming
-// whitespace and surrounding quotes and lower-casing ASCII, it contains
-// "javascript:", "vbscript:" or "expression("; or it is a "data:" value
-// other than an allowed "data:image/" one; or, with `remove_external_refs`,
-// it is an external reference ("http:", "https:", "//", or "url(" of one).
+// True when a URL-like attribute or style value is unsafe. The value is read
+// as a browser reads a URL: tabs, line feeds and carriage returns anywhere
+// are dropped, CSS escapes (a backslash before hex digits or before a
+// character) are decoded, whitespace, control characters and quotes around
+// it are trimmed and ASCII letters are lower-cased. It is unsafe when it then contains "javascript:", "vbscript:"
+// or "expression("; or it is a "data:" value other than an allowed image
+// ("data:image/...", but never "data:image/svg...", which can hold script);
+// or, with `remove_external_refs`, it is an external reference ("http:",
+// "https:", "//", or "url(" of one).
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then

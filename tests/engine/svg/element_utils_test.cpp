@@ -80,6 +80,29 @@ TEST(ParseStyleDeclarations, PiecesNamesAndValues) {
     EXPECT_TRUE(parse_style_declarations("").empty());
 }
 
+// A ";" inside quotes or parentheses belongs to the value, as a CSS parser
+// reads it.
+TEST(ParseStyleDeclarations, SplitsOutsideQuotesAndParentheses) {
+    EXPECT_EQ(parse_style_declarations("fill:url(data:image/png;base64,AA);stroke:red").entries(),
+              (std::vector<StringMapEntry>{{"fill", "url(data:image/png;base64,AA)"}, {"stroke", "red"}}));
+    EXPECT_EQ(parse_style_declarations("font-family:'a;b', \"c;d\";x:1").entries(),
+              (std::vector<StringMapEntry>{{"font-family", "'a;b', \"c;d\""}, {"x", "1"}}));
+    EXPECT_EQ(parse_style_declarations("content:'a\\';b';x:1").entries(),
+              (std::vector<StringMapEntry>{{"content", "'a\\';b'"}, {"x", "1"}}));
+    EXPECT_EQ(parse_style_declarations("a:f(g(;));b:)1;c:2").entries(),
+              (std::vector<StringMapEntry>{{"a", "f(g(;))"}, {"b", ")1"}, {"c", "2"}}));
+}
+
+TEST(SplitCssOutsideNesting, Pieces) {
+    using Pieces = std::vector<std::string_view>;
+    EXPECT_EQ(split_css_outside_nesting("a;b;", ';'), (Pieces{"a", "b", ""}));
+    EXPECT_EQ(split_css_outside_nesting("", ';'), (Pieces{""}));
+    EXPECT_EQ(split_css_outside_nesting("a(1,2),'b,c',d", ','), (Pieces{"a(1,2)", "'b,c'", "d"}));
+    EXPECT_EQ(split_css_outside_nesting("x:'open;y", ';'), (Pieces{"x:'open;y"}));
+    EXPECT_EQ(split_css_outside_nesting("a\\;b;c", ';'), (Pieces{"a\\;b", "c"}));
+    EXPECT_EQ(split_css_outside_nesting("x\\", ';'), (Pieces{"x\\"}));
+}
+
 TEST(StyleMapToText, SortedWithoutSpaces) {
     StyleMap styles;
     styles.set("stroke", "blue");
@@ -139,6 +162,33 @@ TEST(IsUnsafeUrlValue, Rules) {
     for (const Case& c : cases) {
         EXPECT_EQ(is_unsafe_url_value(c.value, c.external, c.images), c.unsafe)
             << c.value << " external=" << c.external << " images=" << c.images;
+    }
+}
+
+// A browser drops tabs and line breaks anywhere in a URL, trims blanks and
+// control characters around it and reads the scheme in any case; CSS decodes
+// escapes. The test reads values the same way. An SVG data image can hold
+// script, so it is no safe image.
+TEST(IsUnsafeUrlValue, ReadsUrlsAsABrowserDoes) {
+    for (std::string_view value : {
+             "java\tscript:alert(1)",
+             "jav\na\rscript:alert(1)",
+             "\n\t javascript:alert(1)",
+             "\x01\x1f JaVaScRiPt:alert(1)",
+             "url(java\\73 cript:alert(1))",
+             "url(\\6a\\61vascript:x)",
+             "url(java\\script:x)",
+             "vb\tscript:x",
+             "expres\nsion(x)",
+             " DATA:text/html,x",
+             "data:image/svg+xml;base64,AA",
+             "Data:Image/SVG+XML,x",
+             "' data:text/html,x'",
+         }) {
+        EXPECT_TRUE(is_unsafe_url_value(value, false, true)) << value;
+    }
+    for (std::string_view value : {"java script:x", "#javascript", "data:image/png;base64,AA", "\\", "url(x\\"}) {
+        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
     }
 }
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Optimizer scaling benchmark: the style, id, path-merging and transform
+passes on large synthetic documents, each case also at half size.
+
+Cases (each run through `_krelo.optimize_svg` with preset "none" and the
+plugins named, so the time includes parsing and writing the document):
+  - 50,000 ids, every other one referenced: cleanupIds, prefixIds;
+  - 10,000 style rules against 50,000 elements: inlineStyles (keeping and
+    removing the style element);
+  - 50,000 mergeable sibling paths: mergePaths, convertPathData;
+  - 1,000 nested transformed groups, a path in each: convertTransform.
+A pass that is linear in the document takes about twice as long at full size
+as at half size; the ratio is printed next to the times (best of three).
+Run through bench/run.sh, which builds the module first.
+"""
+import json
+import os
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build")))
+import _krelo  # noqa: E402
+
+ROUNDS = 3
+
+
+def svg(body):
+    return '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">' + body + "</svg>"
+
+
+def many_ids(n):
+    parts = ['<rect id="r%d" width="1" height="1"/>' % i for i in range(n)]
+    parts += ['<use href="#r%d"/>' % i for i in range(0, n, 2)]
+    return svg("".join(parts))
+
+
+def many_rules(n_elements, n_rules=None):
+    n_rules = n_rules if n_rules is not None else n_elements // 5
+    rules = "".join(".c%d{fill:#%06x}" % (i, i) for i in range(n_rules))
+    body = "".join('<rect class="c%d" width="1" height="1"/>' % (i % n_rules) for i in range(n_elements))
+    return svg("<style>" + rules + "</style>" + body)
+
+
+def many_paths(n):
+    return svg("".join('<path fill="red" d="M%d 0h1v1h-1z"/>' % (2 * i) for i in range(n)))
+
+
+def nested_groups(n):
+    return svg('<g transform="translate(1,1)"><path d="M0 0L1 1"/>' * n + "</g>" * n)
+
+
+CASES = [
+    ("50,000 ids", many_ids, 50000, ["cleanupIds"]),
+    ("50,000 ids", many_ids, 50000, ["prefixIds"]),
+    ("10,000 rules x 50,000 elements", many_rules, 50000, ["inlineStyles"]),
+    ("10,000 rules x 50,000 elements", many_rules, 50000, [("inlineStyles", {"removeStyleElement": True})]),
+    ("50,000 sibling paths", many_paths, 50000, ["mergePaths"]),
+    ("50,000 sibling paths", many_paths, 50000, ["convertPathData"]),
+    ("1,000 nested groups", nested_groups, 1000, ["convertTransform"]),
+]
+
+
+def options(plugins):
+    entries = []
+    for p in plugins:
+        if isinstance(p, tuple):
+            entries.append({"name": p[0], "params": p[1]})
+        else:
+            entries.append({"name": p})
+    return json.dumps({"preset": "none", "plugins": entries})
+
+
+def best_time(text, opts):
+    best = None
+    out = ""
+    for _ in range(ROUNDS):
+        start = time.perf_counter()
+        out = _krelo.optimize_svg(text, opts)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best, out
+
+
+def baseline(text):
+    """The same document through no plugin at all: parsing and writing."""
+    return best_time(text, json.dumps({"preset": "none"}))[0]
+
+
+def main():
+    print("optimizer scaling (best of %d; seconds; 'pass' is the time beyond parsing and writing)" % ROUNDS)
+    for name, make, size, plugins in CASES:
+        opts = options(plugins)
+        full = make(size)
+        half = make(size // 2)
+        t_full, out = best_time(full, opts)
+        t_half, _ = best_time(half, opts)
+        io_full = baseline(full)
+        label = ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
+        print("  %-32s %-22s %6.3f s (pass %6.3f s), half size %6.3f s, ratio %4.2f, %d -> %d bytes"
+              % (name, label, t_full, t_full - io_full, t_half, t_full / t_half, len(full), len(out)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,476 @@
+// The attribute passes. Each visits every element once, the root included,
+// parents before children. A pass that removes attributes decides for each
+// attribute on its own and removes the chosen ones in one sweep of the
+// element's map, so selecting never depends on what went before and an
+// element with many attributes costs no more than its size.
+
+#include "optimizer/attribute_passes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/decimal.h"
+#include "base/white_space.h"
+#include "optimizer/name_lists.h"
+#include "optimizer/plugin_helpers.h"
+#include "svg/element_utils.h"
+#include "svg/tree_walker.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using svg::StringMapEntry;
+using svg::XmlElement;
+
+// Runs `visit(element)` on the root and every element below it, parents first.
+template <class Visit>
+void for_each_element(XmlElement& root, Visit visit) {
+    svg::walk_tree(root, [&visit](XmlElement& element, const svg::WalkContext&) {
+        visit(element);
+        return svg::WalkAction::Keep;
+    });
+}
+
+// Removes, in one sweep, every attribute for which `select(key, value)` holds.
+template <class Select>
+void remove_attributes_where(XmlElement& root, Select select) {
+    for_each_element(root, [&select](XmlElement& element) {
+        element.attributes.remove_if([&select](const StringMapEntry& entry) { return select(entry.name, entry.value); });
+    });
+}
+
+std::string_view local_of(std::string_view key) { return svg::local_name(key); }
+
+// ---- white space ------------------------------------------------------------
+
+// Runs of White_Space as one space, none at the ends.
+std::string collapse_white_space(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    bool space_pending = false;
+    for (std::size_t at = 0; at < value.size();) {
+        if (std::size_t run = white_space_length_at(value, at); run > 0) {
+            space_pending = !out.empty();
+            at += run;
+            continue;
+        }
+        if (space_pending) out += ' ';
+        space_pending = false;
+        out += value[at++];
+    }
+    return out;
+}
+
+// ---- colours ------------------------------------------------------------------
+
+bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// "#rrggbb" in lower case, as "#rgb" when each pair repeats one digit.
+std::string shortest_hex(std::string_view six_digits) {
+    const std::string d = ascii_lower(six_digits);
+    if (d[0] == d[1] && d[2] == d[3] && d[4] == d[5]) return std::string{'#', d[0], d[2], d[4]};
+    return "#" + d;
+}
+
+// One channel of rgb(): a number, or a percentage of 255; rounded half away
+// from zero and clamped to 0..255. None for anything else.
+std::optional<int> read_channel(std::string_view token, bool percentage) {
+    if (percentage) {
+        if (!token.ends_with('%')) return std::nullopt;
+        token.remove_suffix(1);
+    }
+    std::optional<double> number = read_decimal(token);
+    if (!number) return std::nullopt;
+    const double value = std::round(percentage ? *number * 255.0 / 100.0 : *number);
+    return static_cast<int>(std::clamp(value, 0.0, 255.0));
+}
+
+bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The pieces of `text` between runs of CSS blanks.
+std::vector<std::string_view> split_blanks(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && is_css_blank(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !is_css_blank(text[at])) ++at;
+        if (at > start) pieces.push_back(text.substr(start, at - start));
+    }
+    return pieces;
+}
+
+// The three channels of the inside of "rgb(...)": three numbers or three
+// percentages separated by commas, or three of either separated by blanks.
+// None for every other form, alpha included ("/ a" or a fourth value), so
+// that a colour the browser would refuse is never turned into one it reads.
+std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
+    std::vector<std::string_view> tokens;
+    bool uniform = false;  // the comma form wants all numbers or all percentages
+    if (inside.find(',') != std::string_view::npos) {
+        uniform = true;
+        for (std::string_view piece : svg::split_css_outside_nesting(inside, ',')) {
+            std::vector<std::string_view> words = split_blanks(piece);
+            if (words.size() != 1) return std::nullopt;
+            tokens.push_back(words[0]);
+        }
+    } else {
+        tokens = split_blanks(inside);
+    }
+    if (tokens.size() != 3) return std::nullopt;
+    std::array<int, 3> channels{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const bool percentage = uniform ? tokens[0].ends_with('%') : tokens[i].ends_with('%');
+        std::optional<int> channel = read_channel(tokens[i], percentage);
+        if (!channel) return std::nullopt;
+        channels[i] = *channel;
+    }
+    return channels;
+}
+
+std::string hex_of(const std::array<int, 3>& channels) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (int channel : channels) {
+        out += kDigits[channel / 16];
+        out += kDigits[channel % 16];
+    }
+    return out;
+}
+
+// ---- style to attributes -------------------------------------------------------
+
+bool contains_ignoring_case(std::string_view text, std::string_view lower_word) {
+    return find_ignore_ascii_case(text, lower_word) != std::string_view::npos;
+}
+
+// A declaration value that reads the same as an attribute: no importance
+// marker, escape, comment or CSS-only function, and no CSS-wide keyword that
+// attributes do not know.
+bool is_plain_value(std::string_view value) {
+    if (value.empty()) return false;
+    if (value.find_first_of("!\\") != std::string_view::npos || value.find("/*") != std::string_view::npos) {
+        return false;
+    }
+    for (std::string_view css_only : {"var(", "calc(", "env(", "attr("}) {
+        if (contains_ignoring_case(value, css_only)) return false;
+    }
+    for (std::string_view keyword : {"initial", "unset", "revert", "revert-layer"}) {
+        if (equals_ignoring_ascii_case(value, keyword)) return false;
+    }
+    return true;
+}
+
+// Sets each entry as an attribute, replacing the value of an attribute of
+// the same key in its slot, in time linear in the element's attributes.
+void set_attributes(XmlElement& element, std::vector<StringMapEntry> entries) {
+    svg::XmlAttributes& attributes = element.attributes;
+    attributes.reserve(attributes.size() + entries.size());  // no reallocation below: the views stay valid
+    std::unordered_map<std::string_view, std::size_t> slot_of;
+    std::size_t slot = 0;
+    for (const StringMapEntry& attribute : attributes) slot_of.emplace(attribute.name, slot++);
+    for (StringMapEntry& entry : entries) {
+        if (auto it = slot_of.find(entry.name); it != slot_of.end()) {
+            attributes.begin()[static_cast<std::ptrdiff_t>(it->second)].value = std::move(entry.value);
+        } else {
+            attributes.append_unchecked(std::move(entry.name), std::move(entry.value));
+        }
+    }
+}
+
+// ---- patterns and sorting ----------------------------------------------------------
+
+// `attr_name_matches_pattern`: "*" matches every name; a pattern equal to the
+// local name matches it; "prefix*" matches names beginning with the prefix;
+// "/part/" matches names containing the part. An empty pattern matches
+// nothing.
+bool attr_name_matches_pattern(std::span<const std::string_view> patterns, std::string_view key) {
+    const std::string_view local = local_of(key);
+    for (std::string_view pattern : patterns) {
+        if (pattern.empty()) continue;
+        if (pattern == "*" || pattern == local) return true;
+        if (pattern.back() == '*' && local.starts_with(pattern.substr(0, pattern.size() - 1))) return true;
+        if (pattern.size() >= 2 && pattern.front() == '/' && pattern.back() == '/' &&
+            local.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `attribute_name_less`: "d" first, then local names in byte order.
+bool attribute_name_less(const StringMapEntry& a, const StringMapEntry& b) {
+    const std::string_view left = local_of(a.name);
+    const std::string_view right = local_of(b.name);
+    if (left == "d" || right == "d") return left == "d" && right != "d";
+    return left < right;
+}
+
+// ---- unsafe values ------------------------------------------------------------------
+
+// `is_event_handler_attr`: a local name of two or more characters beginning
+// with "on" in any ASCII letter case.
+bool is_event_handler_name(std::string_view local) {
+    return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
+}
+
+// Attributes whose value a browser follows as a URL or reads as style
+// ("base" is xml:base, which changes what relative links resolve against).
+constexpr std::array<std::string_view, 7> kUrlAttributes = {"href", "src", "style", "data", "action", "formaction",
+                                                            "base"};
+
+// The attributes of an animation that give the values it sets.
+constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
+
+// An animation value list ("a;b;c"): unsafe when the whole or any piece is.
+bool is_unsafe_value_list(std::string_view values, bool remove_external, bool allow_data_images) {
+    if (svg::is_unsafe_url_value(values, remove_external, allow_data_images)) return true;
+    for (std::string_view piece : svg::split_css_outside_nesting(values, ';')) {
+        if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+    }
+    return false;
+}
+
+// What an animation element sets, read from its attributeName.
+enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
+
+AnimatedTarget animated_target(const XmlElement& element) {
+    if (!is_one_of(svg::local_name(element.name), kAnimationElementNames)) return AnimatedTarget::Other;
+    std::optional<std::string_view> name = svg::get_attr_local(element, "attributeName");
+    if (!name) return AnimatedTarget::Other;
+    const std::string_view local = local_of(trim_white_space(*name));
+    if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
+    if (is_one_of(local, kUrlAttributes)) return AnimatedTarget::Url;
+    return AnimatedTarget::Other;
+}
+
+// ---- stroke and fill -------------------------------------------------------------------
+
+constexpr std::array<std::string_view, 4> kMarkerProperties = {"marker", "marker-start", "marker-mid", "marker-end"};
+constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "stroke-linecap", "stroke-linejoin",
+                                                            "stroke-opacity"};
+
+// What a subtree holds that would read inherited stroke or fill details.
+struct PaintUse {
+    bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
+    bool fill = false;    // sets a fill paint, or is a use
+};
+
+// What the element itself holds of the above; `details_read` when it reads
+// its own stroke details even without a stroke (markers, a use's content).
+struct OwnPaintUse {
+    PaintUse use;
+    bool details_read = false;
+};
+
+OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
+    const bool is_use = svg::local_name(element.name) == "use";
+    bool markers = false;
+    for (std::string_view marker : kMarkerProperties) {
+        markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
+    }
+    OwnPaintUse own;
+    own.details_read = is_use || markers;
+    own.use.stroke = own.details_read || styles.contains("stroke") || svg::get_attr_local(element, "stroke").has_value();
+    own.use.fill = is_use || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
+    return own;
+}
+
+}  // namespace
+
+void cleanup_attrs_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) {
+        for (StringMapEntry& attribute : element.attributes) {
+            std::string collapsed = collapse_white_space(attribute.value);
+            if (collapsed != attribute.value) attribute.value = std::move(collapsed);
+        }
+    });
+}
+
+std::string minify_color_value(std::string_view value) {
+    if (value == "white") return "#fff";
+    if (value == "black") return "#000";
+    const std::string_view t = trim_white_space(value);
+    if (t.size() == 7 && t[0] == '#' && std::all_of(t.begin() + 1, t.end(), is_hex_digit)) {
+        return shortest_hex(t.substr(1));
+    }
+    if (t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb(") && t.back() == ')') {
+        if (auto channels = read_rgb_channels(t.substr(4, t.size() - 5))) return minify_color_value(hex_of(*channels));
+    }
+    return std::string(value);
+}
+
+void convert_colors_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) {
+        for (StringMapEntry& attribute : element.attributes) {
+            if (is_one_of(local_of(attribute.name), kColorProperties)) attribute.value = minify_color_value(attribute.value);
+        }
+        std::optional<std::string_view> style = svg::get_attr_local(element, "style");
+        if (!style) return;
+        svg::StyleMap declarations = svg::parse_style_declarations(style);
+        if (declarations.empty()) return;
+        for (StringMapEntry& declaration : declarations) {
+            if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);
+        }
+        svg::set_attr(element, "style", svg::style_map_to_text(declarations));
+    });
+}
+
+void remove_empty_attrs_pass(PassContext& context) {
+    remove_attributes_where(context.root, [](std::string_view, std::string_view value) { return value.empty(); });
+}
+
+void remove_xlink_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) {
+        std::vector<StringMapEntry> hrefs;  // XLink hrefs, in map order
+        for (const StringMapEntry& attribute : element.attributes) {
+            if (attribute.name.find("xlink") != std::string::npos && local_of(attribute.name) == "href") {
+                hrefs.push_back(attribute);
+            }
+        }
+        for (StringMapEntry& href : hrefs) {
+            if (!element.attributes.contains("href")) svg::set_attr(element, "href", std::move(href.value));
+        }
+        element.attributes.remove_if(
+            [](const StringMapEntry& attribute) { return attribute.name.find("xlink") != std::string::npos; });
+    });
+}
+
+void convert_style_to_attrs_pass(PassContext& context) {
+    // A style sheet rule beats a presentation attribute but not a style
+    // declaration: what a sheet may set stays in `style`.
+    const std::string sheets = style_sheet_text(context.root);
+    for_each_element(context.root, [&sheets](XmlElement& element) {
+        std::optional<std::string_view> style = svg::get_attr_local(element, "style");
+        if (!style) return;
+        svg::StyleMap declarations = svg::parse_style_declarations(style);
+        std::vector<StringMapEntry> moved;
+        svg::StyleMap kept;
+        for (StringMapEntry& declaration : declarations) {
+            const bool movable = is_one_of(declaration.name, kPresentationAttributes) &&
+                                 is_plain_value(declaration.value) &&
+                                 sheets.find(declaration.name) == std::string::npos;
+            if (movable) {
+                moved.push_back(std::move(declaration));
+            } else {
+                kept.append_unchecked(std::move(declaration.name), std::move(declaration.value));
+            }
+        }
+        if (moved.empty()) return;
+        if (kept.empty()) {
+            svg::remove_attr(element, "style");
+        } else {
+            svg::set_attr(element, "style", svg::style_map_to_text(kept));
+        }
+        set_attributes(element, std::move(moved));
+    });
+}
+
+void remove_event_attributes_pass(PassContext& context) {
+    remove_attributes_where(context.root,
+                            [](std::string_view key, std::string_view) { return is_event_handler_name(local_of(key)); });
+}
+
+void cleanup_enable_background_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) { svg::remove_attrs_matching(element, "enable-background"); });
+}
+
+void remove_unknowns_and_defaults_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) {
+        if (svg::get_attr_local(element, "version") == "1.1") svg::remove_attrs_matching(element, "version");
+        if (svg::get_attr_local(element, "type") == "text/css") svg::remove_attrs_matching(element, "type");
+    });
+}
+
+void remove_non_inheritable_group_attrs_pass(PassContext& context) {
+    for_each_element(context.root, [](XmlElement& element) {
+        if (svg::local_name(element.name) != "g") return;
+        element.attributes.remove_if([](const StringMapEntry& attribute) {
+            const std::string_view local = local_of(attribute.name);
+            return local == "x" || local == "y" || local == "width" || local == "height";
+        });
+    });
+}
+
+void remove_useless_stroke_and_fill_pass(PassContext& context) {
+    const std::string sheets = style_sheet_text(context.root);
+    const bool sheets_stroke = sheets.find("stroke") != std::string::npos || sheets.find("marker") != std::string::npos;
+    const bool sheets_fill = sheets.find("fill") != std::string::npos;
+    std::vector<PaintUse> below;  // one entry per open element: what its subtree reads so far
+    svg::walk_tree(
+        context.root,
+        [&below](XmlElement&, const svg::WalkContext&) {
+            below.emplace_back();
+            return svg::WalkAction::Keep;
+        },
+        [&](XmlElement& element, const svg::WalkContext&) {
+            const PaintUse subtree = below.back();
+            below.pop_back();
+            const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+            const OwnPaintUse own = own_paint_use(element, styles);
+            // The details are useless only where the paint is surely none and
+            // nothing reads them: not the element's markers, not a use's
+            // content, not a descendant that paints again.
+            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.contains("stroke");
+            if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
+                element.attributes.remove_if([](const StringMapEntry& attribute) {
+                    return is_one_of(local_of(attribute.name), kStrokeDetails);
+                });
+            }
+            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.contains("fill") &&
+                                   !svg::get_attr_local(element, "stroke");
+            if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
+                svg::remove_attrs_matching(element, "fill-opacity");
+            }
+            if (!below.empty()) {
+                below.back().stroke = below.back().stroke || subtree.stroke || own.use.stroke;
+                below.back().fill = below.back().fill || subtree.fill || own.use.fill;
+            }
+            return svg::WalkAction::Keep;
+        });
+}
+
+void remove_named_attributes_pass(PassContext& context) {
+    const std::optional<std::vector<std::string_view>> patterns = context.texts(kAttributePatterns);
+    if (!patterns || patterns->empty()) return;
+    remove_attributes_where(context.root, [&patterns](std::string_view key, std::string_view) {
+        return attr_name_matches_pattern(*patterns, key);
+    });
+}
+
+void sort_attrs_pass(PassContext& context) {
+    for_each_element(context.root,
+                     [](XmlElement& element) { std::stable_sort(element.attributes.begin(), element.attributes.end(), attribute_name_less); });
+}
+
+void remove_editor_attributes(XmlElement& root) {
+    remove_attributes_where(root, [](std::string_view key, std::string_view) {
+        return key.starts_with("data-") || contains_editor_name(key);
+    });
+}
+
+void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool allow_data_images) {
+    for_each_element(root, [=](XmlElement& element) {
+        const AnimatedTarget target = animated_target(element);
+        element.attributes.remove_if([&](const StringMapEntry& attribute) {
+            const std::string_view local = local_of(attribute.name);
+            if (is_one_of(local, kUrlAttributes) &&
+                svg::is_unsafe_url_value(attribute.value, remove_external, allow_data_images)) {
+                return true;
+            }
+            if (target == AnimatedTarget::Other || !is_one_of(local, kAnimationValueAttributes)) return false;
+            // An animated event handler runs whatever value it is given.
+            return target == AnimatedTarget::EventHandler ||
+                   is_unsafe_value_list(attribute.value, remove_external, allow_data_images);
+        });
+    });
+}
+
+}  // namespace krelo::optimizer

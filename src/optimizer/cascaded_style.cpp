@@ -1,0 +1,99 @@
+#include "optimizer/cascaded_style.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+
+namespace krelo::optimizer {
+namespace {
+
+// A shorthand and what it resets besides the names that begin with its
+// name and "-".
+struct Shorthand {
+    std::string_view name;
+    std::string_view also;
+};
+constexpr std::array<Shorthand, 6> kShorthands = {{
+    {"font", "line-height"},
+    {"font-variant", ""},
+    {"marker", ""},
+    {"mask", ""},
+    {"text-decoration", ""},
+    {"overflow", ""},
+}};
+
+// True when declaring `shorthand` resets `name`.
+bool resets(std::string_view shorthand, std::string_view name) {
+    for (const Shorthand& entry : kShorthands) {
+        if (entry.name != shorthand) continue;
+        if (name == entry.also) return true;
+        return name.size() > shorthand.size() + 1 && name.starts_with(shorthand) && name[shorthand.size()] == '-';
+    }
+    return false;
+}
+
+// True when `later` takes the place of `earlier` in the cascade.
+bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
+
+}  // namespace
+
+void CascadedStyle::add(const Declaration& declaration) {
+    std::erase_if(entries_, [&](const Declaration& earlier) {
+        return earlier.name != declaration.name && resets(declaration.name, earlier.name) && beats(declaration, earlier);
+    });
+    auto same = std::find_if(entries_.begin(), entries_.end(),
+                             [&](const Declaration& earlier) { return earlier.name == declaration.name; });
+    if (same == entries_.end()) {
+        entries_.push_back(declaration);
+    } else if (beats(declaration, *same)) {
+        *same = declaration;
+    }
+}
+
+std::string CascadedStyle::text() const {
+    std::vector<const Declaration*> sorted;
+    sorted.reserve(entries_.size());
+    std::size_t size = 0;
+    for (const Declaration& entry : entries_) {
+        sorted.push_back(&entry);
+        size += entry.name.size() + entry.value.size() + 2;
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Declaration* a, const Declaration* b) { return a->name < b->name; });
+    std::string out;
+    out.reserve(size);
+    for (const Declaration* entry : sorted) {
+        if (!out.empty()) out += ';';
+        out += entry->name;
+        out += ':';
+        out += entry->value;
+    }
+    return out;
+}
+
+bool is_cascaded_style_text(std::string_view text) {
+    std::string_view previous_name;
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(text.find(';'), text.size());
+        const std::string_view piece = text.substr(0, end);
+        const std::size_t colon = piece.find(':');
+        if (colon == 0 || colon == std::string_view::npos) return false;
+        for (char c : piece) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u <= ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '(' || c == ')' || c == '/' || c == '\\' ||
+                c == '!') {
+                return false;
+            }
+        }
+        const std::string_view name = piece.substr(0, colon);
+        if (!first && !(previous_name < name)) return false;
+        previous_name = name;
+        first = false;
+        if (end == text.size()) return true;
+        text.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,50 @@
+#pragma once
+// Declarations gathered in cascade order into the text of one `style`
+// attribute, so that the written text renders as the cascade did.
+//
+// Two things make plain "a later name replaces the earlier one" wrong: an
+// important declaration is not beaten by a later normal one, and a shorthand
+// ("font", "marker", ...) resets its longhands ("font-size", "marker-end")
+// declared before it. The written text sorts names by their bytes, which
+// keeps both right: a shorthand's longhands all begin with its name (or are
+// listed with it), so the shorthand sorts first, and a longhand that
+// survives beside it came later in the cascade or is important.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "optimizer/style_sheet.h"
+
+namespace krelo::optimizer {
+
+// Invariant: no two entries share a name; no entry is a longhand of a
+// shorthand entry that was added after it, unless it is important and the
+// shorthand is not.
+class CascadedStyle {
+  public:
+    // Adds a declaration that comes later in the cascade than every one added
+    // before (see above for what it replaces).
+    void add(const Declaration& declaration);
+    void add_all(const std::vector<Declaration>& declarations) {
+        for (const Declaration& declaration : declarations) add(declaration);
+    }
+    bool empty() const { return entries_.empty(); }
+    // The declarations kept, in an order that add() may replay to rebuild
+    // this same cascade.
+    const std::vector<Declaration>& entries() const { return entries_; }
+    // "name:value" pairs sorted by name bytes, joined by ";" (no spaces, no
+    // final ";"); empty for no declarations.
+    std::string text() const;
+
+  private:
+    std::vector<Declaration> entries_;
+};
+
+// True when `text` is already the text that reading its declarations into a
+// CascadedStyle would write: plain ASCII "name:value" pairs without blanks,
+// quotes, parentheses, comments or escapes, names sorted and distinct. A
+// cheap test that spares re-reading styles already written in that form.
+bool is_cascaded_style_text(std::string_view text);
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,300 @@
+// The element-removing passes. Most share the removal walk: each element
+// below the root is tested before its children are walked, and one that
+// passes the test goes with its whole subtree. The passes that must know
+// what is below an element before judging it (hidden elements, empty
+// containers, useless defs, groups) judge it on the way back up instead,
+// from a summary of its subtree kept on a stack, so that every pass stays
+// one walk over the tree.
+
+#include "optimizer/element_removal_passes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "optimizer/attribute_passes.h"
+#include "optimizer/name_lists.h"
+#include "optimizer/plugin_helpers.h"
+#include "optimizer/render_facts.h"
+#include "svg/element_utils.h"
+#include "svg/tree_walker.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using svg::WalkAction;
+using svg::WalkContext;
+using svg::XmlElement;
+
+std::string_view name_of(const XmlElement& element) { return svg::local_name(element.name); }
+
+// The removal walk: every element below the root for which `test` holds is
+// removed with its subtree before its children would be walked.
+template <class Test>
+void remove_below(XmlElement& root, Test test) {
+    svg::walk_below(root, [&test](XmlElement& element, const WalkContext&) {
+        return test(element) ? WalkAction::Remove : WalkAction::Keep;
+    });
+}
+
+void remove_named(XmlElement& root, std::string_view name) {
+    remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
+}
+
+// True when the element has an Element child, or a Text child that is not
+// blank; comments, CDATA and processing instructions count for nothing.
+bool has_content(const XmlElement& element) {
+    for (const svg::XmlNode& child : element.children) {
+        if (svg::is_element(child)) return true;
+        if (const auto* text = std::get_if<svg::XmlText>(&child)) {
+            if (!trim_white_space(text->text).empty()) return true;
+        }
+    }
+    return false;
+}
+
+bool has_element_child(const XmlElement& element) {
+    for (const svg::XmlNode& child : element.children) {
+        if (svg::is_element(child)) return true;
+    }
+    return false;
+}
+
+// ---- scripts ------------------------------------------------------------------
+
+// Elements that run script or load a document that may: SVG's script and SVG
+// Tiny's handler, and the HTML elements a foreignObject may hold that embed
+// documents or navigate. Lower case; element names are compared without
+// regard to ASCII case, since a sanitizer must not rely on letter case.
+constexpr std::array<std::string_view, 9> kScriptBearingElementNames = {
+    "script", "handler", "iframe", "frame", "frameset", "object", "embed", "applet", "meta",
+};
+
+bool is_script_bearing(const XmlElement& element) {
+    const std::string_view name = name_of(element);
+    for (std::string_view script_name : kScriptBearingElementNames) {
+        if (equals_ignoring_ascii_case(name, script_name)) return true;
+    }
+    return false;
+}
+
+// ---- hidden elements ----------------------------------------------------------
+
+// The elements `display` and `visibility` act on: containers and graphics
+// elements that render. On gradients, patterns, clip paths, masks, markers,
+// symbols, filters and their contents the properties change nothing (those
+// still work when referenced), so elements outside this list are never
+// judged hidden.
+constexpr std::array<std::string_view, 19> kDisplayedElementNames = {
+    "svg",  "g",     "switch",   "a",       "foreignObject", "path",     "rect", "circle", "ellipse", "line",
+    "polyline", "polygon", "image", "use", "text", "tspan", "tref", "textPath", "altGlyph",
+};
+
+// Text pieces keep their advance when invisible: removing one would move the
+// characters after it, so visibility never makes them removable.
+constexpr std::array<std::string_view, 4> kTextPieceNames = {"tspan", "tref", "textPath", "altGlyph"};
+
+// What the hidden-element pass knows about the document before it starts.
+struct HiddenRules {
+    TextSet referenced;
+    // A style sheet may set these properties over the attributes: then the
+    // attributes say nothing certain and the rule is not used.
+    bool trust_display = true;
+    bool trust_visibility = true;
+};
+
+// What a subtree holds, gathered on the way up.
+struct HiddenSummary {
+    bool needed = false;  // a referenced id or an animation: keep every ancestor
+    bool shows = false;   // an element that sets visibility="visible", or a use (its content may)
+};
+
+enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
+
+// `is_hidden_element`: how the element's own display or visibility keeps it
+// from rendering: its style declaration when it has one (which beats the
+// attribute), else its attribute. Values are compared exactly ("none",
+// "hidden"); another letter case, or an importance marker on the attribute,
+// does not count.
+Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
+    const std::string_view name = name_of(element);
+    if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
+    const ElementStyle style(element);
+    if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
+    if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
+        return Hidden::ByVisibility;
+    }
+    return Hidden::No;
+}
+
+HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
+    HiddenSummary summary;
+    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
+    if (name_of(element) == "use") {
+        summary.shows = true;
+    } else {
+        summary.shows = ElementStyle(element).value(element, "visibility") == "visible";
+    }
+    return summary;
+}
+
+// ---- elements by attribute -----------------------------------------------------
+
+// One entry of removeElementsByAttr's params: the attribute's local name and
+// the text its value must equal.
+struct AttributeMatch {
+    std::string_view name;
+    std::string expected;
+};
+
+// `element_matches_params`: every entry matches (an empty list matches
+// every element).
+bool element_matches_params(const std::vector<AttributeMatch>& matches, const XmlElement& element) {
+    for (const AttributeMatch& match : matches) {
+        std::optional<std::string_view> value = svg::get_attr_local(element, match.name);
+        if (!value || *value != match.expected) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void remove_title_pass(PassContext& context) { remove_named(context.root, "title"); }
+void remove_desc_pass(PassContext& context) { remove_named(context.root, "desc"); }
+void remove_metadata_pass(PassContext& context) { remove_named(context.root, "metadata"); }
+void remove_style_element_pass(PassContext& context) { remove_named(context.root, "style"); }
+void remove_raster_images_pass(PassContext& context) { remove_named(context.root, "image"); }
+
+void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
+
+void remove_hidden_elems_pass(PassContext& context) {
+    HiddenRules rules;
+    rules.referenced = referenced_ids(context.root);
+    const std::string sheets = style_sheet_text(context.root);
+    rules.trust_display = sheets.find("display") == std::string::npos;
+    rules.trust_visibility = sheets.find("visibility") == std::string::npos;
+
+    std::vector<HiddenSummary> below;  // one summary per open element: what its subtree holds so far
+    svg::walk_tree(
+        context.root,
+        [&below](XmlElement&, const WalkContext&) {
+            below.emplace_back();
+            return WalkAction::Keep;
+        },
+        [&below, &rules](XmlElement& element, const WalkContext& where) {
+            const HiddenSummary subtree = below.back();
+            below.pop_back();
+            const HiddenSummary own = own_summary(element, rules);
+            const bool needed = subtree.needed || own.needed;
+            if (where.depth() > 0 && !needed) {
+                const Hidden hidden = is_hidden_element(element, rules);
+                if (hidden == Hidden::ByDisplay || (hidden == Hidden::ByVisibility && !subtree.shows)) {
+                    return WalkAction::Remove;
+                }
+            }
+            if (!below.empty()) {
+                below.back().needed = below.back().needed || needed;
+                below.back().shows = below.back().shows || subtree.shows || own.shows;
+            }
+            return WalkAction::Keep;
+        });
+}
+
+void remove_empty_text_pass(PassContext& context) {
+    remove_below(context.root, [](const XmlElement& element) {
+        const std::string_view name = name_of(element);
+        if (name != "text" && name != "tspan") return false;
+        if (has_element_child(element)) return false;
+        return trim_white_space(svg::element_text(element)).empty();
+    });
+}
+
+void remove_elements_by_attr_pass(PassContext& context) {
+    const json::Object* params = context.object(kAttributeMatches);
+    if (params == nullptr) return;
+    // json::Object is ordered by key bytes: the entries are tried in that order.
+    std::vector<AttributeMatch> matches;
+    for (const auto& [key, value] : *params) matches.push_back(AttributeMatch{key, json_value_as_attribute_text(value)});
+    remove_below(context.root,
+                 [&matches](const XmlElement& element) { return element_matches_params(matches, element); });
+}
+
+void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
+    remove_below(root, [=](const XmlElement& element) {
+        return name_of(element) == "style" &&
+               svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images);
+    });
+}
+
+void remove_unsafe_links_pass(PassContext& context) {
+    const bool remove_external = context.flag(kRemoveExternal);
+    const bool allow_data_images = context.flag(kAllowDataImages);
+    remove_unsafe_styles_walk(context.root, remove_external, allow_data_images);
+    remove_unsafe_attribute_values(context.root, remove_external, allow_data_images);
+}
+
+void remove_editors_ns_data_pass(PassContext& context) {
+    remove_below(context.root, [](const XmlElement& element) { return contains_editor_name(element.name); });
+    remove_editor_attributes(context.root);
+}
+
+void remove_empty_containers_pass(PassContext& context) {
+    const TextSet referenced = referenced_ids(context.root);
+    svg::walk_tree(
+        context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
+        [&context, &referenced](XmlElement& element, const WalkContext& where) {
+            if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames)) return WalkAction::Keep;
+            // An empty mask hides everything and an empty clip path clips
+            // everything away, where a missing one does neither: keep what is
+            // referenced.
+            if (has_content(element) || has_referenced_id(element, referenced)) return WalkAction::Keep;
+            context.changed = true;
+            return WalkAction::Remove;
+        });
+}
+
+void remove_useless_defs_pass(PassContext& context) {
+    std::vector<bool> holds_id;  // one flag per open element: an id somewhere in its subtree so far
+    svg::walk_tree(
+        context.root,
+        [&holds_id](XmlElement&, const WalkContext&) {
+            holds_id.push_back(false);
+            return WalkAction::Keep;
+        },
+        [&holds_id, &context](XmlElement& element, const WalkContext& where) {
+            const bool subtree_has_id = holds_id.back() || svg::get_attr_local(element, "id").has_value();
+            holds_id.pop_back();
+            const std::string_view name = name_of(element);
+            // A child of a "defs" below the root that nothing can refer to and
+            // that is no style or script sheet.
+            const bool in_defs = where.depth() >= 2 && name_of(*where.parent()) == "defs";
+            if (in_defs && !subtree_has_id && name != "style" && name != "script") {
+                context.changed = true;
+                return WalkAction::Remove;
+            }
+            if (where.depth() > 0 && name == "defs" && !has_element_child(element)) {
+                context.changed = true;
+                return WalkAction::Remove;
+            }
+            if (!holds_id.empty() && subtree_has_id) holds_id.back() = true;
+            return WalkAction::Keep;
+        });
+}
+
+void collapse_groups_pass(PassContext& context) {
+    svg::walk_tree(
+        context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
+        [&context](XmlElement& element, const WalkContext& where) {
+            if (where.depth() == 0 || name_of(element) != "g" || !element.attributes.empty()) return WalkAction::Keep;
+            const std::string_view parent = name_of(*where.parent());
+            if (parent == "switch" || parent == "clipPath") return WalkAction::Keep;
+            context.changed = true;
+            return WalkAction::Unwrap;
+        });
+}
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,71 @@
+#pragma once
+// Path data as the geometry passes handle it: read only when every number is
+// finite, written minified, moved through a matrix, measured for overlap,
+// and joined without moving the second path. All reading, writing and
+// transforming goes through src/pathdata.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pathdata/path_model.h"
+#include "svg/xml_tree.h"
+
+namespace krelo::optimizer {
+
+// The path data of `d` when it reads and every coordinate, control point
+// and radius is finite; none otherwise (a renderer would stop at the first
+// bad number, so such data is left as written).
+std::optional<pathdata::PathData> read_finite_path(std::string_view d);
+
+// True when every number of the items is finite.
+bool is_finite_path(const pathdata::PathData& path);
+
+// `d` mapped through `matrix` and written minified with `decimals`, in the
+// form the path's own flags give (absolute, as read); none when `d` does not
+// read, or the result is not finite.
+std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
+                                                 std::size_t decimals);
+
+// True when the matrix is exactly the identity (a NaN anywhere is not).
+bool is_identity(const pathdata::AffineMatrix& m);
+
+// True when the matrix keeps lengths and angles (rotations, reflections and
+// translations, within rounding): a stroke drawn through it looks the same.
+bool is_isometry(const pathdata::AffineMatrix& m);
+
+// True when all six numbers are finite.
+bool is_finite(const pathdata::AffineMatrix& m);
+
+// "matrix(a b c d e f)" with the numbers written with `decimals`.
+std::string matrix_text(const pathdata::AffineMatrix& m, std::size_t decimals);
+
+// An axis-aligned box; empty while nothing was added.
+struct Bounds {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+
+    void add(pathdata::Point p);
+    void add(const Bounds& other);
+    // True when both are non-empty and share at least one point (touching counts).
+    bool meets(const Bounds& other) const;
+};
+
+// A box holding everything the path draws: its points and control points
+// (arcs through their cubic pieces).
+Bounds path_bounds(const pathdata::PathData& path);
+
+// `d` (trimmed) made safe to append to another path's data: a leading
+// relative "m" becomes "M" (the first move of a path is absolute anyway),
+// with "l" put before pairs that followed it, since those are relative
+// lines. The numbers keep their text.
+std::string with_absolute_first_move(std::string_view d);
+
+// True when every geometry attribute the element has is a plain number (an
+// optional "px" unit; "auto" for rx and ry), so its outline does not depend
+// on the viewport or the font: shapes with percentages or other units are
+// left as they are.
+bool has_plain_shape_geometry(const svg::XmlElement& element);
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,141 @@
+// Render facts: what may paint, clip or transform an element.
+
+#include "optimizer/render_facts.h"
+
+#include <array>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "svg/element_utils.h"
+#include "svg/tree_walker.h"
+
+namespace krelo::optimizer {
+namespace {
+
+bool contains_url(std::string_view value) { return find_ignore_ascii_case(value, "url(") != std::string_view::npos; }
+
+// A declaration value without its importance marker, trimmed.
+std::string_view plain_value(const Declaration& declaration) {
+    std::string_view value = declaration.value;
+    if (declaration.important) value = value.substr(0, value.rfind('!'));
+    return trim_white_space(value);
+}
+
+bool is_none(std::string_view value) { return equals_ignoring_ascii_case(trim_white_space(value), "none"); }
+
+// Properties whose presence on an element ties its rendering to its own
+// coordinate system or bounding box.
+constexpr std::array<std::string_view, 3> kEffectProperties = {"clip-path", "mask", "filter"};
+
+bool is_effect_property(std::string_view name) {
+    for (std::string_view effect : kEffectProperties) {
+        if (name == effect) return true;
+    }
+    return name == "transform" || name.starts_with("marker") || name.starts_with("mask");
+}
+
+bool is_opacity_property(std::string_view name) {
+    return name == "opacity" || name == "fill-opacity" || name == "stroke-opacity";
+}
+
+void note_sheet_declarations(const std::vector<Declaration>& declarations, DocumentFacts& facts) {
+    for (const Declaration& declaration : declarations) {
+        const std::string_view value = plain_value(declaration);
+        if (declaration.name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
+        if ((declaration.name == "stroke" || declaration.name == "fill") && contains_url(value)) {
+            facts.sheet_may_paint_url = true;
+        }
+        if (is_effect_property(declaration.name)) facts.sheet_may_add_effects = true;
+        if (is_opacity_property(declaration.name)) facts.sheet_may_set_opacity = true;
+        if (declaration.name == "stroke-dasharray") facts.mentions_dasharray = true;
+    }
+}
+
+void note_sheet(std::string_view text, DocumentFacts& facts) {
+    for (const SheetItem& item : read_style_sheet(text)) {
+        if (!item.body) continue;
+        if (item.at_rule && at_rule_holds_rules(item.prelude)) {
+            note_sheet(*item.body, facts);
+            continue;
+        }
+        if (!item.at_rule && item.prelude.find_first_of(":+~") != std::string_view::npos) {
+            facts.sheet_has_sibling_selectors = true;
+        }
+        note_sheet_declarations(read_declarations(*item.body), facts);
+    }
+}
+
+}  // namespace
+
+DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references) {
+    DocumentFacts facts;
+    if (with_references) facts.referenced_ids = referenced_ids(root);
+    svg::walk_tree(root, [&facts](svg::XmlElement& element, const svg::WalkContext&) {
+        const std::string_view name = svg::local_name(element.name);
+        if (name == "marker") facts.has_markers = true;
+        for (const svg::StringMapEntry& attribute : element.attributes) {
+            if (svg::attr_local_name_is(attribute.name, "stroke-dasharray") ||
+                (svg::attr_local_name_is(attribute.name, "style") &&
+                 attribute.value.find("dasharray") != std::string::npos)) {
+                facts.mentions_dasharray = true;
+            }
+        }
+        if (name == "style") {
+            note_sheet(svg::element_text(element), facts);
+            return svg::WalkAction::SkipChildren;
+        }
+        return svg::WalkAction::Keep;
+    });
+    return facts;
+}
+
+ElementStyle::ElementStyle(const svg::XmlElement& element) {
+    if (auto text = svg::get_attr_local(element, "style")) declarations = read_declarations(*text);
+}
+
+std::optional<std::string_view> ElementStyle::value(const svg::XmlElement& element, std::string_view name) const {
+    const Declaration* found = nullptr;
+    for (const Declaration& declaration : declarations) {
+        if (declaration.name == name && (found == nullptr || declaration.important || !found->important)) {
+            found = &declaration;
+        }
+    }
+    if (found != nullptr) return plain_value(*found);
+    return svg::get_attr_local(element, name);
+}
+
+PaintState initial_paint_state(const DocumentFacts& facts) {
+    return PaintState{facts.sheet_may_stroke, facts.sheet_may_paint_url, facts.sheet_may_paint_url};
+}
+
+PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
+                          const DocumentFacts& facts) {
+    PaintState state = is_referenced(element, facts) ? PaintState{true, true, true} : parent;
+    if (auto stroke = style.value(element, "stroke"); stroke && trim_white_space(*stroke) != "inherit") {
+        state.stroke_may_paint = !is_none(*stroke);
+        state.stroke_may_be_url = contains_url(*stroke);
+    }
+    if (auto fill = style.value(element, "fill"); fill && trim_white_space(*fill) != "inherit") {
+        state.fill_may_be_url = contains_url(*fill);
+    }
+    if (facts.sheet_may_stroke) state.stroke_may_paint = true;
+    if (facts.sheet_may_paint_url) state.stroke_may_be_url = state.fill_may_be_url = true;
+    return state;
+}
+
+bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, const DocumentFacts& facts) {
+    if (facts.sheet_may_add_effects) return true;
+    for (std::string_view effect : kEffectProperties) {
+        if (auto value = style.value(element, effect); value && !is_none(*value)) return true;
+    }
+    for (const Declaration& declaration : style.declarations) {
+        if (declaration.name == "transform") return true;
+    }
+    return false;
+}
+
+bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {
+    return has_referenced_id(element, facts.referenced_ids);
+}
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,73 @@
+#pragma once
+// What the geometry passes must know before they move geometry from one
+// coordinate system to another or merge paths, without a full CSS engine:
+// whether an element may be stroked, painted with a gradient or pattern,
+// clipped, masked, filtered or given markers.
+//
+// Every answer errs on the side of "may": a pass that hears "may" leaves the
+// element as it was. Facts about the whole document come from one walk;
+// the paint state of an element follows from its parent's and its own
+// attributes and `style` declarations, the way these properties inherit.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "optimizer/plugin_helpers.h"
+#include "optimizer/style_sheet.h"
+#include "svg/xml_tree.h"
+
+namespace krelo::optimizer {
+
+// Facts about the whole document.
+struct DocumentFacts {
+    bool has_markers = false;              // some `marker` element exists
+    bool mentions_dasharray = false;       // stroke-dasharray is set somewhere
+    bool sheet_may_stroke = false;         // a style sheet declares stroke other than none
+    bool sheet_may_paint_url = false;      // a style sheet paints fill or stroke with url(...)
+    bool sheet_may_add_effects = false;    // a style sheet sets clip-path, mask, filter, markers or transform
+    bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
+    bool sheet_has_sibling_selectors = false;  // selectors that see element order (":", "+", "~")
+    TextSet referenced_ids;          // ids named by an href value or url(#id); see below
+};
+
+// The facts of the document. Finding the references costs a scan of every
+// attribute value: without `with_references`, `referenced_ids` stays empty
+// (for passes that never ask is_referenced or paint_state_of).
+DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references = true);
+
+// The declarations of an element's `style` attribute, read once.
+struct ElementStyle {
+    std::vector<Declaration> declarations;
+
+    explicit ElementStyle(const svg::XmlElement& element);
+    // The value of property `name` on the element itself: its last `style`
+    // declaration, else its attribute; none when neither is there.
+    std::optional<std::string_view> value(const svg::XmlElement& element, std::string_view name) const;
+};
+
+// How an element may be painted, as far as the document tells.
+struct PaintState {
+    bool stroke_may_paint = false;
+    bool stroke_may_be_url = false;
+    bool fill_may_be_url = false;
+};
+
+// The state above the root: no stroke, black fill, unless a sheet says otherwise.
+PaintState initial_paint_state(const DocumentFacts& facts);
+
+// The state of `element`, given the state of its parent. An element that
+// something refers to by id may be drawn elsewhere (through `use`), where it
+// inherits from an unknown context: its state starts from "may" everywhere.
+PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
+                          const DocumentFacts& facts);
+
+// True when the element itself is clipped, masked or filtered, or given a
+// CSS transform, by an attribute or its `style` (or possibly by a sheet).
+bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, const DocumentFacts& facts);
+
+// True when the element's id is referenced somewhere.
+bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts);
+
+}  // namespace krelo::optimizer

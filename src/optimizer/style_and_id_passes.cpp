@@ -1,0 +1,449 @@
+// The style and id passes. See style_and_id_passes.h for what each does.
+
+#include "optimizer/style_and_id_passes.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "optimizer/cascaded_style.h"
+#include "optimizer/plugin_helpers.h"
+#include "optimizer/style_sheet.h"
+#include "svg/element_utils.h"
+#include "svg/reference_scanner.h"
+#include "svg/tree_walker.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using svg::WalkAction;
+using svg::WalkContext;
+using svg::XmlElement;
+
+bool is_style_element(const XmlElement& element) { return svg::local_name(element.name) == "style"; }
+
+// ---- inlineStyles: reading the sheets -------------------------------------
+
+// One selector of a rule block. Invariant: `block` indexes SheetRules::blocks.
+struct SelectorEntry {
+    std::string_view text;                // as written, trimmed
+    std::optional<SimpleSelector> simple;  // none: left to the renderer
+    std::size_t block = 0;
+};
+
+// A rule block of one sheet: where it stands and what it declares.
+struct RuleBlock {
+    std::vector<Declaration> declarations;
+    std::size_t first_selector = 0;  // range in SheetRules::selectors
+    std::size_t selector_count = 0;
+};
+
+// One `style` element's sheet. `text` owns what the items view.
+struct Sheet {
+    std::string text;
+    std::vector<SheetItem> items;
+    std::vector<std::size_t> item_blocks;  // per item: its block index, or npos for an at-rule
+    bool applies = true;                   // false: another type or medium, left whole
+};
+
+// The property family a declaration belongs to: the name up to its first
+// inner "-" ("stroke-width" -> "stroke"), so that leaving "font" to the
+// sheet also leaves "font-size" to it, and the reverse.
+std::string_view property_family(std::string_view name) {
+    if (name == "line-height") return "font";  // reset by the font shorthand
+    const std::size_t dash = name.find('-', 1);
+    return dash == std::string_view::npos ? name : name.substr(0, dash);
+}
+
+// Everything inlineStyles knows about the document's sheets.
+// Invariant: the views in `selectors` point into `sheets[...].text` or
+// `selector_texts`, both of which never move their strings.
+struct SheetRules {
+    std::deque<Sheet> sheets;
+    std::deque<std::string> selector_texts;
+    std::vector<RuleBlock> blocks;
+    std::vector<SelectorEntry> selectors;
+    TextSet left_to_sheet;  // property families some unmatched rule declares
+
+    void leave_to_sheet(const std::vector<Declaration>& declarations) {
+        for (const Declaration& declaration : declarations) {
+            left_to_sheet.insert(std::string(property_family(declaration.name)));
+        }
+    }
+    bool is_left_to_sheet(std::string_view name) const {
+        return left_to_sheet.find(property_family(name)) != left_to_sheet.end();
+    }
+    // True when every declaration of the selector's block was inlined.
+    bool fully_inlined(const SelectorEntry& entry) const {
+        if (!entry.simple) return false;
+        for (const Declaration& declaration : blocks[entry.block].declarations) {
+            if (is_left_to_sheet(declaration.name)) return false;
+        }
+        return true;
+    }
+};
+
+// Whether the renderer applies a sheet: CSS (or no type) for all media or
+// the screen.
+bool sheet_applies(const XmlElement& style) {
+    if (auto type = svg::get_attr_local(style, "type")) {
+        std::string_view t = trim_white_space(*type);
+        if (!t.empty() && !equals_ignoring_ascii_case(t, "text/css")) return false;
+    }
+    if (auto media = svg::get_attr_local(style, "media")) {
+        std::string_view m = trim_white_space(*media);
+        if (!m.empty() && !equals_ignoring_ascii_case(m, "all") && !equals_ignoring_ascii_case(m, "screen")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Leaves every property declared anywhere inside an at-rule (nested rules
+// and plain declaration blocks alike) to the sheet.
+void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules) {
+    rules.leave_to_sheet(read_declarations(body));
+    for (const SheetItem& item : read_style_sheet(body)) {
+        if (item.body) leave_at_rule_to_sheet(*item.body, rules);
+    }
+}
+
+void read_sheet(const XmlElement& style, SheetRules& rules) {
+    Sheet& sheet = rules.sheets.emplace_back();
+    sheet.text = svg::element_text(style);
+    sheet.items = read_style_sheet(sheet.text);
+    sheet.applies = sheet_applies(style);
+    for (const SheetItem& item : sheet.items) {
+        if (item.at_rule || !item.body) {
+            sheet.item_blocks.push_back(std::string_view::npos);
+            if (item.body) leave_at_rule_to_sheet(*item.body, rules);
+            continue;
+        }
+        sheet.item_blocks.push_back(rules.blocks.size());
+        RuleBlock& block = rules.blocks.emplace_back();
+        block.declarations = read_declarations(*item.body);
+        block.first_selector = rules.selectors.size();
+        const std::string& selector_text = rules.selector_texts.emplace_back(strip_css_comments(item.prelude));
+        for (std::string_view piece : split_css_list(selector_text, ',')) {
+            std::optional<SimpleSelector> simple;
+            if (sheet.applies) simple = read_simple_selector(piece);
+            if (!simple) rules.leave_to_sheet(block.declarations);
+            rules.selectors.push_back(SelectorEntry{piece, simple, rules.blocks.size() - 1});
+        }
+        block.selector_count = rules.selectors.size() - block.first_selector;
+    }
+}
+
+// ---- inlineStyles: matching -----------------------------------------------
+
+// The simple selectors, filed under their most telling part so that an
+// element looks only at those that may match it.
+struct SelectorIndex {
+    TextMap<std::vector<std::size_t>> by_id, by_class, by_type;
+    std::vector<std::size_t> universal;
+
+    explicit SelectorIndex(const SheetRules& rules) {
+        for (std::size_t i = 0; i < rules.selectors.size(); ++i) {
+            const std::optional<SimpleSelector>& s = rules.selectors[i].simple;
+            if (!s) continue;
+            if (!s->id.empty()) {
+                by_id[std::string(s->id)].push_back(i);
+            } else if (!s->class_name.empty()) {
+                by_class[std::string(s->class_name)].push_back(i);
+            } else if (!s->type.empty() && s->type != "*") {
+                by_type[std::string(s->type)].push_back(i);
+            } else {
+                universal.push_back(i);
+            }
+        }
+    }
+
+    static void add(const TextMap<std::vector<std::size_t>>& map, std::string_view key, std::vector<std::size_t>& out) {
+        auto it = map.find(key);
+        if (it != map.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+};
+
+bool is_ascii_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The class names of a class attribute, split at ASCII white space as CSS
+// reads them.
+std::vector<std::string_view> class_list(std::string_view value) {
+    std::vector<std::string_view> names;
+    std::size_t at = 0;
+    while (at < value.size()) {
+        while (at < value.size() && is_ascii_blank(value[at])) ++at;
+        std::size_t end = at;
+        while (end < value.size() && !is_ascii_blank(value[end])) ++end;
+        if (end > at) names.push_back(value.substr(at, end - at));
+        at = end;
+    }
+    return names;
+}
+
+bool matches(const SimpleSelector& s, std::string_view name, const std::vector<std::string_view>& classes,
+             std::optional<std::string_view> id) {
+    if (!s.type.empty() && s.type != "*" && s.type != name) return false;
+    if (!s.class_name.empty() && std::find(classes.begin(), classes.end(), s.class_name) == classes.end()) return false;
+    if (!s.id.empty() && (!id || *id != s.id)) return false;
+    return true;
+}
+
+// What the matching rules declare for one kind of element, cascaded: the
+// normal declarations and the important ones apart, since the element's own
+// declarations go between them.
+struct MatchedRules {
+    CascadedStyle normal;
+    CascadedStyle important;
+    bool any = false;
+};
+
+MatchedRules match_rules(const SheetRules& rules, const SelectorIndex& index, std::string_view name,
+                         const std::vector<std::string_view>& classes, std::optional<std::string_view> id) {
+    std::vector<std::size_t> candidates = index.universal;
+    SelectorIndex::add(index.by_type, name, candidates);
+    for (std::string_view class_name : classes) SelectorIndex::add(index.by_class, class_name, candidates);
+    if (id) SelectorIndex::add(index.by_id, *id, candidates);
+    std::erase_if(candidates, [&](std::size_t i) { return !matches(*rules.selectors[i].simple, name, classes, id); });
+    // Cascade order: specificity, then document order (the selector index).
+    std::sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
+        const unsigned sa = rules.selectors[a].simple->specificity;
+        const unsigned sb = rules.selectors[b].simple->specificity;
+        return sa != sb ? sa < sb : a < b;
+    });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    MatchedRules matched;
+    for (std::size_t i : candidates) {
+        for (const Declaration& declaration : rules.blocks[rules.selectors[i].block].declarations) {
+            if (rules.is_left_to_sheet(declaration.name)) continue;
+            (declaration.important ? matched.important : matched.normal).add(declaration);
+            matched.any = true;
+        }
+    }
+    return matched;
+}
+
+// Applies the rules to every element. Elements without an id that share a
+// name and a class attribute match the same rules, so their result is kept.
+void apply_style_rules(XmlElement& root, const SheetRules& rules) {
+    const SelectorIndex index(rules);
+    TextMap<MatchedRules> by_kind;
+    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+        if (is_style_element(element)) return WalkAction::SkipChildren;
+        const std::string_view name = svg::local_name(element.name);
+        const std::string_view class_value = svg::get_attr_local(element, "class").value_or("");
+        const std::vector<std::string_view> classes = class_list(class_value);
+        const std::optional<std::string_view> id = svg::get_attr_local(element, "id");
+        MatchedRules matched_here;
+        const MatchedRules* matched = &matched_here;
+        if (id) {
+            matched_here = match_rules(rules, index, name, classes, id);
+        } else {
+            std::string key(name);
+            key += '\0';
+            key += class_value;
+            auto it = by_kind.find(key);
+            if (it == by_kind.end()) it = by_kind.emplace(std::move(key), match_rules(rules, index, name, classes, id)).first;
+            matched = &it->second;
+        }
+        if (!matched->any) return WalkAction::Keep;
+        const std::vector<Declaration> own = read_declarations(svg::get_attr_local(element, "style").value_or(""));
+        CascadedStyle style = matched->normal;
+        for (const Declaration& declaration : own) {
+            if (!declaration.important) style.add(declaration);
+        }
+        style.add_all(matched->important.entries());
+        for (const Declaration& declaration : own) {
+            if (declaration.important) style.add(declaration);
+        }
+        svg::set_attr(element, "style", style.text());
+        return WalkAction::Keep;
+    });
+}
+
+// ---- inlineStyles: what stays in the sheets -------------------------------
+
+// The sheet without what was inlined: at-rules as written, and each rule
+// block with the selectors that were not fully inlined.
+std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
+    std::string out;
+    for (std::size_t i = 0; i < sheet.items.size(); ++i) {
+        const SheetItem& item = sheet.items[i];
+        const std::size_t block_index = sheet.item_blocks[i];
+        if (block_index == std::string_view::npos) {
+            out.append(sheet.text, item.start, item.end - item.start);
+            continue;
+        }
+        const RuleBlock& block = rules.blocks[block_index];
+        std::string selectors;
+        for (std::size_t s = block.first_selector; s < block.first_selector + block.selector_count; ++s) {
+            if (rules.fully_inlined(rules.selectors[s])) continue;
+            if (!selectors.empty()) selectors += ',';
+            selectors += rules.selectors[s].text;
+        }
+        if (selectors.empty() || block.declarations.empty()) continue;
+        out += selectors;
+        out += '{';
+        out += *item.body;
+        out += '}';
+    }
+    return out;
+}
+
+// Keeps in each applying sheet only what was not inlined; removes sheets
+// left empty. Sheets are met in the same order as when they were read.
+void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
+    std::size_t next = 0;
+    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+        if (!is_style_element(element)) return WalkAction::Keep;
+        const Sheet& sheet = rules.sheets[next++];
+        if (!sheet.applies) return WalkAction::SkipChildren;
+        std::string rest = remaining_sheet_text(sheet, rules);
+        if (trim_white_space(rest).empty()) return WalkAction::Remove;
+        if (rest == sheet.text) return WalkAction::SkipChildren;
+        const bool cdata = std::any_of(element.children.begin(), element.children.end(),
+                                       [](const svg::XmlNode& n) { return std::holds_alternative<svg::XmlCData>(n); });
+        element.children.clear();
+        if (cdata && rest.find("]]>") == std::string::npos) {
+            element.children.emplace_back(svg::XmlCData{std::move(rest)});
+        } else {
+            element.children.emplace_back(svg::XmlText{std::move(rest)});
+        }
+        return WalkAction::SkipChildren;
+    });
+}
+
+// ---- ids ------------------------------------------------------------------
+
+// Calls `visit(text)` for each Text and CDATA child of each style element,
+// with a reference to the text so that it may be changed.
+template <class Visit>
+void for_each_sheet_text(XmlElement& root, Visit&& visit) {
+    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+        if (!is_style_element(element)) return WalkAction::Keep;
+        for (svg::XmlNode& child : element.children) {
+            if (auto* text = std::get_if<svg::XmlText>(&child)) visit(text->text);
+            if (auto* cdata = std::get_if<svg::XmlCData>(&child)) visit(cdata->text);
+        }
+        return WalkAction::SkipChildren;
+    });
+}
+
+// Every id the document refers to or that a style sheet selects, found in
+// one scan.
+TextSet ids_in_use(XmlElement& root) {
+    TextSet ids = referenced_ids(root);
+    for_each_sheet_text(root, [&](std::string& text) {
+        for (IdSelector& selector : find_id_selectors(text)) ids.insert(std::move(selector.id));
+    });
+    return ids;
+}
+
+// `text` with `prefix` inserted at each offset (ascending, distinct).
+std::string insert_at(std::string_view text, std::string_view prefix, const std::vector<std::size_t>& offsets) {
+    std::string out;
+    out.reserve(text.size() + offsets.size() * prefix.size());
+    std::size_t copied = 0;
+    for (std::size_t at : offsets) {
+        out.append(text.substr(copied, at - copied));
+        out.append(prefix);
+        copied = at;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+// Offsets of the ids of `url(#id)` references in `text` that name an id of
+// `ids`.
+void add_url_offsets(std::string_view text, const TextSet& ids, std::vector<std::size_t>& offsets) {
+    for (const svg::UrlReference& url : svg::find_url_references(text)) {
+        if (ids.contains(url.id)) offsets.push_back(static_cast<std::size_t>(url.id.data() - text.data()));
+    }
+}
+
+}  // namespace
+
+void inline_styles_pass(PassContext& context) {
+    SheetRules rules;
+    svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
+        if (!is_style_element(element)) return WalkAction::Keep;
+        read_sheet(element, rules);
+        return WalkAction::SkipChildren;
+    });
+    if (!rules.blocks.empty()) apply_style_rules(context.root, rules);
+    if (context.flag(kRemoveStyleElement) && !rules.sheets.empty()) reduce_style_elements(context.root, rules);
+    minify_styles(context.root);
+}
+
+void minify_styles(XmlElement& root) {
+    svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
+        if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
+            CascadedStyle style;
+            style.add_all(read_declarations(*value));
+            if (style.empty()) {
+                svg::remove_attrs_matching(element, "style");
+            } else if (std::string text = style.text(); text != *value) {
+                svg::set_attr(element, "style", std::move(text));
+            }
+        }
+        return WalkAction::Keep;
+    });
+}
+
+void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
+
+void cleanup_ids_pass(PassContext& context) {
+    const TextSet referenced = ids_in_use(context.root);
+    svg::walk_tree(context.root, [&referenced](XmlElement& element, const WalkContext&) {
+        if (auto id = svg::get_attr_local(element, "id"); id && !referenced.contains(*id)) {
+            svg::remove_attrs_matching(element, "id");
+        }
+        return WalkAction::Keep;
+    });
+}
+
+void prefix_ids_pass(PassContext& context) {
+    const std::string_view prefix = context.text(kIdPrefix);
+    if (prefix.empty()) return;
+    TextSet old_ids;
+    svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
+        if (auto id = svg::get_attr_local(element, "id")) {
+            std::string renamed(prefix);
+            renamed += *id;
+            old_ids.emplace(*id);
+            svg::set_attr(element, "id", std::move(renamed));
+        }
+        return WalkAction::Keep;
+    });
+    if (old_ids.empty()) return;
+    std::vector<std::size_t> offsets;
+    svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
+        for (svg::StringMapEntry& attribute : element.attributes) {
+            offsets.clear();
+            if (svg::attr_local_name_is(attribute.name, "href")) {
+                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) offsets.push_back(1);
+            } else {
+                add_url_offsets(attribute.value, old_ids, offsets);
+            }
+            if (!offsets.empty()) attribute.value = insert_at(attribute.value, prefix, offsets);
+        }
+        return WalkAction::Keep;
+    });
+    for_each_sheet_text(context.root, [&](std::string& text) {
+        offsets.clear();
+        add_url_offsets(text, old_ids, offsets);
+        for (const IdSelector& selector : find_id_selectors(text)) {
+            if (old_ids.contains(selector.id)) offsets.push_back(selector.offset);
+        }
+        if (offsets.empty()) return;
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        text = insert_at(text, prefix, offsets);
+    });
+}
+
+}  // namespace krelo::optimizer

@@ -1,0 +1,255 @@
+// The attribute passes, one plugin at a time with preset "none". Documents
+// have a root "g" without namespace, so the output shows only what the
+// plugin did.
+#include "optimizer/attribute_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "optimizer_test_support.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using testing::none_with;
+using testing::optimize_ok;
+using testing::plugin;
+
+struct Case {
+    const char* name;
+    const char* svg;
+    const char* expected;
+};
+
+void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(entry.name + ": " + c.name);
+        EXPECT_EQ(optimize_ok(c.svg, none_with({entry})), c.expected);
+    }
+}
+
+TEST(AttributePasses, CleanupAttrs) {
+    run_cases(plugin("cleanupAttrs"),
+              {
+                  {"runs of white space", "<g class=\" a&#9;&#10;b  \" id=\"x\"><rect d=\"&#10;M0 0\"/></g>",
+                   "<g class=\"a b\" id=\"x\"><rect d=\"M0 0\"/></g>"},
+                  {"Unicode white space", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>", "<g class=\"a b\"/>"},
+                  {"blank becomes empty", "<g class=\"   \"/>", "<g class=\"\"/>"},
+              });
+}
+
+TEST(AttributePasses, MinifyColorValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#FFCC00", "#fc0"},
+        {"#AABBCD", "#aabbcd"},
+        {"white", "#fff"},
+        {"black", "#000"},
+        {"White", "White"},
+        {"#FFF", "#FFF"},
+        {" #AABBCC", "#abc"},
+        {"#12345z", "#12345z"},
+        {"rgb(255, 204, 0)", "#fc0"},
+        {"RGB(0,0,0)", "#000"},
+        {"rgb(300,-5,127.5)", "#ff0080"},
+        {"rgb(255 204 0)", "#fc0"},
+        {"rgb(100%, 50%, 0%)", "#ff8000"},
+        {"rgb(1,2)", "rgb(1,2)"},
+        {"rgba(1,2,3,0.5)", "rgba(1,2,3,0.5)"},
+        {"none", "none"},
+        {"url(#a)", "url(#a)"},
+    };
+    for (auto [value, expected] : cases) EXPECT_EQ(minify_color_value(value), expected) << value;
+}
+
+// An rgb() with an alpha part, with a fourth number, or that the browser
+// would not read keeps its text: rewriting it would change or invent a colour.
+TEST(AttributePasses, MinifyColorValueKeepsColoursItCannotRead) {
+    for (const char* value : {"rgb(1,2,3,0.5)", "rgb(1 2 3 / 50%)", "rgb(1,2,3,4)", "rgb(1,x,2,3)",
+                              "rgb(100%,0,0)", "rgb(1,2 3)", "rgb(1,,2,3)", "rgb()"}) {
+        EXPECT_EQ(minify_color_value(value), value);
+    }
+}
+
+TEST(AttributePasses, ConvertColors) {
+    run_cases(plugin("convertColors"),
+              {
+                  {"colour properties", "<g fill=\"#FFCC00\" stroke=\"white\" stop-color=\"rgb(0,0,0)\"/>",
+                   "<g fill=\"#fc0\" stroke=\"#fff\" stop-color=\"#000\"/>"},
+                  {"style declarations, sorted",
+                   "<g style=\"stroke: white; fill: #FFCC00 \"/>", "<g style=\"fill:#fc0;stroke:#fff\"/>"},
+                  {"a style without colour is still normalised", "<g style=\" opacity : .5 \"/>",
+                   "<g style=\"opacity:.5\"/>"},
+                  {"a style without declarations stays", "<g style=\"x\"/>", "<g style=\"x\"/>"},
+              });
+}
+
+// Only colour-bearing properties change: ids, fragment references and other
+// texts that look like colours keep their value.
+TEST(AttributePasses, ConvertColorsTouchesOnlyColours) {
+    run_cases(plugin("convertColors"),
+              {
+                  {"ids and references", "<g id=\"black\"><use href=\"#AABBCC\" class=\"white\"/></g>",
+                   "<g id=\"black\"><use href=\"#AABBCC\" class=\"white\"/></g>"},
+                  {"other declarations", "<g style=\"font-family:white;fill:white\"/>",
+                   "<g style=\"fill:#fff;font-family:white\"/>"},
+              });
+}
+
+// A ";" inside url(...) or quotes does not end a declaration.
+TEST(AttributePasses, StyleDeclarationsSplitOutsideQuotesAndParentheses) {
+    run_cases(plugin("convertColors"),
+              {
+                  {"a data URL", "<g style=\"fill:url(data:image/png;base64,AA);stroke:white\"/>",
+                   "<g style=\"fill:url(data:image/png;base64,AA);stroke:#fff\"/>"},
+                  {"a quoted font name", "<g style=\"font-family:'a;b', serif;fill:black\"/>",
+                   "<g style=\"fill:#000;font-family:&apos;a;b&apos;, serif\"/>"},
+              });
+}
+
+TEST(AttributePasses, RemoveEmptyAttrs) {
+    run_cases(plugin("removeEmptyAttrs"),
+              {{"empty only", "<g a=\"\" b=\" \"><rect c=\"\"/></g>", "<g b=\" \"><rect/></g>"}});
+}
+
+TEST(AttributePasses, RemoveXlink) {
+    run_cases(plugin("removeXlink"),
+              {{"a parsed XLink href is a plain href already",
+                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"/></g>",
+                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use href=\"#a\"/></g>"},
+               {"names holding xlink", "<g xlinkish=\"1\" b=\"2\"/>", "<g b=\"2\"/>"}});
+    run_cases(
+        PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
+        {{"(setup) a system-set key", "<g/>", "<g xlink:href=\"#a\"/>"}});
+    OptimizeOptionsCore options = none_with(
+        {PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
+         plugin("removeXlink")});
+    EXPECT_EQ(optimize_ok("<g/>", options), "<g href=\"#a\"/>");
+    EXPECT_EQ(optimize_ok("<g href=\"#b\"/>", options), "<g href=\"#b\"/>");
+}
+
+TEST(AttributePasses, ConvertStyleToAttrs) {
+    run_cases(plugin("convertStyleToAttrs"),
+              {
+                  {"declarations become attributes", "<g style=\"fill : red; stroke:blue\"/>",
+                   "<g fill=\"red\" stroke=\"blue\"/>"},
+                  {"a style without declarations stays", "<g style=\"x\"/>", "<g style=\"x\"/>"},
+              });
+}
+
+// The declaration overrides the attribute, so its value wins; only
+// presentation properties with plain values move, the rest stays in style.
+TEST(AttributePasses, ConvertStyleToAttrsKeepsWhatAttributesCannotSay) {
+    run_cases(plugin("convertStyleToAttrs"),
+              {
+                  {"the declaration wins over the attribute", "<g fill=\"red\" style=\"fill:blue\"/>",
+                   "<g fill=\"blue\"/>"},
+                  {"no presentation attribute", "<g style=\"mix-blend-mode:multiply;fill:red;Fill:blue;x:1\"/>",
+                   "<g style=\"Fill:blue;mix-blend-mode:multiply;x:1\" fill=\"red\"/>"},
+                  {"importance, variables and CSS-wide keywords",
+                   "<g style=\"fill:red !important;stroke:var(--c);opacity:initial;color:red\"/>",
+                   "<g style=\"fill:red !important;opacity:initial;stroke:var(--c)\" color=\"red\"/>"},
+                  {"what a style sheet may set", "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"fill:blue;stroke:red\"/></g>",
+                   "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"fill:blue\" stroke=\"red\"/></g>"},
+                  {"a value holding a semicolon moves whole",
+                   "<g style=\"fill:url(data:image/png;base64,AA)\"/>", "<g fill=\"url(data:image/png;base64,AA)\"/>"},
+              });
+}
+
+TEST(AttributePasses, RemoveEventAttributes) {
+    run_cases(plugin("removeEventAttributes"),
+              {{"on in any letter case", "<g onclick=\"a\" ONLOAD=\"b\" on=\"c\" opacity=\"1\"><rect oNmouseover=\"d\"/></g>",
+                "<g opacity=\"1\"><rect/></g>"}});
+}
+
+TEST(AttributePasses, SmallRemovals) {
+    run_cases(plugin("cleanupEnableBackground"),
+              {{"whatever its value", "<g enable-background=\"new 0 0 1 1\"><rect enable-background=\"x\"/></g>",
+                "<g><rect/></g>"}});
+    run_cases(plugin("removeUnknownsAndDefaults"),
+              {
+                  {"version 1.1 and type text/css", "<g version=\"1.1\"><style type=\"text/css\"/></g>", "<g><style/></g>"},
+                  {"other values stay", "<g version=\"1.0\"><style type=\"Text/CSS\"/></g>",
+                   "<g version=\"1.0\"><style type=\"Text/CSS\"/></g>"},
+              });
+    run_cases(plugin("removeNonInheritableGroupAttrs"),
+              {{"groups only", "<g x=\"1\" y=\"2\" width=\"3\" height=\"4\" transform=\"t\"><rect x=\"1\"/></g>",
+                "<g transform=\"t\"><rect x=\"1\"/></g>"}});
+}
+
+TEST(AttributePasses, RemoveUselessStrokeAndFill) {
+    run_cases(plugin("removeUselessStrokeAndFill"),
+              {
+                  {"stroke none", "<g><rect stroke=\"none\" stroke-width=\"2\" stroke-linecap=\"round\" "
+                                  "stroke-linejoin=\"round\" stroke-opacity=\".5\" stroke-dasharray=\"1\"/></g>",
+                   "<g><rect stroke=\"none\" stroke-dasharray=\"1\"/></g>"},
+                  {"fill none without stroke attribute",
+                   "<g><rect fill=\"none\" fill-opacity=\".5\"/><rect fill=\"none\" stroke=\"none\" fill-opacity=\".5\"/></g>",
+                   "<g><rect fill=\"none\"/><rect fill=\"none\" stroke=\"none\" fill-opacity=\".5\"/></g>"},
+              });
+}
+
+// The details stay where something still reads them.
+TEST(AttributePasses, RemoveUselessStrokeAndFillKeepsInheritedDetails) {
+    run_cases(plugin("removeUselessStrokeAndFill"),
+              {
+                  {"a descendant paints a stroke",
+                   "<g stroke=\"none\" stroke-width=\"3\"><rect stroke=\"red\"/></g>",
+                   "<g stroke=\"none\" stroke-width=\"3\"><rect stroke=\"red\"/></g>"},
+                  {"a descendant paints a fill", "<g fill=\"none\" fill-opacity=\".5\"><g><rect style=\"fill:red\"/></g></g>",
+                   "<g fill=\"none\" fill-opacity=\".5\"><g><rect style=\"fill:red\"/></g></g>"},
+                  {"a use draws content that may paint",
+                   "<g><use stroke=\"none\" stroke-width=\"3\" href=\"#p\"/></g>",
+                   "<g><use stroke=\"none\" stroke-width=\"3\" href=\"#p\"/></g>"},
+                  {"markers scale by the stroke width",
+                   "<g><path stroke=\"none\" stroke-width=\"3\" marker-end=\"url(#m)\"/></g>",
+                   "<g><path stroke=\"none\" stroke-width=\"3\" marker-end=\"url(#m)\"/></g>"},
+                  {"the style declaration paints",
+                   "<g><rect stroke=\"none\" style=\"stroke:red\" stroke-width=\"3\"/></g>",
+                   "<g><rect stroke=\"none\" style=\"stroke:red\" stroke-width=\"3\"/></g>"},
+                  {"a style sheet may paint",
+                   "<g><style>rect{stroke:red}</style><rect stroke=\"none\" stroke-width=\"3\"/></g>",
+                   "<g><style>rect{stroke:red}</style><rect stroke=\"none\" stroke-width=\"3\"/></g>"},
+                  {"a descendant that paints nothing reads nothing",
+                   "<g stroke=\"none\" stroke-width=\"3\"><rect fill=\"red\"/></g>",
+                   "<g stroke=\"none\"><rect fill=\"red\"/></g>"},
+              });
+}
+
+TEST(AttributePasses, RemoveAttrs) {
+    struct PatternCase {
+        const char* params;
+        const char* svg;
+        const char* expected;
+    };
+    const PatternCase cases[] = {
+        {R"({"attrs":"fill"})", "<g fill=\"1\" fill-opacity=\"2\"/>", "<g fill-opacity=\"2\"/>"},
+        {R"({"attrs":"stroke*"})", "<g stroke=\"1\" stroke-width=\"2\" fill=\"3\"/>", "<g fill=\"3\"/>"},
+        {R"({"attrs":"/opacity/"})", "<g opacity=\"1\" fill-opacity=\"2\" stroke-opacity=\"3\" fill=\"4\"/>",
+         "<g fill=\"4\"/>"},
+        {R"({"attrs":"*"})", "<g a=\"1\"><rect b=\"2\"/></g>", "<g><rect/></g>"},
+        {R"({"attrs":"//"})", "<g a=\"1\"/>", "<g/>"},
+        {R"({"attrs":[]})", "<g a=\"1\"/>", "<g a=\"1\"/>"},
+        {R"({"attrs":"/"})", "<g a=\"1\"/>", "<g a=\"1\"/>"},
+        {R"({"attrs":""})", "<g a=\"1\"/>", "<g a=\"1\"/>"},
+        {R"({"attrs":"a*b"})", "<g a=\"1\" ab=\"2\"/>", "<g a=\"1\" ab=\"2\"/>"},
+        {R"({"attrs":3,"attributes":"a"})", "<g a=\"1\"/>", "<g a=\"1\"/>"},
+        {R"({"attributes":["fill",3,"stroke"]})", "<g fill=\"1\" stroke=\"2\" x=\"3\"/>", "<g x=\"3\"/>"},
+        {R"({"name":"x"})", "<g x=\"1\"/>", "<g/>"},
+    };
+    for (const char* name : {"removeAttrs", "removeAttributesBySelector"}) {
+        for (const PatternCase& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.params);
+            EXPECT_EQ(optimize_ok(c.svg, none_with({plugin(name, c.params)})), c.expected);
+        }
+    }
+}
+
+TEST(AttributePasses, SortAttrs) {
+    run_cases(plugin("sortAttrs"),
+              {
+                  {"d first, then byte order", "<g fill=\"1\" d=\"2\" class=\"3\" id=\"4\" Z=\"5\" x1=\"6\" x=\"7\"/>",
+                   "<g d=\"2\" Z=\"5\" class=\"3\" fill=\"1\" id=\"4\" x=\"7\" x1=\"6\"/>"},
+              });
+}
+
+}  // namespace
+}  // namespace krelo::optimizer

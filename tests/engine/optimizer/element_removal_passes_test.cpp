@@ -1,0 +1,241 @@
+// The element-removing passes, one plugin at a time with preset "none".
+// Documents have a root "g" without namespace, so the output shows only what
+// the plugin did.
+#include "optimizer/element_removal_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "optimizer_test_support.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using testing::none_with;
+using testing::optimize_ok;
+using testing::plugin;
+
+struct Case {
+    const char* name;
+    const char* svg;
+    const char* expected;
+};
+
+void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(entry.name + ": " + c.name);
+        EXPECT_EQ(optimize_ok(c.svg, none_with({entry})), c.expected);
+    }
+}
+
+TEST(ElementRemoval, ByName) {
+    run_cases(plugin("removeTitle"),
+              {
+                  {"at any depth", "<g><symbol><g><title>t</title><rect/></g></symbol></g>",
+                   "<g><symbol><g><rect/></g></symbol></g>"},
+                  {"with a prefix", "<g xmlns:s=\"urn:s\"><s:title/></g>", "<g xmlns:s=\"urn:s\"/>"},
+                  {"other letter case stays", "<g><Title/></g>", "<g><Title/></g>"},
+                  {"never the root", "<title><title/></title>", "<title/>"},
+              });
+    run_cases(plugin("removeDesc"), {{"desc", "<g><desc>d</desc><rect/></g>", "<g><rect/></g>"}});
+    run_cases(plugin("removeMetadata"), {{"metadata", "<g><metadata><x/></metadata></g>", "<g/>"}});
+    run_cases(plugin("removeStyleElement"), {{"style", "<g><style>a{}</style><g><style/></g></g>", "<g><g/></g>"}});
+    run_cases(plugin("removeRasterImages"),
+              {{"image, whatever it refers to", "<g><image href=\"a.png\"/><image href=\"#s\"/><rect/></g>",
+                "<g><rect/></g>"}});
+}
+
+TEST(ElementRemoval, Scripts) {
+    for (const char* name : {"removeScripts", "removeScriptElement"}) {
+        run_cases(plugin(name),
+                  {
+                      {"script", "<g><script>alert(1)</script><rect/></g>", "<g><rect/></g>"},
+                      {"any letter case", "<g><SCRIPT/><Script/></g>", "<g/>"},
+                      {"in an HTML body of a foreignObject",
+                       "<g><foreignObject><body xmlns=\"http://www.w3.org/1999/xhtml\"><script/><p>x</p>"
+                       "<iframe srcdoc=\"&lt;script&gt;\"/><object data=\"x\"/><embed src=\"x\"/>"
+                       "<meta http-equiv=\"refresh\"/></body></foreignObject></g>",
+                       "<g><foreignObject><body xmlns=\"http://www.w3.org/1999/xhtml\"><p>x</p></body>"
+                       "</foreignObject></g>"},
+                      {"an SVG Tiny handler", "<g><handler>alert(1)</handler></g>", "<g/>"},
+                  });
+    }
+}
+
+TEST(ElementRemoval, HiddenElements) {
+    run_cases(plugin("removeHiddenElems"),
+              {
+                  {"display attribute", "<g><rect display=\"none\"/><rect/></g>", "<g><rect/></g>"},
+                  {"declarations are trimmed", "<g><rect style=\"display : none \"/></g>", "<g/>"},
+                  {"attribute values are not", "<g><rect display=\" none\"/></g>", "<g><rect display=\" none\"/></g>"},
+                  {"importance marker", "<g><rect display=\"none!important\"/></g>",
+                   "<g><rect display=\"none!important\"/></g>"},
+                  {"the whole subtree", "<g><g display=\"none\"><rect display=\"inline\"/></g></g>", "<g/>"},
+                  {"visibility", "<g><rect visibility=\"hidden\"/><rect style=\"visibility:hidden\"/></g>", "<g/>"},
+                  {"collapse is no hidden", "<g><rect visibility=\"collapse\"/></g>",
+                   "<g><rect visibility=\"collapse\"/></g>"},
+                  {"the root stays", "<g display=\"none\"/>", "<g display=\"none\"/>"},
+              });
+}
+
+// Elements whose hidden state does not apply, or that something still needs,
+// stay.
+TEST(ElementRemoval, HiddenElementsThatStillWork) {
+    run_cases(plugin("removeHiddenElems"),
+              {
+                  {"display does not apply to paint servers, clips, masks, markers, symbols, filters",
+                   "<g><linearGradient display=\"none\"/><pattern display=\"none\"/><clipPath display=\"none\"/>"
+                   "<mask style=\"display:none\"/><marker display=\"none\"/><symbol display=\"none\"/>"
+                   "<filter display=\"none\"/></g>",
+                   "<g><linearGradient display=\"none\"/><pattern display=\"none\"/><clipPath display=\"none\"/>"
+                   "<mask style=\"display:none\"/><marker display=\"none\"/><symbol display=\"none\"/>"
+                   "<filter display=\"none\"/></g>"},
+                  {"referenced by href", "<g><path id=\"p\" display=\"none\"/><textPath href=\"#p\"/></g>",
+                   "<g><path id=\"p\" display=\"none\"/><textPath href=\"#p\"/></g>"},
+                  {"holding a referenced gradient",
+                   "<g><g display=\"none\"><linearGradient id=\"a\"/></g><rect fill=\"url(#a)\"/></g>",
+                   "<g><g display=\"none\"><linearGradient id=\"a\"/></g><rect fill=\"url(#a)\"/></g>"},
+                  {"a descendant shows itself again",
+                   "<g><g visibility=\"hidden\"><rect visibility=\"visible\"/></g><g visibility=\"hidden\"><rect/></g></g>",
+                   "<g><g visibility=\"hidden\"><rect visibility=\"visible\"/></g></g>"},
+                  {"the style declaration overrides the attribute",
+                   "<g><rect display=\"none\" style=\"display:inline\"/><circle display=\"inline\" style=\"display:none\"/></g>",
+                   "<g><rect display=\"none\" style=\"display:inline\"/></g>"},
+                  {"invisible text keeps its advance",
+                   "<g><text>a<tspan visibility=\"hidden\">b</tspan>c<tspan display=\"none\">d</tspan></text></g>",
+                   "<g><text>a<tspan visibility=\"hidden\">b</tspan>c</text></g>"},
+                  {"an animation may show it", "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>",
+                   "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>"},
+                  {"a style sheet may show it", "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>",
+                   "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>"},
+              });
+}
+
+TEST(ElementRemoval, EmptyText) {
+    run_cases(plugin("removeEmptyText"),
+              {
+                  {"blank or only a comment", "<g><text>  </text><text><!--c--></text><tspan/></g>", "<g/>"},
+                  {"an empty tspan goes, the text it leaves stays until the next run",
+                   "<g><text><tspan> </tspan></text></g>", "<g><text/></g>"},
+                  {"text with letters stays", "<g><text>a</text></g>", "<g><text>a</text></g>"},
+              });
+}
+
+TEST(ElementRemoval, ElementsByAttr) {
+    run_cases(plugin("removeElementsByAttr", R"({"fill":"red"})"),
+              {{"a string", "<g><rect fill=\"red\"/><rect fill=\"blue\"/></g>", "<g><rect fill=\"blue\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", R"({"width":2})"),
+              {{"an integer matches 2, not 2.0", "<g><rect width=\"2\"/><rect width=\"2.0\"/></g>",
+                "<g><rect width=\"2.0\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", R"({"width":2.0})"),
+              {{"a float matches 2.0", "<g><rect width=\"2\"/><rect width=\"2.0\"/></g>", "<g><rect width=\"2\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", R"({"fill":"red","id":"a"})"),
+              {{"every entry must match", "<g><rect fill=\"red\"/><rect fill=\"red\" id=\"a\"/></g>",
+                "<g><rect fill=\"red\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", "{}"),
+              {{"an empty object removes every element below the root", "<g a=\"1\"><rect/>t<!--c--><g/></g>",
+                "<g a=\"1\">t<!-- c --></g>"}});
+    run_cases(PluginSpecCore{"removeElementsByAttr", nullptr},
+              {{"params null does nothing", "<g><rect/></g>", "<g><rect/></g>"}});
+}
+
+TEST(ElementRemoval, UnsafeStyleSheets) {
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"script in any letter case", "<g><style>a{b:url(JavaScript:x)}</style><style>a{fill:red}</style></g>",
+                   "<g><style>a{fill:red}</style></g>"},
+              });
+    run_cases(plugin("removeUnsafeLinks", R"({"removeExternal":true})"),
+              {{"external imports", "<g><style>@import url(https://x/a.css);</style></g>", "<g/>"}});
+}
+
+TEST(ElementRemoval, EditorData) {
+    run_cases(plugin("removeEditorsNSData"),
+              {
+                  {"a name holding an editor word", "<g><figmaFrame/><inkscapeX/><rect/></g>", "<g><rect/></g>"},
+                  {"a prefix alone is no tie", "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>",
+                   "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>"},
+                  {"and the editor attributes", "<g data-x=\"1\" data-=\"2\" Data-y=\"3\" sketchy=\"4\"/>",
+                   "<g Data-y=\"3\"/>"},
+              });
+}
+
+TEST(ElementRemoval, EmptyContainers) {
+    run_cases(plugin("removeEmptyContainers"),
+              {
+                  {"a comment or CDATA counts for nothing", "<g><g><!--c--></g><g><![CDATA[x]]></g></g>", "<g/>"},
+                  {"text keeps it", "<g><g>a</g></g>", "<g><g>a</g></g>"},
+                  {"nested empty containers, all kinds",
+                   "<g><g><defs/></g><clipPath><mask><pattern/></mask></clipPath><symbol/><marker/><rect/></g>",
+                   "<g><rect/></g>"},
+                  {"other elements are no containers", "<g><switch/><a/></g>", "<g><switch/><a/></g>"},
+                  {"the root stays", "<g/>", "<g/>"},
+              });
+}
+
+// An empty mask hides everything and an empty clip path clips everything
+// away; a missing one does neither. Referenced containers stay.
+TEST(ElementRemoval, EmptyContainersThatAreReferenced) {
+    run_cases(plugin("removeEmptyContainers"),
+              {
+                  {"by url()",
+                   "<g><mask id=\"m\"/><clipPath id=\"c\"/><rect mask=\"url(#m)\" style=\"clip-path:url(#c)\"/></g>",
+                   "<g><mask id=\"m\"/><clipPath id=\"c\"/><rect mask=\"url(#m)\" style=\"clip-path:url(#c)\"/></g>"},
+                  {"by href", "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>",
+                   "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>"},
+                  {"an unreferenced id does not keep it", "<g><mask id=\"m\"/></g>", "<g/>"},
+              });
+}
+
+TEST(ElementRemoval, UselessDefs) {
+    run_cases(plugin("removeUselessDefs"),
+              {
+                  {"children without id go", "<g><defs><linearGradient/><clipPath id=\"c\"/></defs></g>",
+                   "<g><defs><clipPath id=\"c\"/></defs></g>"},
+                  {"a defs left empty goes in the same run", "<g><defs><linearGradient/></defs></g>", "<g/>"},
+                  {"a defs of text or comments goes", "<g><defs>t<!--c--></defs></g>", "<g/>"},
+                  {"nested in kept children", "<g><defs><g id=\"a\"><defs><rect/></defs></g></defs></g>",
+                   "<g><defs><g id=\"a\"/></defs></g>"},
+                  {"the root stays", "<defs><rect/></defs>", "<defs><rect/></defs>"},
+              });
+}
+
+// Style sheets and scripts in defs apply without an id; children that hold
+// ids below them can still be referenced.
+TEST(ElementRemoval, UselessDefsKeepWhatStillWorks) {
+    run_cases(plugin("removeUselessDefs"),
+              {
+                  {"style and script", "<g><defs><style>a{}</style><script/></defs></g>",
+                   "<g><defs><style>a{}</style><script/></defs></g>"},
+                  {"an id below", "<g><defs><g><path id=\"p\"/></g><g><path/></g></defs></g>",
+                   "<g><defs><g><path id=\"p\"/></g></defs></g>"},
+              });
+}
+
+TEST(ElementRemoval, CollapseGroups) {
+    run_cases(plugin("collapseGroups"),
+              {
+                  {"children of every kind take its place", "<g><g><path/>t<path/></g><rect/></g>",
+                   "<g><path/>t<path/><rect/></g>"},
+                  {"any attribute keeps it", "<g><g class=\"\"><path/></g></g>", "<g><g class=\"\"><path/></g></g>"},
+                  {"a chain in one run", "<g><g><g><g><rect/></g></g></g></g>", "<g><rect/></g>"},
+                  {"namespace declarations are no attributes", "<g><g xmlns:a=\"urn:a\"><a:x/></g></g>",
+                   "<g><a:x xmlns:a=\"urn:a\"/></g>"},
+                  {"the root stays", "<g><rect/></g>", "<g><rect/></g>"},
+              });
+}
+
+// A switch renders its first fitting child, so a group there is one choice,
+// not a list of them; a clip path ignores groups, so their shapes must not
+// start to clip.
+TEST(ElementRemoval, CollapseGroupsKeepsUnitsOfTheirParent) {
+    run_cases(plugin("collapseGroups"),
+              {
+                  {"in a switch", "<g><switch><g><rect/><circle/></g></switch></g>",
+                   "<g><switch><g><rect/><circle/></g></switch></g>"},
+                  {"in a clip path", "<g><clipPath><g><rect/></g></clipPath></g>",
+                   "<g><clipPath><g><rect/></g></clipPath></g>"},
+              });
+}
+
+}  // namespace
+}  // namespace krelo::optimizer

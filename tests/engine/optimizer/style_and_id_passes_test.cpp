@@ -1,0 +1,231 @@
+// The style and id passes, one plugin at a time with preset "none". Inputs
+// use a root "g", which gets no namespace attribute, so outputs show only
+// what the plugin did.
+#include "optimizer/style_and_id_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "optimizer_test_support.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using testing::none_with;
+using testing::optimize_ok;
+using testing::plugin;
+
+struct Case {
+    const char* name;
+    const char* svg;
+    const char* expected;
+};
+
+void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(optimize_ok(c.svg, none_with({entry})), c.expected);
+    }
+}
+
+TEST(InlineStyles, RulesReachTheElementsTheySelect) {
+    run_cases(plugin("inlineStyles"), {
+        {"a class of a list", "<g><style>.a{fill:red}</style><rect class=\"a b\"/></g>",
+         "<g><style>.a{fill:red}</style><rect class=\"a b\" style=\"fill:red\"/></g>"},
+        {"own declarations win", "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"fill:blue;stroke:black\"/></g>",
+         "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"fill:blue;stroke:black\"/></g>"},
+        {"selector list", "<g><style>rect, circle{fill:red}</style><rect/><circle/><g/></g>",
+         "<g><style>rect, circle{fill:red}</style><rect style=\"fill:red\"/><circle style=\"fill:red\"/><g/></g>"},
+        {"at-rule without rules", "<g><style>@font-face{font-family:A}</style><rect/></g>",
+         "<g><style>@font-face{font-family:A}</style><rect/></g>"},
+        {"comment before a rule", "<g><style>/* x */.a{fill:red}</style><rect class=\"a\"/></g>",
+         "<g><style>/* x */.a{fill:red}</style><rect class=\"a\" style=\"fill:red\"/></g>"},
+        {"a body without a colon", "<g><style>.a{fill}</style><rect class=\"a\"/></g>",
+         "<g><style>.a{fill}</style><rect class=\"a\"/></g>"},
+        {"non-ASCII value", "<g><style>.a{font-family:Émile}</style><text class=\"a\"/></g>",
+         "<g><style>.a{font-family:Émile}</style><text class=\"a\" style=\"font-family:Émile\"/></g>"},
+        {"no sheet: styles only minified", "<g><rect style=\" fill : red ; \"/></g>",
+         "<g><rect style=\"fill:red\"/></g>"},
+        {"a sheet for print is left alone", "<g><style media=\"print\">.a{fill:red}</style><rect class=\"a\"/></g>",
+         "<g><style media=\"print\">.a{fill:red}</style><rect class=\"a\"/></g>"},
+        {"a sheet of another language is left alone",
+         "<g><style type=\"text/x-other\">.a{fill:red}</style><rect class=\"a\"/></g>",
+         "<g><style type=\"text/x-other\">.a{fill:red}</style><rect class=\"a\"/></g>"},
+    });
+}
+
+TEST(InlineStyles, SimpleSelectorsMatchByNameClassAndId) {
+    // Each selector alone against <rect id="x" class="a"/>.
+    const std::pair<const char*, bool> selectors[] = {
+        {"rect.a", true}, {"rect#x", true}, {"#x", true},       {".a", true},        {"rect", true},
+        {"*", true},      {"g.a", false},   {"circle", false},  {"#y", false},       {"*.a", true},
+    };
+    for (auto [selector, matches] : selectors) {
+        SCOPED_TRACE(selector);
+        const std::string sheet = std::string("<style>") + selector + "{fill:red}</style>";
+        const std::string out = optimize_ok("<g>" + sheet + "<rect id=\"x\" class=\"a\"/></g>", none_with({plugin("inlineStyles")}));
+        EXPECT_EQ(out.find("style=\"fill:red\"") != std::string::npos, matches) << out;
+    }
+}
+
+TEST(InlineStyles, RulesItCannotMatchKeepTheirProperties) {
+    // A combinator, pseudo-class, attribute test or sibling rule may select
+    // the element with a higher specificity: the property stays with the
+    // sheet, also from the simple rules, so the renderer decides as before.
+    for (const char* selector : {"g rect", "g>rect", "rect:hover", "[fill]", "g+rect", "g~rect"}) {
+        SCOPED_TRACE(selector);
+        const std::string svg = std::string("<g><style>") + selector + "{fill:blue} rect{fill:red;stroke:red}</style><rect/></g>";
+        const std::string out = optimize_ok(svg, none_with({plugin("inlineStyles")}));
+        EXPECT_NE(out.find("<rect style=\"stroke:red\"/>"), std::string::npos) << out;
+    }
+}
+
+// The later rule used to win whatever its selector; the renderer goes by
+// specificity first.
+TEST(InlineStyles, SpecificityDecidesBeforeOrder) {
+    run_cases(plugin("inlineStyles"), {
+        {"id before type", "<g><style>#x{fill:red} rect{fill:blue}</style><rect id=\"x\"/></g>",
+         "<g><style>#x{fill:red} rect{fill:blue}</style><rect id=\"x\" style=\"fill:red\"/></g>"},
+        {"equal specificity: the later rule", "<g><style>.a{fill:red} .b{fill:blue}</style><rect class=\"b a\"/></g>",
+         "<g><style>.a{fill:red} .b{fill:blue}</style><rect class=\"b a\" style=\"fill:blue\"/></g>"},
+        {"a shorthand of a more specific rule resets the longhand",
+         "<g><style>.a{font:12px serif} text{font-size:20px}</style><text class=\"a\"/></g>",
+         "<g><style>.a{font:12px serif} text{font-size:20px}</style><text class=\"a\" style=\"font:12px serif\"/></g>"},
+    });
+}
+
+// Fault: an element's own declaration used to replace an important rule.
+TEST(InlineStyles, ImportantRuleBeatsTheElementsOwnStyle) {
+    run_cases(plugin("inlineStyles"), {
+        {"important rule", "<g><style>.a{fill:red !important}</style><rect class=\"a\" style=\"fill:blue\"/></g>",
+         "<g><style>.a{fill:red !important}</style><rect class=\"a\" style=\"fill:red !important\"/></g>"},
+        {"important on both: the element's own",
+         "<g><style>.a{fill:red !important}</style><rect class=\"a\" style=\"fill:blue!important\"/></g>",
+         "<g><style>.a{fill:red !important}</style><rect class=\"a\" style=\"fill:blue!important\"/></g>"},
+        {"an important rule beats a more specific normal one",
+         "<g><style>rect{fill:red!important} #x{fill:blue}</style><rect id=\"x\"/></g>",
+         "<g><style>rect{fill:red!important} #x{fill:blue}</style><rect id=\"x\" style=\"fill:red!important\"/></g>"},
+    });
+}
+
+// Fault: with removeStyleElement, rules that were not inlined were lost with
+// their style element.
+TEST(InlineStyles, RemovingStyleElementsKeepsWhatWasNotInlined) {
+    run_cases(plugin("inlineStyles", R"({"removeStyleElement":true})"), {
+        {"all inlined: the element goes", "<g><style>.a{fill:red}</style><rect class=\"a\"/></g>",
+         "<g><rect class=\"a\" style=\"fill:red\"/></g>"},
+        {"a media query stays", "<g><style>.a{fill:red} @media print{.a{fill:blue}}</style><rect class=\"a\"/></g>",
+         "<g><style>.a{fill:red}@media print{.a{fill:blue}}</style><rect class=\"a\"/></g>"},
+        {"a pseudo-class stays, the simple rule goes", "<g><style>.a{stroke:red} a:hover{fill:blue}</style><rect class=\"a\"/></g>",
+         "<g><style>a:hover{fill:blue}</style><rect class=\"a\" style=\"stroke:red\"/></g>"},
+        {"a font face stays", "<g><style>@font-face{font-family:A;src:url(a.woff)}</style><text/></g>",
+         "<g><style>@font-face{font-family:A;src:url(a.woff)}</style><text/></g>"},
+        {"a selector list stays whole when a part is not matched",
+         "<g><style>.a, g .b{stroke:red}</style><rect class=\"a\"/></g>",
+         "<g><style>.a,g .b{stroke:red}</style><rect class=\"a\"/></g>"},
+        {"a CDATA sheet stays CDATA", "<g><style><![CDATA[.a{stroke:red} a:hover{fill:blue}]]></style><rect class=\"a\"/></g>",
+         "<g><style><![CDATA[a:hover{fill:blue}]]></style><rect class=\"a\" style=\"stroke:red\"/></g>"},
+    });
+}
+
+TEST(MinifyStyles, StyleAttributesInOneForm) {
+    for (const char* name : {"minifyStyles", "mergeStyles"}) {
+        run_cases(plugin(name), {
+            {"trimmed and sorted", "<g style=\" stroke : blue ; ; fill:red \"/>", "<g style=\"fill:red;stroke:blue\"/>"},
+            {"empty: removed", "<g style=\"\"/>", "<g/>"},
+            {"no declaration: removed", "<g style=\"garbage\"/>", "<g/>"},
+            {"a later name replaces", "<g style=\"fill:red;fill:blue\"/>", "<g style=\"fill:blue\"/>"},
+            {"an important one stays", "<g style=\"fill:red!important;fill:blue\"/>", "<g style=\"fill:red!important\"/>"},
+            {"a later shorthand resets", "<g style=\"font-size:2px;font:3px serif\"/>", "<g style=\"font:3px serif\"/>"},
+            {"a later longhand stays after its shorthand", "<g style=\"font:3px serif;font-size:2px\"/>",
+             "<g style=\"font:3px serif;font-size:2px\"/>"},
+            {"comments go", "<g style=\"/* a */fill:red\"/>", "<g style=\"fill:red\"/>"},
+            {"children too", "<g><g><rect style=\"b:1;a:2\"/></g></g>", "<g><g><rect style=\"a:2;b:1\"/></g></g>"},
+        });
+    }
+}
+
+// Fault: a ";" inside a data URI or a quoted font name cut the declaration.
+TEST(MinifyStyles, SemicolonsInsideUrlsAndStringsStay) {
+    run_cases(plugin("minifyStyles"), {
+        {"data URI", "<g style=\"fill:url(data:image/png;base64,AA==);stroke:red\"/>",
+         "<g style=\"fill:url(data:image/png;base64,AA==);stroke:red\"/>"},
+        {"quoted font name", "<g style=\"font-family:'a;b';fill:red\"/>", "<g style=\"fill:red;font-family:&apos;a;b&apos;\"/>"},
+    });
+}
+
+TEST(CleanupIds, UnreferencedIdsGo) {
+    for (const char* name : {"cleanupIds", "cleanupIDs"}) {
+        run_cases(plugin(name), {
+            {"href", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"a\"/><use href=\"#a\"/></g>"},
+            {"url() in an attribute", "<g><a id=\"a\"/><g fill=\"url(#a)\"/></g>", "<g><a id=\"a\"/><g fill=\"url(#a)\"/></g>"},
+            {"url() in a style attribute", "<g><a id=\"a\"/><g style=\"fill:url('#a')\"/></g>",
+             "<g><a id=\"a\"/><g style=\"fill:url(&apos;#a&apos;)\"/></g>"},
+            {"selector of a sheet", "<g><a id=\"a\"/><style>#a{fill:red}</style></g>",
+             "<g><a id=\"a\"/><style>#a{fill:red}</style></g>"},
+            {"escaped selector", "<g><a id=\"a:b\"/><style>#a\\:b{fill:red}</style></g>",
+             "<g><a id=\"a:b\"/><style>#a\\:b{fill:red}</style></g>"},
+            {"url() in a sheet", "<g><a id=\"a\"/><style>.x{fill:url(#a)}</style></g>",
+             "<g><a id=\"a\"/><style>.x{fill:url(#a)}</style></g>"},
+            {"nothing refers to it", "<g><a id=\"a\"/><a id=\"b\"/><use href=\"#b\"/></g>",
+             "<g><a/><a id=\"b\"/><use href=\"#b\"/></g>"},
+            {"a colour is no reference", "<g><a id=\"ab\" fill=\"#abc\"/></g>", "<g><a fill=\"#abc\"/></g>"},
+            {"an external fragment is no reference", "<g><a id=\"a\"/><use href=\"other.svg#a\"/></g>",
+             "<g><a/><use href=\"other.svg#a\"/></g>"},
+            {"the root too", "<g id=\"r\"><a/></g>", "<g><a/></g>"},
+        });
+    }
+}
+
+// Fault: the raw id was searched in the escaped serialization, so ids
+// holding "&", "<", '"' or "'" went although referenced.
+TEST(CleanupIds, IdsThatNeedEscapingAreComparedAsParsed) {
+    run_cases(plugin("cleanupIds"), {
+        {"ampersand", "<g><a id=\"a&amp;b\"/><use href=\"#a&amp;b\"/></g>", "<g><a id=\"a&amp;b\"/><use href=\"#a&amp;b\"/></g>"},
+        {"less-than", "<g><a id=\"a&lt;b\"/><g fill=\"url(#a&lt;b)\"/></g>",
+         "<g><a id=\"a&lt;b\"/><g fill=\"url(#a&lt;b)\"/></g>"},
+        {"quote", "<g><a id=\"a&quot;b\"/><use href=\"#a&quot;b\"/></g>",
+         "<g><a id=\"a&quot;b\"/><use href=\"#a&quot;b\"/></g>"},
+        {"apostrophe", "<g><a id=\"a'b\"/><use href=\"#a'b\"/></g>", "<g><a id=\"a&apos;b\"/><use href=\"#a&apos;b\"/></g>"},
+    });
+}
+
+TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
+    run_cases(plugin("prefixIds"), {
+        {"href, url() and the id", "<g><a id=\"a\"/><use href=\"#a\"/><g fill=\"url(#a)\"/></g>",
+         "<g><a id=\"prefixa\"/><use href=\"#prefixa\"/><g fill=\"url(#prefixa)\"/></g>"},
+        {"no ids: nothing changes", "<g><use href=\"#a\"/></g>", "<g><use href=\"#a\"/></g>"},
+        {"a reference to no id stays", "<g><a id=\"a\"/><use href=\"#b\"/></g>", "<g><a id=\"prefixa\"/><use href=\"#b\"/></g>"},
+    });
+    run_cases(plugin("prefixIds", R"({"prefix":"p_"})"), {
+        {"given prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"p_a\"/><use href=\"#p_a\"/></g>"},
+        {"an id that is another id with the prefix", "<g><a id=\"a\"/><a id=\"p_a\"/><use href=\"#a\"/><use href=\"#p_a\"/></g>",
+         "<g><a id=\"p_a\"/><a id=\"p_p_a\"/><use href=\"#p_a\"/><use href=\"#p_p_a\"/></g>"},
+    });
+    run_cases(plugin("prefixIds", R"({"prefix":""})"), {
+        {"empty prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"a\"/><use href=\"#a\"/></g>"},
+    });
+    run_cases(PluginSpecCore{"prefixIds", nullptr}, {
+        {"params null", "<g><a id=\"a\"/></g>", "<g><a id=\"prefixa\"/></g>"},
+    });
+}
+
+// Fault: references were replaced as text, so colours and external URLs
+// changed, and style sheets kept the old ids.
+TEST(PrefixIds, OnlyWholeReferencesChange) {
+    run_cases(plugin("prefixIds"), {
+        {"colour", "<g><a id=\"a\" fill=\"#abc\"/></g>", "<g><a id=\"prefixa\" fill=\"#abc\"/></g>"},
+        {"external URL", "<g><a id=\"a\"/><use href=\"file.svg#a\"/><g fill=\"url(file.svg#a)\"/></g>",
+         "<g><a id=\"prefixa\"/><use href=\"file.svg#a\"/><g fill=\"url(file.svg#a)\"/></g>"},
+        {"longer id in url()", "<g><a id=\"a\"/><g fill=\"url(#ab)\"/></g>", "<g><a id=\"prefixa\"/><g fill=\"url(#ab)\"/></g>"},
+        {"sheet: selector and url(), not a colour",
+         "<g><a id=\"a\"/><style>#a{fill:#abc} .b{fill:url(#a)} .a{stroke:#a}</style></g>",
+         "<g><a id=\"prefixa\"/><style>#prefixa{fill:#abc} .b{fill:url(#prefixa)} .a{stroke:#a}</style></g>"},
+        {"selector inside a media query", "<g><a id=\"a\"/><style>@media screen{#a{fill:red}}</style></g>",
+         "<g><a id=\"prefixa\"/><style>@media screen{#prefixa{fill:red}}</style></g>"},
+    });
+}
+
+}  // namespace
+}  // namespace krelo::optimizer

@@ -1,0 +1,236 @@
+"""The fixed runs of the first plugin family: sanitize_svg and to_plain_svg.
+
+The injection table feeds the sanitize run documents that run script in a
+browser, each by another way, and checks what comes out with a reader of its
+own (xml.etree): no element that runs or embeds script, no event attribute,
+no URL a browser would read as script, no animation that sets one.
+"""
+
+import inspect
+import re
+import xml.etree.ElementTree as ET
+
+import pytest
+
+import _krelo
+
+SVG = 'xmlns="http://www.w3.org/2000/svg"'
+XLINK = 'xmlns:xlink="http://www.w3.org/1999/xlink"'
+XHTML = 'xmlns="http://www.w3.org/1999/xhtml"'
+
+
+def doc(body, root_attrs=""):
+    return f'<svg {SVG} {XLINK} {root_attrs}><rect id="keep" width="1" height="1"/>{body}</svg>'
+
+
+# ---- the oracle: what a browser could still run ------------------------------------
+
+SCRIPT_ELEMENTS = {"script", "handler", "iframe", "frame", "frameset", "object", "embed", "applet", "meta"}
+URL_ATTRIBUTES = {"href", "src", "data", "action", "formaction", "base", "style", "srcdoc"}
+ANIMATIONS = {"set", "animate", "animatetransform", "animatemotion", "animatecolor"}
+
+
+def local(name):
+    return name.rsplit("}", 1)[-1].rsplit(":", 1)[-1]
+
+
+def as_browser_reads(value):
+    """The value with tabs and line breaks dropped, CSS escapes decoded, ends trimmed, lower case."""
+    value = re.sub(r"[\t\n\r]", "", value)
+    value = re.sub(r"\\([0-9a-fA-F]{1,6}) ?", lambda m: chr(int(m.group(1), 16)), value)
+    value = re.sub(r"\\(.)", r"\1", value)
+    return value.strip("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f \"'").lower()
+
+
+def runs_script(value):
+    v = as_browser_reads(value)
+    if any(word in v for word in ("javascript:", "vbscript:", "expression(")):
+        return True
+    return v.startswith("data:") and (not v.startswith("data:image/") or v.startswith("data:image/svg"))
+
+
+def script_ways(svg_text):
+    """Every way left in the document to run script, as readable notes."""
+    found = []
+    for element in ET.fromstring(svg_text).iter():
+        name = local(element.tag)
+        if name.lower() in SCRIPT_ELEMENTS:
+            found.append(f"element {name}")
+        if name == "style" and runs_script(element.text or ""):
+            found.append("style sheet")
+        for key, value in element.attrib.items():
+            attr = local(key)
+            if attr.lower().startswith("on"):
+                found.append(f"event attribute {attr}")
+            if attr in URL_ATTRIBUTES and runs_script(value):
+                found.append(f"{attr}={value!r}")
+        if name.lower() in ANIMATIONS:
+            target = local(element.get("attributeName", "").strip())
+            for attr in ("to", "from", "values", "by"):
+                value = element.get(attr)
+                if value is None:
+                    continue
+                if target.lower().startswith("on"):
+                    found.append(f"animated event attribute {target}")
+                elif target in URL_ATTRIBUTES and any(runs_script(p) for p in [value, *value.split(";")]):
+                    found.append(f"animated {target}={value!r}")
+    return found
+
+
+# ---- the injection vectors -----------------------------------------------------------
+
+VECTORS = [
+    ("script element", doc("<script>alert(1)</script>")),
+    ("script in CDATA", doc("<script><![CDATA[alert(1)]]></script>")),
+    ("script loading a file", doc('<script xlink:href="https://evil.example/x.js"/>')),
+    ("script in capitals", doc("<SCRIPT>alert(1)</SCRIPT>")),
+    ("script under another prefix", doc('<h:script xmlns:h="http://www.w3.org/1999/xhtml">alert(1)</h:script>')),
+    ("script made by a comment cut", doc("<scr<!-- -->ipt>alert(1)</script>")),
+    ("SVG Tiny handler", doc('<handler type="application/ecmascript">alert(1)</handler>')),
+    ("onload on the root", doc("", 'onload="alert(1)"')),
+    ("ONLOAD in capitals", doc("", 'ONLOAD="alert(1)"')),
+    ("onclick on a child", doc('<circle r="5" onclick="alert(1)"/>')),
+    ("event attribute under a prefix", doc('<circle r="5" xmlns:e="urn:e" e:onmouseover="alert(1)"/>')),
+    ("href javascript", doc('<a href="javascript:alert(1)"><text>x</text></a>')),
+    ("xlink:href javascript", doc('<a xlink:href="javascript:alert(1)"><text>x</text></a>')),
+    ("mixed case and leading blanks", doc('<a href=" JaVaScRiPt:alert(1)"/>')),
+    ("tab inside the scheme", doc('<a href="java&#9;script:alert(1)"/>')),
+    ("line feed inside the scheme", doc('<a href="java&#10;script:alert(1)"/>')),
+    ("carriage return inside the scheme", doc('<a href="jav&#13;ascript:alert(1)"/>')),
+    ("leading line breaks", doc('<a href="&#10;&#13;&#9;javascript:alert(1)"/>')),
+    ("character references for the scheme", doc('<a href="&#106;&#97;vascript&#x3A;alert(1)"/>')),
+    ("vbscript", doc('<a href="vbscript:msgbox(1)"/>')),
+    ("data text/html link", doc('<a href="data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;"/>')),
+    ("DATA in capitals", doc('<a href="DATA:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg=="/>')),
+    ("data SVG in use", doc('<use href="data:image/svg+xml;base64,PHN2Zz48c2NyaXB0PmFsZXJ0KDEpPC9zY3JpcHQ+PC9zdmc+#a"/>')),
+    ("data SVG image", doc('<image href="data:image/svg+xml,&lt;svg onload=alert(1)&gt;" width="1" height="1"/>')),
+    ("data SVG in feImage", doc('<filter id="f"><feImage xlink:href="data:image/SVG+xml,x"/></filter>')),
+    ("set href", doc('<a><set attributeName="href" to="javascript:alert(1)"/><text>x</text></a>')),
+    ("animate xlink:href values", doc('<a><animate attributeName="xlink:href" values="#keep;javascript:alert(1)" dur="1s"/></a>')),
+    ("animate from", doc('<a><animate attributeName="href" from="javascript:alert(1)" to="#keep" dur="1s"/></a>')),
+    ("set event attribute", doc('<set attributeName="onclick" to="alert(1)"/>')),
+    ("animation event", doc('<animate attributeName="x" onbegin="alert(1)" dur="1s"/>')),
+    ("style attribute url", doc('<rect style="fill:url(javascript:alert(1))"/>')),
+    ("style attribute expression", doc('<rect style="width:expression(alert(1))"/>')),
+    ("style attribute with CSS escapes", doc('<rect style="background:url(java\\73 cript:alert(1))"/>')),
+    ("style sheet url", doc('<style>rect{background:url("javascript:alert(1)")}</style>')),
+    ("style sheet import", doc("<style>@import 'JavaScript:alert(1)';</style>")),
+    ("xml:base", doc('<a xml:base="javascript:alert(1)//" href="#x"/>')),
+    ("foreignObject script", doc(f'<foreignObject><body {XHTML}><script>alert(1)</script></body></foreignObject>')),
+    ("foreignObject img onerror", doc(f'<foreignObject><body {XHTML}><img src="x" onerror="alert(1)"/></body></foreignObject>')),
+    ("foreignObject iframe", doc(f'<foreignObject><body {XHTML}><iframe src="javascript:alert(1)"/></body></foreignObject>')),
+    ("foreignObject srcdoc", doc(f'<foreignObject><body {XHTML}><iframe srcdoc="&lt;script&gt;alert(1)&lt;/script&gt;"/></body></foreignObject>')),
+    ("foreignObject object", doc(f'<foreignObject><body {XHTML}><object data="data:text/html,x"/></body></foreignObject>')),
+    ("foreignObject embed", doc(f'<foreignObject><body {XHTML}><embed src="x.svg"/></body></foreignObject>')),
+    ("foreignObject form", doc(f'<foreignObject><body {XHTML}><form action="javascript:alert(1)"><button formaction="javascript:alert(2)">b</button></form></body></foreignObject>')),
+    ("foreignObject meta refresh", doc(f'<foreignObject><body {XHTML}><meta http-equiv="refresh" content="0;url=javascript:alert(1)"/></body></foreignObject>')),
+    ("foreignObject base", doc(f'<foreignObject><body {XHTML}><base href="javascript:alert(1)//"/></body></foreignObject>')),
+    ("foreignObject body onload", doc(f'<foreignObject><body {XHTML} onload="alert(1)"/></foreignObject>')),
+    ("MathML href", doc('<foreignObject><math xmlns="http://www.w3.org/1998/Math/MathML" href="javascript:alert(1)"><mi>x</mi></math></foreignObject>')),
+    ("entity holding the scheme", '<!DOCTYPE svg [<!ENTITY j "javascript">]>' + doc('<a href="&j;:alert(1)"/>')),
+]
+
+
+def test_the_oracle_sees_every_vector():
+    for name, svg in VECTORS:
+        assert script_ways(svg.replace("<!-- -->", "")), name
+
+
+@pytest.mark.parametrize("name, svg", VECTORS, ids=[name for name, _ in VECTORS])
+def test_sanitize_leaves_no_way_to_run_script(name, svg):
+    for flags in [{}, {"remove_external_refs": True, "allow_data_images": False}]:
+        try:
+            out = _krelo.sanitize_svg(svg, **flags)
+        except ValueError:
+            continue  # refusing the document is safe too
+        assert script_ways(out) == [], out
+        assert 'id="keep"' in out  # the static drawing stays
+
+
+def test_sanitize_keeps_static_content():
+    svg = doc('<defs><linearGradient id="g"><stop offset="1"/></linearGradient></defs>'
+              '<a href="https://example.org/"><path d="M0 0L1 1" fill="url(#g)" style="stroke:red"/></a>'
+              '<use href="#keep"/><image href="data:image/png;base64,AAAA" width="1" height="1"/>'
+              '<style>rect{fill:blue}</style>')
+    out = _krelo.sanitize_svg(svg)
+    for kept in ['href="https://example.org/"', 'fill="url(#g)"', 'href="#keep"', "data:image/png;base64,AAAA",
+                 "rect{fill:blue}", 'style="stroke:red"', "<stop"]:
+        assert kept in out
+
+
+@pytest.mark.parametrize("flags, gone, kept", [
+    ({"remove_external_refs": True}, ['href="https://example.org/"', "@import"], ["data:image/png"]),
+    ({"allow_data_images": False}, ["data:image/png"], ['href="https://example.org/"']),
+    ({"remove_styles": True}, ["<style", 'style="'], ["<image"]),
+    ({"remove_raster_images": True}, ["<image"], ["<style"]),
+])
+def test_sanitize_flags(flags, gone, kept):
+    svg = doc('<a href="https://example.org/"><rect style="fill:red"/></a>'
+              '<image href="data:image/png;base64,AAAA" width="1" height="1"/>'
+              "<style>@import url(https://example.org/a.css);</style>")
+    out = _krelo.sanitize_svg(svg, **flags)
+    for text in gone:
+        assert text not in out
+    for text in kept:
+        assert text in out
+
+
+def test_fixed_run_signatures_and_defaults():
+    assert str(inspect.signature(_krelo.to_plain_svg)) == "(svg_text, precision)"
+    assert str(inspect.signature(_krelo.sanitize_svg)) == (
+        "(svg_text, precision=None, remove_external_refs=False, allow_data_images=True, "
+        "remove_styles=False, remove_raster_images=False)")
+    svg = doc('<a href="javascript:x"/><image href="data:image/png;base64,AA"/>')
+    assert _krelo.sanitize_svg(svg) == _krelo.sanitize_svg(svg, None, False, True, False, False)
+    with pytest.raises(TypeError):
+        _krelo.to_plain_svg(svg)
+    with pytest.raises(ValueError, match="Could not parse SVG"):
+        _krelo.sanitize_svg("<svg")
+
+
+def test_to_plain_svg():
+    svg = (f'<svg {SVG} xmlns:inkscape="urn:i" data-x="1" y="2" x="1"><!-- c --><metadata/><g><g/></g>'
+           '<rect class=" a  b " width="1"/></svg>')
+    assert _krelo.to_plain_svg(svg, None) == (
+        f'<svg {SVG} xmlns:inkscape="urn:i" x="1" y="2"><rect class="a b" width="1"/></svg>')
+
+
+# ---- the sanitize command ------------------------------------------------------------
+
+UNSAFE = doc('<a href="https://example.org/" onclick="alert(1)"><rect style="fill:red"/></a>'
+             '<image href="data:image/png;base64,AAAA" width="1" height="1"/><script>alert(1)</script>'
+             '<style>@import url(https://example.org/a.css);</style><a href="javascript:alert(1)"/>')
+
+
+@pytest.mark.parametrize("words, flags", [
+    ([], {}),
+    (["--remove-external-refs"], {"remove_external_refs": True}),
+    (["--disallow-data-images"], {"allow_data_images": False}),
+    (["--remove-styles"], {"remove_styles": True}),
+    (["--remove-raster-images", "--precision", "2"], {"remove_raster_images": True, "precision": 2}),
+    (["--remove-external-refs", "--disallow-data-images", "--remove-styles", "--remove-raster-images"],
+     {"remove_external_refs": True, "allow_data_images": False, "remove_styles": True,
+      "remove_raster_images": True}),
+])
+def test_sanitize_command_prints_the_sanitized_document(tmp_path, words, flags):
+    source = tmp_path / "unsafe.svg"
+    source.write_text(UNSAFE)
+    expected = _krelo.sanitize_svg(UNSAFE, **flags)
+    assert script_ways(expected) == []
+    for command in ("sanitize", "s"):
+        assert _krelo.cli_run([command, "-i", str(source), *words]) == (0, expected, "")
+
+
+def test_sanitize_command_writes_the_output_file(tmp_path):
+    source, target = tmp_path / "unsafe.svg", tmp_path / "safe.svg"
+    source.write_text(UNSAFE)
+    assert _krelo.cli_run(["sanitize", "-i", str(source), "-o", str(target)]) == (0, "", "")
+    assert target.read_text() == _krelo.sanitize_svg(UNSAFE) + "\n"
+
+
+def test_convert_sanitize_sanitizes_first(tmp_path):
+    source = tmp_path / "unsafe.svg"
+    source.write_text(doc('<g><g/></g><script/><a href="javascript:x" onclick="y"><rect/></a>'))
+    code, out, err = _krelo.cli_run(["convert", "--sanitize", "-i", str(source)])
+    assert (code, err) == (0, "")
+    assert script_ways(out) == [] and "<g" not in out
