@@ -59,7 +59,7 @@ def main():
         list_file = os.path.join(tmp, "files.txt")
         with open(list_file, "w") as f:
             f.write("\n".join(files) + "\n")
-        driver = build_driver("svg_roundtrip_driver.cpp", LIBS, ["-lexpat"], tmp)
+        driver = build_driver("svg_roundtrip_driver", LIBS, tmp)
         # The two sides take turns, so that a machine that gets busier or
         # quieter during the run affects both alike; each round gives a ratio.
         ours_rounds, theirs_rounds = [], []

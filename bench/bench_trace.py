@@ -91,7 +91,7 @@ def trace_benchmark(driver):
 
 def main():
     with tempfile.TemporaryDirectory() as tmp:
-        driver = build_driver("trace_driver.cpp", LIBS, ["-lz", "-lexpat"], tmp)
+        driver = build_driver("trace_driver", LIBS, tmp, ["-lz", "-lexpat"])
         decode_benchmark(driver, tmp)
         trace_benchmark(driver)
     return 0
