@@ -33,13 +33,17 @@ ROUNDS = 5
 TRACE_RUNS = 3
 
 
-def pillow_round(datas):
-    """(CPU seconds, wall seconds, files Pillow decoded)"""
+def pillow_round(datas, to_rgba):
+    """(CPU seconds, wall seconds, files Pillow decoded): open and decode each
+    file, to RGBA or (to_rgba false) only to its own mode."""
     done = 0
     cpu, wall = time.process_time(), time.perf_counter()
     for data in datas:
         with Image.open(io.BytesIO(data)) as im:
-            im.convert("RGBA")
+            if to_rgba:
+                im.convert("RGBA")
+            else:
+                im.load()
             done += 1
     return time.process_time() - cpu, time.perf_counter() - wall, done
 
@@ -56,22 +60,26 @@ def decode_benchmark(driver, tmp):
     list_file = os.path.join(tmp, "pngs.txt")
     with open(list_file, "w") as f:
         f.write("\n".join(files) + "\n")
-    ours, theirs = [], []
+    ours, theirs, loads = [], [], []
     for _ in range(ROUNDS):
         ours.append(run_fields([driver, "decode", list_file, "2"]))
-        theirs.append(pillow_round(datas))
+        theirs.append(pillow_round(datas, True))
+        loads.append(pillow_round(datas, False))
     our_cpu = min(float(r["cpu_seconds"]) for r in ours)
     their_cpu = min(t[0] for t in theirs)
+    load_cpu = min(t[0] for t in loads)
     ratios = sorted(float(o["cpu_seconds"]) / t[0] for o, t in zip(ours, theirs))
     total = sum(len(d) for d in datas)
     print("png decode: %d files of adwaita and tango, %d bytes (%d alternating rounds, best shown)"
           % (len(files), total, ROUNDS))
-    print("  krelo decode_png:                 cpu %.3f s, wall %.3f s; %s refused, %s pixels"
+    print("  krelo decode_png (to RGBA):       cpu %.3f s, wall %.3f s; %s refused, %s pixels"
           % (our_cpu, min(float(r["seconds"]) for r in ours), ours[0]["refused"], ours[0]["pixels"]))
     print("  Pillow open + convert('RGBA'):    cpu %.3f s, wall %.3f s; %d decoded"
           % (their_cpu, min(t[1] for t in theirs), theirs[0][2]))
-    print("  time ratio krelo / Pillow: best times %.2f, median of rounds %.2f (range %.2f-%.2f; target <= 1.2)"
-          % (our_cpu / their_cpu, ratios[len(ratios) // 2], ratios[0], ratios[-1]))
+    print("  Pillow open + load (own mode):    cpu %.3f s, wall %.3f s" % (load_cpu, min(t[1] for t in loads)))
+    print("  time ratio krelo / Pillow to RGBA: best times %.2f, median of rounds %.2f (range %.2f-%.2f); "
+          "krelo / Pillow load only: %.2f (target <= 1.2)"
+          % (our_cpu / their_cpu, ratios[len(ratios) // 2], ratios[0], ratios[-1], our_cpu / load_cpu))
 
 
 def trace_benchmark(driver):
