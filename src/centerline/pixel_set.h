@@ -123,16 +123,6 @@ class PixelSet {
     std::size_t count_ = 0;
 };
 
-// The members among the eight neighbours of `cell`, in kNeighborOffsets
-// order (neighbours with a negative coordinate do not exist). Its length is
-// the cell's neighbour count in the set.
-std::vector<Cell> neighbors_in_set(Cell cell, const PixelSet& set);
-
-// Eight flags in kNeighborOffsets order: 1 when that neighbour lies in the
-// grid of `height` rows and `width` columns and belongs to the set.
-std::array<std::uint8_t, 8> neighbor_occupancy(Cell cell, const PixelSet& set, std::uint64_t height,
-                                               std::uint64_t width);
-
 // The neighbourhood of a member as an 8-bit code: bit i is set when the
 // neighbour in direction kNeighborOffsets[i] belongs to the set. `index` is
 // the member's position in a byte map of `cols` columns (a member's
