@@ -14,36 +14,21 @@ disturbs least. Run through bench/run.sh or
 bench/bench_svg.sh, which install breeze-icon-theme and build the libraries.
 """
 import os
-import subprocess
 import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from native_driver import build_driver
+from native_driver import build_driver, run_fields, theme_files
 
 ICON_DIRS = ["/usr/share/icons/breeze", "/usr/share/icons/breeze-dark"]
 LIBS = ["krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 ROUNDS = 5
 
 
-def icon_files():
-    """Every regular .svg file of the themes, each once (links not followed)."""
-    files = []
-    for d in ICON_DIRS:
-        for folder, _, names in os.walk(d):
-            for name in names:
-                path = os.path.join(folder, name)
-                if name.endswith(".svg") and os.path.isfile(path) and not os.path.islink(path):
-                    files.append(path)
-    return sorted(files)
-
-
 def run_ours(driver, list_file):
     """One round of our side (the driver's best of two passes)."""
-    out = subprocess.run([driver, list_file, "2"], capture_output=True, text=True, check=True).stdout
-    fields = out.split()
-    return dict(zip(fields[0::2], fields[1::2]))
+    return run_fields([driver, list_file, "2"])
 
 
 def run_elementtree_round(texts):
@@ -62,7 +47,7 @@ def run_elementtree_round(texts):
 
 
 def main():
-    files = icon_files()
+    files = theme_files(ICON_DIRS, ".svg")
     if not files:
         print("svg round-trip benchmark: no breeze icons found (install breeze-icon-theme)")
         return 1
