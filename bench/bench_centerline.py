@@ -10,7 +10,9 @@ separate squares with a large bridge gap, and a page of text outlines (a
 page of text drawn with Pillow and traced into outlines by this module's
 tracer).
 
-Our side runs in a small C++ driver (bench/centerline_driver.cpp) built
+Times are process CPU seconds, the steadier figure on a busy machine, with
+the allocator settings of ALLOCATOR below on both sides. Our
+side runs in a small C++ driver (bench/centerline_driver.cpp) built
 here against the engine's static libraries: the best of several whole
 reconstructions, the process's peak memory after the first one (and before
 it, for the baseline), and the best of several thinnings of the filled mask,
@@ -37,7 +39,7 @@ from native_driver import BUILD, build_driver
 
 LIBS = ["krelo_centerline", "krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-REPEATS = 3
+REPEATS = 5
 
 
 def circle(cx, cy, r):
@@ -89,41 +91,59 @@ def text_case(tmp):
     return d, {"mode": "all", "min_length": 2, "simplify": 1}
 
 
+def run_driver(driver, *args):
+    """The driver's figures as a dict, and its outcome text (None on error)."""
+    out = subprocess.run([driver] + list(args), capture_output=True, text=True).stdout.strip()
+    if out.startswith("error"):
+        return None, out
+    head, _, outcome = out.partition(" outcome ")
+    words = head.split()
+    return dict(zip(words[0::2], words[1::2])), outcome
+
+
 def run_case(driver, tmp, name, d, options):
     path_file = os.path.join(tmp, "path.txt")
     mask_file = os.path.join(tmp, "mask.bin")
     with open(path_file, "w") as f:
         f.write(d)
-    out = subprocess.run([driver, path_file, json.dumps(options), mask_file, str(REPEATS)],
-                         capture_output=True, text=True).stdout
-    if out.startswith("error"):
-        print("%-28s %s" % (name, out.strip()))
+    total, outcome = run_driver(driver, "total", path_file, json.dumps(options), str(REPEATS))
+    thin, error = run_driver(driver, "thin", path_file, json.dumps(options), str(REPEATS), mask_file)
+    if thin is None:
+        print("%-28s %s" % (name, error))
         return
-    head, outcome = out.strip().split(" outcome ", 1)
-    words = head.split()
-    figures = dict(zip(words[0::2], words[1::2]))
-    rows, cols = int(figures["rows"]), int(figures["cols"])
+    rows, cols = int(thin["rows"]), int(thin["cols"])
     mask = np.fromfile(mask_file, dtype=np.uint8).reshape(rows, cols).astype(bool)
     best = math.inf
     for _ in range(REPEATS):
-        start = time.perf_counter()
+        start = time.process_time()
         theirs = skeletonize(mask)
-        best = min(best, time.perf_counter() - start)
-    ours_thin = float(figures["thin_seconds"])
+        best = min(best, time.process_time() - start)
+    ours_thin = float(thin["thin_seconds"])
     print("%-28s %8d bytes  total %7.3f s  peak %6.1f MB (+%6.1f MB)  mask %9d cells %5d x %-5d  "
           "thinning %7.3f s  skimage %7.3f s  ratio %5.1fx  skeleton %d / skimage %d cells" % (
-              name, len(d), float(figures["total_seconds"]), int(figures["peak_rss_kb"]) / 1024,
-              (int(figures["peak_rss_kb"]) - int(figures["base_rss_kb"])) / 1024, int(figures["cells"]), rows,
+              name, len(d), float(total["total_seconds"]), int(total["peak_rss_kb"]) / 1024,
+              (int(total["peak_rss_kb"]) - int(total["base_rss_kb"])) / 1024, int(thin["cells"]), rows,
               cols, ours_thin, best, best / ours_thin if ours_thin > 0 else math.inf,
-              int(figures["skeleton_cells"]), int(theirs.sum())) + ("" if outcome == "ok" else "  (" + outcome + ")"))
+              int(thin["skeleton_cells"]), int(theirs.sum())) + ("" if outcome == "ok" else "  (" + outcome + ")"))
+
+
+# glibc's allocator settings for this process and the driver: large blocks
+# stay in the heap between runs instead of going back to the system, so the
+# best of several runs measures the work rather than the page faults of fresh
+# memory, which this kind of virtual machine makes very slow (by default
+# scikit-image's thinning of the 1,000 circles took 0.17 s instead of
+# 0.018 s). The same settings apply to both sides.
+ALLOCATOR = {"MALLOC_MMAP_THRESHOLD_": str(1 << 30), "MALLOC_TRIM_THRESHOLD_": str(1 << 32)}
 
 
 def main():
+    if any(os.environ.get(k) != v for k, v in ALLOCATOR.items()):
+        os.execve(sys.executable, [sys.executable] + sys.argv, {**os.environ, **ALLOCATOR})
     sys.path.insert(0, BUILD)
     with tempfile.TemporaryDirectory() as tmp:
         driver = build_driver("centerline_driver", LIBS, tmp)
-        print("centerline reconstruction (best of %d; peak memory of the driver process after one run, "
-              "and its growth during that run)" % REPEATS)
+        print("centerline reconstruction (best of %d, process CPU seconds; peak memory of the driver process "
+              "after one run, and its growth during that run)" % REPEATS)
         for name, make in [("800 x 800 square (defaults)", square_case), ("ring", ring_case),
                            ("1,000 circles", circles_case), ("5,000 squares, bridge gap 40", squares_case),
                            ("page of text outlines", lambda: text_case(tmp))]:

@@ -51,8 +51,8 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
     auto skeleton = thin_pixel_set(*mask, fit->height, fit->width);
     if (!skeleton) return forward(skeleton.error());
     // The distances serve only the estimate; a given width needs none.
-    const DistanceMap distances = options.stroke_width == "auto" ? distance_transform(*mask, fit->height, fit->width)
-                                                                 : DistanceMap(CellWindow{}, {});
+    const DistanceMap distances =
+        options.stroke_width == "auto" ? distance_transform(*mask, fit->height, fit->width, *skeleton) : DistanceMap();
     *mask = PixelSet();
     auto stroke_width = resolve_stroke_width(options.stroke_width, *skeleton, distances, scale);
     if (!stroke_width) return forward(stroke_width.error());

@@ -46,8 +46,7 @@ std::vector<Cell> PixelSet::cells() const {
     return out;
 }
 
-void PixelSet::assign_bytes(std::vector<std::uint8_t> bytes) {
-    bytes_ = std::move(bytes);
+PixelSet::PixelSet(CellWindow window, std::vector<std::uint8_t> bytes) : window_(window), bytes_(std::move(bytes)) {
     count_ = static_cast<std::size_t>(std::count_if(bytes_.begin(), bytes_.end(), [](std::uint8_t b) { return b != 0; }));
 }
 

@@ -126,9 +126,7 @@ PixelSet crop_to_members(const CellWindow& window, std::vector<std::uint8_t> byt
     // The window of the edges is at most a few cells wider than the filled
     // box; copying a large map to save that is not worth it.
     if (cropped.area() > window.area() / 4 * 3) {
-        PixelSet set(window);
-        set.assign_bytes(std::move(bytes));
-        return set;
+        return PixelSet(window, std::move(bytes));
     }
     std::vector<std::uint8_t> inner(cropped.area(), 0);
     for (std::size_t r = 1; r + 1 < cropped.rows; ++r) {
@@ -136,9 +134,7 @@ PixelSet crop_to_members(const CellWindow& window, std::vector<std::uint8_t> byt
         std::memcpy(inner.data() + r * cropped.cols + 1, bytes.data() + window.index(row, cropped.col0 + 1),
                     cropped.cols - 2);
     }
-    PixelSet set(cropped);
-    set.assign_bytes(std::move(inner));
-    return set;
+    return PixelSet(cropped, std::move(inner));
 }
 
 }  // namespace
