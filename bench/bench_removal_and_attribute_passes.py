@@ -4,8 +4,9 @@ a pass that rescans: 1,000 nested empty groups repeated 100 times, 100,000
 sibling elements, and one element with 50,000 attributes.
 
 Each plugin of the two families runs alone (preset "none") on each document;
-the figure is the best of a few calls, with parsing and writing (the same
-document through an empty plugin list) shown apart. Every pass is linear,
+the figure is the best of a few calls in CPU seconds of this process (so
+that other work on a shared machine counts less), with parsing and writing
+(the same document through an empty plugin list) shown apart. Every pass is linear,
 so each must finish well under a second. Run through bench/run.sh, which
 builds the module.
 """
@@ -65,9 +66,9 @@ def best_time(svg, plugins):
     options = json.dumps({"preset": "none", "plugins": plugins})
     best = None
     for _ in range(REPEATS):
-        start = time.perf_counter()
+        start = time.process_time()
         _krelo.optimize_svg(svg, options)
-        elapsed = time.perf_counter() - start
+        elapsed = time.process_time() - start
         best = elapsed if best is None else min(best, elapsed)
     return best
 
