@@ -19,7 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build")))
 import _krelo  # noqa: E402
 
-REPEATS = 3
+REPEATS = 5
 LIMIT_SECONDS = 1.0
 
 PLUGINS = [
@@ -56,7 +56,7 @@ def siblings():
 
 
 def many_attributes():
-    names = ["fill", "stroke", "data-k", "onk", "x-k", "k-opacity", "xlinkk", "enable-background-k"]
+    names = ["fillk", "strokek", "data-k", "onk", "x-k", "ak-opacity", "xlinkk", "enable-background-k"]
     attrs = " ".join(f'{names[i % len(names)].replace("k", str(i))}=" v{i} "' for i in range(50_000))
     style = ";".join(f"p{i}:white" for i in range(200))
     return f'<svg xmlns="http://www.w3.org/2000/svg"><rect {attrs} style="{style}"/></svg>'

@@ -429,8 +429,13 @@ void remove_named_attributes_pass(PassContext& context) {
 }
 
 void sort_attrs_pass(PassContext& context) {
-    for_each_element(context.root,
-                     [](XmlElement& element) { std::stable_sort(element.attributes.begin(), element.attributes.end(), attribute_name_less); });
+    for_each_element(context.root, [](XmlElement& element) {
+        svg::XmlAttributes& attributes = element.attributes;
+        // Most elements are in order already; a stable sort would still allocate.
+        if (!std::is_sorted(attributes.begin(), attributes.end(), attribute_name_less)) {
+            std::stable_sort(attributes.begin(), attributes.end(), attribute_name_less);
+        }
+    });
 }
 
 void remove_editor_attributes(XmlElement& root) {
