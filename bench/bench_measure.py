@@ -30,9 +30,11 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build")))
+sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
 
 import _krelo  # noqa: E402
 import svgelements  # noqa: E402
+from svgelements_oracle import svgelements_length_and_box  # noqa: E402
 
 ICON_ROOT = "/usr/share/icons/breeze"
 REPEATS = 3
@@ -115,22 +117,6 @@ def bench_path_length(d, title, target=True):
     print("    lengths: krelo %.6f, svgelements %.6f" % (mine, other))
 
 
-def svgelements_metrics(path):
-    """The lengths and boxes svgelements gives for the shapes of one file."""
-    length, box = 0.0, None
-    for element in svgelements.SVG.parse(path).elements():
-        if isinstance(element, svgelements.Shape) and not isinstance(element, svgelements.SVG):
-            shape = svgelements.Path(element)
-            if len(shape) == 0:
-                continue
-            length += shape.length(error=0.01)
-            b = shape.bbox()
-            if b is not None:
-                box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]),
-                                             max(box[2], b[2]), max(box[3], b[3]))
-    return length, box
-
-
 def bench_icon_theme(files):
     if not files:
         print("svg_metrics_json: %s not installed, skipped" % ICON_ROOT)
@@ -145,7 +131,7 @@ def bench_icon_theme(files):
         failures = 0
         for f in files:
             try:
-                svgelements_metrics(f)
+                svgelements_length_and_box(f, 0.01)
             except Exception:  # noqa: BLE001 - a drawing svgelements cannot read
                 failures += 1
 

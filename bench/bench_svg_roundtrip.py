@@ -14,50 +14,21 @@ disturbs least. Run through bench/run.sh or
 bench/bench_svg.sh, which install breeze-icon-theme and build the libraries.
 """
 import os
-import subprocess
 import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
+from native_driver import build_driver, run_fields, theme_files
+
 ICON_DIRS = ["/usr/share/icons/breeze", "/usr/share/icons/breeze-dark"]
 LIBS = ["krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 ROUNDS = 5
 
 
-def icon_files():
-    """Every regular .svg file of the themes, each once (links not followed)."""
-    files = []
-    for d in ICON_DIRS:
-        for folder, _, names in os.walk(d):
-            for name in names:
-                path = os.path.join(folder, name)
-                if name.endswith(".svg") and os.path.isfile(path) and not os.path.islink(path):
-                    files.append(path)
-    return sorted(files)
-
-
-def build_driver(out_dir):
-    libs = [os.path.join(BUILD, "lib%s.a" % name) for name in LIBS]
-    if not all(os.path.exists(lib) for lib in libs):
-        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DPython3_EXECUTABLE=/usr/bin/python3"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "krelo_svg"],
-                       check=True, stdout=subprocess.DEVNULL)
-    driver = os.path.join(out_dir, "svg_roundtrip_driver")
-    subprocess.run(["g++", "-std=c++23", "-O2", "-I", os.path.join(ROOT, "src"),
-                    os.path.join(ROOT, "bench", "svg_roundtrip_driver.cpp")] + libs + ["-lexpat", "-o", driver],
-                   check=True)
-    return driver
-
-
 def run_ours(driver, list_file):
     """One round of our side (the driver's best of two passes)."""
-    out = subprocess.run([driver, list_file, "2"], capture_output=True, text=True, check=True).stdout
-    fields = out.split()
-    return dict(zip(fields[0::2], fields[1::2]))
+    return run_fields([driver, list_file, "2"])
 
 
 def run_elementtree_round(texts):
@@ -76,7 +47,7 @@ def run_elementtree_round(texts):
 
 
 def main():
-    files = icon_files()
+    files = theme_files(ICON_DIRS, ".svg")
     if not files:
         print("svg round-trip benchmark: no breeze icons found (install breeze-icon-theme)")
         return 1
@@ -88,7 +59,7 @@ def main():
         list_file = os.path.join(tmp, "files.txt")
         with open(list_file, "w") as f:
             f.write("\n".join(files) + "\n")
-        driver = build_driver(tmp)
+        driver = build_driver("svg_roundtrip_driver", LIBS, tmp)
         # The two sides take turns, so that a machine that gets busier or
         # quieter during the run affects both alike; each round gives a ratio.
         ours_rounds, theirs_rounds = [], []

@@ -4,11 +4,11 @@
 1. PNG decoding: every PNG of Debian's adwaita-icon-theme and
    tango-icon-theme, decoded to RGBA by the engine's reader (decode_png,
    timed inside a small C++ driver, bench/trace_driver.cpp, built here
-   against the engine's static libraries) and by Pillow
-   (Image.open + convert("RGBA"), which gives the same pixels) over the same
-   bytes held in memory, in the same run. The sides take turns for five
-   rounds; process CPU times are compared (target: ours within 1.2 times
-   Pillow's).
+   against the engine's static libraries) and by Pillow (Image.open +
+   convert("RGBA"): decoding and the same RGBA pixels, not copied out) over
+   the same bytes held in memory, in the same run. Pillow's side also pays
+   the interpreter's per-file overhead. The sides take turns for five rounds;
+   process CPU times are compared (target: ours within 1.2 times Pillow's).
 2. Tracing (trace_image_to_svg, default options but min_area 1) of a
    1024x1024 eight-colour image, a 1024x1024 one-pixel checkerboard and a
    4096x4096 single colour, each in a fresh driver process: the best CPU
@@ -19,64 +19,37 @@ Run through bench/run.sh or bench/bench_trace.sh, which install the themes.
 """
 import io
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
 from PIL import Image
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
+from native_driver import build_driver, run_fields, theme_files
+
 THEMES = ["/usr/share/icons/Adwaita", "/usr/share/icons/Tango"]
 LIBS = ["krelo_trace", "krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 ROUNDS = 5
 TRACE_RUNS = 3
 
 
-def theme_pngs():
-    files = []
-    for top in THEMES:
-        for folder, _, names in os.walk(top):
-            for name in names:
-                path = os.path.join(folder, name)
-                if name.endswith(".png") and os.path.isfile(path) and not os.path.islink(path):
-                    files.append(path)
-    return sorted(files)
-
-
-def build_driver(out_dir):
-    libs = [os.path.join(BUILD, "lib%s.a" % name) for name in LIBS]
-    if not all(os.path.exists(lib) for lib in libs):
-        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DPython3_EXECUTABLE=/usr/bin/python3"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "krelo_trace"],
-                       check=True, stdout=subprocess.DEVNULL)
-    driver = os.path.join(out_dir, "trace_driver")
-    subprocess.run(["g++", "-std=c++23", "-O2", "-I", os.path.join(ROOT, "src"),
-                    os.path.join(ROOT, "bench", "trace_driver.cpp")] + libs + ["-lz", "-lexpat", "-o", driver],
-                   check=True)
-    return driver
-
-
-def fields(text):
-    parts = text.split()
-    return dict(zip(parts[0::2], parts[1::2]))
-
-
-def pillow_round(datas):
-    """(CPU seconds, wall seconds, files Pillow decoded)"""
+def pillow_round(datas, to_rgba):
+    """(CPU seconds, wall seconds, files Pillow decoded): open and decode each
+    file, to RGBA or (to_rgba false) only to its own mode."""
     done = 0
     cpu, wall = time.process_time(), time.perf_counter()
     for data in datas:
         with Image.open(io.BytesIO(data)) as im:
-            im.convert("RGBA").tobytes()
+            if to_rgba:
+                im.convert("RGBA")
+            else:
+                im.load()
             done += 1
     return time.process_time() - cpu, time.perf_counter() - wall, done
 
 
 def decode_benchmark(driver, tmp):
-    files = theme_pngs()
+    files = theme_files(THEMES, ".png")
     if not files:
         print("trace benchmark: no adwaita or tango PNGs found (install adwaita-icon-theme tango-icon-theme)")
         return
@@ -87,31 +60,33 @@ def decode_benchmark(driver, tmp):
     list_file = os.path.join(tmp, "pngs.txt")
     with open(list_file, "w") as f:
         f.write("\n".join(files) + "\n")
-    ours, theirs = [], []
+    ours, theirs, loads = [], [], []
     for _ in range(ROUNDS):
-        ours.append(fields(subprocess.run([driver, "decode", list_file, "2"], capture_output=True, text=True,
-                                          check=True).stdout))
-        theirs.append(pillow_round(datas))
+        ours.append(run_fields([driver, "decode", list_file, "2"]))
+        theirs.append(pillow_round(datas, True))
+        loads.append(pillow_round(datas, False))
     our_cpu = min(float(r["cpu_seconds"]) for r in ours)
     their_cpu = min(t[0] for t in theirs)
+    load_cpu = min(t[0] for t in loads)
     ratios = sorted(float(o["cpu_seconds"]) / t[0] for o, t in zip(ours, theirs))
     total = sum(len(d) for d in datas)
     print("png decode: %d files of adwaita and tango, %d bytes (%d alternating rounds, best shown)"
           % (len(files), total, ROUNDS))
-    print("  krelo decode_png:                 cpu %.3f s, wall %.3f s; %s refused, %s pixels"
+    print("  krelo decode_png (to RGBA):       cpu %.3f s, wall %.3f s; %s refused, %s pixels"
           % (our_cpu, min(float(r["seconds"]) for r in ours), ours[0]["refused"], ours[0]["pixels"]))
     print("  Pillow open + convert('RGBA'):    cpu %.3f s, wall %.3f s; %d decoded"
           % (their_cpu, min(t[1] for t in theirs), theirs[0][2]))
-    print("  time ratio krelo / Pillow: best times %.2f, median of rounds %.2f (range %.2f-%.2f; target <= 1.2)"
-          % (our_cpu / their_cpu, ratios[len(ratios) // 2], ratios[0], ratios[-1]))
+    print("  Pillow open + load (own mode):    cpu %.3f s, wall %.3f s" % (load_cpu, min(t[1] for t in loads)))
+    print("  time ratio krelo / Pillow to RGBA: best times %.2f, median of rounds %.2f (range %.2f-%.2f); "
+          "krelo / Pillow load only: %.2f (target <= 1.2)"
+          % (our_cpu / their_cpu, ratios[len(ratios) // 2], ratios[0], ratios[-1], our_cpu / load_cpu))
 
 
 def trace_benchmark(driver):
     print("tracing (trace_image_to_svg, min_area 1; best CPU time of %d fresh processes):" % TRACE_RUNS)
     for kind, label in [("eight-colour", "1024x1024 eight colours"), ("checkerboard", "1024x1024 checkerboard"),
                         ("single", "4096x4096 single colour")]:
-        runs = [fields(subprocess.run([driver, "trace", kind], capture_output=True, text=True, check=True).stdout)
-                for _ in range(TRACE_RUNS)]
+        runs = [run_fields([driver, "trace", kind]) for _ in range(TRACE_RUNS)]
         best = min(runs, key=lambda r: float(r["cpu_seconds"]))
         pixels = int(best["pixels"])
         peak = max(int(r["peak_rss"]) for r in runs)
@@ -124,7 +99,7 @@ def trace_benchmark(driver):
 
 def main():
     with tempfile.TemporaryDirectory() as tmp:
-        driver = build_driver(tmp)
+        driver = build_driver("trace_driver", LIBS, tmp, ["-lz", "-lexpat"])
         decode_benchmark(driver, tmp)
         trace_benchmark(driver)
     return 0

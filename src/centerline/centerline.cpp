@@ -51,13 +51,13 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
     auto skeleton = thin_pixel_set(*mask, fit->height, fit->width);
     if (!skeleton) return forward(skeleton.error());
     // The distances serve only the estimate; a given width needs none.
-    const DistanceMap distances = options.stroke_width == "auto" ? distance_transform(*mask, fit->height, fit->width)
-                                                                 : DistanceMap(CellWindow{}, {});
+    const DistanceMap distances =
+        options.stroke_width == "auto" ? distance_transform(*mask, fit->height, fit->width, *skeleton) : DistanceMap();
     *mask = PixelSet();
     auto stroke_width = resolve_stroke_width(options.stroke_width, *skeleton, distances, scale);
     if (!stroke_width) return forward(stroke_width.error());
 
-    const PixelSet bridged = bridge_pixel_gaps(*skeleton, fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
+    const PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
     const auto chains = extract_skeleton_chains(bridged, options.mode, at_least_zero(options.min_length * scale));
     auto d = chains_to_path_data(chains, *fit, at_least_zero(options.simplify), options.polyline, options.decimals);
     if (!d) return forward(d.error());

@@ -70,7 +70,7 @@ class ChainMaker {
     }
 
     // The chain of mode "longest" for one component.
-    RasterChain longest_path(const std::vector<std::size_t>& component) {
+    RasterChain longest_path(std::span<const std::size_t> component) {
         std::size_t start = component.front();
         for (std::size_t index : sorted(component)) {
             if (neighbor_count(index) <= 1) {
@@ -93,7 +93,7 @@ class ChainMaker {
     }
 
     // The chains of mode "all" for one component, in the order made.
-    void graph_chains(const std::vector<std::size_t>& component, std::vector<RasterChain>& out) {
+    void graph_chains(std::span<const std::size_t> component, std::vector<RasterChain>& out) {
         std::vector<std::size_t> nodes;
         for (std::size_t index : component) {
             if (neighbor_count(index) != 2) {
@@ -124,17 +124,18 @@ class ChainMaker {
     std::size_t move(std::size_t index, std::ptrdiff_t step) const {
         return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + step);
     }
-    static std::vector<std::size_t> sorted(std::vector<std::size_t> list) {
-        std::sort(list.begin(), list.end());
-        return list;
+    static std::vector<std::size_t> sorted(std::span<const std::size_t> list) {
+        std::vector<std::size_t> out(list.begin(), list.end());
+        std::sort(out.begin(), out.end());
+        return out;
     }
-    void clear(const std::vector<std::size_t>& component) {
+    void clear(std::span<const std::size_t> component) {
         for (std::size_t index : component) scratch_[index] = 0;
     }
 
     // Breadth-first search from `start` over the component: records each
     // cell's parent direction and returns the cell taken last.
-    std::size_t search(std::size_t start, const std::vector<std::size_t>& component) {
+    std::size_t search(std::size_t start, std::span<const std::size_t> component) {
         for (std::size_t index : component) scratch_[index] &= static_cast<std::uint8_t>(~(kFound | kLowBits));
         std::vector<std::size_t> queue{start};
         scratch_[start] |= kFound;
@@ -151,7 +152,7 @@ class ChainMaker {
 
     // The closed chain of a component without nodes: from its smallest cell
     // over the smaller of its two neighbours, around, back to the start.
-    RasterChain closed_loop(const std::vector<std::size_t>& component) {
+    RasterChain closed_loop(std::span<const std::size_t> component) {
         const std::size_t start = component.front();
         RasterChain chain{window_.cell_at(start)};
         std::size_t previous = start;
@@ -280,19 +281,14 @@ std::vector<RasterChain> extract_skeleton_chains(const PixelSet& skeleton, std::
     const bool longest = mode == "longest";
     ChainMaker maker(skeleton);
     std::vector<RasterChain> chains;
-    const CellWindow& window = skeleton.window();
-    for (const Component& cells : skeleton_components(skeleton)) {
-        std::vector<std::size_t> component;
-        component.reserve(cells.size());
-        for (const Cell& cell : cells) {
-            component.push_back(window.index(static_cast<std::int64_t>(cell.row), static_cast<std::int64_t>(cell.col)));
-        }
+    std::vector<std::uint8_t> marks(skeleton.window().area(), 0);
+    for_each_component(skeleton, skeleton.cells(), marks, [&](std::span<const std::size_t> component) {
         if (longest) {
             chains.push_back(maker.longest_path(component));
         } else {
             maker.graph_chains(component, chains);
         }
-    }
+    });
     std::vector<RasterChain> result = filter_and_order(std::move(chains), min_length);
     if (longest && result.size() > 1) result.resize(1);
     return result;

@@ -9,19 +9,21 @@
 
 namespace krelo::centerline {
 
-// The chamfer distance of every cell of a mask, in cells.
-// Invariant: `values_` covers the mask's window; a mask cell holds its
-// distance (at least 1), a cell outside the mask 0, and a margin cell
-// outside the grid +infinity.
+// The chamfer distances, in cells, of the mask cells that were asked for.
+// Invariant: `cells_` is in row-major order, without repeats; `values_[i]`
+// is the distance of `cells_[i]` (at least 1).
 class DistanceMap {
   public:
-    DistanceMap(CellWindow window, std::vector<double> values) : window_(window), values_(std::move(values)) {}
+    DistanceMap() = default;
+    DistanceMap(std::vector<Cell> cells, std::vector<double> values)
+        : cells_(std::move(cells)), values_(std::move(values)) {}
 
-    // The distance of a mask cell; none for any other cell.
+    // The distance of a cell that was asked for and lies in the mask; none
+    // for any other cell.
     std::optional<double> at(Cell cell) const;
 
   private:
-    CellWindow window_;
+    std::vector<Cell> cells_;
     std::vector<double> values_;
 };
 
@@ -32,11 +34,17 @@ class DistanceMap {
 // cell to the least of its value and left + 1, upper left + sqrt(2), up + 1,
 // upper right + sqrt(2); a backward sweep (rows up, columns left) likewise
 // with right, lower right, down and lower left. Neighbours outside the grid
-// take no part.
+// take no part. The result keeps the distances of the mask cells that are
+// also in `wanted` (the skeleton; the mask itself for every distance).
 //
 // Only the mask's window is swept: the cells outside it are out of the mask
 // and at least one cell away from every member, so the values are those of
-// the whole grid.
-DistanceMap distance_transform(const PixelSet& mask, std::uint64_t height, std::uint64_t width);
+// the whole grid. The backward sweep needs the forward values of every row;
+// rather than keeping them all, the forward sweep keeps the last row of
+// every block of about sqrt(rows) rows and the backward sweep recomputes a
+// block's rows from the row before it: the same arithmetic in the same
+// order, in memory for about 2 sqrt(rows) rows instead of all of them.
+DistanceMap distance_transform(const PixelSet& mask, std::uint64_t height, std::uint64_t width,
+                               const PixelSet& wanted);
 
 }  // namespace krelo::centerline

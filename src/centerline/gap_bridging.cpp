@@ -4,6 +4,7 @@
 #include "centerline/gap_bridging.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -22,26 +23,23 @@ struct Candidate {
     std::size_t component;
 };
 
-// The best pair so far. Invariant: a.component < b.component; `distance` is
-// the hypotenuse of their row and column differences.
+// The best pair so far. Invariant: a.component < b.component; `squared`
+// is the exact squared distance of their cells.
 struct BridgePair {
     Candidate a;
     Candidate b;
-    double distance;
+    std::uint64_t squared;
 };
 
-double cell_distance(Cell p, Cell q) {
-    const double drow = p.row > q.row ? static_cast<double>(p.row - q.row) : static_cast<double>(q.row - p.row);
-    const double dcol = p.col > q.col ? static_cast<double>(p.col - q.col) : static_cast<double>(q.col - p.col);
-    return std::hypot(drow, dcol);
-}
+std::uint64_t difference(std::uint64_t p, std::uint64_t q) { return p > q ? p - q : q - p; }
 
-// Whether (a, b) at distance d comes before `best` in the search order:
+// Whether (a, b), `squared` apart, comes before `best` in the search order:
 // closer, or as close and met earlier (component of a, component of b, a,
-// b; candidates of one component are in row-major order).
-bool comes_first(double d, const Candidate& a, const Candidate& b, const std::optional<BridgePair>& best) {
+// b; candidates of one component are in row-major order). Distances are
+// compared exactly, as integers, so equal distances always tie.
+bool comes_first(std::uint64_t squared, const Candidate& a, const Candidate& b, const std::optional<BridgePair>& best) {
     if (!best) return true;
-    if (d != best->distance) return d < best->distance;
+    if (squared != best->squared) return squared < best->squared;
     return std::tie(a.component, b.component, a.cell, b.cell) <
            std::tie(best->a.component, best->b.component, best->a.cell, best->b.cell);
 }
@@ -132,13 +130,18 @@ std::optional<BridgePair> closest_pair(const std::vector<Candidate>& candidates,
         for (std::size_t ring = 0; ring <= rings; ++ring) {
             // Every cell of this ring and beyond lies at least this far away.
             const double nearest = ring == 0 ? 0.0 : static_cast<double>((ring - 1) * grid.side() + 1);
-            if (nearest > (best ? best->distance : gap)) break;
+            if (nearest > (best ? std::sqrt(static_cast<double>(best->squared)) : gap)) break;
             for_each_bucket_in_ring(grid, r0, c0, ring, [&](std::size_t r, std::size_t c) {
                 grid.for_each_in(r, c, [&](std::size_t j) {
                     const Candidate& b = candidates[j];
                     if (b.component <= a.component) return;
-                    const double d = cell_distance(a.cell, b.cell);
-                    if (d <= gap && comes_first(d, a, b, best)) best = BridgePair{a, b, d};
+                    const std::uint64_t drow = difference(a.cell.row, b.cell.row);
+                    const std::uint64_t dcol = difference(a.cell.col, b.cell.col);
+                    const std::uint64_t squared = drow * drow + dcol * dcol;
+                    if (best && squared > best->squared) return;
+                    // The gap test on the hypotenuse itself, as written.
+                    if (!(std::hypot(static_cast<double>(drow), static_cast<double>(dcol)) <= gap)) return;
+                    if (comes_first(squared, a, b, best)) best = BridgePair{a, b, squared};
                 });
             });
         }
@@ -146,12 +149,25 @@ std::optional<BridgePair> closest_pair(const std::vector<Candidate>& candidates,
     return best;
 }
 
-// The endpoints of every component, tagged with the component's place.
-std::vector<Candidate> bridge_candidates(const std::vector<Component>& components, const PixelSet& set) {
+// The loose ends of every component of the set, tagged with the component's
+// place in the list ordered by smallest cell, each component's in row-major
+// order; `components` receives the number of components.
+std::vector<Candidate> bridge_candidates(const PixelSet& set, std::span<const Cell> members,
+                                         std::vector<std::uint8_t>& scratch, std::size_t& components) {
+    const CellWindow& window = set.window();
     std::vector<Candidate> out;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        for (const Cell& cell : component_endpoints(components[i], set)) out.push_back(Candidate{cell, i});
-    }
+    components = 0;
+    for_each_component(set, members, scratch, [&](std::span<const std::size_t> positions) {
+        const std::size_t first = out.size();
+        for (std::size_t index : positions) {
+            if (std::popcount(neighbor_code(set.bytes().data(), index, window.cols)) <= 1) {
+                out.push_back(Candidate{window.cell_at(index), components});
+            }
+        }
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.cell < b.cell; });
+        ++components;
+    });
     return out;
 }
 
@@ -186,15 +202,16 @@ std::vector<Cell> bresenham_line(Cell start, Cell end, std::uint64_t height, std
     return out;
 }
 
-PixelSet bridge_pixel_gaps(const PixelSet& skeleton, std::uint64_t height, std::uint64_t width, double gap) {
-    PixelSet bridged = skeleton;
+PixelSet bridge_pixel_gaps(PixelSet skeleton, std::uint64_t height, std::uint64_t width, double gap) {
+    PixelSet bridged = std::move(skeleton);
     if (!(gap > 0.0)) return bridged;
     std::vector<Cell> members = bridged.cells();
     std::vector<std::uint8_t> scratch(bridged.window().area(), 0);
     for (int pass = 0; pass < kMaxBridgePasses; ++pass) {
-        const std::vector<Component> components = skeleton_components(bridged, members, scratch);
-        if (components.size() < 2) break;
-        const auto pair = closest_pair(bridge_candidates(components, bridged), gap);
+        std::size_t components = 0;
+        const std::vector<Candidate> candidates = bridge_candidates(bridged, members, scratch, components);
+        if (components < 2) break;
+        const auto pair = closest_pair(candidates, gap);
         if (!pair) break;
         std::vector<Cell> added;
         for (const Cell& cell : bresenham_line(pair->a.cell, pair->b.cell, height, width)) {

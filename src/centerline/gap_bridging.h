@@ -21,10 +21,11 @@ std::vector<Cell> bresenham_line(Cell start, Cell end, std::uint64_t height, std
 // each endpoint a of i and each endpoint b of k are taken in row-major
 // order; draw the line from a to b. A pass stops the bridging when there
 // are fewer than two components, no qualifying pair, or the line adds no
-// cell. Never fails; the skeleton is not changed.
+// cell. Never fails. The skeleton is taken by value: a caller that still
+// needs it passes a copy, one that does not moves it in.
 //
 // The closest pair comes from a grid of buckets rather than comparing every
 // pair, with the same result.
-PixelSet bridge_pixel_gaps(const PixelSet& skeleton, std::uint64_t height, std::uint64_t width, double gap);
+PixelSet bridge_pixel_gaps(PixelSet skeleton, std::uint64_t height, std::uint64_t width, double gap);
 
 }  // namespace krelo::centerline

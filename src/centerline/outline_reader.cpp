@@ -161,10 +161,10 @@ class OutlineReader {
             case 'M': return read_move();
             case 'L': return read_lines();
             case 'H': case 'V': return read_axis_lines(upper == 'H');
-            case 'C': return read_cubics(false);
-            case 'S': return read_cubics(true);
-            case 'Q': return read_quads(false);
-            case 'T': return read_quads(true);
+            case 'C': return read_curves(true, false);
+            case 'S': return read_curves(true, true);
+            case 'Q': return read_curves(false, false);
+            case 'T': return read_curves(false, true);
             case 'A': return read_arcs();
             case 'Z':
                 clear_marks();
@@ -214,48 +214,35 @@ class OutlineReader {
         return {};
     }
 
-    Result<void> read_cubics(bool smooth) {
-        while (group_available(smooth ? 4 : 6)) {
+    // C, S (cubic) and Q, T (quadratic, !cubic). The smooth forms take their
+    // first control point from the last one of a curve of the same kind,
+    // reflected about the current point, or the current point itself.
+    Result<void> read_curves(bool cubic, bool smooth) {
+        while (group_available((cubic ? 6 : 4) - (smooth ? 2 : 0))) {
             const Point p0 = current_;
             Point p1 = p0;
             if (!smooth) {
-                auto c1 = read_point(p0);
-                if (!c1) return forward(c1.error());
-                p1 = *c1;
-            } else if (cubic_mark_) {
+                auto control = read_point(p0);
+                if (!control) return forward(control.error());
+                p1 = *control;
+            } else if (cubic ? cubic_mark_ : quad_mark_) {
                 p1 = reflect(p0, last_control_);
             }
             auto p2 = read_point(p0);
             if (!p2) return forward(p2.error());
-            auto p3 = read_point(p0);
-            if (!p3) return forward(p3.error());
-            flatten_cubic(p0, p1, *p2, *p3);
-            current_ = *p3;
-            last_control_ = *p2;
-            cubic_mark_ = true;
-            quad_mark_ = false;
-        }
-        return {};
-    }
-
-    Result<void> read_quads(bool smooth) {
-        while (group_available(smooth ? 2 : 4)) {
-            const Point p0 = current_;
-            Point p1 = p0;
-            if (!smooth) {
-                auto c = read_point(p0);
-                if (!c) return forward(c.error());
-                p1 = *c;
-            } else if (quad_mark_) {
-                p1 = reflect(p0, last_control_);
+            if (cubic) {
+                auto p3 = read_point(p0);
+                if (!p3) return forward(p3.error());
+                flatten_cubic(p0, p1, *p2, *p3);
+                current_ = *p3;
+                last_control_ = *p2;
+            } else {
+                flatten_quad(p0, p1, *p2);
+                current_ = *p2;
+                last_control_ = p1;
             }
-            auto p2 = read_point(p0);
-            if (!p2) return forward(p2.error());
-            flatten_quad(p0, p1, *p2);
-            current_ = *p2;
-            last_control_ = p1;
-            quad_mark_ = true;
-            cubic_mark_ = false;
+            cubic_mark_ = cubic;
+            quad_mark_ = !cubic;
         }
         return {};
     }

@@ -46,33 +46,8 @@ std::vector<Cell> PixelSet::cells() const {
     return out;
 }
 
-void PixelSet::assign_bytes(std::vector<std::uint8_t> bytes) {
-    bytes_ = std::move(bytes);
+PixelSet::PixelSet(CellWindow window, std::vector<std::uint8_t> bytes) : window_(window), bytes_(std::move(bytes)) {
     count_ = static_cast<std::size_t>(std::count_if(bytes_.begin(), bytes_.end(), [](std::uint8_t b) { return b != 0; }));
-}
-
-std::vector<Cell> neighbors_in_set(Cell cell, const PixelSet& set) {
-    std::vector<Cell> out;
-    for (const NeighborOffset& step : kNeighborOffsets) {
-        if ((step.drow < 0 && cell.row == 0) || (step.dcol < 0 && cell.col == 0)) continue;
-        const Cell next{cell.row + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.drow)),
-                        cell.col + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.dcol))};
-        if (set.contains(next)) out.push_back(next);
-    }
-    return out;
-}
-
-std::array<std::uint8_t, 8> neighbor_occupancy(Cell cell, const PixelSet& set, std::uint64_t height,
-                                               std::uint64_t width) {
-    std::array<std::uint8_t, 8> flags{};
-    for (std::size_t i = 0; i < 8; ++i) {
-        const NeighborOffset step = kNeighborOffsets[i];
-        if ((step.drow < 0 && cell.row == 0) || (step.dcol < 0 && cell.col == 0)) continue;
-        const Cell next{cell.row + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.drow)),
-                        cell.col + static_cast<std::uint64_t>(static_cast<std::int64_t>(step.dcol))};
-        if (next.row < height && next.col < width && set.contains(next)) flags[i] = 1;
-    }
-    return flags;
 }
 
 }  // namespace krelo::centerline

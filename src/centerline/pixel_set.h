@@ -84,6 +84,9 @@ class PixelSet {
     // The empty set over `window`; members may then be added anywhere inside
     // the window's margin.
     explicit PixelSet(CellWindow window) : window_(window), bytes_(window.area(), 0) {}
+    // The set whose byte map over `window` is `bytes` (window.area() entries,
+    // each 0 or 1, the outer ring empty).
+    PixelSet(CellWindow window, std::vector<std::uint8_t> bytes);
     // The set of the given cells (repeats allowed) over the window of their
     // bounding box.
     static PixelSet from_cells(std::span<const Cell> cells);
@@ -106,9 +109,6 @@ class PixelSet {
 
     // Raw access for the stages that sweep the byte map.
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    // Replaces the byte map (same window); `bytes` entries are 0 or 1 with an
-    // empty outer ring.
-    void assign_bytes(std::vector<std::uint8_t> bytes);
 
     // Equal members (the windows may differ).
     bool operator==(const PixelSet& other) const { return count_ == other.count_ && cells() == other.cells(); }
@@ -122,16 +122,6 @@ class PixelSet {
     std::vector<std::uint8_t> bytes_;
     std::size_t count_ = 0;
 };
-
-// The members among the eight neighbours of `cell`, in kNeighborOffsets
-// order (neighbours with a negative coordinate do not exist). Its length is
-// the cell's neighbour count in the set.
-std::vector<Cell> neighbors_in_set(Cell cell, const PixelSet& set);
-
-// Eight flags in kNeighborOffsets order: 1 when that neighbour lies in the
-// grid of `height` rows and `width` columns and belongs to the set.
-std::array<std::uint8_t, 8> neighbor_occupancy(Cell cell, const PixelSet& set, std::uint64_t height,
-                                               std::uint64_t width);
 
 // The neighbourhood of a member as an 8-bit code: bit i is set when the
 // neighbour in direction kNeighborOffsets[i] belongs to the set. `index` is

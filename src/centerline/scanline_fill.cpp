@@ -103,7 +103,8 @@ void fill_row(std::vector<std::uint8_t>& bytes, const CellWindow& window, std::i
     }
 }
 
-// The set of the painted map, over its members' bounding box plus one cell.
+// The set of the painted map, over its members' bounding box plus one cell
+// when that saves a good part of the map.
 PixelSet crop_to_members(const CellWindow& window, std::vector<std::uint8_t> bytes) {
     std::size_t first_row = window.rows, last_row = 0, first_col = window.cols, last_col = 0;
     for (std::size_t r = 0; r < window.rows; ++r) {
@@ -122,10 +123,10 @@ PixelSet crop_to_members(const CellWindow& window, std::vector<std::uint8_t> byt
     const Cell low = window.cell_at(first_row * window.cols + first_col);
     const Cell high = window.cell_at(last_row * window.cols + last_col);
     const CellWindow cropped = CellWindow::around(low.row, high.row, low.col, high.col);
-    if (cropped.rows == window.rows && cropped.cols == window.cols) {
-        PixelSet set(window);
-        set.assign_bytes(std::move(bytes));
-        return set;
+    // The window of the edges is at most a few cells wider than the filled
+    // box; copying a large map to save that is not worth it.
+    if (cropped.area() > window.area() / 4 * 3) {
+        return PixelSet(window, std::move(bytes));
     }
     std::vector<std::uint8_t> inner(cropped.area(), 0);
     for (std::size_t r = 1; r + 1 < cropped.rows; ++r) {
@@ -133,9 +134,7 @@ PixelSet crop_to_members(const CellWindow& window, std::vector<std::uint8_t> byt
         std::memcpy(inner.data() + r * cropped.cols + 1, bytes.data() + window.index(row, cropped.col0 + 1),
                     cropped.cols - 2);
     }
-    PixelSet set(cropped);
-    set.assign_bytes(std::move(inner));
-    return set;
+    return PixelSet(cropped, std::move(inner));
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ inline constexpr std::uint64_t kMaxFillCrossings = std::uint64_t{1} << 26;
 // from the left, and a pair (a, b) fills the cells whose centre c + 0.5 lies
 // in [a, b], within the grid. A crossing without a partner is ignored.
 //
-// The result's window is the filled cells' bounding box plus one cell, so
-// later stages never sweep the empty padding. Fails with "Outline is too
+// The result's window is the filled cells' bounding box plus one cell (or
+// plus the few cells of slack the edges' box adds on large masks), so later
+// stages never sweep the empty padding. Fails with "Outline is too
 // complex to fill: more than 67108864 edge crossings" when the rows that the
 // edges span add up beyond kMaxFillCrossings (checked before filling).
 Result<PixelSet> fill_subpaths_even_odd(const std::vector<Polyline>& subpaths, std::uint64_t width,

@@ -1,22 +1,25 @@
 #include "centerline/skeleton_components.h"
 
-#include <algorithm>
-#include <bit>
 
 namespace krelo::centerline {
 
 std::vector<Component> skeleton_components(const PixelSet& set) {
     std::vector<std::uint8_t> scratch(set.window().area(), 0);
-    const std::vector<Cell> members = set.cells();
-    return skeleton_components(set, members, scratch);
+    std::vector<Component> components;
+    for_each_component(set, set.cells(), scratch, [&](std::span<const std::size_t> positions) {
+        Component component;
+        component.reserve(positions.size());
+        for (std::size_t index : positions) component.push_back(set.window().cell_at(index));
+        components.push_back(std::move(component));
+    });
+    return components;
 }
 
-std::vector<Component> skeleton_components(const PixelSet& set, std::span<const Cell> members,
-                                           std::vector<std::uint8_t>& scratch) {
+void for_each_component(const PixelSet& set, std::span<const Cell> members, std::vector<std::uint8_t>& scratch,
+                        const std::function<void(std::span<const std::size_t>)>& visit) {
     const CellWindow& window = set.window();
     const std::vector<std::uint8_t>& bytes = set.bytes();
     const auto steps = neighbor_steps(window.cols);
-    std::vector<Component> components;
     std::vector<std::size_t> queue;
     std::vector<std::size_t> found;
     for (const Cell& seed : members) {
@@ -33,38 +36,10 @@ std::vector<Component> skeleton_components(const PixelSet& set, std::span<const 
                 queue.push_back(next);
             }
         }
-        Component component;
-        component.reserve(queue.size());
-        for (std::size_t index : queue) component.push_back(window.cell_at(index));
-        components.push_back(std::move(component));
+        visit(queue);
         found.insert(found.end(), queue.begin(), queue.end());
     }
     for (std::size_t index : found) scratch[index] = 0;
-    return components;
-}
-
-int neighbor_count(Cell cell, const PixelSet& set) {
-    const CellWindow& window = set.window();
-    return std::popcount(neighbor_code(set.bytes().data(),
-                                       window.index(static_cast<std::int64_t>(cell.row), static_cast<std::int64_t>(cell.col)),
-                                       window.cols));
-}
-
-std::vector<Cell> skeleton_endpoints(const PixelSet& set) {
-    std::vector<Cell> out;
-    for (const Cell& cell : set.cells()) {
-        if (neighbor_count(cell, set) <= 1) out.push_back(cell);
-    }
-    return out;
-}
-
-std::vector<Cell> component_endpoints(const Component& component, const PixelSet& set) {
-    std::vector<Cell> out;
-    for (const Cell& cell : component) {
-        if (neighbor_count(cell, set) <= 1) out.push_back(cell);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 }  // namespace krelo::centerline

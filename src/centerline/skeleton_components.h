@@ -1,8 +1,9 @@
 #pragma once
-// Splitting a set of cells into 8-connected components, and its endpoints:
-// the set operations that gap bridging and chain extraction share.
+// Splitting a set of cells into 8-connected components: the flood that gap
+// bridging and chain extraction share.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,22 +20,13 @@ using Component = std::vector<Cell>;
 // The components of the set, ordered by their smallest cells.
 std::vector<Component> skeleton_components(const PixelSet& set);
 
-// The components of the set whose members, in row-major order, are
-// `members`, using `scratch` (a map of the set's window, all zeros, left
-// all zeros) to mark the cells already found. For callers that keep the
-// member list and map between calls.
-std::vector<Component> skeleton_components(const PixelSet& set, std::span<const Cell> members,
-                                           std::vector<std::uint8_t>& scratch);
-
-// The members with at most one neighbour in the set, row-major.
-std::vector<Cell> skeleton_endpoints(const PixelSet& set);
-
-// The endpoints of one component of `set` (a member's neighbour count is the
-// same in its component and in the set), row-major. A single cell is its
-// own endpoint; a closed loop has none.
-std::vector<Cell> component_endpoints(const Component& component, const PixelSet& set);
-
-// The number of a member's neighbours in the set.
-int neighbor_count(Cell cell, const PixelSet& set);
+// The same flood for callers that work on byte-map positions and keep their
+// own member list and marks between calls: calls `visit` once per component,
+// ordered by smallest cell, with the positions of its cells in the set's
+// byte map, in flood order. `members` are the set's cells in row-major
+// order; `scratch` is a map of the set's window, all zeros, and is left all
+// zeros.
+void for_each_component(const PixelSet& set, std::span<const Cell> members, std::vector<std::uint8_t>& scratch,
+                        const std::function<void(std::span<const std::size_t>)>& visit);
 
 }  // namespace krelo::centerline

@@ -63,10 +63,12 @@ class Thinner {
     Thinner(const PixelSet& mask, std::uint64_t height, std::uint64_t width)
         : window_(mask.window()), map_(mask.bytes()), rows_(inner_range(window_.row0, window_.rows, height)),
           cols_(inner_range(window_.col0, window_.cols, width)) {
+        // A list never holds a cell twice, so room for every member spares
+        // copying the lists as they grow; only the part used is ever touched.
+        for (auto& list : queue_) list.reserve(mask.size());
+        marked_.reserve(mask.size());
         for (std::size_t i = 0; i < map_.size(); ++i) {
-            if (map_[i] == 0) continue;
-            const int count = std::popcount(neighbor_code_of(i));
-            if (count >= 2 && count <= 6) queue(i);
+            if (map_[i] != 0 && may_start(i)) queue(i);
         }
     }
 
@@ -77,9 +79,7 @@ class Thinner {
             if (!first && !second) break;
         }
         for (std::uint8_t& byte : map_) byte &= kMember;
-        PixelSet skeleton(window_);
-        skeleton.assign_bytes(std::move(map_));
-        return skeleton;
+        return PixelSet(window_, std::move(map_));
     }
 
   private:
@@ -89,6 +89,13 @@ class Thinner {
     InnerRange cols_;
     std::array<std::vector<std::uint32_t>, 2> queue_;
     std::vector<std::uint32_t> marked_;
+
+    // A member that the first sub-iterations may remove: 2 to 6 neighbours
+    // (the others need a neighbour removed first).
+    bool may_start(std::size_t index) const {
+        const int count = std::popcount(neighbor_code_of(index));
+        return count >= 2 && count <= 6;
+    }
 
     void queue(std::size_t index) {
         for (int k = 0; k < 2; ++k) {

@@ -26,16 +26,26 @@ std::optional<std::string> vtracer_option_fault(const VTracerOptionsCore& o) {
     return std::nullopt;
 }
 
-void append_key(std::string& out, std::string_view key) {
-    out += out.size() == 1 ? "\"" : ",\"";
-    out += key;
-    out += "\":";
-}
+// Writes the members of one compact JSON object in the order given.
+class ObjectWriter {
+  public:
+    void member(std::string_view key, const std::string& text) { json::append_string(open(key), text); }
+    void member(std::string_view key, std::uint64_t value) {
+        char digits[24];
+        open(key).append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    void member(std::string_view key, double value) { json::append_number(open(key), value); }
+    std::string close() && { return std::move(out_) + '}'; }
 
-void append_unsigned(std::string& out, std::uint64_t value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
+  private:
+    std::string& open(std::string_view key) {
+        out_ += out_.size() == 1 ? "\"" : ",\"";
+        out_ += key;
+        out_ += "\":";
+        return out_;
+    }
+    std::string out_ = "{";
+};
 
 }  // namespace
 
@@ -73,31 +83,19 @@ Result<VTracerOptionsCore> parse_vtracer_options_json(std::optional<std::string_
 }
 
 std::string write_vtracer_options_json(const VTracerOptionsCore& o) {
-    std::string out = "{";
-    append_key(out, "color_mode");
-    json::append_string(out, o.color_mode);
-    append_key(out, "hierarchical");
-    json::append_string(out, o.hierarchical);
-    append_key(out, "color_precision");
-    append_unsigned(out, o.color_precision);
-    append_key(out, "gradient_step");
-    append_unsigned(out, o.gradient_step);
-    append_key(out, "filter_speckle");
-    append_unsigned(out, o.filter_speckle);
-    append_key(out, "curve_mode");
-    json::append_string(out, o.curve_mode);
-    append_key(out, "corner_threshold");
-    append_unsigned(out, o.corner_threshold);
-    append_key(out, "segment_length");
-    json::append_number(out, o.segment_length);
-    append_key(out, "max_iterations");
-    append_unsigned(out, o.max_iterations);
-    append_key(out, "splice_threshold");
-    append_unsigned(out, o.splice_threshold);
-    append_key(out, "path_precision");
-    append_unsigned(out, o.path_precision);
-    out += '}';
-    return out;
+    ObjectWriter out;
+    out.member("color_mode", o.color_mode);
+    out.member("hierarchical", o.hierarchical);
+    out.member("color_precision", o.color_precision);
+    out.member("gradient_step", o.gradient_step);
+    out.member("filter_speckle", o.filter_speckle);
+    out.member("curve_mode", o.curve_mode);
+    out.member("corner_threshold", o.corner_threshold);
+    out.member("segment_length", o.segment_length);
+    out.member("max_iterations", o.max_iterations);
+    out.member("splice_threshold", o.splice_threshold);
+    out.member("path_precision", o.path_precision);
+    return std::move(out).close();
 }
 
 TraceOptionsCore vtracer_to_trace_options(const VTracerOptionsCore& o) {

@@ -81,3 +81,8 @@ def test_argument_conversion():
         _krelo.centerline_path_data_json(BAR, {})
     with pytest.raises(TypeError):
         _krelo.centerline_svg_text(b"<svg/>", None)
+
+
+def test_center_command_through_cli_run():
+    assert _krelo.cli_run(["c", "--path", BAR, "--emit", "d"]) == (0, "M94.75 4.75 L5.25 4.75", "")
+    assert _krelo.cli_run(("center",)) == (1, "", "Provide exactly one of --path or --input")

@@ -16,6 +16,8 @@ import _krelo
 svgelements = pytest.importorskip("svgelements")
 svg_path = pytest.importorskip("svg.path")
 
+from svgelements_oracle import svgelements_length_and_box  # noqa: E402 (needs svgelements)
+
 
 def rnd_point(r, spread=100.0):
     return (r.uniform(-spread, spread), r.uniform(-spread, spread))
@@ -120,17 +122,7 @@ def test_icon_drawings_agree_with_svgelements():
     assert len(sample) >= 10
     for path in sample:
         report = json.loads(_krelo.svg_metrics_json(path, None, 1e-9))
-        length, box = 0.0, None
-        for element in svgelements.SVG.parse(path).elements():
-            if isinstance(element, svgelements.Shape) and not isinstance(element, svgelements.SVG):
-                shape = svgelements.Path(element)
-                if len(shape) == 0:
-                    continue
-                length += shape.length(error=1e-12)
-                b = shape.bbox()
-                if b is not None:
-                    box = b if box is None else (min(box[0], b[0]), min(box[1], b[1]),
-                                                 max(box[2], b[2]), max(box[3], b[3]))
+        length, box = svgelements_length_and_box(path, 1e-12)
         # Arcs are measured along their cubic approximation, and shapes and
         # transformed paths are written with 4 decimals before they are
         # measured.

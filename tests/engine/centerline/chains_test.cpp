@@ -25,7 +25,22 @@ std::vector<Cell> concat(std::vector<Cell> a, const std::vector<Cell>& b) {
     return a;
 }
 
-TEST(SkeletonComponents, OrderAndEndpoints) {
+// The members of `component` with at most one neighbour in the set, row-major.
+std::vector<Cell> component_endpoints(const Component& component, const PixelSet& set) {
+    std::vector<Cell> out;
+    for (const Cell& cell : component) {
+        int neighbours = 0;
+        for (const NeighborOffset& o : kNeighborOffsets) {
+            neighbours += set.contains({cell.row + static_cast<std::uint64_t>(static_cast<std::int64_t>(o.drow)),
+                                        cell.col + static_cast<std::uint64_t>(static_cast<std::int64_t>(o.dcol))});
+        }
+        if (neighbours <= 1) out.push_back(cell);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SkeletonComponents, OrderOfComponentsAndCells) {
     const PixelSet set = PixelSet::from_cells(concat(block(5, 5, 2, 4), {{1, 9}, {2, 8}, {6, 1}, {3, 3}}));
     const auto components = skeleton_components(set);
     ASSERT_EQ(components.size(), 3u);
@@ -33,8 +48,6 @@ TEST(SkeletonComponents, OrderAndEndpoints) {
     EXPECT_EQ(components[1], (Component{{3, 3}}));
     // Flooded from the smallest cell in neighbour order: E before SW.
     EXPECT_EQ(components[2], (Component{{5, 2}, {5, 3}, {6, 1}, {5, 4}}));
-    EXPECT_EQ(skeleton_endpoints(set), (std::vector<Cell>{{1, 9}, {2, 8}, {3, 3}, {5, 4}, {6, 1}}));
-    EXPECT_EQ(component_endpoints(components[2], set), (std::vector<Cell>{{5, 4}, {6, 1}}));
 }
 
 std::vector<Cell> bridged(const std::vector<Cell>& cells, double gap, std::uint64_t size = 40) {

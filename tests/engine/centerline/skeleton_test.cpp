@@ -126,7 +126,8 @@ TEST(Thinning, WorkListMatchesFullSweeps) {
 }
 
 std::vector<double> distances_of(const std::vector<Cell>& mask, std::uint64_t height, std::uint64_t width) {
-    const DistanceMap map = distance_transform(PixelSet::from_cells(mask), height, width);
+    const PixelSet set = PixelSet::from_cells(mask);
+    const DistanceMap map = distance_transform(set, height, width, set);
     std::vector<double> out;
     for (const Cell& c : mask) out.push_back(map.at(c).value_or(-1.0));
     return out;
@@ -137,14 +138,20 @@ TEST(DistanceMap, HandCheckedValues) {
     EXPECT_EQ(distances_of(block(5, 5, 2, 8), 20, 20), std::vector<double>(7, 1.0));
     // A bar five cells high: 1, 2, 3, 2, 1 down the middle column.
     const auto bar = block(2, 6, 2, 12);
-    const DistanceMap map = distance_transform(PixelSet::from_cells(bar), 20, 20);
+    const PixelSet bar_set = PixelSet::from_cells(bar);
+    const DistanceMap map = distance_transform(bar_set, 20, 20, bar_set);
     std::vector<double> middle;
     for (std::uint64_t r = 2; r <= 6; ++r) middle.push_back(*map.at({r, 7}));
     EXPECT_EQ(middle, (std::vector<double>{1, 2, 3, 2, 1}));
     // Only diagonal neighbours outside: sqrt(2).
     std::vector<Cell> plus_hole = block(2, 6, 2, 6);
     std::erase(plus_hole, Cell{3, 3});
-    EXPECT_EQ(*distance_transform(PixelSet::from_cells(plus_hole), 20, 20).at({4, 4}), 1.4142135623730951);
+    const PixelSet holed = PixelSet::from_cells(plus_hole);
+    EXPECT_EQ(*distance_transform(holed, 20, 20, holed).at({4, 4}), 1.4142135623730951);
+    // Only the cells asked for.
+    const DistanceMap middle_row = distance_transform(bar_set, 20, 20, PixelSet::from_cells(block(4, 4, 2, 12)));
+    EXPECT_EQ(middle_row.at({4, 7}), 3.0);
+    EXPECT_FALSE(middle_row.at({5, 7}));
     // No entry outside the mask.
     EXPECT_FALSE(map.at({0, 0}));
     EXPECT_FALSE(map.at({1, 7}));
@@ -195,11 +202,9 @@ TEST(StrokeWidth, FromTextOrSkeleton) {
     // Skeleton distances 1, 1, 2, 2, 2, 3, 3, 3, 3, 9 at scale 1: index 4, width 4.
     const PixelSet skeleton_cells = PixelSet::from_cells(block(10, 10, 1, 10));
     std::vector<double> wanted = {1, 1, 2, 2, 2, 3, 3, 3, 3, 9};
-    // Build a distance map holding exactly those values under the skeleton.
-    CellWindow window = skeleton_cells.window();
-    std::vector<double> values(window.area(), 0.0);
-    for (std::size_t i = 0; i < 10; ++i) values[window.index(10, static_cast<std::int64_t>(i) + 1)] = wanted[9 - i];
-    const DistanceMap distances(window, values);
+    // A distance map holding exactly those values under the skeleton.
+    std::vector<double> values(wanted.rbegin(), wanted.rend());
+    const DistanceMap distances(block(10, 10, 1, 10), values);
     struct Case {
         std::string text;
         double scale;
@@ -227,7 +232,7 @@ TEST(StrokeWidth, FromTextOrSkeleton) {
         ASSERT_FALSE(width) << text;
         EXPECT_EQ(width.error().message, message) << text;
     }
-    auto none = resolve_stroke_width("auto", skeleton_cells, DistanceMap(CellWindow{}, {}), 1);
+    auto none = resolve_stroke_width("auto", skeleton_cells, DistanceMap(), 1);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "Could not estimate stroke width from skeleton distances");
 }
@@ -237,11 +242,9 @@ TEST(StrokeWidth, BandIndexForSmallCounts) {
     for (const auto& [n, index] : std::vector<std::pair<std::uint64_t, std::uint64_t>>{
              {1, 0}, {2, 0}, {3, 1}, {10, 4}, {20, 10}}) {
         const PixelSet skeleton = PixelSet::from_cells(block(5, 5, 1, n));
-        std::vector<double> values(skeleton.window().area(), 0.0);
-        for (std::uint64_t i = 0; i < n; ++i) {
-            values[skeleton.window().index(5, static_cast<std::int64_t>(i) + 1)] = static_cast<double>(i + 1);
-        }
-        auto width = resolve_stroke_width("auto", skeleton, DistanceMap(skeleton.window(), values), 1);
+        std::vector<double> values;
+        for (std::uint64_t i = 0; i < n; ++i) values.push_back(static_cast<double>(i + 1));
+        auto width = resolve_stroke_width("auto", skeleton, DistanceMap(skeleton.cells(), values), 1);
         ASSERT_TRUE(width);
         EXPECT_EQ(*width, 2.0 * static_cast<double>(index + 1)) << n;
     }

@@ -8,6 +8,7 @@
 #include "cli/help_texts.h"
 #include "cli/run_cli.h"
 #include "cli_test_support.h"
+#include "optimizer/fixed_runs.h"
 
 namespace krelo::cli {
 namespace {
@@ -106,6 +107,56 @@ TEST_F(DocumentCommands, FirstRunAndErrorForm) {
                                    result.stderr_text.starts_with(lead + "XML parse error: ");
         EXPECT_TRUE(parse_message) << result.stderr_text;
     }
+}
+
+// Each flag set gives exactly the chain of fixed runs its plan names, each
+// run on the text of the one before, with the precision handed on.
+TEST_F(DocumentCommands, ConvertChainsTheFixedRuns) {
+    using optimizer::Precision;
+    const std::string svg =
+        R"~(<svg xmlns="http://www.w3.org/2000/svg"><!-- note --><style>.a{fill:red}</style>)~"
+        R"~(<script>alert(1)</script><g transform="translate(1.23456 2)"><g><rect class="a" x="1" y="1" )~"
+        R"~(width="3" height="4"/><circle cx="5" cy="5" r="2" onclick="x()"/></g></g><metadata/></svg>)~";
+    write_file(path("in.svg"), svg);
+    // The text each run gives, as the engine gives it.
+    auto text = [](const Result<std::string>& r) { return r ? *r : "error: " + r.error().message; };
+    auto sanitize = [&](const std::string& t, Precision p) {
+        return text(optimizer::sanitize_svg_text(t, p, false, true, false, false));
+    };
+    auto inline_styles = [&](const std::string& t, Precision p) {
+        return text(optimizer::inline_styles_svg_text(t, p, true));
+    };
+    auto plain = [&](const std::string& t, Precision p) { return text(optimizer::run_plain_svg_preset(t, p)); };
+    auto shapes = [&](const std::string& t, Precision p) { return text(optimizer::run_convert_shapes_preset(t, p)); };
+    auto flatten = [&](const std::string& t, Precision p, bool tr, bool gr, bool sh, bool pl) {
+        return text(optimizer::flatten_svg_text(t, p, tr, gr, sh, pl));
+    };
+    const Precision none;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, shapes(svg, none)},
+        {{"--shapes-to-paths", "--precision", "1"}, shapes(svg, 1)},
+        {{"--to-plain"}, plain(svg, none)},
+        {{"--flatten-transforms"}, flatten(svg, none, true, false, false, false)},
+        {{"--flatten-groups"}, flatten(svg, none, false, true, false, false)},
+        {{"--to-plain", "--shapes-to-paths"}, flatten(svg, none, false, false, true, true)},
+        {{"--inline-styles"}, flatten(inline_styles(svg, none), none, false, false, false, false)},
+        {{"--sanitize"}, flatten(sanitize(svg, none), none, false, false, false, false)},
+        {{"--sanitize", "--to-plain"}, plain(sanitize(svg, none), none)},
+        {{"--all", "--precision", "2"}, flatten(inline_styles(sanitize(svg, 2), 2), 2, true, true, true, true)},
+    };
+    for (const auto& [flags, expected] : cases) {
+        ASSERT_FALSE(expected.starts_with("error: ")) << expected;
+        std::vector<std::string> words = {"convert", "-i", path("in.svg")};
+        words.insert(words.end(), flags.begin(), flags.end());
+        const CliResult result = run_cli(words);
+        SCOPED_TRACE(flags.empty() ? "no flag" : flags[0]);
+        EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+        EXPECT_EQ(result.stdout_text, expected);
+    }
+    // The runs differ on this document, so the cases above tell them apart.
+    EXPECT_NE(shapes(svg, none), plain(svg, none));
+    EXPECT_NE(flatten(svg, none, true, false, false, false), flatten(svg, none, false, true, false, false));
+    EXPECT_NE(flatten(sanitize(svg, none), none, false, false, false, false), shapes(sanitize(svg, none), none));
 }
 
 TEST_F(DocumentCommands, ViewboxSteps) {

@@ -230,6 +230,13 @@ TEST(PngReader, FileErrorsAreTheSystemsMessage) {
     image = read_png(std::string("a\0b.png", 7));
     ASSERT_FALSE(image);
     EXPECT_EQ(image.error().message, "file name contains a NUL character");
+    image = read_png("/tmp");
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.error().message, "Is a directory");
+    // A device or pipe is refused before any byte is read: /dev/zero would never end.
+    image = read_png("/dev/zero");
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.error().message, "not a regular file");
 }
 
 }  // namespace
