@@ -4,8 +4,9 @@ a pass that rescans: 1,000 nested empty groups repeated 100 times, 100,000
 sibling elements, and one element with 50,000 attributes.
 
 Each plugin of the two families runs alone (preset "none") on each document;
-the figure is the best of a few calls, with parsing and writing (the same
-document through an empty plugin list) shown apart. Every pass is linear,
+the figure is the best of a few calls in CPU seconds of this process (so
+that other work on a shared machine counts less), with parsing and writing
+(the same document through an empty plugin list) shown apart. Every pass is linear,
 so each must finish well under a second. Run through bench/run.sh, which
 builds the module.
 """
@@ -18,7 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build")))
 import _krelo  # noqa: E402
 
-REPEATS = 3
+REPEATS = 5
 LIMIT_SECONDS = 1.0
 
 PLUGINS = [
@@ -55,7 +56,7 @@ def siblings():
 
 
 def many_attributes():
-    names = ["fill", "stroke", "data-k", "onk", "x-k", "k-opacity", "xlinkk", "enable-background-k"]
+    names = ["fillk", "strokek", "data-k", "onk", "x-k", "ak-opacity", "xlinkk", "enable-background-k"]
     attrs = " ".join(f'{names[i % len(names)].replace("k", str(i))}=" v{i} "' for i in range(50_000))
     style = ";".join(f"p{i}:white" for i in range(200))
     return f'<svg xmlns="http://www.w3.org/2000/svg"><rect {attrs} style="{style}"/></svg>'
@@ -65,9 +66,9 @@ def best_time(svg, plugins):
     options = json.dumps({"preset": "none", "plugins": plugins})
     best = None
     for _ in range(REPEATS):
-        start = time.perf_counter()
+        start = time.process_time()
         _krelo.optimize_svg(svg, options)
-        elapsed = time.perf_counter() - start
+        elapsed = time.process_time() - start
         best = elapsed if best is None else min(best, elapsed)
     return best
 

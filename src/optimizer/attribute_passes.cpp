@@ -70,8 +70,6 @@ std::string collapse_white_space(std::string_view value) {
 
 // ---- colours ------------------------------------------------------------------
 
-bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // "#rrggbb" in lower case, as "#rgb" when each pair repeats one digit.
 std::string shortest_hex(std::string_view six_digits) {
     const std::string d = ascii_lower(six_digits);
@@ -92,21 +90,6 @@ std::optional<int> read_channel(std::string_view token, bool percentage) {
     return static_cast<int>(std::clamp(value, 0.0, 255.0));
 }
 
-bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// The pieces of `text` between runs of CSS blanks.
-std::vector<std::string_view> split_blanks(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && is_css_blank(text[at])) ++at;
-        const std::size_t start = at;
-        while (at < text.size() && !is_css_blank(text[at])) ++at;
-        if (at > start) pieces.push_back(text.substr(start, at - start));
-    }
-    return pieces;
-}
-
 // The three channels of the inside of "rgb(...)": three numbers or three
 // percentages separated by commas, or three of either separated by blanks.
 // None for every other form, alpha included ("/ a" or a fourth value), so
@@ -117,12 +100,12 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
     if (inside.find(',') != std::string_view::npos) {
         uniform = true;
         for (std::string_view piece : svg::split_css_outside_nesting(inside, ',')) {
-            std::vector<std::string_view> words = split_blanks(piece);
+            std::vector<std::string_view> words = svg::split_at_css_blanks(piece);
             if (words.size() != 1) return std::nullopt;
             tokens.push_back(words[0]);
         }
     } else {
-        tokens = split_blanks(inside);
+        tokens = svg::split_at_css_blanks(inside);
     }
     if (tokens.size() != 3) return std::nullopt;
     std::array<int, 3> channels{};
@@ -298,7 +281,7 @@ std::string minify_color_value(std::string_view value) {
     if (value == "white") return "#fff";
     if (value == "black") return "#000";
     const std::string_view t = trim_white_space(value);
-    if (t.size() == 7 && t[0] == '#' && std::all_of(t.begin() + 1, t.end(), is_hex_digit)) {
+    if (t.size() == 7 && t[0] == '#' && std::all_of(t.begin() + 1, t.end(), is_ascii_hex_digit)) {
         return shortest_hex(t.substr(1));
     }
     if (t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb(") && t.back() == ')') {
@@ -446,8 +429,13 @@ void remove_named_attributes_pass(PassContext& context) {
 }
 
 void sort_attrs_pass(PassContext& context) {
-    for_each_element(context.root,
-                     [](XmlElement& element) { std::stable_sort(element.attributes.begin(), element.attributes.end(), attribute_name_less); });
+    for_each_element(context.root, [](XmlElement& element) {
+        svg::XmlAttributes& attributes = element.attributes;
+        // Most elements are in order already; a stable sort would still allocate.
+        if (!std::is_sorted(attributes.begin(), attributes.end(), attribute_name_less)) {
+            std::stable_sort(attributes.begin(), attributes.end(), attribute_name_less);
+        }
+    });
 }
 
 void remove_editor_attributes(XmlElement& root) {

@@ -168,23 +168,6 @@ struct SelectorIndex {
     }
 };
 
-bool is_ascii_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// The class names of a class attribute, split at ASCII white space as CSS
-// reads them.
-std::vector<std::string_view> class_list(std::string_view value) {
-    std::vector<std::string_view> names;
-    std::size_t at = 0;
-    while (at < value.size()) {
-        while (at < value.size() && is_ascii_blank(value[at])) ++at;
-        std::size_t end = at;
-        while (end < value.size() && !is_ascii_blank(value[end])) ++end;
-        if (end > at) names.push_back(value.substr(at, end - at));
-        at = end;
-    }
-    return names;
-}
-
 bool matches(const SimpleSelector& s, std::string_view name, const std::vector<std::string_view>& classes,
              std::optional<std::string_view> id) {
     if (!s.type.empty() && s.type != "*" && s.type != name) return false;
@@ -236,7 +219,8 @@ void apply_style_rules(XmlElement& root, const SheetRules& rules) {
         if (is_style_element(element)) return WalkAction::SkipChildren;
         const std::string_view name = svg::local_name(element.name);
         const std::string_view class_value = svg::get_attr_local(element, "class").value_or("");
-        const std::vector<std::string_view> classes = class_list(class_value);
+        // The class names, split at white space as CSS reads them.
+        const std::vector<std::string_view> classes = svg::split_at_css_blanks(class_value);
         const std::optional<std::string_view> id = svg::get_attr_local(element, "id");
         MatchedRules matched_here;
         const MatchedRules* matched = &matched_here;

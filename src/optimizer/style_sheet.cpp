@@ -45,7 +45,7 @@ std::size_t skip_opaque(std::string_view text, std::size_t at) {
     return at;
 }
 
-bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+using svg::is_css_blank;
 
 // Skips blanks, comments and the "<!--" / "-->" markers a sheet may carry
 // between its items.
@@ -138,29 +138,6 @@ std::size_t identifier_length(std::string_view text) {
     return i;
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Appends the code point as UTF-8 (U+FFFD for zero, surrogates and values
-// beyond Unicode, as CSS reads them).
-void append_code_point(std::string& out, unsigned long cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Reads the name of a "#name" token starting at `at` (after "#"): name bytes
 // and escapes. Returns the offset after it; `name` receives it unescaped.
 std::size_t read_hash_name(std::string_view text, std::size_t at, std::string& name) {
@@ -168,21 +145,7 @@ std::size_t read_hash_name(std::string_view text, std::size_t at, std::string& n
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
-            ++i;
-            if (is_hex_digit(text[i])) {
-                unsigned long cp = 0;
-                std::size_t digits = 0;
-                while (i < text.size() && digits < 6 && is_hex_digit(text[i])) {
-                    const char h = text[i];
-                    cp = cp * 16 + static_cast<unsigned long>(h <= '9' ? h - '0' : ascii_lower(h) - 'a' + 10);
-                    ++i;
-                    ++digits;
-                }
-                if (i < text.size() && is_css_blank(text[i])) ++i;
-                append_code_point(name, cp);
-            } else {
-                name += text[i++];
-            }
+            i = svg::decode_css_escape(text, i + 1, name);
         } else if (is_name_char(c)) {
             name += static_cast<char>(c);
             ++i;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/ascii.h"
-#include "base/decimal.h"
 #include "base/white_space.h"
 
 namespace krelo::svg {
@@ -45,33 +44,26 @@ std::string_view strip_quotes(std::string_view text) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int hex_value(char c) { return is_ascii_digit(c) ? c - '0' : ascii_lower(c) - 'a' + 10; }
-
 // A browser drops these anywhere in a URL ("java\tscript:" is "javascript:").
 bool is_url_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
-// Decodes the CSS escape that starts with the backslash at `at` into `out`
-// and returns the position after it. A code point outside ASCII becomes one
-// byte 0x80, which matches none of the ASCII words the test looks for.
-std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out) {
-    std::size_t next = at + 1;
-    if (next >= text.size()) return next;  // a lone final backslash
-    if (!is_hex_digit(text[next])) {
-        out += text[next];
-        return next + 1;
+void append_code_point(std::string& out, unsigned long cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    unsigned long code = 0;
-    std::size_t digits = 0;
-    while (next < text.size() && digits < 6 && is_hex_digit(text[next])) {
-        code = code * 16 + static_cast<unsigned long>(hex_value(text[next]));
-        ++next;
-        ++digits;
-    }
-    if (next < text.size() && (text[next] == ' ' || text[next] == '\f')) ++next;  // one blank ends the escape
-    out += code < 0x80 ? static_cast<char>(code) : static_cast<char>(0x80);
-    return next;
 }
 
 // Whitespace by Unicode or a C0 control or space, which a browser trims
@@ -99,7 +91,8 @@ std::string url_as_browser_reads(std::string_view value) {
     }
     for (std::size_t at = 0; at < without_breaks.size();) {
         if (without_breaks[at] == '\\') {
-            at = decode_css_escape(without_breaks, at, decoded);
+            // A final lone backslash stands for nothing.
+            at = at + 1 < without_breaks.size() ? decode_css_escape(without_breaks, at + 1, decoded) : at + 1;
         } else {
             decoded += without_breaks[at++];
         }
@@ -154,6 +147,32 @@ std::string escape_attr_text(std::string_view text) {
         }
     }
     return out;
+}
+
+std::vector<std::string_view> split_at_css_blanks(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && is_css_blank(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !is_css_blank(text[at])) ++at;
+        if (at > start) pieces.push_back(text.substr(start, at - start));
+    }
+    return pieces;
+}
+
+std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out) {
+    if (!is_ascii_hex_digit(text[at])) {
+        out += text[at];
+        return at + 1;
+    }
+    unsigned long code = 0;
+    for (std::size_t digits = 0; at < text.size() && digits < 6 && is_ascii_hex_digit(text[at]); ++digits, ++at) {
+        code = code * 16 + static_cast<unsigned long>(ascii_hex_value(text[at]));
+    }
+    if (at < text.size() && is_css_blank(text[at])) ++at;  // one blank ends the escape
+    append_code_point(out, code);
+    return at;
 }
 
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator) {

@@ -58,6 +58,20 @@ std::string escape_attr_text(std::string_view text);
 // included (n separators give n + 1 pieces).
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
 
+// CSS's white space: space, tab, line feed, carriage return, form feed.
+inline bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The pieces of `text` between runs of CSS white space, none empty (the
+// class names of a class attribute, the channels of "rgb(1 2 3)").
+std::vector<std::string_view> split_at_css_blanks(std::string_view text);
+
+// Decodes the CSS escape whose backslash stands right before `at` (which
+// must be inside `text`) and appends it to `out` as UTF-8: one to six hex
+// digits and one optional CSS blank give that code point (U+FFFD for zero,
+// surrogates and values beyond Unicode); any other character stands for
+// itself. Returns the offset just after the escape.
+std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out);
+
 // Reads "name: value; ..." declarations: pieces between ";" (outside quotes
 // and parentheses, see split_css_outside_nesting) that hold a ":" split at
 // the first one, both sides trimmed of Unicode White_Space (empty

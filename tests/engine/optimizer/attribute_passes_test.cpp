@@ -13,19 +13,7 @@ namespace {
 using testing::none_with;
 using testing::optimize_ok;
 using testing::plugin;
-
-struct Case {
-    const char* name;
-    const char* svg;
-    const char* expected;
-};
-
-void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(entry.name + ": " + c.name);
-        EXPECT_EQ(optimize_ok(c.svg, none_with({entry})), c.expected);
-    }
-}
+using testing::run_cases;
 
 TEST(AttributePasses, CleanupAttrs) {
     run_cases(plugin("cleanupAttrs"),
@@ -158,6 +146,49 @@ TEST(AttributePasses, RemoveEventAttributes) {
     run_cases(plugin("removeEventAttributes"),
               {{"on in any letter case", "<g onclick=\"a\" ONLOAD=\"b\" on=\"c\" opacity=\"1\"><rect oNmouseover=\"d\"/></g>",
                 "<g opacity=\"1\"><rect/></g>"}});
+}
+
+TEST(AttributePasses, RemoveUnsafeLinks) {
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"script URLs in href, src and style",
+                   "<g><a href=\"javascript:x\"/><img src=\" VBScript:x\"/><rect style=\"fill:url(javascript:x)\"/></g>",
+                   "<g><a/><img/><rect/></g>"},
+                  {"other URL-bearing attributes",
+                   "<g><object data=\"javascript:x\"/><form action=\"javascript:x\"/><b formaction=\"javascript:x\"/>"
+                   "<a xml:base=\"javascript:x//\"/></g>",
+                   "<g><object/><form/><b/><a/></g>"},
+                  {"data other than a raster image", "<g><a href=\"data:text/html,x\"/><use href=\"data:image/svg+xml,x\"/>"
+                   "<image href=\"data:image/png;base64,AA\"/></g>",
+                   "<g><a/><use/><image href=\"data:image/png;base64,AA\"/></g>"},
+                  {"links into the document and external links stay",
+                   "<g><use href=\"#a\"/><a href=\"https://x/\"/><rect fill=\"url(#g)\"/></g>",
+                   "<g><use href=\"#a\"/><a href=\"https://x/\"/><rect fill=\"url(#g)\"/></g>"},
+                  {"other attributes are not links", "<g><text title=\"javascript:x\">javascript:x</text></g>",
+                   "<g><text title=\"javascript:x\">javascript:x</text></g>"},
+              });
+    run_cases(plugin("removeUnsafeLinks", R"({"removeExternal":true,"allowDataImages":false})"),
+              {{"external references and data images",
+                "<g><a href=\"https://x/\"/><a href=\"//x\"/><rect style=\"fill:url(HTTP://x)\"/>"
+                "<image href=\"data:image/png;base64,AA\"/><use href=\"#a\"/></g>",
+                "<g><a/><a/><rect/><image/><use href=\"#a\"/></g>"}});
+}
+
+// An animation that sets a link to a script URL runs it as surely as the
+// link itself; one that sets an event attribute runs any value.
+TEST(AttributePasses, RemoveUnsafeLinksInAnimations) {
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"set and animate of href",
+                   "<g><set attributeName=\"href\" to=\"javascript:x\"/>"
+                   "<animate attributeName=\"xlink:href\" values=\"#a;java&#9;script:x\" from=\"#a\"/></g>",
+                   "<g><set attributeName=\"href\"/><animate attributeName=\"xlink:href\" from=\"#a\"/></g>"},
+                  {"an event attribute", "<g><set attributeName=\" onclick\" to=\"x\" begin=\"1s\"/></g>",
+                   "<g><set attributeName=\" onclick\" begin=\"1s\"/></g>"},
+                  {"safe values and other attributes stay",
+                   "<g><set attributeName=\"href\" to=\"#b\"/><animate attributeName=\"fill\" values=\"javascript:x\"/></g>",
+                   "<g><set attributeName=\"href\" to=\"#b\"/><animate attributeName=\"fill\" values=\"javascript:x\"/></g>"},
+              });
 }
 
 TEST(AttributePasses, SmallRemovals) {

@@ -13,19 +13,7 @@ namespace {
 using testing::none_with;
 using testing::optimize_ok;
 using testing::plugin;
-
-struct Case {
-    const char* name;
-    const char* svg;
-    const char* expected;
-};
-
-void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(entry.name + ": " + c.name);
-        EXPECT_EQ(optimize_ok(c.svg, none_with({entry})), c.expected);
-    }
-}
+using testing::run_cases;
 
 TEST(ElementRemoval, ByName) {
     run_cases(plugin("removeTitle"),

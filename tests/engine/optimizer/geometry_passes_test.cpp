@@ -15,23 +15,7 @@ namespace {
 using testing::none_with;
 using testing::optimize_ok;
 using testing::plugin;
-
-struct Case {
-    const char* name;
-    const char* svg;
-    const char* expected;
-};
-
-void run_cases(const OptimizeOptionsCore& options, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(optimize_ok(c.svg, options), c.expected);
-    }
-}
-
-void run_cases(const PluginSpecCore& entry, std::initializer_list<Case> cases) {
-    run_cases(none_with({entry}), cases);
-}
+using testing::run_cases;
 
 OptimizeOptionsCore with_precision(const PluginSpecCore& entry, std::uint64_t precision) {
     OptimizeOptionsCore options = none_with({entry});

@@ -57,4 +57,25 @@ inline std::string optimize_error(std::string_view svg, const OptimizeOptionsCor
     return out ? std::string("<succeeded>") : out.error().message;
 }
 
+// One case of a plugin table: a document and the text the run must write.
+struct PluginCase {
+    const char* name;
+    const char* svg;
+    const char* expected;
+};
+
+// Runs every case with `options`, each traced by its name.
+inline void run_cases(const OptimizeOptionsCore& options, std::initializer_list<PluginCase> cases) {
+    for (const PluginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(optimize_ok(c.svg, options), c.expected);
+    }
+}
+
+// Runs every case with preset "none" and the one entry.
+inline void run_cases(const PluginSpecCore& entry, std::initializer_list<PluginCase> cases) {
+    SCOPED_TRACE(entry.name);
+    run_cases(none_with({entry}), cases);
+}
+
 }  // namespace krelo::optimizer::testing
