@@ -224,14 +224,22 @@ bool is_unsafe_value_list(std::string_view values, bool remove_external, bool al
 // What an animation element sets, read from its attributeName.
 enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
 
+// Names are compared without regard to ASCII case, as everywhere in the
+// sanitizing tests: an HTML page that inlines the document lower-cases them.
+// Every attributeName counts (a page keeps one of them, which one is not
+// ours to guess): the most dangerous target wins.
 AnimatedTarget animated_target(const XmlElement& element) {
-    if (!is_one_of(svg::local_name(element.name), kAnimationElementNames)) return AnimatedTarget::Other;
-    std::optional<std::string_view> name = svg::get_attr_local(element, "attributeName");
-    if (!name) return AnimatedTarget::Other;
-    const std::string_view local = local_of(trim_white_space(*name));
-    if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-    if (is_one_of(local, kUrlAttributes)) return AnimatedTarget::Url;
-    return AnimatedTarget::Other;
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
+        return AnimatedTarget::Other;
+    }
+    AnimatedTarget target = AnimatedTarget::Other;
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(local_of(attribute.name), "attributeName")) continue;
+        const std::string_view local = local_of(trim_white_space(attribute.value));
+        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
+        if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) target = AnimatedTarget::Url;
+    }
+    return target;
 }
 
 // ---- stroke and fill -------------------------------------------------------------------
@@ -242,8 +250,10 @@ constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "str
 
 // What a subtree holds that would read inherited stroke or fill details.
 struct PaintUse {
-    bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
-    bool fill = false;    // sets a fill paint, or is a use
+    // sets a stroke paint, draws markers (scaled by the stroke width), is a
+    // use or an animation
+    bool stroke = false;
+    bool fill = false;  // sets a fill paint, is a use or an animation
 };
 
 // What the element itself holds of the above; `details_read` when it reads
@@ -254,7 +264,10 @@ struct OwnPaintUse {
 };
 
 OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
-    const bool is_use = svg::local_name(element.name) == "use";
+    // An animation may set the paint it sits in, which then reads the
+    // details: it counts as a use.
+    const bool is_use = svg::local_name(element.name) == "use" ||
+                        is_one_of(svg::local_name(element.name), kAnimationElementNames);
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
         markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
@@ -449,11 +462,13 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
         const AnimatedTarget target = animated_target(element);
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view local = local_of(attribute.name);
-            if (is_one_of(local, kUrlAttributes) &&
+            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes) &&
                 svg::is_unsafe_url_value(attribute.value, remove_external, allow_data_images)) {
                 return true;
             }
-            if (target == AnimatedTarget::Other || !is_one_of(local, kAnimationValueAttributes)) return false;
+            if (target == AnimatedTarget::Other || !is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+                return false;
+            }
             // An animated event handler runs whatever value it is given.
             return target == AnimatedTarget::EventHandler ||
                    is_unsafe_value_list(attribute.value, remove_external, allow_data_images);

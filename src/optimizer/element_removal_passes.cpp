@@ -57,11 +57,30 @@ bool has_content(const XmlElement& element) {
     return false;
 }
 
+// True when the element sets a filter, by attribute or declaration: a
+// filter draws over its region (a flood, an image) even for an empty group.
+bool has_filter(const XmlElement& element) {
+    return svg::get_attr_local(element, "filter").has_value() ||
+           svg::parse_style_declarations(svg::get_attr_local(element, "style")).contains("filter");
+}
+
 bool has_element_child(const XmlElement& element) {
     for (const svg::XmlNode& child : element.children) {
         if (svg::is_element(child)) return true;
     }
     return false;
+}
+
+// The text a browser reads as a style sheet: the Text and CDATA children
+// alone. Text inside child elements is not part of it, so that
+// "java<x>y</x>script:" reads as "javascript:".
+std::string sheet_text(const XmlElement& element) {
+    std::string text;
+    for (const svg::XmlNode& child : element.children) {
+        if (const auto* piece = std::get_if<svg::XmlText>(&child)) text += piece->text;
+        if (const auto* piece = std::get_if<svg::XmlCData>(&child)) text += piece->text;
+    }
+    return text;
 }
 
 // ---- scripts ------------------------------------------------------------------
@@ -225,8 +244,10 @@ void remove_elements_by_attr_pass(PassContext& context) {
 
 void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
     remove_below(root, [=](const XmlElement& element) {
-        return name_of(element) == "style" &&
-               svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images);
+        // Any letter case: a page that inlines the document reads STYLE as style.
+        if (!equals_ignoring_ascii_case(name_of(element), "style")) return false;
+        return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
+               svg::is_unsafe_url_value(sheet_text(element), remove_external, allow_data_images);
     });
 }
 
@@ -244,14 +265,16 @@ void remove_editors_ns_data_pass(PassContext& context) {
 
 void remove_empty_containers_pass(PassContext& context) {
     const TextSet referenced = referenced_ids(context.root);
+    const bool sheets_filter = style_sheet_text(context.root).find("filter") != std::string::npos;
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
-        [&context, &referenced](XmlElement& element, const WalkContext& where) {
+        [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {
             if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames)) return WalkAction::Keep;
             // An empty mask hides everything and an empty clip path clips
             // everything away, where a missing one does neither: keep what is
             // referenced.
             if (has_content(element) || has_referenced_id(element, referenced)) return WalkAction::Keep;
+            if (name_of(element) == "g" && (sheets_filter || has_filter(element))) return WalkAction::Keep;
             context.changed = true;
             return WalkAction::Remove;
         });

@@ -53,7 +53,8 @@ void remove_unsafe_styles_walk(svg::XmlElement& root, bool remove_external, bool
 void remove_editors_ns_data_pass(PassContext& context);
 
 // Containers (kContainerElementNames) left without element children and
-// without non-blank text, unless the document refers to them. Works from the
+// without non-blank text, unless the document refers to them or, for a
+// group, a filter draws for it. Works from the
 // leaves up, so nested empty containers go in one run. Repeated pass.
 void remove_empty_containers_pass(PassContext& context);
 

@@ -132,6 +132,12 @@ TEST(ElementRemoval, UnsafeStyleSheets) {
                   {"script in any letter case", "<g><style>a{b:url(JavaScript:x)}</style><style>a{fill:red}</style></g>",
                    "<g><style>a{fill:red}</style></g>"},
               });
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"a style element in any letter case", "<g><STYLE>a{b:url(javascript:x)}</STYLE></g>", "<g/>"},
+                  {"the sheet a browser reads skips text in child elements",
+                   "<g><style>@import 'java<x>y</x>script:x';</style></g>", "<g/>"},
+              });
     run_cases(plugin("removeUnsafeLinks", R"({"removeExternal":true})"),
               {{"external imports", "<g><style>@import url(https://x/a.css);</style></g>", "<g/>"}});
 }
@@ -171,6 +177,18 @@ TEST(ElementRemoval, EmptyContainersThatAreReferenced) {
                   {"by href", "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>",
                    "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>"},
                   {"an unreferenced id does not keep it", "<g><mask id=\"m\"/></g>", "<g/>"},
+              });
+}
+
+// A filter draws over its region (a flood, an image) even for an empty group.
+TEST(ElementRemoval, EmptyGroupsWithAFilter) {
+    run_cases(plugin("removeEmptyContainers"),
+              {
+                  {"by attribute or declaration", "<g><g filter=\"url(#f)\"/><g style=\"filter:url(#f)\"/><g/></g>",
+                   "<g><g filter=\"url(#f)\"/><g style=\"filter:url(#f)\"/></g>"},
+                  {"a style sheet may set one", "<g><style>g{filter:url(#f)}</style><g/></g>",
+                   "<g><style>g{filter:url(#f)}</style><g/></g>"},
+                  {"other containers still go", "<g><mask filter=\"url(#f)\"/></g>", "<g/>"},
               });
 }
 
