@@ -309,6 +309,14 @@ void remove_useless_defs_pass(PassContext& context) {
 }
 
 void collapse_groups_pass(PassContext& context) {
+    // Style sheet rules that may select a group without attributes (by type,
+    // "*", or position), or that count the levels of nesting, would select
+    // other elements once the groups are gone.
+    const DocumentFacts facts = gather_document_facts(context.root, false);
+    if (facts.sheet_type_names.contains("g") || facts.sheet_has_sibling_selectors ||
+        facts.sheet_has_nesting_selectors) {
+        return;
+    }
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context](XmlElement& element, const WalkContext& where) {

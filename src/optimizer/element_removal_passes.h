@@ -65,7 +65,8 @@ void remove_useless_defs_pass(PassContext& context);
 
 // Groups without attributes replaced by their children, innermost first,
 // except where a group is a unit of its parent (a switch chooses among whole
-// children; a clipPath ignores groups). Repeated pass.
+// children; a clipPath ignores groups), and nowhere when a style sheet may
+// select such groups or see nesting. Repeated pass.
 void collapse_groups_pass(PassContext& context);
 
 }  // namespace krelo::optimizer

@@ -243,5 +243,20 @@ TEST(ElementRemoval, CollapseGroupsKeepsUnitsOfTheirParent) {
               });
 }
 
+// Rules that select groups or count nesting would select other elements
+// once the groups are gone; rules that cannot see them leave groups free.
+TEST(ElementRemoval, CollapseGroupsUnderStyleSheets) {
+    const char* kept[] = {
+        "<g><style>g g rect{fill:red}</style><g><g><rect/></g></g></g>",
+        "<g><style>* {opacity:.5}</style><g><rect/></g></g>",
+        "<g><style>svg &gt; rect{fill:red}</style><g><rect/></g></g>",
+        "<g><style>rect:first-child{fill:red}</style><g><rect/></g><rect/></g>",
+        "<g><style>rect + rect{fill:red}</style><g><rect/></g><rect/></g>",
+    };
+    for (const char* svg : kept) EXPECT_EQ(optimize_ok(svg, none_with({plugin("collapseGroups")})), svg);
+    run_cases(plugin("collapseGroups"), {{"class rules", "<g><style>.a rect{fill:red}</style><g><rect/></g></g>",
+                                          "<g><style>.a rect{fill:red}</style><rect/></g>"}});
+}
+
 }  // namespace
 }  // namespace krelo::optimizer
