@@ -8,7 +8,7 @@ the figure is the best of a few calls in CPU seconds of this process (so
 that other work on a shared machine counts less), with parsing and writing
 (the same document through an empty plugin list) shown apart. Every pass is linear,
 so each must finish well under a second. Run through bench/run.sh, which
-builds the module.
+builds the module; "-v" prints the figure of every pass, not only the slowest.
 """
 import json
 import os
@@ -79,6 +79,7 @@ def main():
         ("100,000 sibling elements", siblings()),
         ("one element with 50,000 attributes", many_attributes()),
     ]
+    verbose = "-v" in sys.argv[1:]
     slow = []
     for title, svg in documents:
         base = best_time(svg, [])
@@ -87,6 +88,8 @@ def main():
         for name, params in PLUGINS:
             entry = {"name": name} if params is None else {"name": name, "params": params}
             pass_time = max(best_time(svg, [entry]) - base, 0.0)
+            if verbose:
+                print(f"  {name}: {pass_time * 1000:.0f} ms")
             if pass_time >= worst:
                 worst_name, worst = name, pass_time
             if pass_time >= LIMIT_SECONDS:
