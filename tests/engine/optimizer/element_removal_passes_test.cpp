@@ -119,6 +119,11 @@ TEST(ElementRemoval, ElementsByAttr) {
     run_cases(plugin("removeElementsByAttr", R"({"fill":"red","id":"a"})"),
               {{"every entry must match", "<g><rect fill=\"red\"/><rect fill=\"red\" id=\"a\"/></g>",
                 "<g><rect fill=\"red\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", R"({"a":true,"b":null,"c":[1,"x"],"d":{"k":-0.0}})"),
+              {{"other values by their compact JSON text",
+                "<g><rect a=\"true\" b=\"null\" c='[1,\"x\"]' d='{\"k\":-0.0}'/>"
+                "<rect a=\"true\" b=\"null\" c='[1, \"x\"]' d='{\"k\":-0.0}'/></g>",
+                "<g><rect a=\"true\" b=\"null\" c=\"[1, &quot;x&quot;]\" d=\"{&quot;k&quot;:-0.0}\"/></g>"}});
     run_cases(plugin("removeElementsByAttr", "{}"),
               {{"an empty object removes every element below the root", "<g a=\"1\"><rect/>t<!--c--><g/></g>",
                 "<g a=\"1\">t<!-- c --></g>"}});
