@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/name_lists.h"
@@ -347,6 +348,16 @@ bool opacity_is_full(const XmlElement& element, const ElementStyle& style) {
     return true;
 }
 
+// True when the element itself sets a marker property to something other
+// than "none": joined, its markers would stand at other vertices.
+bool has_own_markers(const XmlElement& element, const ElementStyle& style) {
+    for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
+        auto value = style.value(element, name);
+        if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;
+    }
+    return false;
+}
+
 bool has_element_children(const XmlElement& element) {
     return std::any_of(element.children.begin(), element.children.end(),
                        [](const svg::XmlNode& node) { return svg::is_element(node); });
@@ -422,7 +433,9 @@ class PathMerger {
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
         if (facts().has_markers || facts().sheet_has_sibling_selectors) return false;
         const ElementStyle style(next);
-        if (has_own_effects(next, style, facts()) || !opacity_is_full(next, style)) return false;
+        if (has_own_effects(next, style, facts()) || has_own_markers(next, style) || !opacity_is_full(next, style)) {
+            return false;
+        }
         const PaintState state = paint_state_of(next, style, paint_.parent_state(context, facts()), facts());
         return !state.stroke_may_paint && !state.stroke_may_be_url && !state.fill_may_be_url;
     }

@@ -204,6 +204,8 @@ TEST(MergePaths, JoinsOnlyWhereTheDrawingStaysTheSame) {
          "<g><path mask=\"url(#c)\" d=\"M0 0h1v1z\"/><path mask=\"url(#c)\" d=\"M2 0h1v1z\"/></g>"},
         {"a filter", "<g><path filter=\"url(#c)\" d=\"M0 0h1v1z\"/><path filter=\"url(#c)\" d=\"M2 0h1v1z\"/></g>",
          "<g><path filter=\"url(#c)\" d=\"M0 0h1v1z\"/><path filter=\"url(#c)\" d=\"M2 0h1v1z\"/></g>"},
+        {"own markers without a marker element", "<g><path marker-end=\"url(#m)\" d=\"M0 0h1v1z\"/><path marker-end=\"url(#m)\" d=\"M2 0h1v1z\"/><path style=\"marker:url(#m)\" d=\"M4 0h1\"/><path style=\"marker:url(#m)\" d=\"M6 0h1\"/><path marker-start=\"none\" d=\"M8 0h1\"/><path marker-start=\"none\" d=\"M10 0h1\"/></g>",
+         "<g><path marker-end=\"url(#m)\" d=\"M0 0h1v1z\"/><path marker-end=\"url(#m)\" d=\"M2 0h1v1z\"/><path style=\"marker:url(#m)\" d=\"M4 0h1\"/><path style=\"marker:url(#m)\" d=\"M6 0h1\"/><path marker-start=\"none\" d=\"M8 0h1 M10 0h1\"/></g>"},
         {"markers in the document", "<g><marker id=\"m\"/><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
          "<g><marker id=\"m\"/><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
         {"a gradient fill", "<g fill=\"url(#g)\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
