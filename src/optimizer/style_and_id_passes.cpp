@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
@@ -317,12 +318,51 @@ void for_each_sheet_text(XmlElement& root, Visit&& visit) {
     });
 }
 
-// Every id the document refers to or that a style sheet selects, found in
-// one scan.
+// True for the attributes whose values time an animation ("begin", "end").
+bool is_timing_attribute(std::string_view name) {
+    const std::string_view local = svg::local_name(name);
+    return local == "begin" || local == "end";
+}
+
+// Calls `visit(offset, id)` for each element that a timing value names:
+// every ";"-separated item of the form "id.event" or "id.end+1s" starts with
+// the id (with "\." for a point that belongs to it); `offset` is where the
+// id starts in `value`. Offsets ("2.5s"), clock values and functions such as
+// "wallclock(...)" name no element.
+template <class Visit>
+void for_each_timing_id(std::string_view value, Visit&& visit) {
+    std::size_t item = 0;
+    while (item <= value.size()) {
+        std::size_t end = value.find(';', item);
+        if (end == std::string_view::npos) end = value.size();
+        std::size_t at = item;
+        while (at < end && white_space_length_at(value, at) > 0) at += white_space_length_at(value, at);
+        std::string id;
+        std::size_t i = at;
+        for (; i < end && value[i] != '.'; ++i) {
+            if (value[i] == '\\' && i + 1 < end) ++i;
+            id += value[i];
+        }
+        const bool names_element = i < end && !id.empty() && !is_ascii_digit(id.front()) && id.front() != '+' &&
+                                   id.front() != '-' && id.find_first_of("() \t\r\n") == std::string::npos;
+        if (names_element) visit(at, std::move(id));
+        item = end + 1;
+    }
+}
+
+// Every id the document refers to, that a style sheet selects or that an
+// animation's timing names, found in one scan.
 TextSet ids_in_use(XmlElement& root) {
     TextSet ids = referenced_ids(root);
     for_each_sheet_text(root, [&](std::string& text) {
         for (IdSelector& selector : find_id_selectors(text)) ids.insert(std::move(selector.id));
+    });
+    svg::walk_tree(root, [&ids](XmlElement& element, const WalkContext&) {
+        for (const svg::StringMapEntry& attribute : element.attributes) {
+            if (!is_timing_attribute(attribute.name)) continue;
+            for_each_timing_id(attribute.value, [&ids](std::size_t, std::string id) { ids.insert(std::move(id)); });
+        }
+        return WalkAction::Keep;
     });
     return ids;
 }
@@ -416,6 +456,10 @@ void prefix_ids_pass(PassContext& context) {
             offsets.clear();
             if (svg::attr_local_name_is(attribute.name, "href")) {
                 if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) offsets.push_back(1);
+            } else if (is_timing_attribute(attribute.name)) {
+                for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
+                    if (old_ids.contains(id)) offsets.push_back(at);
+                });
             } else {
                 add_url_offsets(attribute.value, old_ids, offsets);
             }

@@ -179,6 +179,19 @@ TEST(CleanupIds, IdsThatNeedEscapingAreComparedAsParsed) {
     });
 }
 
+// Fault: ids named only by an animation's timing ("a.click") went, and the
+// animation with them.
+TEST(CleanupIds, AnimationTimingKeepsTheIdsItNames) {
+    run_cases(plugin("cleanupIds"), {
+        {"event, syncbase, escaped point; offsets and clocks name nothing",
+         "<g><a id=\"a\"/><a id=\"b\"/><a id=\"c.d\"/><a id=\"2\"/><a id=\"w\"/>"
+         "<set begin=\"a.click; 2.5s\" end=\" b.end+1s;c\\.d.begin;wallclock(w.x)\"/></g>",
+         "<g><a id=\"a\"/><a id=\"b\"/><a id=\"c.d\"/><a/><a/>"
+         "<set begin=\"a.click; 2.5s\" end=\" b.end+1s;c\\.d.begin;wallclock(w.x)\"/></g>"},
+        {"an id alone is no timing", "<g><a id=\"a\"/><set begin=\"a\"/></g>", "<g><a/><set begin=\"a\"/></g>"},
+    });
+}
+
 TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
     run_cases(plugin("prefixIds"), {
         {"href, url() and the id", "<g><a id=\"a\"/><use href=\"#a\"/><g fill=\"url(#a)\"/></g>",
@@ -210,6 +223,10 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
         {"sheet: selector and url(), not a colour",
          "<g><a id=\"a\"/><style>#a{fill:#abc} .b{fill:url(#a)} .a{stroke:#a}</style></g>",
          "<g><a id=\"prefixa\"/><style>#prefixa{fill:#abc} .b{fill:url(#prefixa)} .a{stroke:#a}</style></g>"},
+        {"animation timing", "<g><a id=\"a\"/><set begin=\"a.click;2.5s\" end=\"x.end; a.end-1s\"/></g>",
+         "<g><a id=\"prefixa\"/><set begin=\"prefixa.click;2.5s\" end=\"x.end; prefixa.end-1s\"/></g>"},
+        {"xlink:href and quoted url()", "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"a\"/><use xlink:href=\"#a\"/><g fill=\"url('#a')\"/></g>",
+         "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"prefixa\"/><use href=\"#prefixa\"/><g fill=\"url(&apos;#prefixa&apos;)\"/></g>"},
         {"selector inside a media query", "<g><a id=\"a\"/><style>@media screen{#a{fill:red}}</style></g>",
          "<g><a id=\"prefixa\"/><style>@media screen{#prefixa{fill:red}}</style></g>"},
     });
