@@ -69,6 +69,7 @@ struct SheetRules {
     std::vector<RuleBlock> blocks;
     std::vector<SelectorEntry> selectors;
     TextSet left_to_sheet;  // property families some unmatched rule declares
+    bool imports = false;   // a sheet imports another: any property may be declared there
 
     void leave_to_sheet(const std::vector<Declaration>& declarations) {
         for (const Declaration& declaration : declarations) {
@@ -76,7 +77,7 @@ struct SheetRules {
         }
     }
     bool is_left_to_sheet(std::string_view name) const {
-        return left_to_sheet.find(property_family(name)) != left_to_sheet.end();
+        return imports || left_to_sheet.find(property_family(name)) != left_to_sheet.end();
     }
     // True when every declaration of the selector's block was inlined.
     bool fully_inlined(const SelectorEntry& entry) const {
@@ -104,6 +105,12 @@ bool sheet_applies(const XmlElement& style) {
     return true;
 }
 
+// True for an "@import" rule, in any letter case.
+bool is_import(std::string_view prelude) {
+    constexpr std::string_view kImport = "@import";
+    return prelude.size() >= kImport.size() && equals_ignoring_ascii_case(prelude.substr(0, kImport.size()), kImport);
+}
+
 // Leaves every property declared anywhere inside an at-rule (nested rules
 // and plain declaration blocks alike) to the sheet.
 void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules) {
@@ -121,6 +128,7 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
     for (const SheetItem& item : sheet.items) {
         if (item.at_rule || !item.body) {
             sheet.item_blocks.push_back(std::string_view::npos);
+            if (is_import(item.prelude)) rules.imports = true;
             if (item.body) leave_at_rule_to_sheet(*item.body, rules);
             continue;
         }
