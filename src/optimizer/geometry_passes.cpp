@@ -400,7 +400,8 @@ class PathMerger {
     WalkAction enter(XmlElement& element, const WalkContext& context) {
         if (context.depth() > 0) {
             MergeRun& run = run_at(context);
-            const bool candidate = is_merge_candidate(element);
+            // A switch draws only its first child that passes its tests.
+            const bool candidate = is_merge_candidate(element) && svg::local_name(context.parent()->name) != "switch";
             XmlNode* previous_node = context.previous_sibling();
             XmlElement* previous = previous_node != nullptr ? svg::as_element(*previous_node) : nullptr;
             if (candidate && run.open && previous != nullptr && merge_into(*previous, element, context, run)) {

@@ -212,6 +212,8 @@ TEST(MergePaths, JoinsOnlyWhereTheDrawingStaysTheSame) {
          "<g fill=\"url(#g)\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
         {"a stroke", "<g stroke=\"red\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
          "<g stroke=\"red\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
+        {"children of a switch", "<g><switch><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></switch></g>",
+         "<g><switch><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></switch></g>"},
         {"a child element", "<g><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"><title>t</title></path></g>",
          "<g><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"><title>t</title></path></g>"},
     });
