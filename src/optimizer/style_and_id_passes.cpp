@@ -27,6 +27,20 @@ using svg::XmlElement;
 
 bool is_style_element(const XmlElement& element) { return svg::local_name(element.name) == "style"; }
 
+// True when some property name other than a custom one ("--x") holds an
+// ASCII capital. Browsers read "FILL" as "fill", librsvg ignores it: no new
+// order of such declarations draws the same in both, so they keep theirs.
+bool has_capitalised_names(const std::vector<Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
+        return !declaration.name.starts_with("--") &&
+               std::any_of(declaration.name.begin(), declaration.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    });
+}
+
+bool has_ascii_capital(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 // ---- inlineStyles: reading the sheets -------------------------------------
 
 // One selector of a rule block. Invariant: `block` indexes SheetRules::blocks.
@@ -69,7 +83,9 @@ struct SheetRules {
     std::vector<RuleBlock> blocks;
     std::vector<SelectorEntry> selectors;
     TextSet left_to_sheet;  // property families some unmatched rule declares
-    bool imports = false;   // a sheet imports another: any property may be declared there
+    // Nothing is inlined: a sheet imports another (which may declare any
+    // property), or some declaration has a capitalised name.
+    bool inline_nothing = false;
 
     void leave_to_sheet(const std::vector<Declaration>& declarations) {
         for (const Declaration& declaration : declarations) {
@@ -77,7 +93,7 @@ struct SheetRules {
         }
     }
     bool is_left_to_sheet(std::string_view name) const {
-        return imports || left_to_sheet.find(property_family(name)) != left_to_sheet.end();
+        return inline_nothing || left_to_sheet.find(property_family(name)) != left_to_sheet.end();
     }
     // True when every declaration of the selector's block was inlined.
     bool fully_inlined(const SelectorEntry& entry) const {
@@ -128,13 +144,14 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
     for (const SheetItem& item : sheet.items) {
         if (item.at_rule || !item.body) {
             sheet.item_blocks.push_back(std::string_view::npos);
-            if (is_import(item.prelude)) rules.imports = true;
+            if (is_import(item.prelude)) rules.inline_nothing = true;
             if (item.body) leave_at_rule_to_sheet(*item.body, rules);
             continue;
         }
         sheet.item_blocks.push_back(rules.blocks.size());
         RuleBlock& block = rules.blocks.emplace_back();
         block.declarations = read_declarations(*item.body);
+        if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
         block.first_selector = rules.selectors.size();
         const std::string& selector_text = rules.selector_texts.emplace_back(strip_css_comments(item.prelude));
         for (std::string_view piece : split_css_list(selector_text, ',')) {
@@ -402,7 +419,13 @@ void add_url_offsets(std::string_view text, const TextSet& ids, std::vector<std:
 void inline_styles_pass(PassContext& context) {
     SheetRules rules;
     svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
-        if (!is_style_element(element)) return WalkAction::Keep;
+        if (!is_style_element(element)) {
+            auto style = svg::get_attr_local(element, "style");
+            if (style && has_ascii_capital(*style) && has_capitalised_names(read_declarations(*style))) {
+                rules.inline_nothing = true;
+            }
+            return WalkAction::Keep;
+        }
         read_sheet(element, rules);
         return WalkAction::SkipChildren;
     });
@@ -414,8 +437,10 @@ void inline_styles_pass(PassContext& context) {
 void minify_styles(XmlElement& root) {
     svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
         if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
+            std::vector<Declaration> declarations = read_declarations(*value);
+            if (has_capitalised_names(declarations)) return WalkAction::Keep;
             CascadedStyle style;
-            style.add_all(read_declarations(*value));
+            style.add_all(std::move(declarations));
             if (style.empty()) {
                 svg::remove_attrs_matching(element, "style");
             } else if (std::string text = style.text(); text != *value) {

@@ -141,6 +141,22 @@ TEST(MinifyStyles, StyleAttributesInOneForm) {
     }
 }
 
+// Fault: "fill:red;FILL:blue" was sorted into "FILL:blue;fill:red", which
+// browsers (reading "FILL" as "fill") draw red instead of blue.
+TEST(MinifyStyles, CapitalisedNamesKeepTheirOrder) {
+    run_cases(plugin("minifyStyles"), {
+        {"a capitalised duplicate", "<g style=\"fill:red; FILL:blue\"/>", "<g style=\"fill:red; FILL:blue\"/>"},
+        {"a capitalised shorthand", "<g style=\"font-size:2px;Font:3px serif\"/>", "<g style=\"font-size:2px;Font:3px serif\"/>"},
+        {"custom properties are case-sensitive", "<g style=\"--B:1; --a:2\"/>", "<g style=\"--B:1;--a:2\"/>"},
+    });
+    run_cases(plugin("inlineStyles"), {
+        {"in a rule", "<g><style>.a{FILL:red} rect{stroke:blue}</style><rect class=\"a\"/></g>",
+         "<g><style>.a{FILL:red} rect{stroke:blue}</style><rect class=\"a\"/></g>"},
+        {"in an element's own style", "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"FILL:blue\"/></g>",
+         "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"FILL:blue\"/></g>"},
+    });
+}
+
 // Fault: a ";" inside a data URI or a quoted font name cut the declaration.
 TEST(MinifyStyles, SemicolonsInsideUrlsAndStringsStay) {
     run_cases(plugin("minifyStyles"), {
