@@ -520,13 +520,25 @@ void sort_defs_children(XmlElement& defs, const svg::IdIndex& ids) {
 }  // namespace
 
 void convert_path_data_pass(PassContext& context) {
-    svg::walk_tree(context.root, [&context](XmlElement& element, const WalkContext&) {
-        if (svg::local_name(element.name) != "path") return WalkAction::Keep;
+    // Markers stand at the vertices, so a path they may decorate keeps its
+    // segments as written (zero-length ones included). Known only in
+    // documents that have a marker element at all.
+    const DocumentFacts facts = gather_document_facts(context.root, false);
+    std::vector<bool> marked{false};  // per open element: markers may reach it
+    auto enter = [&](XmlElement& element, const WalkContext&) {
+        const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
+                                                has_own_markers(element, ElementStyle(element)));
+        marked.push_back(here);
+        if (here || svg::local_name(element.name) != "path") return WalkAction::Keep;
         auto d = svg::get_attr_local(element, "d");
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
         if (!path || !pathdata::optimize_path(*path, "safe")) return WalkAction::Keep;
         svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
+        return WalkAction::Keep;
+    };
+    svg::walk_tree(context.root, enter, [&marked](XmlElement&, const WalkContext&) {
+        marked.pop_back();
         return WalkAction::Keep;
     });
 }

@@ -30,15 +30,14 @@ bool is_style_element(const XmlElement& element) { return svg::local_name(elemen
 // True when some property name other than a custom one ("--x") holds an
 // ASCII capital. Browsers read "FILL" as "fill", librsvg ignores it: no new
 // order of such declarations draws the same in both, so they keep theirs.
-bool has_capitalised_names(const std::vector<Declaration>& declarations) {
-    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
-        return !declaration.name.starts_with("--") &&
-               std::any_of(declaration.name.begin(), declaration.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    });
-}
-
 bool has_ascii_capital(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool has_capitalised_names(const std::vector<Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
+        return !declaration.name.starts_with("--") && has_ascii_capital(declaration.name);
+    });
 }
 
 // ---- inlineStyles: reading the sheets -------------------------------------

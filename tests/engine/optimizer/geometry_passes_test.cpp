@@ -34,6 +34,17 @@ TEST(ConvertPathData, PathsRewrittenWithTheSafeProfile) {
         {"a path without d", "<g><path fill=\"red\"/></g>", "<g><path fill=\"red\"/></g>"},
         {"other elements", "<g><polygon d=\"M0 0 L 1 1\"/></g>", "<g><polygon d=\"M0 0 L 1 1\"/></g>"},
     });
+    // Fault: a zero-length segment went, and the marker drawn at its vertex
+    // with it.
+    run_cases(plugin("convertPathData"), {
+        {"markers keep the segments of the paths they may reach",
+         "<g><marker id=\"m\"/><g marker-mid=\"url(#m)\"><path d=\"M0 0 L1 0 L1 0\"/></g>"
+         "<path style=\"marker-end:url(#m)\" d=\"M0 0 L1 0 L1 0\"/><path d=\"M0 0 L1 0 L1 0\"/></g>",
+         "<g><marker id=\"m\"/><g marker-mid=\"url(#m)\"><path d=\"M0 0 L1 0 L1 0\"/></g>"
+         "<path style=\"marker-end:url(#m)\" d=\"M0 0 L1 0 L1 0\"/><path d=\"M0 0H1\"/></g>"},
+        {"a sheet may set markers", "<g><marker id=\"m\"/><style>.p{marker-end:url(#m)}</style><path d=\"M0 0 L1 0 L1 0\"/></g>",
+         "<g><marker id=\"m\"/><style>.p{marker-end:url(#m)}</style><path d=\"M0 0 L1 0 L1 0\"/></g>"},
+    });
     run_cases(with_precision(plugin("convertPathData"), 0), {
         {"precision 0", "<g><path d=\"M0.4 0 L 10.6 0\"/></g>", "<g><path d=\"M0 0H11\"/></g>"},
     });
