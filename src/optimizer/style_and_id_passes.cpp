@@ -391,26 +391,54 @@ TextSet ids_in_use(XmlElement& root) {
     return ids;
 }
 
-// `text` with `prefix` inserted at each offset (ascending, distinct).
-std::string insert_at(std::string_view text, std::string_view prefix, const std::vector<std::size_t>& offsets) {
+// Where to insert what: an offset into a text and the text put there.
+using Insertion = std::pair<std::size_t, std::string_view>;
+
+// `text` with each insertion made (offsets ascending, distinct).
+std::string insert_at(std::string_view text, const std::vector<Insertion>& insertions) {
     std::string out;
-    out.reserve(text.size() + offsets.size() * prefix.size());
+    std::size_t added = 0;
+    for (const Insertion& insertion : insertions) added += insertion.second.size();
+    out.reserve(text.size() + added);
     std::size_t copied = 0;
-    for (std::size_t at : offsets) {
+    for (const auto& [at, inserted] : insertions) {
         out.append(text.substr(copied, at - copied));
-        out.append(prefix);
+        out.append(inserted);
         copied = at;
     }
     out.append(text.substr(copied));
     return out;
 }
 
-// Offsets of the ids of `url(#id)` references in `text` that name an id of
-// `ids`.
-void add_url_offsets(std::string_view text, const TextSet& ids, std::vector<std::size_t>& offsets) {
+// Insertions of `prefix` before the ids of the `url(#id)` references in
+// `text` that name an id of `ids`.
+void add_url_insertions(std::string_view text, const TextSet& ids, std::string_view prefix,
+                        std::vector<Insertion>& insertions) {
     for (const svg::UrlReference& url : svg::find_url_references(text)) {
-        if (ids.contains(url.id)) offsets.push_back(static_cast<std::size_t>(url.id.data() - text.data()));
+        if (ids.contains(url.id)) insertions.emplace_back(static_cast<std::size_t>(url.id.data() - text.data()), prefix);
     }
+}
+
+// `prefix` as it must stand at the start of a CSS identifier: a leading
+// digit as a hex escape ("2" -> "\32 "), and every character that cannot
+// stand in an identifier escaped with a backslash.
+std::string css_identifier_prefix(std::string_view prefix) {
+    std::string out;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = prefix[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (i == 0 && is_ascii_digit(c)) {
+            out += "\\3";
+            out += c;
+            out += ' ';
+            continue;
+        }
+        const bool plain = u >= 0x80 || is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           c == '_' || c == '-';
+        if (!plain) out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -482,33 +510,36 @@ void prefix_ids_pass(PassContext& context) {
         return WalkAction::Keep;
     });
     if (old_ids.empty()) return;
-    std::vector<std::size_t> offsets;
+    std::vector<Insertion> insertions;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
-            offsets.clear();
+            insertions.clear();
             if (svg::attr_local_name_is(attribute.name, "href")) {
-                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) offsets.push_back(1);
+                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) {
+                    insertions.emplace_back(1, prefix);
+                }
             } else if (is_timing_attribute(attribute.name)) {
                 for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
-                    if (old_ids.contains(id)) offsets.push_back(at);
+                    if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
                 });
             } else {
-                add_url_offsets(attribute.value, old_ids, offsets);
+                add_url_insertions(attribute.value, old_ids, prefix, insertions);
             }
-            if (!offsets.empty()) attribute.value = insert_at(attribute.value, prefix, offsets);
+            if (!insertions.empty()) attribute.value = insert_at(attribute.value, insertions);
         }
         return WalkAction::Keep;
     });
+    const std::string selector_prefix = css_identifier_prefix(prefix);
     for_each_sheet_text(context.root, [&](std::string& text) {
-        offsets.clear();
-        add_url_offsets(text, old_ids, offsets);
+        insertions.clear();
+        add_url_insertions(text, old_ids, prefix, insertions);
         for (const IdSelector& selector : find_id_selectors(text)) {
-            if (old_ids.contains(selector.id)) offsets.push_back(selector.offset);
+            if (old_ids.contains(selector.id)) insertions.emplace_back(selector.offset, selector_prefix);
         }
-        if (offsets.empty()) return;
-        std::sort(offsets.begin(), offsets.end());
-        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-        text = insert_at(text, prefix, offsets);
+        if (insertions.empty()) return;
+        std::sort(insertions.begin(), insertions.end(),
+                  [](const Insertion& a, const Insertion& b) { return a.first < b.first; });
+        text = insert_at(text, insertions);
     });
 }
 

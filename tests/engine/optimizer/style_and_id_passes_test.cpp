@@ -227,6 +227,13 @@ TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
         {"an id that is another id with the prefix", "<g><a id=\"a\"/><a id=\"p_a\"/><use href=\"#a\"/><use href=\"#p_a\"/></g>",
          "<g><a id=\"p_a\"/><a id=\"p_p_a\"/><use href=\"#p_a\"/><use href=\"#p_p_a\"/></g>"},
     });
+    // Fault: a prefix that cannot start a CSS name broke the selectors it
+    // was put into, and the rules were lost.
+    run_cases(plugin("prefixIds", R"({"prefix":"2x."})"), {
+        {"a prefix escaped in selectors only",
+         "<g><a id=\"a\"/><use href=\"#a\"/><style>#a{fill:red} .b{fill:url(#a)}</style></g>",
+         "<g><a id=\"2x.a\"/><use href=\"#2x.a\"/><style>#\\32 x\\.a{fill:red} .b{fill:url(#2x.a)}</style></g>"},
+    });
     run_cases(plugin("prefixIds", R"({"prefix":""})"), {
         {"empty prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"a\"/><use href=\"#a\"/></g>"},
     });
