@@ -128,7 +128,7 @@ struct HiddenRules {
 
 // What a subtree holds, gathered on the way up.
 struct HiddenSummary {
-    bool needed = false;  // a referenced id or an animation: keep every ancestor
+    bool needed = false;  // a referenced id, an animation, a style sheet or script: keep every ancestor
     bool shows = false;   // an element that sets visibility="visible", or a use (its content may)
 };
 
@@ -152,8 +152,11 @@ Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
 
 HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
     HiddenSummary summary;
-    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
-    if (name_of(element) == "use") {
+    // A style sheet or script applies wherever it stands, hidden or not.
+    const std::string_view name = name_of(element);
+    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name, kAnimationElementNames) ||
+                     name == "style" || name == "script";
+    if (name == "use") {
         summary.shows = true;
     } else {
         summary.shows = ElementStyle(element).value(element, "visibility") == "visible";

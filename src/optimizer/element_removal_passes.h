@@ -31,8 +31,9 @@ void remove_raster_images_pass(PassContext& context);
 
 // Elements that display="none" or visibility="hidden" keeps from rendering
 // (see is_hidden_element), unless something still needs them: an element
-// whose subtree holds an id that the document refers to or an animation, or,
-// for visibility, a descendant that shows itself again.
+// whose subtree holds an id that the document refers to, an animation, a
+// style sheet or a script, or, for visibility, a descendant that shows
+// itself again.
 void remove_hidden_elems_pass(PassContext& context);
 
 // "text" and "tspan" elements without element children whose text is blank.

@@ -93,6 +93,9 @@ TEST(ElementRemoval, HiddenElementsThatStillWork) {
                    "<g><text>a<tspan visibility=\"hidden\">b</tspan>c</text></g>"},
                   {"an animation may show it", "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>",
                    "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>"},
+                  {"a style sheet or script inside still applies",
+                   "<g><g display=\"none\"><style>rect{fill:red}</style></g><g visibility=\"hidden\"><script/></g></g>",
+                   "<g><g display=\"none\"><style>rect{fill:red}</style></g><g visibility=\"hidden\"><script/></g></g>"},
                   {"a style sheet may show it", "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>",
                    "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>"},
               });
