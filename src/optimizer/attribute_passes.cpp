@@ -242,6 +242,31 @@ AnimatedTarget animated_target(const XmlElement& element) {
     return target;
 }
 
+// ---- editor data -------------------------------------------------------------------
+
+bool is_attribute_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The attribute names that style-sheet selectors test ("[data-on]",
+// "[ns|data-on=x]"): rules may style by them, so they are no mere editor
+// data. A plain scan of the text, so more names rather than fewer.
+TextSet attribute_selector_names(std::string_view sheets) {
+    TextSet names;
+    for (std::size_t at = sheets.find('['); at != std::string_view::npos; at = sheets.find('[', at)) {
+        ++at;
+        while (at < sheets.size() && (svg::is_css_blank(sheets[at]) || sheets[at] == '|' || sheets[at] == '*')) ++at;
+        std::size_t end = at;
+        while (end < sheets.size() && (is_attribute_name_char(sheets[end]) || sheets[end] == '|')) ++end;
+        std::string_view name = sheets.substr(at, end - at);
+        if (std::size_t bar = name.rfind('|'); bar != std::string_view::npos) name.remove_prefix(bar + 1);
+        if (!name.empty()) names.emplace(name);
+        at = end;
+    }
+    return names;
+}
+
 // ---- stroke and fill -------------------------------------------------------------------
 
 constexpr std::array<std::string_view, 4> kMarkerProperties = {"marker", "marker-start", "marker-mid", "marker-end"};
@@ -452,8 +477,9 @@ void sort_attrs_pass(PassContext& context) {
 }
 
 void remove_editor_attributes(XmlElement& root) {
-    remove_attributes_where(root, [](std::string_view key, std::string_view) {
-        return key.starts_with("data-") || contains_editor_name(key);
+    const TextSet selected = attribute_selector_names(style_sheet_text(root));
+    remove_attributes_where(root, [&selected](std::string_view key, std::string_view) {
+        return (key.starts_with("data-") || contains_editor_name(key)) && !selected.contains(key);
     });
 }
 

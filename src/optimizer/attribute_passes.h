@@ -61,7 +61,7 @@ void remove_named_attributes_pass(PassContext& context);
 void sort_attrs_pass(PassContext& context);
 
 // The attribute half of removeEditorsNSData: keys beginning with "data-" or
-// containing an editor word.
+// containing an editor word, unless a style-sheet selector tests them.
 void remove_editor_attributes(svg::XmlElement& root);
 
 // The attribute half of removeUnsafeLinks: URL-bearing attributes (href,

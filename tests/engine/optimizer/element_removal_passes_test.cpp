@@ -158,6 +158,9 @@ TEST(ElementRemoval, EditorData) {
                    "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>"},
                   {"and the editor attributes", "<g data-x=\"1\" data-=\"2\" Data-y=\"3\" sketchy=\"4\"/>",
                    "<g Data-y=\"3\"/>"},
+                  {"unless a style sheet selects by them",
+                   "<g><style>[data-on]{fill:red} [ *|inkscape-x = a]{}</style><rect data-on=\"1\" data-off=\"2\" inkscape-x=\"a\"/></g>",
+                   "<g><style>[data-on]{fill:red} [ *|inkscape-x = a]{}</style><rect data-on=\"1\" inkscape-x=\"a\"/></g>"},
               });
 }
 
