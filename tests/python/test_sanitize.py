@@ -210,6 +210,18 @@ def test_sanitize_flags(flags, gone, kept):
         assert text in out
 
 
+def test_sanitize_removes_external_references_in_any_css_form():
+    svg = doc('<rect width="1" height="1" style="fill:url(&quot;https://example.org/a.png&quot;)"/>'
+              "<rect width=\"1\" height=\"1\" style=\"fill:url( '//example.org/a.png' )\"/>"
+              "<style>@import 'https://example.org/a.css';</style>"
+              '<style>rect{background:image-set("https://example.org/a.png" 1x)}</style>'
+              '<a href=" HTTPS://example.org/"/><use href="//example.org/a.svg#x"/>')
+    out = _krelo.sanitize_svg(svg, remove_external_refs=True)
+    assert "example.org" not in out
+    assert 'id="keep"' in out
+    assert _krelo.sanitize_svg(svg).count("example.org") == 6
+
+
 def test_fixed_run_signatures_and_defaults():
     assert str(inspect.signature(_krelo.to_plain_svg)) == "(svg_text, precision)"
     assert str(inspect.signature(_krelo.sanitize_svg)) == (
