@@ -289,18 +289,18 @@ struct OwnPaintUse {
 };
 
 OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
-    // An animation may set the paint it sits in, which then reads the
-    // details: it counts as a use.
-    const bool is_use = svg::local_name(element.name) == "use" ||
-                        is_one_of(svg::local_name(element.name), kAnimationElementNames);
+    // A use's content inherits the paint and its details; an animation may
+    // set the paint of the element it sits in, which then reads the details.
+    const std::string_view name = svg::local_name(element.name);
+    const bool passes_paint_on = name == "use" || is_one_of(name, kAnimationElementNames);
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
         markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
     }
     OwnPaintUse own;
-    own.details_read = is_use || markers;
+    own.details_read = passes_paint_on || markers;
     own.use.stroke = own.details_read || styles.contains("stroke") || svg::get_attr_local(element, "stroke").has_value();
-    own.use.fill = is_use || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
+    own.use.fill = passes_paint_on || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
     return own;
 }
 

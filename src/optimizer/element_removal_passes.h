@@ -55,8 +55,8 @@ void remove_editors_ns_data_pass(PassContext& context);
 
 // Containers (kContainerElementNames) left without element children and
 // without non-blank text, unless the document refers to them or, for a
-// group, a filter draws for it. Works from the
-// leaves up, so nested empty containers go in one run. Repeated pass.
+// group, a filter draws for it. Works from the leaves up, so nested empty
+// containers go in one run. Repeated pass.
 void remove_empty_containers_pass(PassContext& context);
 
 // Children of "defs" that nothing can refer to (no id in their subtree; style
