@@ -62,6 +62,9 @@ TEST(AttributePasses, ConvertColors) {
               {
                   {"colour properties", "<g fill=\"#FFCC00\" stroke=\"white\" stop-color=\"rgb(0,0,0)\"/>",
                    "<g fill=\"#fc0\" stroke=\"#fff\" stop-color=\"#000\"/>"},
+                  {"solid and decoration colours",
+                   "<g solid-color=\"#FFFFFF\" style=\"text-decoration-color:#000000;solid-color:black\"/>",
+                   "<g solid-color=\"#fff\" style=\"solid-color:#000;text-decoration-color:#000\"/>"},
                   {"style declarations, sorted",
                    "<g style=\"stroke: white; fill: #FFCC00 \"/>", "<g style=\"fill:#fc0;stroke:#fff\"/>"},
                   {"a style without colour is still normalised", "<g style=\" opacity : .5 \"/>",
