@@ -18,6 +18,7 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
+#include "optimizer/cascaded_style.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
@@ -49,6 +50,21 @@ void remove_attributes_where(XmlElement& root, Select select) {
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
 // ---- white space ------------------------------------------------------------
+
+// True when collapse_white_space would give `value` back unchanged, known
+// without building anything: plain ASCII whose only white space is single
+// spaces between other characters. Most attribute values are so.
+bool is_collapsed_white_space(std::string_view value) {
+    if (value.empty()) return true;
+    if (value.front() == ' ' || value.back() == ' ') return false;
+    char previous = 0;
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (u >= 0x09 && u <= 0x0D) || (c == ' ' && previous == ' ')) return false;
+        previous = c;
+    }
+    return true;
+}
 
 // Runs of White_Space as one space, none at the ends.
 std::string collapse_white_space(std::string_view value) {
@@ -116,6 +132,28 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
         channels[i] = *channel;
     }
     return channels;
+}
+
+// False when minify_color_value surely gives `value` back as it is: the
+// value is none of the forms it rewrites. Spares building a copy of every
+// colour that is already short.
+bool color_may_change(std::string_view value) {
+    if (value == "white" || value == "black") return true;
+    const std::string_view t = trim_white_space(value);
+    return (t.size() == 7 && t[0] == '#') || (t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb("));
+}
+
+// True when the style text, already in the form minifyStyles writes, holds
+// a colour declaration that minify_color_value would change.
+bool cascaded_style_has_changing_color(std::string_view text) {
+    for (std::size_t begin = 0; begin <= text.size();) {
+        const std::size_t end = std::min(text.find(';', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        const std::size_t colon = piece.find(':');
+        if (is_one_of(piece.substr(0, colon), kColorProperties) && color_may_change(piece.substr(colon + 1))) return true;
+        begin = end + 1;
+    }
+    return false;
 }
 
 std::string hex_of(const std::array<int, 3>& channels) {
@@ -271,6 +309,7 @@ OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles
 void cleanup_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
+            if (is_collapsed_white_space(attribute.value)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
@@ -293,10 +332,14 @@ std::string minify_color_value(std::string_view value) {
 void convert_colors_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
-            if (is_one_of(local_of(attribute.name), kColorProperties)) attribute.value = minify_color_value(attribute.value);
+            if (is_one_of(local_of(attribute.name), kColorProperties) && color_may_change(attribute.value)) {
+                attribute.value = minify_color_value(attribute.value);
+            }
         }
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
+        // Such a text reads and writes back to itself: only a colour in it can change.
+        if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
         svg::StyleMap declarations = svg::parse_style_declarations(style);
         if (declarations.empty()) return;
         for (StringMapEntry& declaration : declarations) {

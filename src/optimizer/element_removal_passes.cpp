@@ -120,10 +120,9 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 // attribute), else its attribute. Values are compared exactly ("none",
 // "hidden"); another letter case, or an importance marker on the attribute,
 // does not count.
-Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
+Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
-    const ElementStyle style(element);
     if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
     if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
         return Hidden::ByVisibility;
@@ -131,13 +130,13 @@ Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
     return Hidden::No;
 }
 
-HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
+HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     HiddenSummary summary;
     summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
     if (name_of(element) == "use") {
         summary.shows = true;
     } else {
-        summary.shows = ElementStyle(element).value(element, "visibility") == "visible";
+        summary.shows = style.value(element, "visibility") == "visible";
     }
     return summary;
 }
@@ -188,10 +187,11 @@ void remove_hidden_elems_pass(PassContext& context) {
         [&below, &rules](XmlElement& element, const WalkContext& where) {
             const HiddenSummary subtree = below.back();
             below.pop_back();
-            const HiddenSummary own = own_summary(element, rules);
+            const ElementStyle style(element);  // read once for both tests
+            const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
             if (where.depth() > 0 && !needed) {
-                const Hidden hidden = is_hidden_element(element, rules);
+                const Hidden hidden = is_hidden_element(element, style, rules);
                 if (hidden == Hidden::ByDisplay || (hidden == Hidden::ByVisibility && !subtree.shows)) {
                     return WalkAction::Remove;
                 }
