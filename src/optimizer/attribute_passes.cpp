@@ -278,6 +278,10 @@ constexpr std::array<std::string_view, 4> kMarkerProperties = {"marker", "marker
 constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "stroke-linecap", "stroke-linejoin",
                                                             "stroke-opacity"};
 
+// A word that every property name of the two lists above, and "stroke" and
+// "fill", contain.
+constexpr std::array<std::string_view, 3> kPaintWords = {"stroke", "fill", "marker"};
+
 // What a subtree holds that would read inherited stroke or fill details.
 struct PaintUse {
     bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
@@ -290,6 +294,18 @@ struct OwnPaintUse {
     PaintUse use;
     bool details_read = false;
 };
+
+// The style declarations of the element as far as this pass asks about
+// them: every name it looks up holds "stroke", "fill" or "marker", so a
+// style text without those words is not read at all.
+svg::StyleMap paint_declarations(const XmlElement& element) {
+    const std::optional<std::string_view> style = svg::get_attr_local(element, "style");
+    if (!style) return {};
+    const bool may_name_paint = std::any_of(kPaintWords.begin(), kPaintWords.end(), [&style](std::string_view word) {
+        return style->find(word) != std::string_view::npos;
+    });
+    return may_name_paint ? svg::parse_style_declarations(style) : svg::StyleMap{};
+}
 
 OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
     const bool is_use = svg::local_name(element.name) == "use";
@@ -439,7 +455,7 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
         [&](XmlElement& element, const svg::WalkContext&) {
             const PaintUse subtree = below.back();
             below.pop_back();
-            const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+            const svg::StyleMap styles = paint_declarations(element);
             const OwnPaintUse own = own_paint_use(element, styles);
             // The details are useless only where the paint is surely none and
             // nothing reads them: not the element's markers, not a use's

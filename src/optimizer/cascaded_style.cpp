@@ -72,22 +72,38 @@ std::string CascadedStyle::text() const {
     return out;
 }
 
+namespace {
+
+// True when one "name:value" piece (no ";" in it) reads back as itself: see
+// is_cascaded_style_text.
+bool is_plain_declaration(std::string_view piece) {
+    const std::size_t colon = piece.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    std::size_t depth = 0;  // open parentheses
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        const char c = piece[at];
+        const auto u = static_cast<unsigned char>(c);
+        if (u < ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '/' || c == '\\' || c == '!' || c == '[' ||
+            c == ']') {
+            return false;
+        }
+        if (c == ' ' && (at <= colon + 1 || at + 1 == piece.size())) return false;  // blank in a name or at a value's end
+        if (c == '(') ++depth;
+        if (c == ')' && depth-- == 0) return false;
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
 bool is_cascaded_style_text(std::string_view text) {
     std::string_view previous_name;
     bool first = true;
     while (true) {
         const std::size_t end = std::min(text.find(';'), text.size());
         const std::string_view piece = text.substr(0, end);
-        const std::size_t colon = piece.find(':');
-        if (colon == 0 || colon == std::string_view::npos) return false;
-        for (char c : piece) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u <= ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '(' || c == ')' || c == '/' || c == '\\' ||
-                c == '!') {
-                return false;
-            }
-        }
-        const std::string_view name = piece.substr(0, colon);
+        if (!is_plain_declaration(piece)) return false;
+        const std::string_view name = piece.substr(0, piece.find(':'));
         if (!first && !(previous_name < name)) return false;
         previous_name = name;
         first = false;
