@@ -140,7 +140,13 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
 bool color_may_change(std::string_view value) {
     if (value == "white" || value == "black") return true;
     const std::string_view t = trim_white_space(value);
-    return (t.size() == 7 && t[0] == '#') || (t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb("));
+    if (t.size() == 7 && t[0] == '#') {
+        const std::string_view d = t.substr(1);
+        if (!std::all_of(d.begin(), d.end(), is_ascii_hex_digit)) return false;
+        const bool upper = std::any_of(d.begin(), d.end(), [](char c) { return c >= 'A' && c <= 'F'; });
+        return upper || t.size() != value.size() || (d[0] == d[1] && d[2] == d[3] && d[4] == d[5]);
+    }
+    return t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb(");
 }
 
 // True when the style text, already in the form minifyStyles writes, holds
@@ -278,10 +284,6 @@ constexpr std::array<std::string_view, 4> kMarkerProperties = {"marker", "marker
 constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "stroke-linecap", "stroke-linejoin",
                                                             "stroke-opacity"};
 
-// A word that every property name of the two lists above, and "stroke" and
-// "fill", contain.
-constexpr std::array<std::string_view, 3> kPaintWords = {"stroke", "fill", "marker"};
-
 // What a subtree holds that would read inherited stroke or fill details.
 struct PaintUse {
     bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
@@ -295,28 +297,40 @@ struct OwnPaintUse {
     bool details_read = false;
 };
 
-// The style declarations of the element as far as this pass asks about
-// them: every name it looks up holds "stroke", "fill" or "marker", so a
-// style text without those words is not read at all.
-svg::StyleMap paint_declarations(const XmlElement& element) {
+// Which paint properties the element's `style` attribute declares: the
+// names of its declarations (as parse_style_declarations reads them) that
+// this pass asks about, found without copying any of them.
+struct DeclaredPaint {
+    bool stroke = false;
+    bool fill = false;
+    bool marker = false;  // any of kMarkerProperties
+};
+
+DeclaredPaint declared_paint(const XmlElement& element) {
+    DeclaredPaint declared;
     const std::optional<std::string_view> style = svg::get_attr_local(element, "style");
-    if (!style) return {};
-    const bool may_name_paint = std::any_of(kPaintWords.begin(), kPaintWords.end(), [&style](std::string_view word) {
-        return style->find(word) != std::string_view::npos;
-    });
-    return may_name_paint ? svg::parse_style_declarations(style) : svg::StyleMap{};
+    if (!style) return declared;
+    for (std::string_view piece : svg::split_css_outside_nesting(*style, ';')) {
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = trim_white_space(piece.substr(0, colon));
+        declared.stroke = declared.stroke || name == "stroke";
+        declared.fill = declared.fill || name == "fill";
+        declared.marker = declared.marker || is_one_of(name, kMarkerProperties);
+    }
+    return declared;
 }
 
-OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
+OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles) {
     const bool is_use = svg::local_name(element.name) == "use";
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
-        markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
+        markers = markers || styles.marker || svg::get_attr_local(element, marker).has_value();
     }
     OwnPaintUse own;
     own.details_read = is_use || markers;
-    own.use.stroke = own.details_read || styles.contains("stroke") || svg::get_attr_local(element, "stroke").has_value();
-    own.use.fill = is_use || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
+    own.use.stroke = own.details_read || styles.stroke || svg::get_attr_local(element, "stroke").has_value();
+    own.use.fill = is_use || styles.fill || svg::get_attr_local(element, "fill").has_value();
     return own;
 }
 
@@ -455,18 +469,18 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
         [&](XmlElement& element, const svg::WalkContext&) {
             const PaintUse subtree = below.back();
             below.pop_back();
-            const svg::StyleMap styles = paint_declarations(element);
+            const DeclaredPaint styles = declared_paint(element);
             const OwnPaintUse own = own_paint_use(element, styles);
             // The details are useless only where the paint is surely none and
             // nothing reads them: not the element's markers, not a use's
             // content, not a descendant that paints again.
-            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.contains("stroke");
+            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
                 element.attributes.remove_if([](const StringMapEntry& attribute) {
                     return is_one_of(local_of(attribute.name), kStrokeDetails);
                 });
             }
-            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.contains("fill") &&
+            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&
                                    !svg::get_attr_local(element, "stroke");
             if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
                 svg::remove_attrs_matching(element, "fill-opacity");

@@ -36,12 +36,20 @@ bool resets(std::string_view shorthand, std::string_view name) {
 // True when `later` takes the place of `earlier` in the cascade.
 bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
 
+bool is_shorthand(std::string_view name) {
+    return std::any_of(kShorthands.begin(), kShorthands.end(), [name](const Shorthand& entry) { return entry.name == name; });
+}
+
 }  // namespace
 
 void CascadedStyle::add(const Declaration& declaration) {
-    std::erase_if(entries_, [&](const Declaration& earlier) {
-        return earlier.name != declaration.name && resets(declaration.name, earlier.name) && beats(declaration, earlier);
-    });
+    // Only a shorthand resets anything: most declarations skip the sweep.
+    if (is_shorthand(declaration.name)) {
+        std::erase_if(entries_, [&](const Declaration& earlier) {
+            return earlier.name != declaration.name && resets(declaration.name, earlier.name) &&
+                   beats(declaration, earlier);
+        });
+    }
     auto same = std::find_if(entries_.begin(), entries_.end(),
                              [&](const Declaration& earlier) { return earlier.name == declaration.name; });
     if (same == entries_.end()) {
