@@ -37,6 +37,16 @@ inline bool equals_ignoring_ascii_case(std::string_view text, std::string_view l
     return true;
 }
 
+// True when `a` and `b` are equal with the ASCII letters of both compared
+// without regard to case (for names written in mixed case, "animateMotion").
+inline bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
 // The position of the first occurrence, at or after `from`, of
 // `lower_needle` (given in lower case) in `text` with the ASCII letters of
 // `text` compared without regard to case; npos when there is none. Positions

@@ -268,14 +268,47 @@ bool is_unsafe_value_list(std::string_view values, bool remove_external, bool al
 // What an animation element sets, read from its attributeName.
 enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
 
+// Names are compared without regard to ASCII case, as everywhere in the
+// sanitizing tests: an HTML page that inlines the document lower-cases them.
+// Every attributeName counts (a page keeps one of them, which one is not
+// ours to guess): the most dangerous target wins.
 AnimatedTarget animated_target(const XmlElement& element) {
-    if (!is_one_of(svg::local_name(element.name), kAnimationElementNames)) return AnimatedTarget::Other;
-    std::optional<std::string_view> name = svg::get_attr_local(element, "attributeName");
-    if (!name) return AnimatedTarget::Other;
-    const std::string_view local = local_of(trim_white_space(*name));
-    if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-    if (is_one_of(local, kUrlAttributes)) return AnimatedTarget::Url;
-    return AnimatedTarget::Other;
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
+        return AnimatedTarget::Other;
+    }
+    AnimatedTarget target = AnimatedTarget::Other;
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(local_of(attribute.name), "attributeName")) continue;
+        const std::string_view local = local_of(trim_white_space(attribute.value));
+        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
+        if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) target = AnimatedTarget::Url;
+    }
+    return target;
+}
+
+// ---- editor data -------------------------------------------------------------------
+
+bool is_attribute_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The attribute names that style-sheet selectors test ("[data-on]",
+// "[ns|data-on=x]"): rules may style by them, so they are no mere editor
+// data. A plain scan of the text, so more names rather than fewer.
+TextSet attribute_selector_names(std::string_view sheets) {
+    TextSet names;
+    for (std::size_t at = sheets.find('['); at != std::string_view::npos; at = sheets.find('[', at)) {
+        ++at;
+        while (at < sheets.size() && (svg::is_css_blank(sheets[at]) || sheets[at] == '|' || sheets[at] == '*')) ++at;
+        std::size_t end = at;
+        while (end < sheets.size() && (is_attribute_name_char(sheets[end]) || sheets[end] == '|')) ++end;
+        std::string_view name = sheets.substr(at, end - at);
+        if (std::size_t bar = name.rfind('|'); bar != std::string_view::npos) name.remove_prefix(bar + 1);
+        if (!name.empty()) names.emplace(name);
+        at = end;
+    }
+    return names;
 }
 
 // ---- stroke and fill -------------------------------------------------------------------
@@ -286,8 +319,10 @@ constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "str
 
 // What a subtree holds that would read inherited stroke or fill details.
 struct PaintUse {
-    bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
-    bool fill = false;    // sets a fill paint, or is a use
+    // sets a stroke paint, draws markers (scaled by the stroke width), is a
+    // use or an animation
+    bool stroke = false;
+    bool fill = false;  // sets a fill paint, is a use or an animation
 };
 
 // What the element itself holds of the above; `details_read` when it reads
@@ -322,7 +357,10 @@ DeclaredPaint declared_paint(const XmlElement& element) {
 }
 
 OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles) {
-    const bool is_use = svg::local_name(element.name) == "use";
+    // An animation may set the paint it sits in, which then reads the
+    // details: it counts as a use.
+    const bool is_use = svg::local_name(element.name) == "use" ||
+                        is_one_of(svg::local_name(element.name), kAnimationElementNames);
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
         markers = markers || styles.marker || svg::get_attr_local(element, marker).has_value();
@@ -512,8 +550,9 @@ void sort_attrs_pass(PassContext& context) {
 }
 
 void remove_editor_attributes(XmlElement& root) {
-    remove_attributes_where(root, [](std::string_view key, std::string_view) {
-        return key.starts_with("data-") || contains_editor_name(key);
+    const TextSet selected = attribute_selector_names(style_sheet_text(root));
+    remove_attributes_where(root, [&selected](std::string_view key, std::string_view) {
+        return (key.starts_with("data-") || contains_editor_name(key)) && !selected.contains(key);
     });
 }
 
@@ -522,11 +561,13 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
         const AnimatedTarget target = animated_target(element);
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view local = local_of(attribute.name);
-            if (is_one_of(local, kUrlAttributes) &&
+            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes) &&
                 svg::is_unsafe_url_value(attribute.value, remove_external, allow_data_images)) {
                 return true;
             }
-            if (target == AnimatedTarget::Other || !is_one_of(local, kAnimationValueAttributes)) return false;
+            if (target == AnimatedTarget::Other || !is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+                return false;
+            }
             // An animated event handler runs whatever value it is given.
             return target == AnimatedTarget::EventHandler ||
                    is_unsafe_value_list(attribute.value, remove_external, allow_data_images);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/name_lists.h"
@@ -347,6 +348,16 @@ bool opacity_is_full(const XmlElement& element, const ElementStyle& style) {
     return true;
 }
 
+// True when the element itself sets a marker property to something other
+// than "none": joined, its markers would stand at other vertices.
+bool has_own_markers(const XmlElement& element, const ElementStyle& style) {
+    for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
+        auto value = style.value(element, name);
+        if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;
+    }
+    return false;
+}
+
 bool has_element_children(const XmlElement& element) {
     return std::any_of(element.children.begin(), element.children.end(),
                        [](const svg::XmlNode& node) { return svg::is_element(node); });
@@ -389,7 +400,8 @@ class PathMerger {
     WalkAction enter(XmlElement& element, const WalkContext& context) {
         if (context.depth() > 0) {
             MergeRun& run = run_at(context);
-            const bool candidate = is_merge_candidate(element);
+            // A switch draws only its first child that passes its tests.
+            const bool candidate = is_merge_candidate(element) && svg::local_name(context.parent()->name) != "switch";
             XmlNode* previous_node = context.previous_sibling();
             XmlElement* previous = previous_node != nullptr ? svg::as_element(*previous_node) : nullptr;
             if (candidate && run.open && previous != nullptr && merge_into(*previous, element, context, run)) {
@@ -422,7 +434,9 @@ class PathMerger {
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
         if (facts().has_markers || facts().sheet_has_sibling_selectors) return false;
         const ElementStyle style(next);
-        if (has_own_effects(next, style, facts()) || !opacity_is_full(next, style)) return false;
+        if (has_own_effects(next, style, facts()) || has_own_markers(next, style) || !opacity_is_full(next, style)) {
+            return false;
+        }
         const PaintState state = paint_state_of(next, style, paint_.parent_state(context, facts()), facts());
         return !state.stroke_may_paint && !state.stroke_may_be_url && !state.fill_may_be_url;
     }
@@ -506,13 +520,25 @@ void sort_defs_children(XmlElement& defs, const svg::IdIndex& ids) {
 }  // namespace
 
 void convert_path_data_pass(PassContext& context) {
-    svg::walk_tree(context.root, [&context](XmlElement& element, const WalkContext&) {
-        if (svg::local_name(element.name) != "path") return WalkAction::Keep;
+    // Markers stand at the vertices, so a path they may decorate keeps its
+    // segments as written (zero-length ones included). Known only in
+    // documents that have a marker element at all.
+    const DocumentFacts facts = gather_document_facts(context.root, false);
+    std::vector<bool> marked{false};  // per open element: markers may reach it
+    auto enter = [&](XmlElement& element, const WalkContext&) {
+        const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
+                                                has_own_markers(element, ElementStyle(element)));
+        marked.push_back(here);
+        if (here || svg::local_name(element.name) != "path") return WalkAction::Keep;
         auto d = svg::get_attr_local(element, "d");
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
         if (!path || !pathdata::optimize_path(*path, "safe")) return WalkAction::Keep;
         svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
+        return WalkAction::Keep;
+    };
+    svg::walk_tree(context.root, enter, [&marked](XmlElement&, const WalkContext&) {
+        marked.pop_back();
         return WalkAction::Keep;
     });
 }

@@ -61,6 +61,7 @@ void note_sheet(std::string_view text, DocumentFacts& facts) {
         }
         if (!item.at_rule) {
             if (item.prelude.find_first_of(":+~") != std::string_view::npos) facts.sheet_has_sibling_selectors = true;
+            if (item.prelude.find_first_of(">*") != std::string_view::npos) facts.sheet_has_nesting_selectors = true;
             for (std::string_view name : type_names_in_selectors(item.prelude)) facts.sheet_type_names.emplace(name);
         }
         note_sheet_declarations(read_declarations(*item.body), facts);

@@ -30,6 +30,7 @@ struct DocumentFacts {
     bool sheet_may_add_effects = false;    // a style sheet sets clip-path, mask, filter, markers or transform
     bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
     bool sheet_has_sibling_selectors = false;  // selectors that see element order (":", "+", "~")
+    bool sheet_has_nesting_selectors = false;  // selectors that see nesting (">") or match any element ("*")
     TextSet sheet_type_names;              // element names style-sheet selectors may select by type
     TextSet referenced_ids;          // ids named by an href value or url(#id); see below
 };

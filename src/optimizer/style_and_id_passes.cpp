@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
@@ -25,6 +26,19 @@ using svg::WalkContext;
 using svg::XmlElement;
 
 bool is_style_element(const XmlElement& element) { return svg::local_name(element.name) == "style"; }
+
+// True when some property name other than a custom one ("--x") holds an
+// ASCII capital. Browsers read "FILL" as "fill", librsvg ignores it: no new
+// order of such declarations draws the same in both, so they keep theirs.
+bool has_ascii_capital(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool has_capitalised_names(const std::vector<Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
+        return !declaration.name.starts_with("--") && has_ascii_capital(declaration.name);
+    });
+}
 
 // ---- inlineStyles: reading the sheets -------------------------------------
 
@@ -68,6 +82,9 @@ struct SheetRules {
     std::vector<RuleBlock> blocks;
     std::vector<SelectorEntry> selectors;
     TextSet left_to_sheet;  // property families some unmatched rule declares
+    // Nothing is inlined: a sheet imports another (which may declare any
+    // property), or some declaration has a capitalised name.
+    bool inline_nothing = false;
 
     void leave_to_sheet(const std::vector<Declaration>& declarations) {
         for (const Declaration& declaration : declarations) {
@@ -75,7 +92,7 @@ struct SheetRules {
         }
     }
     bool is_left_to_sheet(std::string_view name) const {
-        return left_to_sheet.find(property_family(name)) != left_to_sheet.end();
+        return inline_nothing || left_to_sheet.find(property_family(name)) != left_to_sheet.end();
     }
     // True when every declaration of the selector's block was inlined.
     bool fully_inlined(const SelectorEntry& entry) const {
@@ -103,6 +120,12 @@ bool sheet_applies(const XmlElement& style) {
     return true;
 }
 
+// True for an "@import" rule, in any letter case.
+bool is_import(std::string_view prelude) {
+    constexpr std::string_view kImport = "@import";
+    return prelude.size() >= kImport.size() && equals_ignoring_ascii_case(prelude.substr(0, kImport.size()), kImport);
+}
+
 // Leaves every property declared anywhere inside an at-rule (nested rules
 // and plain declaration blocks alike) to the sheet.
 void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules) {
@@ -120,12 +143,14 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
     for (const SheetItem& item : sheet.items) {
         if (item.at_rule || !item.body) {
             sheet.item_blocks.push_back(std::string_view::npos);
+            if (is_import(item.prelude)) rules.inline_nothing = true;
             if (item.body) leave_at_rule_to_sheet(*item.body, rules);
             continue;
         }
         sheet.item_blocks.push_back(rules.blocks.size());
         RuleBlock& block = rules.blocks.emplace_back();
         block.declarations = read_declarations(*item.body);
+        if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
         block.first_selector = rules.selectors.size();
         const std::string& selector_text = rules.selector_texts.emplace_back(strip_css_comments(item.prelude));
         for (std::string_view piece : split_css_list(selector_text, ',')) {
@@ -317,36 +342,103 @@ void for_each_sheet_text(XmlElement& root, Visit&& visit) {
     });
 }
 
-// Every id the document refers to or that a style sheet selects, found in
-// one scan.
+// True for the attributes whose values time an animation ("begin", "end").
+bool is_timing_attribute(std::string_view name) {
+    const std::string_view local = svg::local_name(name);
+    return local == "begin" || local == "end";
+}
+
+// Calls `visit(offset, id)` for each element that a timing value names:
+// every ";"-separated item of the form "id.event" or "id.end+1s" starts with
+// the id (with "\." for a point that belongs to it); `offset` is where the
+// id starts in `value`. Offsets ("2.5s"), clock values and functions such as
+// "wallclock(...)" name no element.
+template <class Visit>
+void for_each_timing_id(std::string_view value, Visit&& visit) {
+    std::size_t item = 0;
+    while (item <= value.size()) {
+        std::size_t end = value.find(';', item);
+        if (end == std::string_view::npos) end = value.size();
+        std::size_t at = item;
+        while (at < end && white_space_length_at(value, at) > 0) at += white_space_length_at(value, at);
+        std::string id;
+        std::size_t i = at;
+        for (; i < end && value[i] != '.'; ++i) {
+            if (value[i] == '\\' && i + 1 < end) ++i;
+            id += value[i];
+        }
+        const bool names_element = i < end && !id.empty() && !is_ascii_digit(id.front()) && id.front() != '+' &&
+                                   id.front() != '-' && id.find_first_of("() \t\r\n") == std::string::npos;
+        if (names_element) visit(at, std::move(id));
+        item = end + 1;
+    }
+}
+
+// Every id the document refers to, that a style sheet selects or that an
+// animation's timing names, found in one scan.
 TextSet ids_in_use(XmlElement& root) {
     TextSet ids = referenced_ids(root);
     for_each_sheet_text(root, [&](std::string& text) {
         for (IdSelector& selector : find_id_selectors(text)) ids.insert(std::move(selector.id));
     });
+    svg::walk_tree(root, [&ids](XmlElement& element, const WalkContext&) {
+        for (const svg::StringMapEntry& attribute : element.attributes) {
+            if (!is_timing_attribute(attribute.name)) continue;
+            for_each_timing_id(attribute.value, [&ids](std::size_t, std::string id) { ids.insert(std::move(id)); });
+        }
+        return WalkAction::Keep;
+    });
     return ids;
 }
 
-// `text` with `prefix` inserted at each offset (ascending, distinct).
-std::string insert_at(std::string_view text, std::string_view prefix, const std::vector<std::size_t>& offsets) {
+// Where to insert what: an offset into a text and the text put there.
+using Insertion = std::pair<std::size_t, std::string_view>;
+
+// `text` with each insertion made (offsets ascending, distinct).
+std::string insert_at(std::string_view text, const std::vector<Insertion>& insertions) {
     std::string out;
-    out.reserve(text.size() + offsets.size() * prefix.size());
+    std::size_t added = 0;
+    for (const Insertion& insertion : insertions) added += insertion.second.size();
+    out.reserve(text.size() + added);
     std::size_t copied = 0;
-    for (std::size_t at : offsets) {
+    for (const auto& [at, inserted] : insertions) {
         out.append(text.substr(copied, at - copied));
-        out.append(prefix);
+        out.append(inserted);
         copied = at;
     }
     out.append(text.substr(copied));
     return out;
 }
 
-// Offsets of the ids of `url(#id)` references in `text` that name an id of
-// `ids`.
-void add_url_offsets(std::string_view text, const TextSet& ids, std::vector<std::size_t>& offsets) {
+// Insertions of `prefix` before the ids of the `url(#id)` references in
+// `text` that name an id of `ids`.
+void add_url_insertions(std::string_view text, const TextSet& ids, std::string_view prefix,
+                        std::vector<Insertion>& insertions) {
     for (const svg::UrlReference& url : svg::find_url_references(text)) {
-        if (ids.contains(url.id)) offsets.push_back(static_cast<std::size_t>(url.id.data() - text.data()));
+        if (ids.contains(url.id)) insertions.emplace_back(static_cast<std::size_t>(url.id.data() - text.data()), prefix);
     }
+}
+
+// `prefix` as it must stand at the start of a CSS identifier: a leading
+// digit as a hex escape ("2" -> "\32 "), and every character that cannot
+// stand in an identifier escaped with a backslash.
+std::string css_identifier_prefix(std::string_view prefix) {
+    std::string out;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = prefix[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (i == 0 && is_ascii_digit(c)) {
+            out += "\\3";
+            out += c;
+            out += ' ';
+            continue;
+        }
+        const bool plain = u >= 0x80 || is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           c == '_' || c == '-';
+        if (!plain) out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -354,7 +446,13 @@ void add_url_offsets(std::string_view text, const TextSet& ids, std::vector<std:
 void inline_styles_pass(PassContext& context) {
     SheetRules rules;
     svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
-        if (!is_style_element(element)) return WalkAction::Keep;
+        if (!is_style_element(element)) {
+            auto style = svg::get_attr_local(element, "style");
+            if (style && has_ascii_capital(*style) && has_capitalised_names(read_declarations(*style))) {
+                rules.inline_nothing = true;
+            }
+            return WalkAction::Keep;
+        }
         read_sheet(element, rules);
         return WalkAction::SkipChildren;
     });
@@ -366,8 +464,10 @@ void inline_styles_pass(PassContext& context) {
 void minify_styles(XmlElement& root) {
     svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
         if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
+            std::vector<Declaration> declarations = read_declarations(*value);
+            if (has_capitalised_names(declarations)) return WalkAction::Keep;
             CascadedStyle style;
-            style.add_all(read_declarations(*value));
+            style.add_all(std::move(declarations));
             if (style.empty()) {
                 svg::remove_attrs_matching(element, "style");
             } else if (std::string text = style.text(); text != *value) {
@@ -410,29 +510,36 @@ void prefix_ids_pass(PassContext& context) {
         return WalkAction::Keep;
     });
     if (old_ids.empty()) return;
-    std::vector<std::size_t> offsets;
+    std::vector<Insertion> insertions;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
-            offsets.clear();
+            insertions.clear();
             if (svg::attr_local_name_is(attribute.name, "href")) {
-                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) offsets.push_back(1);
+                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) {
+                    insertions.emplace_back(1, prefix);
+                }
+            } else if (is_timing_attribute(attribute.name)) {
+                for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
+                    if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
+                });
             } else {
-                add_url_offsets(attribute.value, old_ids, offsets);
+                add_url_insertions(attribute.value, old_ids, prefix, insertions);
             }
-            if (!offsets.empty()) attribute.value = insert_at(attribute.value, prefix, offsets);
+            if (!insertions.empty()) attribute.value = insert_at(attribute.value, insertions);
         }
         return WalkAction::Keep;
     });
+    const std::string selector_prefix = css_identifier_prefix(prefix);
     for_each_sheet_text(context.root, [&](std::string& text) {
-        offsets.clear();
-        add_url_offsets(text, old_ids, offsets);
+        insertions.clear();
+        add_url_insertions(text, old_ids, prefix, insertions);
         for (const IdSelector& selector : find_id_selectors(text)) {
-            if (old_ids.contains(selector.id)) offsets.push_back(selector.offset);
+            if (old_ids.contains(selector.id)) insertions.emplace_back(selector.offset, selector_prefix);
         }
-        if (offsets.empty()) return;
-        std::sort(offsets.begin(), offsets.end());
-        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-        text = insert_at(text, prefix, offsets);
+        if (insertions.empty()) return;
+        std::sort(insertions.begin(), insertions.end(),
+                  [](const Insertion& a, const Insertion& b) { return a.first < b.first; });
+        text = insert_at(text, insertions);
     });
 }
 

@@ -233,6 +233,36 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
     return out;
 }
 
+namespace {
+
+bool starts_external(std::string_view text) {
+    return text.starts_with("http:") || text.starts_with("https:") || text.starts_with("//");
+}
+
+// True when a style value or sheet (read as above) loads an external URL:
+// right after "url(", after "@import", or as a quoted string
+// (image-set("..."), @import '...'), with blanks and quotes between skipped.
+// Each start jumps past what it skipped, so the scan stays linear.
+bool loads_external(std::string_view v) {
+    for (std::size_t at = 0; at < v.size(); ++at) {
+        std::size_t after = std::string_view::npos;
+        if (v.compare(at, 4, "url(") == 0) {
+            after = at + 4;
+        } else if (v.compare(at, 7, "@import") == 0) {
+            after = at + 7;
+        } else if (v[at] == '"' || v[at] == '\'') {
+            after = at + 1;
+        }
+        if (after == std::string_view::npos) continue;
+        while (after < v.size() && (is_css_blank(v[after]) || v[after] == '"' || v[after] == '\'')) ++after;
+        if (starts_external(v.substr(after))) return true;
+        at = after - 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
     const std::string v = url_as_browser_reads(value);
     if (contains(v, "javascript:") || contains(v, "vbscript:") || contains(v, "expression(")) return true;
@@ -240,8 +270,7 @@ bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool
         if (!allow_data_images || !v.starts_with("data:image/") || v.starts_with("data:image/svg")) return true;
     }
     if (!remove_external_refs) return false;
-    return v.starts_with("http:") || v.starts_with("https:") || v.starts_with("//") || contains(v, "url(http:") ||
-           contains(v, "url(https:") || contains(v, "url(//");
+    return starts_external(v) || loads_external(v);
 }
 
 std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces) {

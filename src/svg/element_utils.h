@@ -118,7 +118,8 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 // or "expression("; or it is a "data:" value other than an allowed image
 // ("data:image/...", but never "data:image/svg...", which can hold script);
 // or, with `remove_external_refs`, it is an external reference ("http:",
-// "https:", "//", or "url(" of one).
+// "https:", "//"), or loads one by "url(", "@import" or a quoted string,
+// blanks and quotes between them allowed.
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then

@@ -34,6 +34,17 @@ TEST(ConvertPathData, PathsRewrittenWithTheSafeProfile) {
         {"a path without d", "<g><path fill=\"red\"/></g>", "<g><path fill=\"red\"/></g>"},
         {"other elements", "<g><polygon d=\"M0 0 L 1 1\"/></g>", "<g><polygon d=\"M0 0 L 1 1\"/></g>"},
     });
+    // Fault: a zero-length segment went, and the marker drawn at its vertex
+    // with it.
+    run_cases(plugin("convertPathData"), {
+        {"markers keep the segments of the paths they may reach",
+         "<g><marker id=\"m\"/><g marker-mid=\"url(#m)\"><path d=\"M0 0 L1 0 L1 0\"/></g>"
+         "<path style=\"marker-end:url(#m)\" d=\"M0 0 L1 0 L1 0\"/><path d=\"M0 0 L1 0 L1 0\"/></g>",
+         "<g><marker id=\"m\"/><g marker-mid=\"url(#m)\"><path d=\"M0 0 L1 0 L1 0\"/></g>"
+         "<path style=\"marker-end:url(#m)\" d=\"M0 0 L1 0 L1 0\"/><path d=\"M0 0H1\"/></g>"},
+        {"a sheet may set markers", "<g><marker id=\"m\"/><style>.p{marker-end:url(#m)}</style><path d=\"M0 0 L1 0 L1 0\"/></g>",
+         "<g><marker id=\"m\"/><style>.p{marker-end:url(#m)}</style><path d=\"M0 0 L1 0 L1 0\"/></g>"},
+    });
     run_cases(with_precision(plugin("convertPathData"), 0), {
         {"precision 0", "<g><path d=\"M0.4 0 L 10.6 0\"/></g>", "<g><path d=\"M0 0H11\"/></g>"},
     });
@@ -204,12 +215,16 @@ TEST(MergePaths, JoinsOnlyWhereTheDrawingStaysTheSame) {
          "<g><path mask=\"url(#c)\" d=\"M0 0h1v1z\"/><path mask=\"url(#c)\" d=\"M2 0h1v1z\"/></g>"},
         {"a filter", "<g><path filter=\"url(#c)\" d=\"M0 0h1v1z\"/><path filter=\"url(#c)\" d=\"M2 0h1v1z\"/></g>",
          "<g><path filter=\"url(#c)\" d=\"M0 0h1v1z\"/><path filter=\"url(#c)\" d=\"M2 0h1v1z\"/></g>"},
+        {"own markers without a marker element", "<g><path marker-end=\"url(#m)\" d=\"M0 0h1v1z\"/><path marker-end=\"url(#m)\" d=\"M2 0h1v1z\"/><path style=\"marker:url(#m)\" d=\"M4 0h1\"/><path style=\"marker:url(#m)\" d=\"M6 0h1\"/><path marker-start=\"none\" d=\"M8 0h1\"/><path marker-start=\"none\" d=\"M10 0h1\"/></g>",
+         "<g><path marker-end=\"url(#m)\" d=\"M0 0h1v1z\"/><path marker-end=\"url(#m)\" d=\"M2 0h1v1z\"/><path style=\"marker:url(#m)\" d=\"M4 0h1\"/><path style=\"marker:url(#m)\" d=\"M6 0h1\"/><path marker-start=\"none\" d=\"M8 0h1 M10 0h1\"/></g>"},
         {"markers in the document", "<g><marker id=\"m\"/><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
          "<g><marker id=\"m\"/><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
         {"a gradient fill", "<g fill=\"url(#g)\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
          "<g fill=\"url(#g)\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
         {"a stroke", "<g stroke=\"red\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>",
          "<g stroke=\"red\"><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></g>"},
+        {"children of a switch", "<g><switch><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></switch></g>",
+         "<g><switch><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"/></switch></g>"},
         {"a child element", "<g><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"><title>t</title></path></g>",
          "<g><path d=\"M0 0h1v1z\"/><path d=\"M2 0h1v1z\"><title>t</title></path></g>"},
     });

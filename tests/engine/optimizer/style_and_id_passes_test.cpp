@@ -107,6 +107,13 @@ TEST(InlineStyles, RemovingStyleElementsKeepsWhatWasNotInlined) {
          "<g><style>.a{fill:red}@media print{.a{fill:blue}}</style><rect class=\"a\"/></g>"},
         {"a pseudo-class stays, the simple rule goes", "<g><style>.a{stroke:red} a:hover{fill:blue}</style><rect class=\"a\"/></g>",
          "<g><style>a:hover{fill:blue}</style><rect class=\"a\" style=\"stroke:red\"/></g>"},
+        {"an imported sheet may declare anything: nothing is inlined",
+         "<g><style>@import url(x.css); .a{stroke:red}</style><rect class=\"a\"/></g>",
+         "<g><style>@import url(x.css);.a{stroke:red}</style><rect class=\"a\"/></g>"},
+        {"a rule after a media block is read as a rule", "<g><style>@media print{.a{fill:red}} .b{stroke:blue}</style><rect class=\"a b\"/></g>",
+         "<g><style>@media print{.a{fill:red}}</style><rect class=\"a b\" style=\"stroke:blue\"/></g>"},
+        {"a brace inside a string", "<g><style>.a{font-family:\"x}y\";stroke:red}</style><text class=\"a\"/></g>",
+         "<g><text class=\"a\" style=\"font-family:&quot;x}y&quot;;stroke:red\"/></g>"},
         {"a font face stays", "<g><style>@font-face{font-family:A;src:url(a.woff)}</style><text/></g>",
          "<g><style>@font-face{font-family:A;src:url(a.woff)}</style><text/></g>"},
         {"a selector list stays whole when a part is not matched",
@@ -132,6 +139,22 @@ TEST(MinifyStyles, StyleAttributesInOneForm) {
             {"children too", "<g><g><rect style=\"b:1;a:2\"/></g></g>", "<g><g><rect style=\"a:2;b:1\"/></g></g>"},
         });
     }
+}
+
+// Fault: "fill:red;FILL:blue" was sorted into "FILL:blue;fill:red", which
+// browsers (reading "FILL" as "fill") draw red instead of blue.
+TEST(MinifyStyles, CapitalisedNamesKeepTheirOrder) {
+    run_cases(plugin("minifyStyles"), {
+        {"a capitalised duplicate", "<g style=\"fill:red; FILL:blue\"/>", "<g style=\"fill:red; FILL:blue\"/>"},
+        {"a capitalised shorthand", "<g style=\"font-size:2px;Font:3px serif\"/>", "<g style=\"font-size:2px;Font:3px serif\"/>"},
+        {"custom properties are case-sensitive", "<g style=\"--B:1; --a:2\"/>", "<g style=\"--B:1;--a:2\"/>"},
+    });
+    run_cases(plugin("inlineStyles"), {
+        {"in a rule", "<g><style>.a{FILL:red} rect{stroke:blue}</style><rect class=\"a\"/></g>",
+         "<g><style>.a{FILL:red} rect{stroke:blue}</style><rect class=\"a\"/></g>"},
+        {"in an element's own style", "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"FILL:blue\"/></g>",
+         "<g><style>.a{fill:red}</style><rect class=\"a\" style=\"FILL:blue\"/></g>"},
+    });
 }
 
 // Fault: a ";" inside a data URI or a quoted font name cut the declaration.
@@ -179,6 +202,19 @@ TEST(CleanupIds, IdsThatNeedEscapingAreComparedAsParsed) {
     });
 }
 
+// Fault: ids named only by an animation's timing ("a.click") went, and the
+// animation with them.
+TEST(CleanupIds, AnimationTimingKeepsTheIdsItNames) {
+    run_cases(plugin("cleanupIds"), {
+        {"event, syncbase, escaped point; offsets and clocks name nothing",
+         "<g><a id=\"a\"/><a id=\"b\"/><a id=\"c.d\"/><a id=\"2\"/><a id=\"w\"/>"
+         "<set begin=\"a.click; 2.5s\" end=\" b.end+1s;c\\.d.begin;wallclock(w.x)\"/></g>",
+         "<g><a id=\"a\"/><a id=\"b\"/><a id=\"c.d\"/><a/><a/>"
+         "<set begin=\"a.click; 2.5s\" end=\" b.end+1s;c\\.d.begin;wallclock(w.x)\"/></g>"},
+        {"an id alone is no timing", "<g><a id=\"a\"/><set begin=\"a\"/></g>", "<g><a/><set begin=\"a\"/></g>"},
+    });
+}
+
 TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
     run_cases(plugin("prefixIds"), {
         {"href, url() and the id", "<g><a id=\"a\"/><use href=\"#a\"/><g fill=\"url(#a)\"/></g>",
@@ -190,6 +226,13 @@ TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
         {"given prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"p_a\"/><use href=\"#p_a\"/></g>"},
         {"an id that is another id with the prefix", "<g><a id=\"a\"/><a id=\"p_a\"/><use href=\"#a\"/><use href=\"#p_a\"/></g>",
          "<g><a id=\"p_a\"/><a id=\"p_p_a\"/><use href=\"#p_a\"/><use href=\"#p_p_a\"/></g>"},
+    });
+    // Fault: a prefix that cannot start a CSS name broke the selectors it
+    // was put into, and the rules were lost.
+    run_cases(plugin("prefixIds", R"({"prefix":"2x."})"), {
+        {"a prefix escaped in selectors only",
+         "<g><a id=\"a\"/><use href=\"#a\"/><style>#a{fill:red} .b{fill:url(#a)}</style></g>",
+         "<g><a id=\"2x.a\"/><use href=\"#2x.a\"/><style>#\\32 x\\.a{fill:red} .b{fill:url(#2x.a)}</style></g>"},
     });
     run_cases(plugin("prefixIds", R"({"prefix":""})"), {
         {"empty prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"a\"/><use href=\"#a\"/></g>"},
@@ -210,6 +253,10 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
         {"sheet: selector and url(), not a colour",
          "<g><a id=\"a\"/><style>#a{fill:#abc} .b{fill:url(#a)} .a{stroke:#a}</style></g>",
          "<g><a id=\"prefixa\"/><style>#prefixa{fill:#abc} .b{fill:url(#prefixa)} .a{stroke:#a}</style></g>"},
+        {"animation timing", "<g><a id=\"a\"/><set begin=\"a.click;2.5s\" end=\"x.end; a.end-1s\"/></g>",
+         "<g><a id=\"prefixa\"/><set begin=\"prefixa.click;2.5s\" end=\"x.end; prefixa.end-1s\"/></g>"},
+        {"xlink:href and quoted url()", "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"a\"/><use xlink:href=\"#a\"/><g fill=\"url('#a')\"/></g>",
+         "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"prefixa\"/><use href=\"#prefixa\"/><g fill=\"url(&apos;#prefixa&apos;)\"/></g>"},
         {"selector inside a media query", "<g><a id=\"a\"/><style>@media screen{#a{fill:red}}</style></g>",
          "<g><a id=\"prefixa\"/><style>@media screen{#prefixa{fill:red}}</style></g>"},
     });
