@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
@@ -53,12 +57,31 @@ std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
 // True when collapse_white_space would give `value` back unchanged, known
 // without building anything: plain ASCII whose only white space is single
-// spaces between other characters. Most attribute values are so.
+// spaces between other characters. Most attribute values are so, path data
+// above all, so the scan goes sixteen bytes at a time where SSE2 is there.
 bool is_collapsed_white_space(std::string_view value) {
     if (value.empty()) return true;
     if (value.front() == ' ' || value.back() == ' ') return false;
-    char previous = 0;
-    for (char c : value) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i below_tab = _mm_set1_epi8(0x08);
+    const __m128i above_cr = _mm_set1_epi8(0x0E);
+    unsigned previous_space = 0;  // 1 when the byte before the block is a space
+    for (; at + 16 <= value.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
+        // Bytes from 0x80 up read as negative: they fail both comparisons
+        // below and are caught by their top bit.
+        const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, below_tab), _mm_cmplt_epi8(v, above_cr));
+        if (_mm_movemask_epi8(v) != 0 || _mm_movemask_epi8(control) != 0) return false;
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+        if ((spaces & ((spaces << 1) | previous_space)) != 0) return false;
+        previous_space = spaces >> 15;
+    }
+#endif
+    char previous = at > 0 ? value[at - 1] : 0;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80 || (u >= 0x09 && u <= 0x0D) || (c == ' ' && previous == ' ')) return false;
         previous = c;

@@ -82,6 +82,23 @@ std::string CascadedStyle::text() const {
 
 namespace {
 
+// How is_plain_declaration treats each byte, found with one look-up per
+// byte since every style of a document is tested several times.
+enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close };
+
+constexpr std::array<ByteKind, 256> make_byte_kinds() {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        kinds[c] = (c < 0x20 || c >= 0x7F) ? ByteKind::Refused : ByteKind::Plain;
+    }
+    for (unsigned char c : {'"', '\'', '/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    kinds[' '] = ByteKind::Space;
+    kinds['('] = ByteKind::Open;
+    kinds[')'] = ByteKind::Close;
+    return kinds;
+}
+constexpr std::array<ByteKind, 256> kByteKinds = make_byte_kinds();
+
 // True when one "name:value" piece (no ";" in it) reads back as itself: see
 // is_cascaded_style_text.
 bool is_plain_declaration(std::string_view piece) {
@@ -89,15 +106,17 @@ bool is_plain_declaration(std::string_view piece) {
     if (colon == 0 || colon == std::string_view::npos) return false;
     std::size_t depth = 0;  // open parentheses
     for (std::size_t at = 0; at < piece.size(); ++at) {
-        const char c = piece[at];
-        const auto u = static_cast<unsigned char>(c);
-        if (u < ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '/' || c == '\\' || c == '!' || c == '[' ||
-            c == ']') {
-            return false;
+        switch (kByteKinds[static_cast<unsigned char>(piece[at])]) {
+            case ByteKind::Plain: break;
+            case ByteKind::Refused: return false;
+            case ByteKind::Space:  // a blank in the name or at either end of the value
+                if (at <= colon + 1 || at + 1 == piece.size()) return false;
+                break;
+            case ByteKind::Open: ++depth; break;
+            case ByteKind::Close:
+                if (depth-- == 0) return false;
+                break;
         }
-        if (c == ' ' && (at <= colon + 1 || at + 1 == piece.size())) return false;  // blank in a name or at a value's end
-        if (c == '(') ++depth;
-        if (c == ')' && depth-- == 0) return false;
     }
     return depth == 0;
 }
