@@ -57,7 +57,19 @@ struct TransformFacts {
     bool below_ok = true;     // every descendant can take a matrix from above
     bool below_stroked = false;
     bool below_non_isometric = false;  // a stroked shape below a non-isometric transform below
+    bool overflows = false;  // some product of transforms down to it may not be finite
 };
+
+// The largest size a product of affine matrices may reach before its
+// numbers, or the points it maps, risk overflowing.
+constexpr double kMatrixBound = 1e300;
+
+// The maximum-row-sum norm of the matrix as a 3x3 affine matrix (at least
+// 1). It bounds products: no number of any product of matrices along a chain
+// exceeds the product of their norms.
+double matrix_norm(const AffineMatrix& m) {
+    return std::max({std::abs(m.a) + std::abs(m.c) + std::abs(m.e), std::abs(m.b) + std::abs(m.d) + std::abs(m.f), 1.0});
+}
 
 std::optional<AffineMatrix> own_transform(const XmlElement& element) {
     auto text = svg::get_attr_local(element, "transform");
@@ -103,6 +115,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
+    std::vector<double> bound{1.0};        // product of the norms of the transforms down to it
     PaintTrail paint;
     auto enter = [&](XmlElement& element, const WalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
@@ -111,6 +124,8 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         f.shape = is_shape_name(name);
         f.group = name == "g";
         f.own = own_transform(element);
+        const double reach = bound.back() * (f.own ? matrix_norm(*f.own) : 1.0);
+        f.overflows = !(reach < kMatrixBound);
         std::optional<PaintState> state;
         if (reached) {
             // Only elements that some transform reaches are ever judged.
@@ -130,6 +145,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         learned.push_back(f);
         paint.enter(state);
         transformed.push_back(reached);
+        bound.push_back(reach);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
     auto leave = [&](XmlElement&, const WalkContext&) {
@@ -137,9 +153,10 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         open.pop_back();
         paint.leave();
         transformed.pop_back();
+        bound.pop_back();
         if (open.empty()) return WalkAction::Keep;
-        const bool ok = f.shape ? f.bakeable && !f.referenced
-                                : f.group && f.own && !f.effects && !f.referenced && f.below_ok;
+        const bool ok = !f.overflows && (f.shape ? f.bakeable && !f.referenced
+                                                 : f.group && f.own && !f.effects && !f.referenced && f.below_ok);
         const bool stroked = f.stroked || f.below_stroked;
         TransformFacts& parent = learned[open.back()];
         parent.below_ok = parent.below_ok && ok;
