@@ -64,12 +64,24 @@ struct TransformFacts {
 // numbers, or the points it maps, risk overflowing.
 constexpr double kMatrixBound = 1e300;
 
-// The maximum-row-sum norm of the matrix as a 3x3 affine matrix (at least
-// 1). It bounds products: no number of any product of matrices along a chain
-// exceeds the product of their norms.
-double matrix_norm(const AffineMatrix& m) {
-    return std::max({std::abs(m.a) + std::abs(m.c) + std::abs(m.e), std::abs(m.b) + std::abs(m.d) + std::abs(m.f), 1.0});
-}
+// How far the product of the transforms along a chain of elements may
+// grow. For any run of consecutive transforms of the chain, the product's
+// linear part stretches by at most `stretch` (the product of the largest
+// stretches, each at least 1) and its translation is at most
+// stretch * shift. Invariant: stretch >= 1, shift >= 0 (or not finite).
+struct ChainBound {
+    double stretch = 1.0;
+    double shift = 0.0;
+
+    ChainBound then(const AffineMatrix& m) const {
+        // The largest singular value of the linear part: 1 for rotations.
+        const double squares = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+        const double det = m.a * m.d - m.b * m.c;
+        const double largest = std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
+        return ChainBound{stretch * std::max(1.0, largest), shift + std::hypot(m.e, m.f)};
+    }
+    bool safe() const { return stretch * (1 + shift) < kMatrixBound; }
+};
 
 std::optional<AffineMatrix> own_transform(const XmlElement& element) {
     auto text = svg::get_attr_local(element, "transform");
@@ -115,7 +127,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
-    std::vector<double> bound{1.0};        // product of the norms of the transforms down to it
+    std::vector<ChainBound> bound{ChainBound{}};  // of the transforms down to the element
     PaintTrail paint;
     auto enter = [&](XmlElement& element, const WalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
@@ -124,8 +136,8 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         f.shape = is_shape_name(name);
         f.group = name == "g";
         f.own = own_transform(element);
-        const double reach = bound.back() * (f.own ? matrix_norm(*f.own) : 1.0);
-        f.overflows = !(reach < kMatrixBound);
+        const ChainBound reach = f.own ? bound.back().then(*f.own) : bound.back();
+        f.overflows = !reach.safe();
         std::optional<PaintState> state;
         if (reached) {
             // Only elements that some transform reaches are ever judged.
