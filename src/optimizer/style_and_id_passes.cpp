@@ -127,11 +127,16 @@ bool is_import(std::string_view prelude) {
 }
 
 // Leaves every property declared anywhere inside an at-rule (nested rules
-// and plain declaration blocks alike) to the sheet.
-void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules) {
+// and plain declaration blocks alike) to the sheet. Deeper than the readers
+// go, anything may be declared: nothing is inlined.
+void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_t depth = 1) {
+    if (depth > kMaxSheetNesting) {
+        rules.inline_nothing = true;
+        return;
+    }
     rules.leave_to_sheet(read_declarations(body));
     for (const SheetItem& item : read_style_sheet(body)) {
-        if (item.body) leave_at_rule_to_sheet(*item.body, rules);
+        if (item.body) leave_at_rule_to_sheet(*item.body, rules, depth + 1);
     }
 }
 
