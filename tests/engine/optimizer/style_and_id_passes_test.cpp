@@ -262,7 +262,6 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
     });
 }
 
-
 // Fault: every level of nested at-rules read its block again, so a sheet of
 // 200,000 nested "@media" blocks took hours. Readers stop at a depth and
 // judge what lies deeper conservatively.
