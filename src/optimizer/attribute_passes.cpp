@@ -15,9 +15,14 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
+#include "optimizer/cascaded_style.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
@@ -49,6 +54,40 @@ void remove_attributes_where(XmlElement& root, Select select) {
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
 // ---- white space ------------------------------------------------------------
+
+// True when collapse_white_space would give `value` back unchanged, known
+// without building anything: plain ASCII whose only white space is single
+// spaces between other characters. Most attribute values are so, path data
+// above all, so the scan goes sixteen bytes at a time where SSE2 is there.
+bool is_collapsed_white_space(std::string_view value) {
+    if (value.empty()) return true;
+    if (value.front() == ' ' || value.back() == ' ') return false;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i below_tab = _mm_set1_epi8(0x08);
+    const __m128i above_cr = _mm_set1_epi8(0x0E);
+    unsigned previous_space = 0;  // 1 when the byte before the block is a space
+    for (; at + 16 <= value.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
+        // Bytes from 0x80 up read as negative: they fail both comparisons
+        // below and are caught by their top bit.
+        const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, below_tab), _mm_cmplt_epi8(v, above_cr));
+        if (_mm_movemask_epi8(v) != 0 || _mm_movemask_epi8(control) != 0) return false;
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+        if ((spaces & ((spaces << 1) | previous_space)) != 0) return false;
+        previous_space = spaces >> 15;
+    }
+#endif
+    char previous = at > 0 ? value[at - 1] : 0;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (u >= 0x09 && u <= 0x0D) || (c == ' ' && previous == ' ')) return false;
+        previous = c;
+    }
+    return true;
+}
 
 // Runs of White_Space as one space, none at the ends.
 std::string collapse_white_space(std::string_view value) {
@@ -116,6 +155,34 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
         channels[i] = *channel;
     }
     return channels;
+}
+
+// False when minify_color_value surely gives `value` back as it is: the
+// value is none of the forms it rewrites. Spares building a copy of every
+// colour that is already short.
+bool color_may_change(std::string_view value) {
+    if (value == "white" || value == "black") return true;
+    const std::string_view t = trim_white_space(value);
+    if (t.size() == 7 && t[0] == '#') {
+        const std::string_view d = t.substr(1);
+        if (!std::all_of(d.begin(), d.end(), is_ascii_hex_digit)) return false;
+        const bool upper = std::any_of(d.begin(), d.end(), [](char c) { return c >= 'A' && c <= 'F'; });
+        return upper || t.size() != value.size() || (d[0] == d[1] && d[2] == d[3] && d[4] == d[5]);
+    }
+    return t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb(");
+}
+
+// True when the style text, already in the form minifyStyles writes, holds
+// a colour declaration that minify_color_value would change.
+bool cascaded_style_has_changing_color(std::string_view text) {
+    for (std::size_t begin = 0; begin <= text.size();) {
+        const std::size_t end = std::min(text.find(';', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        const std::size_t colon = piece.find(':');
+        if (is_one_of(piece.substr(0, colon), kColorProperties) && color_may_change(piece.substr(colon + 1))) return true;
+        begin = end + 1;
+    }
+    return false;
 }
 
 std::string hex_of(const std::array<int, 3>& channels) {
@@ -224,14 +291,47 @@ bool is_unsafe_value_list(std::string_view values, bool remove_external, bool al
 // What an animation element sets, read from its attributeName.
 enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
 
+// Names are compared without regard to ASCII case, as everywhere in the
+// sanitizing tests: an HTML page that inlines the document lower-cases them.
+// Every attributeName counts (a page keeps one of them, which one is not
+// ours to guess): the most dangerous target wins.
 AnimatedTarget animated_target(const XmlElement& element) {
-    if (!is_one_of(svg::local_name(element.name), kAnimationElementNames)) return AnimatedTarget::Other;
-    std::optional<std::string_view> name = svg::get_attr_local(element, "attributeName");
-    if (!name) return AnimatedTarget::Other;
-    const std::string_view local = local_of(trim_white_space(*name));
-    if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-    if (is_one_of(local, kUrlAttributes)) return AnimatedTarget::Url;
-    return AnimatedTarget::Other;
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
+        return AnimatedTarget::Other;
+    }
+    AnimatedTarget target = AnimatedTarget::Other;
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(local_of(attribute.name), "attributeName")) continue;
+        const std::string_view local = local_of(trim_white_space(attribute.value));
+        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
+        if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) target = AnimatedTarget::Url;
+    }
+    return target;
+}
+
+// ---- editor data -------------------------------------------------------------------
+
+bool is_attribute_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The attribute names that style-sheet selectors test ("[data-on]",
+// "[ns|data-on=x]"): rules may style by them, so they are no mere editor
+// data. A plain scan of the text, so more names rather than fewer.
+TextSet attribute_selector_names(std::string_view sheets) {
+    TextSet names;
+    for (std::size_t at = sheets.find('['); at != std::string_view::npos; at = sheets.find('[', at)) {
+        ++at;
+        while (at < sheets.size() && (svg::is_css_blank(sheets[at]) || sheets[at] == '|' || sheets[at] == '*')) ++at;
+        std::size_t end = at;
+        while (end < sheets.size() && (is_attribute_name_char(sheets[end]) || sheets[end] == '|')) ++end;
+        std::string_view name = sheets.substr(at, end - at);
+        if (std::size_t bar = name.rfind('|'); bar != std::string_view::npos) name.remove_prefix(bar + 1);
+        if (!name.empty()) names.emplace(name);
+        at = end;
+    }
+    return names;
 }
 
 // ---- stroke and fill -------------------------------------------------------------------
@@ -242,8 +342,10 @@ constexpr std::array<std::string_view, 4> kStrokeDetails = {"stroke-width", "str
 
 // What a subtree holds that would read inherited stroke or fill details.
 struct PaintUse {
-    bool stroke = false;  // sets a stroke paint, draws markers (scaled by the stroke width), or is a use
-    bool fill = false;    // sets a fill paint, or is a use
+    // sets a stroke paint, draws markers (scaled by the stroke width), is a
+    // use or an animation
+    bool stroke = false;
+    bool fill = false;  // sets a fill paint, is a use or an animation
 };
 
 // What the element itself holds of the above; `details_read` when it reads
@@ -253,16 +355,43 @@ struct OwnPaintUse {
     bool details_read = false;
 };
 
-OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
-    const bool is_use = svg::local_name(element.name) == "use";
+// Which paint properties the element's `style` attribute declares: the
+// names of its declarations (as parse_style_declarations reads them) that
+// this pass asks about, found without copying any of them.
+struct DeclaredPaint {
+    bool stroke = false;
+    bool fill = false;
+    bool marker = false;  // any of kMarkerProperties
+};
+
+DeclaredPaint declared_paint(const XmlElement& element) {
+    DeclaredPaint declared;
+    const std::optional<std::string_view> style = svg::get_attr_local(element, "style");
+    if (!style) return declared;
+    for (std::string_view piece : svg::split_css_outside_nesting(*style, ';')) {
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = trim_white_space(piece.substr(0, colon));
+        declared.stroke = declared.stroke || name == "stroke";
+        declared.fill = declared.fill || name == "fill";
+        declared.marker = declared.marker || is_one_of(name, kMarkerProperties);
+    }
+    return declared;
+}
+
+OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles) {
+    // An animation may set the paint it sits in, which then reads the
+    // details: it counts as a use.
+    const bool is_use = svg::local_name(element.name) == "use" ||
+                        is_one_of(svg::local_name(element.name), kAnimationElementNames);
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
-        markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
+        markers = markers || styles.marker || svg::get_attr_local(element, marker).has_value();
     }
     OwnPaintUse own;
     own.details_read = is_use || markers;
-    own.use.stroke = own.details_read || styles.contains("stroke") || svg::get_attr_local(element, "stroke").has_value();
-    own.use.fill = is_use || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
+    own.use.stroke = own.details_read || styles.stroke || svg::get_attr_local(element, "stroke").has_value();
+    own.use.fill = is_use || styles.fill || svg::get_attr_local(element, "fill").has_value();
     return own;
 }
 
@@ -271,6 +400,7 @@ OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles
 void cleanup_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
+            if (is_collapsed_white_space(attribute.value)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
@@ -293,10 +423,14 @@ std::string minify_color_value(std::string_view value) {
 void convert_colors_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
-            if (is_one_of(local_of(attribute.name), kColorProperties)) attribute.value = minify_color_value(attribute.value);
+            if (is_one_of(local_of(attribute.name), kColorProperties) && color_may_change(attribute.value)) {
+                attribute.value = minify_color_value(attribute.value);
+            }
         }
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
+        // Such a text reads and writes back to itself: only a colour in it can change.
+        if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
         svg::StyleMap declarations = svg::parse_style_declarations(style);
         if (declarations.empty()) return;
         for (StringMapEntry& declaration : declarations) {
@@ -396,18 +530,18 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
         [&](XmlElement& element, const svg::WalkContext&) {
             const PaintUse subtree = below.back();
             below.pop_back();
-            const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+            const DeclaredPaint styles = declared_paint(element);
             const OwnPaintUse own = own_paint_use(element, styles);
             // The details are useless only where the paint is surely none and
             // nothing reads them: not the element's markers, not a use's
             // content, not a descendant that paints again.
-            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.contains("stroke");
+            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
                 element.attributes.remove_if([](const StringMapEntry& attribute) {
                     return is_one_of(local_of(attribute.name), kStrokeDetails);
                 });
             }
-            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.contains("fill") &&
+            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&
                                    !svg::get_attr_local(element, "stroke");
             if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
                 svg::remove_attrs_matching(element, "fill-opacity");
@@ -439,8 +573,9 @@ void sort_attrs_pass(PassContext& context) {
 }
 
 void remove_editor_attributes(XmlElement& root) {
-    remove_attributes_where(root, [](std::string_view key, std::string_view) {
-        return key.starts_with("data-") || contains_editor_name(key);
+    const TextSet selected = attribute_selector_names(style_sheet_text(root));
+    remove_attributes_where(root, [&selected](std::string_view key, std::string_view) {
+        return (key.starts_with("data-") || contains_editor_name(key)) && !selected.contains(key);
     });
 }
 
@@ -449,11 +584,13 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
         const AnimatedTarget target = animated_target(element);
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view local = local_of(attribute.name);
-            if (is_one_of(local, kUrlAttributes) &&
+            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes) &&
                 svg::is_unsafe_url_value(attribute.value, remove_external, allow_data_images)) {
                 return true;
             }
-            if (target == AnimatedTarget::Other || !is_one_of(local, kAnimationValueAttributes)) return false;
+            if (target == AnimatedTarget::Other || !is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+                return false;
+            }
             // An animated event handler runs whatever value it is given.
             return target == AnimatedTarget::EventHandler ||
                    is_unsafe_value_list(attribute.value, remove_external, allow_data_images);

@@ -49,7 +49,8 @@ void remove_non_inheritable_group_attrs_pass(PassContext& context);
 // Stroke details of an element whose stroke is none, and the fill opacity of
 // one whose fill is none, where nothing depends on them: no style sheet or
 // style declaration can change the paint, nothing below the element sets
-// the paint (it would inherit the details), and no marker scales by them.
+// the paint (it would inherit the details), no animation below it may set
+// it, and no marker scales by them.
 void remove_useless_stroke_and_fill_pass(PassContext& context);
 
 // Attributes matching the patterns of removeAttrs / removeAttributesBySelector
@@ -60,13 +61,14 @@ void remove_named_attributes_pass(PassContext& context);
 void sort_attrs_pass(PassContext& context);
 
 // The attribute half of removeEditorsNSData: keys beginning with "data-" or
-// containing an editor word.
+// containing an editor word, unless a style-sheet selector tests them.
 void remove_editor_attributes(svg::XmlElement& root);
 
 // The attribute half of removeUnsafeLinks: URL-bearing attributes (href,
 // src, style, data, action, formaction, xml:base) whose value is unsafe, and
 // the values of animations that would set such an attribute to an unsafe
-// value or animate an event attribute.
+// value or animate an event attribute. Names are compared without regard to
+// ASCII case (a page that inlines the document reads HREF as href).
 void remove_unsafe_attribute_values(svg::XmlElement& root, bool remove_external, bool allow_data_images);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and

@@ -57,11 +57,30 @@ bool has_content(const XmlElement& element) {
     return false;
 }
 
+// True when the element sets a filter, by attribute or declaration: a
+// filter draws over its region (a flood, an image) even for an empty group.
+bool has_filter(const XmlElement& element) {
+    return svg::get_attr_local(element, "filter").has_value() ||
+           svg::parse_style_declarations(svg::get_attr_local(element, "style")).contains("filter");
+}
+
 bool has_element_child(const XmlElement& element) {
     for (const svg::XmlNode& child : element.children) {
         if (svg::is_element(child)) return true;
     }
     return false;
+}
+
+// The text a browser reads as a style sheet: the Text and CDATA children
+// alone. Text inside child elements is not part of it, so that
+// "java<x>y</x>script:" reads as "javascript:".
+std::string sheet_text(const XmlElement& element) {
+    std::string text;
+    for (const svg::XmlNode& child : element.children) {
+        if (const auto* piece = std::get_if<svg::XmlText>(&child)) text += piece->text;
+        if (const auto* piece = std::get_if<svg::XmlCData>(&child)) text += piece->text;
+    }
+    return text;
 }
 
 // ---- scripts ------------------------------------------------------------------
@@ -109,7 +128,7 @@ struct HiddenRules {
 
 // What a subtree holds, gathered on the way up.
 struct HiddenSummary {
-    bool needed = false;  // a referenced id or an animation: keep every ancestor
+    bool needed = false;  // a referenced id, an animation, a style sheet or script: keep every ancestor
     bool shows = false;   // an element that sets visibility="visible", or a use (its content may)
 };
 
@@ -120,10 +139,9 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 // attribute), else its attribute. Values are compared exactly ("none",
 // "hidden"); another letter case, or an importance marker on the attribute,
 // does not count.
-Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
+Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
-    const ElementStyle style(element);
     if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
     if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
         return Hidden::ByVisibility;
@@ -131,13 +149,16 @@ Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
     return Hidden::No;
 }
 
-HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
+HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     HiddenSummary summary;
-    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name_of(element), kAnimationElementNames);
-    if (name_of(element) == "use") {
+    // A style sheet or script applies wherever it stands, hidden or not.
+    const std::string_view name = name_of(element);
+    summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name, kAnimationElementNames) ||
+                     name == "style" || name == "script";
+    if (name == "use") {
         summary.shows = true;
     } else {
-        summary.shows = ElementStyle(element).value(element, "visibility") == "visible";
+        summary.shows = style.value(element, "visibility") == "visible";
     }
     return summary;
 }
@@ -188,10 +209,11 @@ void remove_hidden_elems_pass(PassContext& context) {
         [&below, &rules](XmlElement& element, const WalkContext& where) {
             const HiddenSummary subtree = below.back();
             below.pop_back();
-            const HiddenSummary own = own_summary(element, rules);
+            const ElementStyle style(element);  // read once for both tests
+            const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
             if (where.depth() > 0 && !needed) {
-                const Hidden hidden = is_hidden_element(element, rules);
+                const Hidden hidden = is_hidden_element(element, style, rules);
                 if (hidden == Hidden::ByDisplay || (hidden == Hidden::ByVisibility && !subtree.shows)) {
                     return WalkAction::Remove;
                 }
@@ -225,8 +247,10 @@ void remove_elements_by_attr_pass(PassContext& context) {
 
 void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
     remove_below(root, [=](const XmlElement& element) {
-        return name_of(element) == "style" &&
-               svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images);
+        // Any letter case: a page that inlines the document reads STYLE as style.
+        if (!equals_ignoring_ascii_case(name_of(element), "style")) return false;
+        return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
+               svg::is_unsafe_url_value(sheet_text(element), remove_external, allow_data_images);
     });
 }
 
@@ -244,14 +268,16 @@ void remove_editors_ns_data_pass(PassContext& context) {
 
 void remove_empty_containers_pass(PassContext& context) {
     const TextSet referenced = referenced_ids(context.root);
+    const bool sheets_filter = style_sheet_text(context.root).find("filter") != std::string::npos;
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
-        [&context, &referenced](XmlElement& element, const WalkContext& where) {
+        [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {
             if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames)) return WalkAction::Keep;
             // An empty mask hides everything and an empty clip path clips
             // everything away, where a missing one does neither: keep what is
             // referenced.
             if (has_content(element) || has_referenced_id(element, referenced)) return WalkAction::Keep;
+            if (name_of(element) == "g" && (sheets_filter || has_filter(element))) return WalkAction::Keep;
             context.changed = true;
             return WalkAction::Remove;
         });
@@ -286,6 +312,14 @@ void remove_useless_defs_pass(PassContext& context) {
 }
 
 void collapse_groups_pass(PassContext& context) {
+    // Style sheet rules that may select a group without attributes (by type,
+    // "*", or position), or that count the levels of nesting, would select
+    // other elements once the groups are gone.
+    const DocumentFacts facts = gather_document_facts(context.root, false);
+    if (facts.sheet_type_names.contains("g") || facts.sheet_has_sibling_selectors ||
+        facts.sheet_has_nesting_selectors) {
+        return;
+    }
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context](XmlElement& element, const WalkContext& where) {

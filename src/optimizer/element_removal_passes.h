@@ -31,8 +31,9 @@ void remove_raster_images_pass(PassContext& context);
 
 // Elements that display="none" or visibility="hidden" keeps from rendering
 // (see is_hidden_element), unless something still needs them: an element
-// whose subtree holds an id that the document refers to or an animation, or,
-// for visibility, a descendant that shows itself again.
+// whose subtree holds an id that the document refers to, an animation, a
+// style sheet or a script, or, for visibility, a descendant that shows
+// itself again.
 void remove_hidden_elems_pass(PassContext& context);
 
 // "text" and "tspan" elements without element children whose text is blank.
@@ -53,7 +54,8 @@ void remove_unsafe_styles_walk(svg::XmlElement& root, bool remove_external, bool
 void remove_editors_ns_data_pass(PassContext& context);
 
 // Containers (kContainerElementNames) left without element children and
-// without non-blank text, unless the document refers to them. Works from the
+// without non-blank text, unless the document refers to them or, for a
+// group, a filter draws for it. Works from the
 // leaves up, so nested empty containers go in one run. Repeated pass.
 void remove_empty_containers_pass(PassContext& context);
 
@@ -64,7 +66,8 @@ void remove_useless_defs_pass(PassContext& context);
 
 // Groups without attributes replaced by their children, innermost first,
 // except where a group is a unit of its parent (a switch chooses among whole
-// children; a clipPath ignores groups). Repeated pass.
+// children; a clipPath ignores groups), and nowhere when a style sheet may
+// select such groups or see nesting. Repeated pass.
 void collapse_groups_pass(PassContext& context);
 
 }  // namespace krelo::optimizer

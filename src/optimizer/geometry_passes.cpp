@@ -553,6 +553,8 @@ void convert_path_data_pass(PassContext& context) {
     // segments as written (zero-length ones included). Known only in
     // documents that have a marker element at all.
     const DocumentFacts facts = gather_document_facts(context.root, false);
+    const Result<pathdata::PathPassFlags> safe = pathdata::resolve_path_optimize_profile("safe");  // once, not per path
+    if (!safe) return;
     std::vector<bool> marked{false};  // per open element: markers may reach it
     auto enter = [&](XmlElement& element, const WalkContext&) {
         const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
@@ -562,7 +564,7 @@ void convert_path_data_pass(PassContext& context) {
         auto d = svg::get_attr_local(element, "d");
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
-        if (!path || !pathdata::optimize_path(*path, "safe")) return WalkAction::Keep;
+        if (!path || !pathdata::optimize_path(*path, *safe)) return WalkAction::Keep;
         svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
         return WalkAction::Keep;
     };

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace krelo::optimizer {
 
 // The elements removeEmptyContainers may remove.
@@ -95,6 +97,14 @@ inline constexpr std::array<std::string_view, 61> kNumberValuedAttributes = {
 // True when `name` is one of `names`.
 constexpr bool is_one_of(std::string_view name, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// True when `name` is one of `names` with ASCII letters compared without
+// regard to case: what a sanitizer tests, since an HTML parser lower-cases
+// the names of markup pasted into a page ("HREF" becomes "href").
+inline bool is_one_of_ignoring_ascii_case(std::string_view name, std::span<const std::string_view> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [name](std::string_view candidate) { return same_ignoring_ascii_case(name, candidate); });
 }
 
 }  // namespace krelo::optimizer

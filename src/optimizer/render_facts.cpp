@@ -2,6 +2,7 @@
 
 #include "optimizer/render_facts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/ascii.h"
@@ -75,6 +76,7 @@ void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth =
         }
         if (!item.at_rule) {
             if (item.prelude.find_first_of(":+~") != std::string_view::npos) facts.sheet_has_sibling_selectors = true;
+            if (item.prelude.find_first_of(">*") != std::string_view::npos) facts.sheet_has_nesting_selectors = true;
             for (std::string_view name : type_names_in_selectors(item.prelude)) facts.sheet_type_names.emplace(name);
         }
         note_sheet_declarations(read_declarations(*item.body), facts);
@@ -109,13 +111,29 @@ bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape
     return facts.sheet_type_names.contains(shape) || facts.sheet_type_names.contains("path");
 }
 
-ElementStyle::ElementStyle(const svg::XmlElement& element) {
-    if (auto text = svg::get_attr_local(element, "style")) declarations = read_declarations(*text);
+ElementStyle::ElementStyle(const svg::XmlElement& element)
+    : text_(svg::get_attr_local(element, "style").value_or(std::string_view())) {}
+
+const std::vector<Declaration>* ElementStyle::declarations_naming(std::string_view name) const {
+    // Reading only trims names, and drops comments (which may join the bytes
+    // around them, so a text with one is always read).
+    if (text_.find(name) == std::string_view::npos && text_.find("/*") == std::string_view::npos) return nullptr;
+    if (!declarations_) declarations_ = read_declarations(text_);
+    return &*declarations_;
+}
+
+bool ElementStyle::declares(std::string_view name) const {
+    const std::vector<Declaration>* declarations = declarations_naming(name);
+    if (declarations == nullptr) return false;
+    return std::any_of(declarations->begin(), declarations->end(),
+                       [name](const Declaration& declaration) { return declaration.name == name; });
 }
 
 std::optional<std::string_view> ElementStyle::value(const svg::XmlElement& element, std::string_view name) const {
+    const std::vector<Declaration>* declarations = declarations_naming(name);
+    if (declarations == nullptr) return svg::get_attr_local(element, name);
     const Declaration* found = nullptr;
-    for (const Declaration& declaration : declarations) {
+    for (const Declaration& declaration : *declarations) {
         if (declaration.name == name && (found == nullptr || declaration.important || !found->important)) {
             found = &declaration;
         }
@@ -160,10 +178,7 @@ bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, 
     for (std::string_view effect : kEffectProperties) {
         if (auto value = style.value(element, effect); value && !is_none(*value)) return true;
     }
-    for (const Declaration& declaration : style.declarations) {
-        if (declaration.name == "transform") return true;
-    }
-    return false;
+    return style.declares("transform");
 }
 
 bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {

@@ -108,21 +108,6 @@ std::string url_as_browser_reads(std::string_view value) {
 
 }  // namespace
 
-std::string_view local_name(std::string_view name) {
-    if (std::size_t brace = name.rfind('}'); brace != std::string_view::npos) name.remove_prefix(brace + 1);
-    if (std::size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    return name;
-}
-
-bool attr_local_name_is(std::string_view key, std::string_view local) { return local_name(key) == local; }
-
-std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (attr_local_name_is(attribute.name, local)) return std::string_view(attribute.value);
-    }
-    return std::nullopt;
-}
-
 void set_attr(XmlElement& element, std::string_view key, std::string value) {
     element.attributes.set(key, std::move(value));
 }
@@ -248,6 +233,36 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
     return out;
 }
 
+namespace {
+
+bool starts_external(std::string_view text) {
+    return text.starts_with("http:") || text.starts_with("https:") || text.starts_with("//");
+}
+
+// True when a style value or sheet (read as above) loads an external URL:
+// right after "url(", after "@import", or as a quoted string
+// (image-set("..."), @import '...'), with blanks and quotes between skipped.
+// Each start jumps past what it skipped, so the scan stays linear.
+bool loads_external(std::string_view v) {
+    for (std::size_t at = 0; at < v.size(); ++at) {
+        std::size_t after = std::string_view::npos;
+        if (v.compare(at, 4, "url(") == 0) {
+            after = at + 4;
+        } else if (v.compare(at, 7, "@import") == 0) {
+            after = at + 7;
+        } else if (v[at] == '"' || v[at] == '\'') {
+            after = at + 1;
+        }
+        if (after == std::string_view::npos) continue;
+        while (after < v.size() && (is_css_blank(v[after]) || v[after] == '"' || v[after] == '\'')) ++after;
+        if (starts_external(v.substr(after))) return true;
+        at = after - 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
     const std::string v = url_as_browser_reads(value);
     if (contains(v, "javascript:") || contains(v, "vbscript:") || contains(v, "expression(")) return true;
@@ -255,8 +270,7 @@ bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool
         if (!allow_data_images || !v.starts_with("data:image/") || v.starts_with("data:image/svg")) return true;
     }
     if (!remove_external_refs) return false;
-    return v.starts_with("http:") || v.starts_with("https:") || v.starts_with("//") || contains(v, "url(http:") ||
-           contains(v, "url(https:") || contains(v, "url(//");
+    return starts_external(v) || loads_external(v);
 }
 
 std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces) {

@@ -49,31 +49,43 @@ def runs_script(value):
     return v.startswith("data:") and (not v.startswith("data:image/") or v.startswith("data:image/svg"))
 
 
+def sheet_texts(element):
+    """The text of a style element as a browser reads it (its own text
+    children) and with the text of its child elements."""
+    own = (element.text or "") + "".join(child.tail or "" for child in element)
+    return [own, "".join(element.itertext())]
+
+
 def script_ways(svg_text):
-    """Every way left in the document to run script, as readable notes."""
+    """Every way left in the document to run script, as readable notes.
+
+    Names are compared in lower case: a page that inlines the document
+    lower-cases element and attribute names (HREF is an href there)."""
     found = []
     for element in ET.fromstring(svg_text).iter():
-        name = local(element.tag)
-        if name.lower() in SCRIPT_ELEMENTS:
+        name = local(element.tag).lower()
+        if name in SCRIPT_ELEMENTS:
             found.append(f"element {name}")
-        if name == "style" and runs_script(element.text or ""):
+        if name == "style" and any(runs_script(text) for text in sheet_texts(element)):
             found.append("style sheet")
-        for key, value in element.attrib.items():
-            attr = local(key)
-            if attr.lower().startswith("on"):
+        attributes = {local(key).lower(): value for key, value in element.attrib.items()}
+        for attr, value in attributes.items():
+            if attr.startswith("on"):
                 found.append(f"event attribute {attr}")
             if attr in URL_ATTRIBUTES and runs_script(value):
                 found.append(f"{attr}={value!r}")
-        if name.lower() in ANIMATIONS:
-            target = local(element.get("attributeName", "").strip())
+        if name in ANIMATIONS:
+            targets = [local(value.strip()).lower() for key, value in element.attrib.items()
+                       if local(key).lower() == "attributename"]
             for attr in ("to", "from", "values", "by"):
-                value = element.get(attr)
+                value = attributes.get(attr)
                 if value is None:
                     continue
-                if target.lower().startswith("on"):
-                    found.append(f"animated event attribute {target}")
-                elif target in URL_ATTRIBUTES and any(runs_script(p) for p in [value, *value.split(";")]):
-                    found.append(f"animated {target}={value!r}")
+                for target in targets:
+                    if target.startswith("on"):
+                        found.append(f"animated event attribute {target}")
+                    elif target in URL_ATTRIBUTES and any(runs_script(p) for p in [value, *value.split(";")]):
+                        found.append(f"animated {target}={value!r}")
     return found
 
 
@@ -127,6 +139,29 @@ VECTORS = [
     ("foreignObject base", doc(f'<foreignObject><body {XHTML}><base href="javascript:alert(1)//"/></body></foreignObject>')),
     ("foreignObject body onload", doc(f'<foreignObject><body {XHTML} onload="alert(1)"/></foreignObject>')),
     ("MathML href", doc('<foreignObject><math xmlns="http://www.w3.org/1998/Math/MathML" href="javascript:alert(1)"><mi>x</mi></math></foreignObject>')),
+    ("HREF in capitals", doc('<a HREF="javascript:alert(1)"><text>x</text></a>')),
+    ("Src and ACTION in mixed case", doc(f'<foreignObject><body {XHTML}><img Src="javascript:alert(1)"/><form ACTION="javascript:alert(1)"/></body></foreignObject>')),
+    ("xlink:href on a rect", doc('<rect xlink:href="javascript:alert(1)" width="1" height="1"/>')),
+    ("xlink:href on feImage", doc('<filter id="g"><feImage xlink:href="javascript:alert(1)"/></filter>')),
+    ("object data at the top", doc('<object data="javascript:alert(1)"/>')),
+    ("spaces and character references around the scheme", doc('<a href="&#x20;&#x20;jAvAsCrIpT&#x3a;alert(1)"/>')),
+    ("line break pair inside the scheme", doc('<a href="java&#x0D;&#x0A;script:alert(1)"/>')),
+    ("no-break space before the scheme", doc('<a href="\u00a0javascript:alert(1)"/>')),
+    ("data text/html after a blank", doc('<a href=" data:text/html,x"/>')),
+    ("data text/html in an iframe", doc(f'<foreignObject><body {XHTML}><iframe src="data:text/html,x"/></body></foreignObject>')),
+    ("XHTML link to script", doc(f'<foreignObject><body {XHTML}><a href="javascript:alert(1)">x</a></body></foreignObject>')),
+    ("SET in capitals setting HREF", doc('<a><SET attributeName="HREF" to="javascript:alert(1)"/></a>')),
+    ("animateTransform setting href", doc('<a><animateTransform attributeName="href" to="javascript:alert(1)"/></a>')),
+    ("animate setting href by", doc('<a><animate attributeName="href" by="javascript:alert(1)"/></a>')),
+    ("set to data text/html", doc('<a><set attributeName="xlink:href" to="data:text/html,x"/></a>')),
+    ("animated scheme with a tab", doc('<a><set attributeName="href" to="JaVa&#9;ScRiPt:alert(1)"/></a>')),
+    ("animated style", doc('<a><animate attributeName="style" values="x;background:url(javascript:alert(1))"/></a>')),
+    ("animated ONCLICK", doc('<a><Animate attributeName="ONCLICK" to="alert(1)"/></a>')),
+    ("style sheet in capitals", doc('<STYLE>a{b:url(javascript:alert(1))}</STYLE>')),
+    ("style sheet with CSS escapes", doc("<style>@import 'java\\73 cript:alert(1)';</style>")),
+    ("style sheet cut by an element", doc("<style>@import 'java<x>y</x>script:alert(1)';</style>")),
+    ("style sheet in CDATA", doc("<style><![CDATA[@import 'javascript:alert(1)';]]></style>")),
+    ("style attribute with quoted url", doc('<rect width="1" height="1" style="background-image:url(&quot;javascript:alert(1)&quot;)"/>')),
     ("entity holding the scheme", '<!DOCTYPE svg [<!ENTITY j "javascript">]>' + doc('<a href="&j;:alert(1)"/>')),
 ]
 
@@ -173,6 +208,18 @@ def test_sanitize_flags(flags, gone, kept):
         assert text not in out
     for text in kept:
         assert text in out
+
+
+def test_sanitize_removes_external_references_in_any_css_form():
+    svg = doc('<rect width="1" height="1" style="fill:url(&quot;https://example.org/a.png&quot;)"/>'
+              "<rect width=\"1\" height=\"1\" style=\"fill:url( '//example.org/a.png' )\"/>"
+              "<style>@import 'https://example.org/a.css';</style>"
+              '<style>rect{background:image-set("https://example.org/a.png" 1x)}</style>'
+              '<a href=" HTTPS://example.org/"/><use href="//example.org/a.svg#x"/>')
+    out = _krelo.sanitize_svg(svg, remove_external_refs=True)
+    assert "example.org" not in out
+    assert 'id="keep"' in out
+    assert _krelo.sanitize_svg(svg).count("example.org") == 6
 
 
 def test_fixed_run_signatures_and_defaults():

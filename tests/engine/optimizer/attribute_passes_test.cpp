@@ -22,6 +22,19 @@ TEST(AttributePasses, CleanupAttrs) {
                    "<g class=\"a b\" id=\"x\"><rect d=\"M0 0\"/></g>"},
                   {"Unicode white space", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>", "<g class=\"a b\"/>"},
                   {"blank becomes empty", "<g class=\"   \"/>", "<g class=\"\"/>"},
+                  // Long values are checked sixteen bytes at a time: runs on
+                  // and across those steps, and values already clean.
+                  {"two spaces across a step", "<g class=\"aaaaaaaaaaaaaaa  bbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaa bbbbbbbbbbbbbbbb\"/>"},
+                  {"two spaces inside a step", "<g class=\"aaaaaaaaaaaaaaaaaaaaa  bbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbb\"/>"},
+                  {"tab in a later step", "<g class=\"aaaaaaaaaaaaaaaaaaaa&#9;bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                  {"Unicode space in a later step",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0" "bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                  {"clean long value kept", "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>",
+                   "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>"},
               });
 }
 
@@ -191,6 +204,24 @@ TEST(AttributePasses, RemoveUnsafeLinksInAnimations) {
               });
 }
 
+// A page that inlines the document lower-cases element and attribute names,
+// so HREF is an href there: names are matched in any letter case.
+TEST(AttributePasses, RemoveUnsafeLinksInAnyLetterCase) {
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"URL attributes", "<g><a HREF=\"javascript:x\"/><b Src=\"javascript:x\"/><form ACTION=\"javascript:x\"/></g>",
+                   "<g><a/><b/><form/></g>"},
+                  {"animation names and targets",
+                   "<g><SET attributeName=\"HREF\" TO=\"javascript:x\"/><Animate ATTRIBUTENAME=\"onClick\" values=\"x\"/></g>",
+                   "<g><SET attributeName=\"HREF\"/><Animate ATTRIBUTENAME=\"onClick\"/></g>"},
+                  {"the most dangerous of two targets",
+                   "<g><set attributeName=\"fill\" attributename=\"href\" to=\"javascript:x\"/></g>",
+                   "<g><set attributeName=\"fill\" attributename=\"href\"/></g>"},
+                  {"animateTransform", "<g><animateTransform attributeName=\"href\" from=\"javascript:x\" to=\"#a\"/></g>",
+                   "<g><animateTransform attributeName=\"href\" to=\"#a\"/></g>"},
+              });
+}
+
 TEST(AttributePasses, SmallRemovals) {
     run_cases(plugin("cleanupEnableBackground"),
               {{"whatever its value", "<g enable-background=\"new 0 0 1 1\"><rect enable-background=\"x\"/></g>",
@@ -239,6 +270,9 @@ TEST(AttributePasses, RemoveUselessStrokeAndFillKeepsInheritedDetails) {
                   {"a style sheet may paint",
                    "<g><style>rect{stroke:red}</style><rect stroke=\"none\" stroke-width=\"3\"/></g>",
                    "<g><style>rect{stroke:red}</style><rect stroke=\"none\" stroke-width=\"3\"/></g>"},
+                  {"an animation may set the paint",
+                   "<g stroke=\"none\" stroke-width=\"3\"><set attributeName=\"stroke\" to=\"red\"/></g>",
+                   "<g stroke=\"none\" stroke-width=\"3\"><set attributeName=\"stroke\" to=\"red\"/></g>"},
                   {"a descendant that paints nothing reads nothing",
                    "<g stroke=\"none\" stroke-width=\"3\"><rect fill=\"red\"/></g>",
                    "<g stroke=\"none\"><rect fill=\"red\"/></g>"},

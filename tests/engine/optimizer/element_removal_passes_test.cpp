@@ -93,6 +93,9 @@ TEST(ElementRemoval, HiddenElementsThatStillWork) {
                    "<g><text>a<tspan visibility=\"hidden\">b</tspan>c</text></g>"},
                   {"an animation may show it", "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>",
                    "<g><g display=\"none\"><set attributeName=\"display\" to=\"inline\"/></g></g>"},
+                  {"a style sheet or script inside still applies",
+                   "<g><g display=\"none\"><style>rect{fill:red}</style></g><g visibility=\"hidden\"><script/></g></g>",
+                   "<g><g display=\"none\"><style>rect{fill:red}</style></g><g visibility=\"hidden\"><script/></g></g>"},
                   {"a style sheet may show it", "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>",
                    "<g><style>.a{display:inline}</style><rect class=\"a\" display=\"none\"/></g>"},
               });
@@ -119,6 +122,11 @@ TEST(ElementRemoval, ElementsByAttr) {
     run_cases(plugin("removeElementsByAttr", R"({"fill":"red","id":"a"})"),
               {{"every entry must match", "<g><rect fill=\"red\"/><rect fill=\"red\" id=\"a\"/></g>",
                 "<g><rect fill=\"red\"/></g>"}});
+    run_cases(plugin("removeElementsByAttr", R"({"a":true,"b":null,"c":[1,"x"],"d":{"k":-0.0}})"),
+              {{"other values by their compact JSON text",
+                "<g><rect a=\"true\" b=\"null\" c='[1,\"x\"]' d='{\"k\":-0.0}'/>"
+                "<rect a=\"true\" b=\"null\" c='[1, \"x\"]' d='{\"k\":-0.0}'/></g>",
+                "<g><rect a=\"true\" b=\"null\" c=\"[1, &quot;x&quot;]\" d=\"{&quot;k&quot;:-0.0}\"/></g>"}});
     run_cases(plugin("removeElementsByAttr", "{}"),
               {{"an empty object removes every element below the root", "<g a=\"1\"><rect/>t<!--c--><g/></g>",
                 "<g a=\"1\">t<!-- c --></g>"}});
@@ -132,6 +140,12 @@ TEST(ElementRemoval, UnsafeStyleSheets) {
                   {"script in any letter case", "<g><style>a{b:url(JavaScript:x)}</style><style>a{fill:red}</style></g>",
                    "<g><style>a{fill:red}</style></g>"},
               });
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"a style element in any letter case", "<g><STYLE>a{b:url(javascript:x)}</STYLE></g>", "<g/>"},
+                  {"the sheet a browser reads skips text in child elements",
+                   "<g><style>@import 'java<x>y</x>script:x';</style></g>", "<g/>"},
+              });
     run_cases(plugin("removeUnsafeLinks", R"({"removeExternal":true})"),
               {{"external imports", "<g><style>@import url(https://x/a.css);</style></g>", "<g/>"}});
 }
@@ -144,6 +158,9 @@ TEST(ElementRemoval, EditorData) {
                    "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>"},
                   {"and the editor attributes", "<g data-x=\"1\" data-=\"2\" Data-y=\"3\" sketchy=\"4\"/>",
                    "<g Data-y=\"3\"/>"},
+                  {"unless a style sheet selects by them",
+                   "<g><style>[data-on]{fill:red} [ *|inkscape-x = a]{}</style><rect data-on=\"1\" data-off=\"2\" inkscape-x=\"a\"/></g>",
+                   "<g><style>[data-on]{fill:red} [ *|inkscape-x = a]{}</style><rect data-on=\"1\" inkscape-x=\"a\"/></g>"},
               });
 }
 
@@ -171,6 +188,18 @@ TEST(ElementRemoval, EmptyContainersThatAreReferenced) {
                   {"by href", "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>",
                    "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>"},
                   {"an unreferenced id does not keep it", "<g><mask id=\"m\"/></g>", "<g/>"},
+              });
+}
+
+// A filter draws over its region (a flood, an image) even for an empty group.
+TEST(ElementRemoval, EmptyGroupsWithAFilter) {
+    run_cases(plugin("removeEmptyContainers"),
+              {
+                  {"by attribute or declaration", "<g><g filter=\"url(#f)\"/><g style=\"filter:url(#f)\"/><g/></g>",
+                   "<g><g filter=\"url(#f)\"/><g style=\"filter:url(#f)\"/></g>"},
+                  {"a style sheet may set one", "<g><style>g{filter:url(#f)}</style><g/></g>",
+                   "<g><style>g{filter:url(#f)}</style><g/></g>"},
+                  {"other containers still go", "<g><mask filter=\"url(#f)\"/></g>", "<g/>"},
               });
 }
 
@@ -223,6 +252,21 @@ TEST(ElementRemoval, CollapseGroupsKeepsUnitsOfTheirParent) {
                   {"in a clip path", "<g><clipPath><g><rect/></g></clipPath></g>",
                    "<g><clipPath><g><rect/></g></clipPath></g>"},
               });
+}
+
+// Rules that select groups or count nesting would select other elements
+// once the groups are gone; rules that cannot see them leave groups free.
+TEST(ElementRemoval, CollapseGroupsUnderStyleSheets) {
+    const char* kept[] = {
+        "<g><style>g g rect{fill:red}</style><g><g><rect/></g></g></g>",
+        "<g><style>* {opacity:.5}</style><g><rect/></g></g>",
+        "<g><style>svg &gt; rect{fill:red}</style><g><rect/></g></g>",
+        "<g><style>rect:first-child{fill:red}</style><g><rect/></g><rect/></g>",
+        "<g><style>rect + rect{fill:red}</style><g><rect/></g><rect/></g>",
+    };
+    for (const char* svg : kept) EXPECT_EQ(optimize_ok(svg, none_with({plugin("collapseGroups")})), svg);
+    run_cases(plugin("collapseGroups"), {{"class rules", "<g><style>.a rect{fill:red}</style><g><rect/></g></g>",
+                                          "<g><style>.a rect{fill:red}</style><rect/></g>"}});
 }
 
 }  // namespace

@@ -192,6 +192,25 @@ TEST(IsUnsafeUrlValue, ReadsUrlsAsABrowserDoes) {
     }
 }
 
+// With remove_external_refs, CSS loads an external URL however it is
+// quoted: url() with quotes or blanks, @import of a string, image-set().
+TEST(IsUnsafeUrlValue, ExternalReferencesInAnyCssForm) {
+    for (std::string_view value : {
+             "fill:url(\"https://x/a.png\")",
+             "fill:url( 'HTTP://x/a.png' )",
+             "fill:url( //x/a.png)",
+             "@import 'https://x/a.css';",
+             "@import\t\"//x/a.css\";",
+             "a{background:image-set(\"https://x/a.png\" 1x)}",
+         }) {
+        EXPECT_TRUE(is_unsafe_url_value(value, true, true)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
+    }
+    for (std::string_view value : {"fill:url('#a')", "font-family:'Open Sans'", "''", "url(", "@import"}) {
+        EXPECT_FALSE(is_unsafe_url_value(value, true, true)) << value;
+    }
+}
+
 TEST(SplitQuotedList, CleansAndDropsEmptyPieces) {
     const std::string_view pieces[] = {" \"Open Sans\"", " Arial", "'Times'", "   ", "\"'\""};
     EXPECT_EQ(split_quoted_list(pieces), (std::vector<std::string>{"Open Sans", "Arial", "Times"}));
