@@ -552,7 +552,12 @@ void convert_path_data_pass(PassContext& context) {
     // Markers stand at the vertices, so a path they may decorate keeps its
     // segments as written (zero-length ones included). Known only in
     // documents that have a marker element at all.
-    const DocumentFacts facts = gather_document_facts(context.root, false);
+    bool markers = false;
+    svg::walk_tree(context.root, [&markers](XmlElement& element, const WalkContext&) {
+        markers = markers || svg::local_name(element.name) == "marker";
+        return markers ? WalkAction::SkipChildren : WalkAction::Keep;
+    });
+    const DocumentFacts facts = markers ? gather_document_facts(context.root, false) : DocumentFacts{};
     const Result<pathdata::PathPassFlags> safe = pathdata::resolve_path_optimize_profile("safe");  // once, not per path
     if (!safe) return;
     std::vector<bool> marked{false};  // per open element: markers may reach it
