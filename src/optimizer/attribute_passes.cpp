@@ -179,7 +179,9 @@ bool cascaded_style_has_changing_color(std::string_view text) {
         const std::size_t end = std::min(text.find(';', begin), text.size());
         const std::string_view piece = text.substr(begin, end - begin);
         const std::size_t colon = piece.find(':');
-        if (is_one_of(piece.substr(0, colon), kColorProperties) && color_may_change(piece.substr(colon + 1))) return true;
+        if (is_one_of(piece.substr(0, colon), kColorProperties) && color_may_change(piece.substr(colon + 1))) {
+            return true;
+        }
         begin = end + 1;
     }
     return false;

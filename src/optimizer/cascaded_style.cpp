@@ -37,7 +37,8 @@ bool resets(std::string_view shorthand, std::string_view name) {
 bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
 
 bool is_shorthand(std::string_view name) {
-    return std::any_of(kShorthands.begin(), kShorthands.end(), [name](const Shorthand& entry) { return entry.name == name; });
+    return std::any_of(kShorthands.begin(), kShorthands.end(),
+                       [name](const Shorthand& entry) { return entry.name == name; });
 }
 
 }  // namespace
