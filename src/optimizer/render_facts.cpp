@@ -52,11 +52,26 @@ void note_sheet_declarations(const std::vector<Declaration>& declarations, Docum
     }
 }
 
-void note_sheet(std::string_view text, DocumentFacts& facts) {
+// A sheet nested too deep to read: it may do anything.
+void note_unread_sheet(DocumentFacts& facts) {
+    facts.mentions_dasharray = true;
+    facts.sheet_may_stroke = true;
+    facts.sheet_may_paint_url = true;
+    facts.sheet_may_add_effects = true;
+    facts.sheet_may_set_opacity = true;
+    facts.sheet_has_sibling_selectors = true;
+    facts.sheet_type_names.emplace("path");  // selects every shape kind
+}
+
+void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth = 0) {
+    if (depth > kMaxSheetNesting) {
+        note_unread_sheet(facts);
+        return;
+    }
     for (const SheetItem& item : read_style_sheet(text)) {
         if (!item.body) continue;
         if (item.at_rule && at_rule_holds_rules(item.prelude)) {
-            note_sheet(*item.body, facts);
+            note_sheet(*item.body, facts, depth + 1);
             continue;
         }
         if (!item.at_rule) {
