@@ -6,7 +6,8 @@ Cases (each run through `_krelo.optimize_svg` with preset "none" and the
 plugins named, so the time includes parsing and writing the document):
   - 50,000 ids, every other one referenced: cleanupIds, prefixIds;
   - 10,000 style rules against 50,000 elements: inlineStyles (keeping and
-    removing the style element);
+    removing the style element), also with type rules against elements that
+    each have an id and a class of their own;
   - 50,000 mergeable sibling paths: mergePaths, convertPathData;
   - 1,000 nested transformed groups, a path in each: convertTransform (also
     with a text at the bottom, which keeps every group's transform).
@@ -43,6 +44,14 @@ def many_rules(n_elements, n_rules=None):
     return svg("<style>" + rules + "</style>" + body)
 
 
+def many_type_rules(n_elements):
+    """Rules that all select by type, against elements that each have an id
+    and a class of their own: no two elements share a cached result."""
+    rules = "".join("rect{fill:#%06x}" % i for i in range(n_elements // 5))
+    body = "".join('<rect id="r%d" class="k%d" width="1" height="1"/>' % (i, i) for i in range(n_elements))
+    return svg("<style>" + rules + "</style>" + body)
+
+
 def many_paths(n):
     return svg("".join('<path fill="red" d="M%d 0h1v1h-1z"/>' % (2 * i) for i in range(n)))
 
@@ -61,6 +70,7 @@ CASES = [
     ("50,000 ids", many_ids, 50000, ["prefixIds"]),
     ("10,000 rules x 50,000 elements", many_rules, 50000, ["inlineStyles"]),
     ("10,000 rules x 50,000 elements", many_rules, 50000, [("inlineStyles", {"removeStyleElement": True})]),
+    ("10,000 type rules x 50,000 ids", many_type_rules, 50000, ["inlineStyles"]),
     ("50,000 sibling paths", many_paths, 50000, ["mergePaths"]),
     ("50,000 sibling paths", many_paths, 50000, ["convertPathData"]),
     ("1,000 nested groups", nested_groups, 1000, ["convertTransform"]),

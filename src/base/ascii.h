@@ -52,11 +52,29 @@ inline bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
 // `text` compared without regard to case; npos when there is none. Positions
 // are those of `text` itself. Linear in the text for the short markers this
 // serves ("<!doctype", "url(").
+//
+// Most markers hold a byte that has no other case ("!" in "<!doctype", "("
+// in "url("): the search jumps from one of those to the next with memchr
+// and compares the rest around it, rather than folding every byte of the
+// text. It takes the last such byte, since markup is full of the "<" that
+// markers begin with.
 inline std::size_t find_ignore_ascii_case(std::string_view text, std::string_view lower_needle,
                                           std::size_t from = 0) {
     if (lower_needle.empty()) return from <= text.size() ? from : std::string_view::npos;
     if (lower_needle.size() > text.size()) return std::string_view::npos;
     const std::size_t last = text.size() - lower_needle.size();
+    std::size_t anchor = lower_needle.size();  // the last needle byte that is no letter, if any
+    while (anchor > 0 && lower_needle[anchor - 1] >= 'a' && lower_needle[anchor - 1] <= 'z') --anchor;
+    if (anchor-- > 0) {
+        for (std::size_t at = from; at <= last;) {
+            const std::size_t hit = text.find(lower_needle[anchor], at + anchor);
+            if (hit == std::string_view::npos || hit - anchor > last) return std::string_view::npos;
+            at = hit - anchor;
+            if (equals_ignoring_ascii_case(text.substr(at, lower_needle.size()), lower_needle)) return at;
+            ++at;
+        }
+        return std::string_view::npos;
+    }
     for (std::size_t at = from; at <= last; ++at) {
         if (ascii_lower(text[at]) != lower_needle[0]) continue;
         if (equals_ignoring_ascii_case(text.substr(at, lower_needle.size()), lower_needle)) return at;

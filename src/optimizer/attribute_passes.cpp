@@ -15,9 +15,14 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
+#include "optimizer/cascaded_style.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
@@ -49,6 +54,40 @@ void remove_attributes_where(XmlElement& root, Select select) {
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
 // ---- white space ------------------------------------------------------------
+
+// True when collapse_white_space would give `value` back unchanged, known
+// without building anything: plain ASCII whose only white space is single
+// spaces between other characters. Most attribute values are so, path data
+// above all, so the scan goes sixteen bytes at a time where SSE2 is there.
+bool is_collapsed_white_space(std::string_view value) {
+    if (value.empty()) return true;
+    if (value.front() == ' ' || value.back() == ' ') return false;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i below_tab = _mm_set1_epi8(0x08);
+    const __m128i above_cr = _mm_set1_epi8(0x0E);
+    unsigned previous_space = 0;  // 1 when the byte before the block is a space
+    for (; at + 16 <= value.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
+        // Bytes from 0x80 up read as negative: they fail both comparisons
+        // below and are caught by their top bit.
+        const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, below_tab), _mm_cmplt_epi8(v, above_cr));
+        if (_mm_movemask_epi8(v) != 0 || _mm_movemask_epi8(control) != 0) return false;
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+        if ((spaces & ((spaces << 1) | previous_space)) != 0) return false;
+        previous_space = spaces >> 15;
+    }
+#endif
+    char previous = at > 0 ? value[at - 1] : 0;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (u >= 0x09 && u <= 0x0D) || (c == ' ' && previous == ' ')) return false;
+        previous = c;
+    }
+    return true;
+}
 
 // Runs of White_Space as one space, none at the ends.
 std::string collapse_white_space(std::string_view value) {
@@ -116,6 +155,36 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
         channels[i] = *channel;
     }
     return channels;
+}
+
+// False when minify_color_value surely gives `value` back as it is: the
+// value is none of the forms it rewrites. Spares building a copy of every
+// colour that is already short.
+bool color_may_change(std::string_view value) {
+    if (value == "white" || value == "black") return true;
+    const std::string_view t = trim_white_space(value);
+    if (t.size() == 7 && t[0] == '#') {
+        const std::string_view d = t.substr(1);
+        if (!std::all_of(d.begin(), d.end(), is_ascii_hex_digit)) return false;
+        const bool upper = std::any_of(d.begin(), d.end(), [](char c) { return c >= 'A' && c <= 'F'; });
+        return upper || t.size() != value.size() || (d[0] == d[1] && d[2] == d[3] && d[4] == d[5]);
+    }
+    return t.size() >= 5 && equals_ignoring_ascii_case(t.substr(0, 4), "rgb(");
+}
+
+// True when the style text, already in the form minifyStyles writes, holds
+// a colour declaration that minify_color_value would change.
+bool cascaded_style_has_changing_color(std::string_view text) {
+    for (std::size_t begin = 0; begin <= text.size();) {
+        const std::size_t end = std::min(text.find(';', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        const std::size_t colon = piece.find(':');
+        if (is_one_of(piece.substr(0, colon), kColorProperties) && color_may_change(piece.substr(colon + 1))) {
+            return true;
+        }
+        begin = end + 1;
+    }
+    return false;
 }
 
 std::string hex_of(const std::array<int, 3>& channels) {
@@ -288,19 +357,43 @@ struct OwnPaintUse {
     bool details_read = false;
 };
 
-OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles) {
+// Which paint properties the element's `style` attribute declares: the
+// names of its declarations (as parse_style_declarations reads them) that
+// this pass asks about, found without copying any of them.
+struct DeclaredPaint {
+    bool stroke = false;
+    bool fill = false;
+    bool marker = false;  // any of kMarkerProperties
+};
+
+DeclaredPaint declared_paint(const XmlElement& element) {
+    DeclaredPaint declared;
+    const std::optional<std::string_view> style = svg::get_attr_local(element, "style");
+    if (!style) return declared;
+    for (std::string_view piece : svg::split_css_outside_nesting(*style, ';')) {
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = trim_white_space(piece.substr(0, colon));
+        declared.stroke = declared.stroke || name == "stroke";
+        declared.fill = declared.fill || name == "fill";
+        declared.marker = declared.marker || is_one_of(name, kMarkerProperties);
+    }
+    return declared;
+}
+
+OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles) {
     // A use's content inherits the paint and its details; an animation may
     // set the paint of the element it sits in, which then reads the details.
     const std::string_view name = svg::local_name(element.name);
     const bool passes_paint_on = name == "use" || is_one_of(name, kAnimationElementNames);
     bool markers = false;
     for (std::string_view marker : kMarkerProperties) {
-        markers = markers || styles.contains(marker) || svg::get_attr_local(element, marker).has_value();
+        markers = markers || styles.marker || svg::get_attr_local(element, marker).has_value();
     }
     OwnPaintUse own;
     own.details_read = passes_paint_on || markers;
-    own.use.stroke = own.details_read || styles.contains("stroke") || svg::get_attr_local(element, "stroke").has_value();
-    own.use.fill = passes_paint_on || styles.contains("fill") || svg::get_attr_local(element, "fill").has_value();
+    own.use.stroke = own.details_read || styles.stroke || svg::get_attr_local(element, "stroke").has_value();
+    own.use.fill = passes_paint_on || styles.fill || svg::get_attr_local(element, "fill").has_value();
     return own;
 }
 
@@ -309,6 +402,7 @@ OwnPaintUse own_paint_use(const XmlElement& element, const svg::StyleMap& styles
 void cleanup_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
+            if (is_collapsed_white_space(attribute.value)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
@@ -331,10 +425,14 @@ std::string minify_color_value(std::string_view value) {
 void convert_colors_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
-            if (is_one_of(local_of(attribute.name), kColorProperties)) attribute.value = minify_color_value(attribute.value);
+            if (is_one_of(local_of(attribute.name), kColorProperties) && color_may_change(attribute.value)) {
+                attribute.value = minify_color_value(attribute.value);
+            }
         }
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
+        // Such a text reads and writes back to itself: only a colour in it can change.
+        if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
         svg::StyleMap declarations = svg::parse_style_declarations(style);
         if (declarations.empty()) return;
         for (StringMapEntry& declaration : declarations) {
@@ -434,18 +532,18 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
         [&](XmlElement& element, const svg::WalkContext&) {
             const PaintUse subtree = below.back();
             below.pop_back();
-            const svg::StyleMap styles = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+            const DeclaredPaint styles = declared_paint(element);
             const OwnPaintUse own = own_paint_use(element, styles);
             // The details are useless only where the paint is surely none and
             // nothing reads them: not the element's markers, not a use's
             // content, not a descendant that paints again.
-            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.contains("stroke");
+            const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
                 element.attributes.remove_if([](const StringMapEntry& attribute) {
                     return is_one_of(local_of(attribute.name), kStrokeDetails);
                 });
             }
-            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.contains("fill") &&
+            const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&
                                    !svg::get_attr_local(element, "stroke");
             if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
                 svg::remove_attrs_matching(element, "fill-opacity");

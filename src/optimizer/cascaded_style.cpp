@@ -36,12 +36,21 @@ bool resets(std::string_view shorthand, std::string_view name) {
 // True when `later` takes the place of `earlier` in the cascade.
 bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
 
+bool is_shorthand(std::string_view name) {
+    return std::any_of(kShorthands.begin(), kShorthands.end(),
+                       [name](const Shorthand& entry) { return entry.name == name; });
+}
+
 }  // namespace
 
 void CascadedStyle::add(const Declaration& declaration) {
-    std::erase_if(entries_, [&](const Declaration& earlier) {
-        return earlier.name != declaration.name && resets(declaration.name, earlier.name) && beats(declaration, earlier);
-    });
+    // Only a shorthand resets anything: most declarations skip the sweep.
+    if (is_shorthand(declaration.name)) {
+        std::erase_if(entries_, [&](const Declaration& earlier) {
+            return earlier.name != declaration.name && resets(declaration.name, earlier.name) &&
+                   beats(declaration, earlier);
+        });
+    }
     auto same = std::find_if(entries_.begin(), entries_.end(),
                              [&](const Declaration& earlier) { return earlier.name == declaration.name; });
     if (same == entries_.end()) {
@@ -72,22 +81,57 @@ std::string CascadedStyle::text() const {
     return out;
 }
 
+namespace {
+
+// How is_plain_declaration treats each byte, found with one look-up per
+// byte since every style of a document is tested several times.
+enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close };
+
+constexpr std::array<ByteKind, 256> make_byte_kinds() {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        kinds[c] = (c < 0x20 || c >= 0x7F) ? ByteKind::Refused : ByteKind::Plain;
+    }
+    for (unsigned char c : {'"', '\'', '/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    kinds[' '] = ByteKind::Space;
+    kinds['('] = ByteKind::Open;
+    kinds[')'] = ByteKind::Close;
+    return kinds;
+}
+constexpr std::array<ByteKind, 256> kByteKinds = make_byte_kinds();
+
+// True when one "name:value" piece (no ";" in it) reads back as itself: see
+// is_cascaded_style_text.
+bool is_plain_declaration(std::string_view piece) {
+    const std::size_t colon = piece.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    std::size_t depth = 0;  // open parentheses
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        switch (kByteKinds[static_cast<unsigned char>(piece[at])]) {
+            case ByteKind::Plain: break;
+            case ByteKind::Refused: return false;
+            case ByteKind::Space:  // a blank in the name or at either end of the value
+                if (at <= colon + 1 || at + 1 == piece.size()) return false;
+                break;
+            case ByteKind::Open: ++depth; break;
+            case ByteKind::Close:
+                if (depth-- == 0) return false;
+                break;
+        }
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
 bool is_cascaded_style_text(std::string_view text) {
     std::string_view previous_name;
     bool first = true;
     while (true) {
         const std::size_t end = std::min(text.find(';'), text.size());
         const std::string_view piece = text.substr(0, end);
-        const std::size_t colon = piece.find(':');
-        if (colon == 0 || colon == std::string_view::npos) return false;
-        for (char c : piece) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u <= ' ' || u >= 0x7F || c == '"' || c == '\'' || c == '(' || c == ')' || c == '/' || c == '\\' ||
-                c == '!') {
-                return false;
-            }
-        }
-        const std::string_view name = piece.substr(0, colon);
+        if (!is_plain_declaration(piece)) return false;
+        const std::string_view name = piece.substr(0, piece.find(':'));
         if (!first && !(previous_name < name)) return false;
         previous_name = name;
         first = false;

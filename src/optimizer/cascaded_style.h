@@ -42,9 +42,11 @@ class CascadedStyle {
 };
 
 // True when `text` is already the text that reading its declarations into a
-// CascadedStyle would write: plain ASCII "name:value" pairs without blanks,
-// quotes, parentheses, comments or escapes, names sorted and distinct. A
-// cheap test that spares re-reading styles already written in that form.
+// CascadedStyle would write: plain ASCII "name:value" pairs, names sorted,
+// distinct and without blanks, values without quotes, comments, escapes,
+// importance markers, brackets or blanks at either end, parentheses only in closed
+// pairs with no ";" inside ("fill:url(#a)"). A cheap test that spares
+// re-reading styles already written in that form.
 bool is_cascaded_style_text(std::string_view text);
 
 }  // namespace krelo::optimizer

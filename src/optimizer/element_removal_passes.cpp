@@ -139,10 +139,9 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 // attribute), else its attribute. Values are compared exactly ("none",
 // "hidden"); another letter case, or an importance marker on the attribute,
 // does not count.
-Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
+Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
-    const ElementStyle style(element);
     if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
     if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
         return Hidden::ByVisibility;
@@ -150,7 +149,7 @@ Hidden is_hidden_element(const XmlElement& element, const HiddenRules& rules) {
     return Hidden::No;
 }
 
-HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
+HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     HiddenSummary summary;
     // A style sheet or script applies wherever it stands, hidden or not.
     const std::string_view name = name_of(element);
@@ -159,7 +158,7 @@ HiddenSummary own_summary(const XmlElement& element, const HiddenRules& rules) {
     if (name == "use") {
         summary.shows = true;
     } else {
-        summary.shows = ElementStyle(element).value(element, "visibility") == "visible";
+        summary.shows = style.value(element, "visibility") == "visible";
     }
     return summary;
 }
@@ -210,10 +209,11 @@ void remove_hidden_elems_pass(PassContext& context) {
         [&below, &rules](XmlElement& element, const WalkContext& where) {
             const HiddenSummary subtree = below.back();
             below.pop_back();
-            const HiddenSummary own = own_summary(element, rules);
+            const ElementStyle style(element);  // read once for both tests
+            const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
             if (where.depth() > 0 && !needed) {
-                const Hidden hidden = is_hidden_element(element, rules);
+                const Hidden hidden = is_hidden_element(element, style, rules);
                 if (hidden == Hidden::ByDisplay || (hidden == Hidden::ByVisibility && !subtree.shows)) {
                     return WalkAction::Remove;
                 }

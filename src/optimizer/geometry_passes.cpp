@@ -57,6 +57,30 @@ struct TransformFacts {
     bool below_ok = true;     // every descendant can take a matrix from above
     bool below_stroked = false;
     bool below_non_isometric = false;  // a stroked shape below a non-isometric transform below
+    bool overflows = false;  // some product of transforms down to it may not be finite
+};
+
+// The largest size a product of affine matrices may reach before its
+// numbers, or the points it maps, risk overflowing.
+constexpr double kMatrixBound = 1e300;
+
+// How far the product of the transforms along a chain of elements may
+// grow. For any run of consecutive transforms of the chain, the product's
+// linear part stretches by at most `stretch` (the product of the largest
+// stretches, each at least 1) and its translation is at most
+// stretch * shift. Invariant: stretch >= 1, shift >= 0 (or not finite).
+struct ChainBound {
+    double stretch = 1.0;
+    double shift = 0.0;
+
+    ChainBound then(const AffineMatrix& m) const {
+        // The largest singular value of the linear part: 1 for rotations.
+        const double squares = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+        const double det = m.a * m.d - m.b * m.c;
+        const double largest = std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
+        return ChainBound{stretch * std::max(1.0, largest), shift + std::hypot(m.e, m.f)};
+    }
+    bool safe() const { return stretch * (1 + shift) < kMatrixBound; }
 };
 
 std::optional<AffineMatrix> own_transform(const XmlElement& element) {
@@ -103,6 +127,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
+    std::vector<ChainBound> bound{ChainBound{}};  // of the transforms down to the element
     PaintTrail paint;
     auto enter = [&](XmlElement& element, const WalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
@@ -111,6 +136,8 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         f.shape = is_shape_name(name);
         f.group = name == "g";
         f.own = own_transform(element);
+        const ChainBound reach = f.own ? bound.back().then(*f.own) : bound.back();
+        f.overflows = !reach.safe();
         std::optional<PaintState> state;
         if (reached) {
             // Only elements that some transform reaches are ever judged.
@@ -130,6 +157,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         learned.push_back(f);
         paint.enter(state);
         transformed.push_back(reached);
+        bound.push_back(reach);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
     auto leave = [&](XmlElement&, const WalkContext&) {
@@ -137,9 +165,10 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         open.pop_back();
         paint.leave();
         transformed.pop_back();
+        bound.pop_back();
         if (open.empty()) return WalkAction::Keep;
-        const bool ok = f.shape ? f.bakeable && !f.referenced
-                                : f.group && f.own && !f.effects && !f.referenced && f.below_ok;
+        const bool ok = !f.overflows && (f.shape ? f.bakeable && !f.referenced
+                                                 : f.group && f.own && !f.effects && !f.referenced && f.below_ok);
         const bool stroked = f.stroked || f.below_stroked;
         TransformFacts& parent = learned[open.back()];
         parent.below_ok = parent.below_ok && ok;
@@ -523,7 +552,14 @@ void convert_path_data_pass(PassContext& context) {
     // Markers stand at the vertices, so a path they may decorate keeps its
     // segments as written (zero-length ones included). Known only in
     // documents that have a marker element at all.
-    const DocumentFacts facts = gather_document_facts(context.root, false);
+    bool markers = false;
+    svg::walk_tree(context.root, [&markers](XmlElement& element, const WalkContext&) {
+        markers = markers || svg::local_name(element.name) == "marker";
+        return markers ? WalkAction::SkipChildren : WalkAction::Keep;
+    });
+    const DocumentFacts facts = markers ? gather_document_facts(context.root, false) : DocumentFacts{};
+    const Result<pathdata::PathPassFlags> safe = pathdata::resolve_path_optimize_profile("safe");  // once, not per path
+    if (!safe) return;
     std::vector<bool> marked{false};  // per open element: markers may reach it
     auto enter = [&](XmlElement& element, const WalkContext&) {
         const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
@@ -533,7 +569,7 @@ void convert_path_data_pass(PassContext& context) {
         auto d = svg::get_attr_local(element, "d");
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
-        if (!path || !pathdata::optimize_path(*path, "safe")) return WalkAction::Keep;
+        if (!path || !pathdata::optimize_path(*path, *safe)) return WalkAction::Keep;
         svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
         return WalkAction::Keep;
     };

@@ -49,8 +49,8 @@ inline constexpr std::array<std::string_view, 5> kAnimationElementNames = {
 };
 
 // The properties that hold a colour: convertColors rewrites only these.
-inline constexpr std::array<std::string_view, 6> kColorProperties = {
-    "fill", "stroke", "stop-color", "flood-color", "lighting-color", "color",
+inline constexpr std::array<std::string_view, 8> kColorProperties = {
+    "fill", "stroke", "stop-color", "flood-color", "lighting-color", "color", "solid-color", "text-decoration-color",
 };
 
 // SVG's presentation attributes: the properties that may be written as an

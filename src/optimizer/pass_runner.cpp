@@ -55,7 +55,7 @@ bool listed(const std::vector<RunEntry>& run, const PluginRow& row) {
 std::string apply_text_passes(std::string text, const std::vector<RunEntry>& run, std::span<const PluginRow> table,
                               PluginKind kind) {
     for (const PluginRow& row : table) {
-        if (row.action.kind == kind && listed(run, row)) text = row.action.text_pass(text);
+        if (row.action.kind == kind && listed(run, row)) row.action.text_pass(text);
     }
     return text;
 }

@@ -70,8 +70,8 @@
 namespace krelo::optimizer {
 
 using TreePass = void (*)(PassContext& context);
-// A text pass: the whole document text in, the new text out.
-using TextPass = std::string (*)(std::string_view text);
+// A text pass: edits the whole document text in place.
+using TextPass = void (*)(std::string& text);
 
 // A pass not written yet.
 inline constexpr TreePass not_built = nullptr;

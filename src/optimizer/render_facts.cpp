@@ -2,6 +2,7 @@
 
 #include "optimizer/render_facts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/ascii.h"
@@ -51,11 +52,26 @@ void note_sheet_declarations(const std::vector<Declaration>& declarations, Docum
     }
 }
 
-void note_sheet(std::string_view text, DocumentFacts& facts) {
+// A sheet nested too deep to read: it may do anything.
+void note_unread_sheet(DocumentFacts& facts) {
+    facts.mentions_dasharray = true;
+    facts.sheet_may_stroke = true;
+    facts.sheet_may_paint_url = true;
+    facts.sheet_may_add_effects = true;
+    facts.sheet_may_set_opacity = true;
+    facts.sheet_has_sibling_selectors = true;
+    facts.sheet_type_names.emplace("path");  // selects every shape kind
+}
+
+void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth = 0) {
+    if (depth > kMaxSheetNesting) {
+        note_unread_sheet(facts);
+        return;
+    }
     for (const SheetItem& item : read_style_sheet(text)) {
         if (!item.body) continue;
         if (item.at_rule && at_rule_holds_rules(item.prelude)) {
-            note_sheet(*item.body, facts);
+            note_sheet(*item.body, facts, depth + 1);
             continue;
         }
         if (!item.at_rule) {
@@ -95,13 +111,29 @@ bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape
     return facts.sheet_type_names.contains(shape) || facts.sheet_type_names.contains("path");
 }
 
-ElementStyle::ElementStyle(const svg::XmlElement& element) {
-    if (auto text = svg::get_attr_local(element, "style")) declarations = read_declarations(*text);
+ElementStyle::ElementStyle(const svg::XmlElement& element)
+    : text_(svg::get_attr_local(element, "style").value_or(std::string_view())) {}
+
+const std::vector<Declaration>* ElementStyle::declarations_naming(std::string_view name) const {
+    // Reading only trims names, and drops comments (which may join the bytes
+    // around them, so a text with one is always read).
+    if (text_.find(name) == std::string_view::npos && text_.find("/*") == std::string_view::npos) return nullptr;
+    if (!declarations_) declarations_ = read_declarations(text_);
+    return &*declarations_;
+}
+
+bool ElementStyle::declares(std::string_view name) const {
+    const std::vector<Declaration>* declarations = declarations_naming(name);
+    if (declarations == nullptr) return false;
+    return std::any_of(declarations->begin(), declarations->end(),
+                       [name](const Declaration& declaration) { return declaration.name == name; });
 }
 
 std::optional<std::string_view> ElementStyle::value(const svg::XmlElement& element, std::string_view name) const {
+    const std::vector<Declaration>* declarations = declarations_naming(name);
+    if (declarations == nullptr) return svg::get_attr_local(element, name);
     const Declaration* found = nullptr;
-    for (const Declaration& declaration : declarations) {
+    for (const Declaration& declaration : *declarations) {
         if (declaration.name == name && (found == nullptr || declaration.important || !found->important)) {
             found = &declaration;
         }
@@ -146,10 +178,7 @@ bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, 
     for (std::string_view effect : kEffectProperties) {
         if (auto value = style.value(element, effect); value && !is_none(*value)) return true;
     }
-    for (const Declaration& declaration : style.declarations) {
-        if (declaration.name == "transform") return true;
-    }
-    return false;
+    return style.declares("transform");
 }
 
 bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {

@@ -127,11 +127,16 @@ bool is_import(std::string_view prelude) {
 }
 
 // Leaves every property declared anywhere inside an at-rule (nested rules
-// and plain declaration blocks alike) to the sheet.
-void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules) {
+// and plain declaration blocks alike) to the sheet. Deeper than the readers
+// go, anything may be declared: nothing is inlined.
+void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_t depth = 1) {
+    if (depth > kMaxSheetNesting) {
+        rules.inline_nothing = true;
+        return;
+    }
     rules.leave_to_sheet(read_declarations(body));
     for (const SheetItem& item : read_style_sheet(body)) {
-        if (item.body) leave_at_rule_to_sheet(*item.body, rules);
+        if (item.body) leave_at_rule_to_sheet(*item.body, rules, depth + 1);
     }
 }
 
@@ -210,21 +215,19 @@ struct MatchedRules {
     bool any = false;
 };
 
-MatchedRules match_rules(const SheetRules& rules, const SelectorIndex& index, std::string_view name,
-                         const std::vector<std::string_view>& classes, std::optional<std::string_view> id) {
-    std::vector<std::size_t> candidates = index.universal;
-    SelectorIndex::add(index.by_type, name, candidates);
-    for (std::string_view class_name : classes) SelectorIndex::add(index.by_class, class_name, candidates);
-    if (id) SelectorIndex::add(index.by_id, *id, candidates);
+// Adds to `matched` the declarations of the selectors among `candidates`
+// that select the element, in cascade order: specificity, then document
+// order (the selector index).
+void add_matching(const SheetRules& rules, std::vector<std::size_t>& candidates, std::string_view name,
+                  const std::vector<std::string_view>& classes, std::optional<std::string_view> id,
+                  MatchedRules& matched) {
     std::erase_if(candidates, [&](std::size_t i) { return !matches(*rules.selectors[i].simple, name, classes, id); });
-    // Cascade order: specificity, then document order (the selector index).
     std::sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
         const unsigned sa = rules.selectors[a].simple->specificity;
         const unsigned sb = rules.selectors[b].simple->specificity;
         return sa != sb ? sa < sb : a < b;
     });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    MatchedRules matched;
     for (std::size_t i : candidates) {
         for (const Declaration& declaration : rules.blocks[rules.selectors[i].block].declarations) {
             if (rules.is_left_to_sheet(declaration.name)) continue;
@@ -232,14 +235,66 @@ MatchedRules match_rules(const SheetRules& rules, const SelectorIndex& index, st
             matched.any = true;
         }
     }
-    return matched;
 }
 
-// Applies the rules to every element. Elements without an id that share a
-// name and a class attribute match the same rules, so their result is kept.
+// The rules that select an element, cascaded. Selectors fall into three
+// tiers of specificity that never overlap: "*" and types (0 and 1), those
+// with a class (1000, 1001), those with an id (1000000 and up). So the
+// result for a name is kept, the class tier is added once per name and
+// class attribute, and only an id that some selector names costs more: each
+// element is matched against the selectors that may select it, not against
+// every rule.
+class RuleMatcher {
+  public:
+    explicit RuleMatcher(const SheetRules& rules) : rules_(rules), index_(rules) {}
+
+    // Valid until the next call.
+    const MatchedRules& match(std::string_view name, std::string_view class_value,
+                              const std::vector<std::string_view>& classes, std::optional<std::string_view> id) {
+        const MatchedRules& kind = of_kind(name, class_value, classes);
+        if (!id || !index_.by_id.contains(*id)) return kind;
+        with_id_ = kind;
+        std::vector<std::size_t> candidates;
+        SelectorIndex::add(index_.by_id, *id, candidates);
+        add_matching(rules_, candidates, name, classes, id, with_id_);
+        return with_id_;
+    }
+
+  private:
+    const MatchedRules& of_name(std::string_view name) {
+        auto it = by_name_.find(name);
+        if (it != by_name_.end()) return it->second;
+        MatchedRules matched;
+        std::vector<std::size_t> candidates = index_.universal;
+        SelectorIndex::add(index_.by_type, name, candidates);
+        add_matching(rules_, candidates, name, {}, std::nullopt, matched);
+        return by_name_.emplace(std::string(name), std::move(matched)).first->second;
+    }
+
+    const MatchedRules& of_kind(std::string_view name, std::string_view class_value,
+                                const std::vector<std::string_view>& classes) {
+        std::string key(name);
+        key += '\0';
+        key += class_value;
+        auto it = by_kind_.find(key);
+        if (it != by_kind_.end()) return it->second;
+        MatchedRules matched = of_name(name);
+        std::vector<std::size_t> candidates;
+        for (std::string_view class_name : classes) SelectorIndex::add(index_.by_class, class_name, candidates);
+        add_matching(rules_, candidates, name, classes, std::nullopt, matched);
+        return by_kind_.emplace(std::move(key), std::move(matched)).first->second;
+    }
+
+    const SheetRules& rules_;
+    const SelectorIndex index_;
+    TextMap<MatchedRules> by_name_;
+    TextMap<MatchedRules> by_kind_;
+    MatchedRules with_id_;
+};
+
+// Applies the rules to every element.
 void apply_style_rules(XmlElement& root, const SheetRules& rules) {
-    const SelectorIndex index(rules);
-    TextMap<MatchedRules> by_kind;
+    RuleMatcher matcher(rules);
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
         if (is_style_element(element)) return WalkAction::SkipChildren;
         const std::string_view name = svg::local_name(element.name);
@@ -247,18 +302,7 @@ void apply_style_rules(XmlElement& root, const SheetRules& rules) {
         // The class names, split at white space as CSS reads them.
         const std::vector<std::string_view> classes = svg::split_at_css_blanks(class_value);
         const std::optional<std::string_view> id = svg::get_attr_local(element, "id");
-        MatchedRules matched_here;
-        const MatchedRules* matched = &matched_here;
-        if (id) {
-            matched_here = match_rules(rules, index, name, classes, id);
-        } else {
-            std::string key(name);
-            key += '\0';
-            key += class_value;
-            auto it = by_kind.find(key);
-            if (it == by_kind.end()) it = by_kind.emplace(std::move(key), match_rules(rules, index, name, classes, id)).first;
-            matched = &it->second;
-        }
+        const MatchedRules* matched = &matcher.match(name, class_value, classes, id);
         if (!matched->any) return WalkAction::Keep;
         const std::vector<Declaration> own = read_declarations(svg::get_attr_local(element, "style").value_or(""));
         CascadedStyle style = matched->normal;

@@ -184,14 +184,19 @@ void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector
     }
 }
 
-void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_view text, std::vector<IdSelector>& out) {
+void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_view text, std::vector<IdSelector>& out,
+                       std::size_t depth) {
+    if (depth > kMaxSheetNesting) {
+        find_ids_in_prelude(text, base, out, sheet);
+        return;
+    }
     for (const SheetItem& item : read_style_sheet(text)) {
         const std::size_t prelude_at = static_cast<std::size_t>(item.prelude.data() - text.data());
         if (!item.at_rule) {
             find_ids_in_prelude(item.prelude, base + prelude_at, out, sheet);
         } else if (item.body && at_rule_holds_rules(item.prelude)) {
             const std::size_t body_at = static_cast<std::size_t>(item.body->data() - text.data());
-            find_ids_in_sheet(sheet, base + body_at, *item.body, out);
+            find_ids_in_sheet(sheet, base + body_at, *item.body, out, depth + 1);
         }
     }
 }
@@ -335,7 +340,7 @@ std::vector<std::string_view> type_names_in_selectors(std::string_view prelude) 
 
 std::vector<IdSelector> find_id_selectors(std::string_view text) {
     std::vector<IdSelector> out;
-    find_ids_in_sheet(text, 0, text, out);
+    find_ids_in_sheet(text, 0, text, out, 0);
     return out;
 }
 

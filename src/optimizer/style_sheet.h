@@ -34,6 +34,12 @@ struct SheetItem {
 // unbalanced text are skipped or closed at the end, as CSS recovers.
 std::vector<SheetItem> read_style_sheet(std::string_view text);
 
+// How deep readers go into blocks nested in blocks ("@media{@supports{...}}").
+// Each level reads its block again, so the bound keeps a hostile sheet from
+// costing depth times its length; what lies deeper is judged conservatively
+// by each reader (see there).
+inline constexpr std::size_t kMaxSheetNesting = 32;
+
 // True for an at-rule whose block holds rules ("@media", "@supports",
 // "@layer", "@document", "@container", "@scope", any letter case), so its
 // selectors count as selectors.
@@ -98,7 +104,9 @@ struct IdSelector {
 
 // Every id named by a selector of the sheet, in text order: "#name" in rule
 // preludes, also inside at-rules that hold rules; never inside declaration
-// blocks (where "#abc" is a colour), strings or comments.
+// blocks (where "#abc" is a colour), strings or comments. Inside blocks
+// nested deeper than kMaxSheetNesting every "#name" outside strings and
+// comments counts, colours included: more than the selectors, never fewer.
 std::vector<IdSelector> find_id_selectors(std::string_view text);
 
 }  // namespace krelo::optimizer

@@ -38,8 +38,7 @@ std::size_t find_marker(std::string_view text, std::string_view marker, bool ign
 // final bytes go back in front of `read` and are scanned again; nothing
 // earlier can be part of a new match. Every byte is so scanned a bounded
 // number of times: linear in the text.
-std::string cut_constructs(std::string_view source, std::string_view marker, bool ignore_case, EndFinder find_end) {
-    std::string text(source);
+void cut_constructs(std::string& text, std::string_view marker, bool ignore_case, EndFinder find_end) {
     char* data = text.data();
     std::size_t write = 0;
     std::size_t read = 0;
@@ -65,9 +64,9 @@ std::string cut_constructs(std::string_view source, std::string_view marker, boo
         write -= back;
         std::memmove(data + read, data + write, back);
     }
+    if (write == read) return;  // nothing was cut
     std::memmove(data + write, data + read, text.size() - read);
     text.resize(write + text.size() - read);
-    return text;
 }
 
 // The offset just after the first `marker` at or after `from`; none without one.
@@ -242,18 +241,15 @@ class WrittenMarkup {
 
 }  // namespace
 
-std::string remove_doctype_text(std::string_view text) { return cut_constructs(text, "<!doctype", true, doctype_end); }
+void remove_doctype_text(std::string& text) { cut_constructs(text, "<!doctype", true, doctype_end); }
 
-std::string remove_xml_declaration_text(std::string_view text) {
-    return cut_constructs(text, "<?xml", true, xml_declaration_end);
-}
+void remove_xml_declaration_text(std::string& text) { cut_constructs(text, "<?xml", true, xml_declaration_end); }
 
-std::string remove_comments_text(std::string_view text) { return cut_constructs(text, "<!--", false, comment_end); }
+void remove_comments_text(std::string& text) { cut_constructs(text, "<!--", false, comment_end); }
 
-std::string remove_xmlns_post_pass(std::string_view text) {
+void remove_xmlns_post_pass(std::string& text) {
     WrittenMarkup markup(text);
-    if (!markup.read()) return std::string(text);
-    return markup.without_unused_declarations();
+    if (markup.read()) text = markup.without_unused_declarations();
 }
 
 }  // namespace krelo::optimizer

@@ -19,6 +19,9 @@
 
 namespace krelo::optimizer {
 
+// Each text pass edits the whole document text in place: documents can be
+// tens of megabytes, and a pass that finds nothing to cut copies nothing.
+
 // removeDoctype: cuts every "<!doctype" (any ASCII case) through its closing
 // ">". A bracketed internal subset is skipped as a whole (quoted literals,
 // comments and processing instructions inside it included), so a ">" inside
@@ -26,23 +29,23 @@ namespace krelo::optimizer {
 // subset declares entities or attribute lists stays for the reader, which
 // needs it to expand the entities and default the attributes (the writer
 // never writes a doctype, so it does not reach the output either).
-std::string remove_doctype_text(std::string_view text);
+void remove_doctype_text(std::string& text);
 
 // removeXMLProcInst: cuts every "<?xml" (any ASCII case) through the first
 // "?>" after it.
-std::string remove_xml_declaration_text(std::string_view text);
+void remove_xml_declaration_text(std::string& text);
 
 // removeComments: cuts every "<!--" through the first "-->" that begins
 // after those four characters ("<!---->" is one whole comment).
-std::string remove_comments_text(std::string_view text);
+void remove_comments_text(std::string& text);
 
 // removeXMLNS: drops the namespace declarations (xmlns="..." and
 // xmlns:p="...") from the start tags of a text written by
 // svg::write_svg_document, each with the blank before it, keeping every other
 // byte. A prefixed declaration stays while an element name or an attribute
 // name anywhere in the document still uses its prefix, so the result always
-// parses. Text that does not read as the writer's markup is returned
+// parses. Text that does not read as the writer's markup is left
 // unchanged.
-std::string remove_xmlns_post_pass(std::string_view text);
+void remove_xmlns_post_pass(std::string& text);
 
 }  // namespace krelo::optimizer

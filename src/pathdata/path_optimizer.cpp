@@ -90,9 +90,13 @@ Result<PathPassFlags> resolve_path_optimize_profile(std::string_view profile) {
 Result<void> optimize_path(PathData& path, std::optional<std::string_view> profile) {
     auto resolved = resolve_path_optimize_profile(profile.value_or("safe"));
     if (!resolved) return forward(resolved.error());
-    const PathPassFlags& flags = *resolved;
+    return optimize_path(path, *resolved);
+}
 
-    std::vector<PathCommandItem> items = path.items;
+Result<void> optimize_path(PathData& path, const PathPassFlags& flags) {
+    // Only the reversal can fail; without it the items need no copy to fall
+    // back on.
+    std::vector<PathCommandItem> items = is_pass_on(flags, kUseReverse) ? path.items : std::move(path.items);
     const bool orphan_dots = is_pass_on(flags, kRemoveOrphanDots);
     if (orphan_dots || is_pass_on(flags, kRemoveUselessCommands)) {
         items = remove_useless_commands(std::move(items), orphan_dots);

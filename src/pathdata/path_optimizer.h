@@ -45,4 +45,8 @@ Result<PathPassFlags> resolve_path_optimize_profile(std::string_view profile);
 // gets strictly shorter (never some of them: that could fill a hole).
 Result<void> optimize_path(PathData& path, std::optional<std::string_view> profile = std::nullopt);
 
+// The same with the profile already resolved (resolve_path_optimize_profile):
+// callers that optimize many paths with one profile resolve it once.
+Result<void> optimize_path(PathData& path, const PathPassFlags& flags);
+
 }  // namespace krelo::pathdata

@@ -108,21 +108,6 @@ std::string url_as_browser_reads(std::string_view value) {
 
 }  // namespace
 
-std::string_view local_name(std::string_view name) {
-    if (std::size_t brace = name.rfind('}'); brace != std::string_view::npos) name.remove_prefix(brace + 1);
-    if (std::size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    return name;
-}
-
-bool attr_local_name_is(std::string_view key, std::string_view local) { return local_name(key) == local; }
-
-std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (attr_local_name_is(attribute.name, local)) return std::string_view(attribute.value);
-    }
-    return std::nullopt;
-}
-
 void set_attr(XmlElement& element, std::string_view key, std::string value) {
     element.attributes.set(key, std::move(value));
 }

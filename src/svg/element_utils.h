@@ -4,6 +4,7 @@
 // declarations, escaping, element text, tree walks and the unsafe-value
 // test. None of them fails or keeps state.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,16 +23,32 @@ using StyleMap = OrderedStringMap;
 
 // The local part of a name: the text after the last "}", then after the
 // last ":" ("{uri}xlink:href" -> "href", "svg" -> "svg", "a:" -> "").
-// A view into `name`.
-std::string_view local_name(std::string_view name);
+// A view into `name`. Passes ask it for every attribute of every element,
+// so it is inline: one backward scan for whichever of "}" and ":" comes last
+// (a ":" before the last "}" lies in the part that "}" cuts off anyway).
+inline std::string_view local_name(std::string_view name) {
+    for (std::size_t at = name.size(); at-- > 0;) {
+        if (name[at] == ':' || name[at] == '}') return name.substr(at + 1);
+    }
+    return name;
+}
 
 // True when local_name(key) is exactly `local`.
-bool attr_local_name_is(std::string_view key, std::string_view local);
+inline bool attr_local_name_is(std::string_view key, std::string_view local) {
+    // The local name is a suffix of the key: only a key that ends with
+    // `local` needs the scan.
+    return key.ends_with(local) && local_name(key).size() == local.size();
+}
 
 // The value of the first attribute, in map order, whose key's local name is
 // exactly `local`; none when there is none. A request with a prefix never
 // matches. The view is valid until the element's attributes change.
-std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local);
+inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (attr_local_name_is(attribute.name, local)) return std::string_view(attribute.value);
+    }
+    return std::nullopt;
+}
 
 // Sets attribute `key` exactly as given: replaces the value in place when
 // the key exists, else appends it.

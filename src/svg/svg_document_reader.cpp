@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "pathdata/huge_page_hint.h"
 #include "svg/start_tag_reader.h"
 #include "svg/svg_document.h"
 #include "base/white_space.h"
@@ -59,6 +61,10 @@ constexpr std::size_t kUsualTextRoom = 128;
 
 // Room made for the children of an element at its first child.
 constexpr std::size_t kFirstChildrenRoom = 4;
+
+// From this many children on, a child list grows through grow_large (about
+// two megabytes of nodes: the size from which a huge page can help).
+constexpr std::size_t kLargeChildList = (std::size_t{2} << 20) / sizeof(XmlNode);
 
 constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
 
@@ -145,7 +151,20 @@ class TreeBuilder {
     std::vector<XmlNode>& innermost_children() {
         std::vector<XmlNode>& children = open_.back()->children;
         if (children.capacity() == 0) children.reserve(kFirstChildrenRoom);
+        if (children.size() == children.capacity() && children.capacity() >= kLargeChildList) grow_large(children);
         return children;
+    }
+
+    // Doubles a long child list itself so that the new block can be backed
+    // by huge pages before the nodes move in: an element with hundreds of
+    // thousands of children otherwise pays a page fault per few nodes, which
+    // grew to most of the reading time of such documents.
+    static void grow_large(std::vector<XmlNode>& children) {
+        std::vector<XmlNode> grown;
+        grown.reserve(children.capacity() * 2);
+        pathdata::hint_huge_pages(grown.data(), grown.capacity() * sizeof(XmlNode));
+        std::move(children.begin(), children.end(), std::back_inserter(grown));
+        children = std::move(grown);
     }
 
     void flush_text() {

@@ -14,6 +14,12 @@
 #include <utility>
 
 namespace krelo::svg {
+namespace {
+
+// Open elements of a usual document at its deepest point.
+constexpr std::size_t kUsualDepth = 32;
+
+}  // namespace
 
 // Invariants: `stack_` and `path_` have the same length; path_[k] is the
 // element of stack_[k]; the element of stack_[k + 1] lives in the child list
@@ -22,7 +28,12 @@ namespace krelo::svg {
 // frames are gone before their parent's list grows again.
 class TreeWalk {
   public:
-    TreeWalk(XmlElement& root, const WalkCallbacks& callbacks) : root_(root), callbacks_(callbacks) {}
+    TreeWalk(XmlElement& root, const WalkCallbacks& callbacks) : root_(root), callbacks_(callbacks) {
+        // Every pass walks the whole tree: room for the depth of a usual
+        // document up front spares the stacks growing step by step.
+        stack_.reserve(kUsualDepth);
+        path_.reserve(kUsualDepth);
+    }
 
     void run() {
         WalkAction first = enter(root_, nullptr);

@@ -22,6 +22,19 @@ TEST(AttributePasses, CleanupAttrs) {
                    "<g class=\"a b\" id=\"x\"><rect d=\"M0 0\"/></g>"},
                   {"Unicode white space", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>", "<g class=\"a b\"/>"},
                   {"blank becomes empty", "<g class=\"   \"/>", "<g class=\"\"/>"},
+                  // Long values are checked sixteen bytes at a time: runs on
+                  // and across those steps, and values already clean.
+                  {"two spaces across a step", "<g class=\"aaaaaaaaaaaaaaa  bbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaa bbbbbbbbbbbbbbbb\"/>"},
+                  {"two spaces inside a step", "<g class=\"aaaaaaaaaaaaaaaaaaaaa  bbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbb\"/>"},
+                  {"tab in a later step", "<g class=\"aaaaaaaaaaaaaaaaaaaa&#9;bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                  {"Unicode space in a later step",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0" "bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                  {"clean long value kept", "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>",
+                   "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>"},
               });
 }
 
@@ -62,6 +75,9 @@ TEST(AttributePasses, ConvertColors) {
               {
                   {"colour properties", "<g fill=\"#FFCC00\" stroke=\"white\" stop-color=\"rgb(0,0,0)\"/>",
                    "<g fill=\"#fc0\" stroke=\"#fff\" stop-color=\"#000\"/>"},
+                  {"solid and decoration colours",
+                   "<g solid-color=\"#FFFFFF\" style=\"text-decoration-color:#000000;solid-color:black\"/>",
+                   "<g solid-color=\"#fff\" style=\"solid-color:#000;text-decoration-color:#000\"/>"},
                   {"style declarations, sorted",
                    "<g style=\"stroke: white; fill: #FFCC00 \"/>", "<g style=\"fill:#fc0;stroke:#fff\"/>"},
                   {"a style without colour is still normalised", "<g style=\" opacity : .5 \"/>",

@@ -105,6 +105,8 @@ TEST(ConvertTransform, KeepsWhatItCannotMoveFaithfully) {
          "<g><rect transform=\"translate(1,0)\" width=\"50%\" height=\"5\"/></g>"},
         {"a sheet selects rects", "<g><style>rect:hover{fill:red}</style><rect transform=\"translate(1,0)\" width=\"1\" height=\"1\"/></g>",
          "<g><style>rect:hover{fill:red}</style><rect transform=\"translate(1,0)\" width=\"1\" height=\"1\"/></g>"},
+        {"a product that would overflow", "<g><g transform=\"scale(1e200)\"><g transform=\"scale(1e200)\"><path d=\"M0 0L1 1\"/></g></g></g>",
+         "<g><g transform=\"scale(1e200)\"><g transform=\"scale(1e200)\"><path d=\"M0 0L1 1\"/></g></g></g>"},
         {"an animation inside", "<g><path transform=\"translate(1,0)\" d=\"M0 0L1 1\"><animate/></path></g>",
          "<g><path transform=\"translate(1,0)\" d=\"M0 0L1 1\"><animate/></path></g>"},
     });

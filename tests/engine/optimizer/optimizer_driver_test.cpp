@@ -24,12 +24,10 @@ void count_pass(PassContext& context) {
     if (n != nullptr) *n += "i";
 }
 // Breaks the document once "<a/>" is gone and "<b/>" is still there.
-std::string break_without_a(std::string_view text) {
-    std::string out(text);
-    if (out.find("<a/>") == std::string::npos) {
-        if (auto at = out.find("<b/>"); at != std::string::npos) out.replace(at, 4, "<");
+void break_without_a(std::string& text) {
+    if (text.find("<a/>") == std::string::npos) {
+        if (auto at = text.find("<b/>"); at != std::string::npos) text.replace(at, 4, "<");
     }
-    return out;
 }
 
 constexpr PluginRow kTable[] = {

@@ -37,14 +37,8 @@ void pass_always_changed(PassContext& context) {
     context.changed = true;
 }
 void pass_clear_root_attributes(PassContext& context) { context.root.attributes.clear(); }
-std::string cut_x(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c != 'X') out += c;
-    }
-    return out;
-}
-std::string append_mark(std::string_view text) { return std::string(text) + "<!--post-->"; }
+void cut_x(std::string& text) { std::erase(text, 'X'); }
+void append_mark(std::string& text) { text += "<!--post-->"; }
 
 constexpr PluginRow kTable[] = {
     preset_row("cutX", before_parse(cut_x)),

@@ -262,5 +262,22 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
     });
 }
 
+// Fault: every level of nested at-rules read its block again, so a sheet of
+// 200,000 nested "@media" blocks took hours. Readers stop at a depth and
+// judge what lies deeper conservatively.
+TEST(StyleSheets, BlocksNestedTooDeepAreJudgedConservatively) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 40; ++i) {
+        open += "@media screen{";
+        close += "}";
+    }
+    const std::string sheet = "<style>" + open + "#a{fill:red}" + close + ".b{stroke:red}</style>";
+    const std::string in = "<g>" + sheet + "<rect id=\"a\" class=\"b\"/><rect id=\"c\"/></g>";
+    EXPECT_EQ(optimize_ok(in, none_with({plugin("cleanupIds")})),
+              "<g>" + sheet + "<rect id=\"a\" class=\"b\"/><rect/></g>");
+    EXPECT_EQ(optimize_ok(in, none_with({plugin("inlineStyles")})), in);
+}
+
 }  // namespace
 }  // namespace krelo::optimizer

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "optimizer/plugin_table.h"
 #include "optimizer_test_support.h"
 #include "svg/svg_document.h"
 
@@ -25,10 +26,16 @@ struct TextCase {
     std::string expected;
 };
 
-void expect_cases(std::string (*pass)(std::string_view), std::initializer_list<TextCase> cases) {
+// The text after an in-place pass.
+std::string applied(TextPass pass, std::string text) {
+    pass(text);
+    return text;
+}
+
+void expect_cases(TextPass pass, std::initializer_list<TextCase> cases) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pass(c.input), c.expected);
+        EXPECT_EQ(applied(pass, c.input), c.expected);
     }
 }
 
@@ -97,12 +104,15 @@ TEST(TextPasses, SameResultAsSearchingAgainFromTheStart) {
     };
     for (int round = 0; round < 3000; ++round) {
         const std::string comments = random_text("<!->x");
-        ASSERT_EQ(remove_comments_text(comments), cut_by_restarting(comments, "<!--", "-->", 4, false)) << comments;
+        ASSERT_EQ(applied(remove_comments_text, comments), cut_by_restarting(comments, "<!--", "-->", 4, false))
+            << comments;
         const std::string declarations = random_text("<?xXmM>l");
-        ASSERT_EQ(remove_xml_declaration_text(declarations), cut_by_restarting(declarations, "<?xml", "?>", 1, true))
+        ASSERT_EQ(applied(remove_xml_declaration_text, declarations),
+                  cut_by_restarting(declarations, "<?xml", "?>", 1, true))
             << declarations;
         const std::string doctypes = random_text("<!dDoctype>");  // no "[": no internal subset
-        ASSERT_EQ(remove_doctype_text(doctypes), cut_by_restarting(doctypes, "<!doctype", ">", 1, true)) << doctypes;
+        ASSERT_EQ(applied(remove_doctype_text, doctypes), cut_by_restarting(doctypes, "<!doctype", ">", 1, true))
+            << doctypes;
     }
 }
 
@@ -111,12 +121,12 @@ TEST(TextPasses, ManyConstructsInOneText) {
     // searching again from the start would take minutes.
     std::string comments;
     for (int i = 0; i < 10000; ++i) comments += "<g/><!-- note -->";
-    EXPECT_EQ(remove_comments_text("<svg>" + comments + "</svg>").size(), 5 + 10000 * 4 + 6);
+    EXPECT_EQ(applied(remove_comments_text, "<svg>" + comments + "</svg>").size(), 5 + 10000 * 4 + 6);
     std::string instructions;
     for (int i = 0; i < 100000; ++i) instructions += "<?xml-x a?>";
-    EXPECT_EQ(remove_xml_declaration_text(instructions + "<svg/>"), "<svg/>");
+    EXPECT_EQ(applied(remove_xml_declaration_text, instructions + "<svg/>"), "<svg/>");
     std::string unclosed(200000, 'x');
-    EXPECT_EQ(remove_comments_text("<!--" + unclosed).size(), 200004u);
+    EXPECT_EQ(applied(remove_comments_text, "<!--" + unclosed).size(), 200004u);
 }
 
 constexpr std::string_view kSvgNs = "xmlns=\"http://www.w3.org/2000/svg\"";

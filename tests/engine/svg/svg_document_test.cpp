@@ -102,6 +102,25 @@ const RoundTrip kRoundTrips[] = {
      "<svg xmlns:x=\"u\">\n  <x:g a=\"1\" />\n</svg>"},
 };
 
+// A child list past a few megabytes of nodes grows in its own steps (for
+// huge pages): every child arrives, in order, with its subtree and text.
+TEST(SvgDocumentRead, LongChildListKeepsEveryChildInOrder) {
+    constexpr int kChildren = 40000;
+    std::string text = "<svg>";
+    for (int i = 0; i < kChildren; ++i) text += "<g id=\"" + std::to_string(i) + "\"><path d=\"M0 0\"/></g>x";
+    text += "</svg>";
+    const XmlElement root = parse_ok(text);
+    ASSERT_EQ(root.children.size(), 2u * kChildren);
+    for (int i = 0; i < kChildren; ++i) {
+        const XmlElement* g = as_element(root.children[2 * i]);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(get_attr_local(*g, "id"), std::to_string(i));
+        ASSERT_EQ(g->children.size(), 1u);
+        EXPECT_EQ(std::get<XmlText>(root.children[2 * i + 1]).text, "x");
+    }
+    EXPECT_EQ(write(root, false), text);
+}
+
 TEST(SvgDocumentRoundTrip, CompactAndPretty) {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.name);
