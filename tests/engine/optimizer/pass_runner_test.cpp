@@ -184,7 +184,9 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
         const PluginAction& a = row.action;
         const bool text = a.kind == PluginKind::BeforeParse || a.kind == PluginKind::AfterWrite;
         EXPECT_EQ(text, a.text_pass != nullptr);
-        if (a.kind != PluginKind::Tree) EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
+        if (a.kind != PluginKind::Tree) {
+            EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
+        }
     }
     EXPECT_EQ(preset, 34u);
     // Names differ only in case: both are built in.
