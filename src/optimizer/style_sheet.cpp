@@ -156,9 +156,11 @@ std::size_t read_hash_name(std::string_view text, std::size_t at, std::string& n
     return i;
 }
 
-// Appends the id selectors of one selector list at `base` in the sheet.
-void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector<IdSelector>& out,
-                         std::string_view sheet) {
+// Walks a selector list outside strings, comments, nested blocks and
+// attribute brackets ("[...]"). `visit(i)` is called at each such position
+// and returns where the walk goes on, beyond `i`: the end of what it read.
+template <class Visit>
+void scan_outside_attribute_brackets(std::string_view prelude, Visit visit) {
     std::size_t i = 0;
     std::size_t brackets = 0;
     while (i < prelude.size()) {
@@ -169,19 +171,30 @@ void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector
         const char c = prelude[i];
         if (c == '[') {
             ++brackets;
+            ++i;
         } else if (c == ']' && brackets > 0) {
             --brackets;
-        } else if (c == '#' && brackets == 0) {
-            std::string name;
-            const std::size_t end = read_hash_name(prelude, i + 1, name);
-            if (end > i + 1) {
-                out.push_back(IdSelector{base + i + 1, sheet.substr(base + i + 1, end - i - 1), std::move(name)});
-            }
-            i = end;
-            continue;
+            ++i;
+        } else if (brackets == 0) {
+            i = visit(i);
+        } else {
+            ++i;
         }
-        ++i;
     }
+}
+
+// Appends the id selectors of one selector list at `base` in the sheet.
+void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector<IdSelector>& out,
+                         std::string_view sheet) {
+    scan_outside_attribute_brackets(prelude, [&](std::size_t i) {
+        if (prelude[i] != '#') return i + 1;
+        std::string name;
+        const std::size_t end = read_hash_name(prelude, i + 1, name);
+        if (end > i + 1) {
+            out.push_back(IdSelector{base + i + 1, sheet.substr(base + i + 1, end - i - 1), std::move(name)});
+        }
+        return end;
+    });
 }
 
 void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_view text, std::vector<IdSelector>& out,
@@ -311,30 +324,16 @@ std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
 
 std::vector<std::string_view> type_names_in_selectors(std::string_view prelude) {
     std::vector<std::string_view> names;
-    std::size_t brackets = 0;
-    std::size_t i = 0;
-    while (i < prelude.size()) {
-        if (std::size_t after = skip_opaque(prelude, i); after != i) {
-            i = after;
-            continue;
+    scan_outside_attribute_brackets(prelude, [&](std::size_t i) {
+        if (!is_name_start(static_cast<unsigned char>(prelude[i]))) return i + 1;
+        std::size_t end = i;
+        while (end < prelude.size() && is_name_char(static_cast<unsigned char>(prelude[end]))) ++end;
+        const char before = i > 0 ? prelude[i - 1] : ' ';
+        if (before != '.' && before != '#' && before != ':' && before != '-' && before != '\\') {
+            names.push_back(prelude.substr(i, end - i));
         }
-        const char c = prelude[i];
-        if (c == '[') {
-            ++brackets;
-        } else if (c == ']' && brackets > 0) {
-            --brackets;
-        } else if (brackets == 0 && is_name_start(static_cast<unsigned char>(c))) {
-            std::size_t end = i;
-            while (end < prelude.size() && is_name_char(static_cast<unsigned char>(prelude[end]))) ++end;
-            const char before = i > 0 ? prelude[i - 1] : ' ';
-            if (before != '.' && before != '#' && before != ':' && before != '-' && before != '\\') {
-                names.push_back(prelude.substr(i, end - i));
-            }
-            i = end;
-            continue;
-        }
-        ++i;
-    }
+        return end;
+    });
     return names;
 }
 
