@@ -57,7 +57,20 @@ sanitizer_runtime() {
   echo "$("$cxx" -print-file-name=libasan.so):$("$cxx" -print-file-name=libubsan.so)"
 }
 
-engine_tests() { (cd "$1" && ctest --output-on-failure -j "$(nproc)"); }
+# The engine tests, their output made compact: passing tests show only as a
+# count every tenth of the way; failures (with their output) and the summary
+# are shown as they are.
+engine_tests() {
+  (cd "$1" && ctest --output-on-failure -j "$(nproc)") | awk '
+    /^ *Start +[0-9]+: / { next }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$/ {
+      split($1, count, "/")
+      tenth = int(count[1] * 10 / count[2])
+      if (tenth != shown) { shown = tenth; printf "   %d/%d tests\n", count[1], count[2]; fflush() }
+      next
+    }
+    { print; fflush() }'
+}
 
 python_tests() {  # $1: build dir, $2: "asan" or ""
   if [ "$2" = "asan" ]; then
