@@ -181,16 +181,22 @@ bool initialize_module(PyObject* module, ModuleState& state) {
 }
 
 int module_exec_slot(PyObject* module) {
-    if (!PyModule_Check(module)) {
-        raise_not_an_instance(module, "module");
-        return -1;
-    }
-    ModuleState* state = module_state(module);
-    if (state == nullptr) return -1;
+    ModuleState* state = nullptr;
     try {
+        if (!PyModule_Check(module)) {
+            raise_not_an_instance(module, "module");
+            return -1;
+        }
+        state = module_state(module);
+        if (state == nullptr) return -1;
         return initialize_module(module, *state) ? 0 : -1;
     } catch (...) {
-        raise_from_current_exception(*state);
+        // Before the state is found only the message text can fail (memory).
+        if (state != nullptr) {
+            raise_from_current_exception(*state);
+        } else {
+            PyErr_NoMemory();
+        }
     }
     return -1;
 }
