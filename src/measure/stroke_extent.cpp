@@ -5,6 +5,7 @@
 #include "base/white_space.h"
 #include "svg/element_utils.h"
 #include "svg/number_list.h"
+#include "svg/user_units.h"
 
 namespace krelo::measure {
 
@@ -45,9 +46,11 @@ double stroke_half_width(const StrokeStyle& style) {
     if (!style.paint || trim_white_space(*style.paint) == "none") return 0.0;
     double width = 1.0;
     if (style.width) {
-        if (const auto number = svg::read_first_number(*style.width); number && std::isfinite(*number) && *number >= 0.0) {
-            width = *number;
-        }
+        // Absolute units in user units ("1pt" paints 4/3 wide); a relative
+        // unit, which needs the viewport or the font, by its plain number.
+        std::optional<double> number = svg::length_in_user_units(*style.width);
+        if (!number) number = svg::read_first_number(*style.width);
+        if (number && std::isfinite(*number) && *number >= 0.0) width = *number;
     }
     return width * 0.5;
 }

@@ -27,9 +27,10 @@ struct StrokeStyle {
 StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent);
 
 // Half the stroke width in the element's own units: 0 when no paint is in
-// force or the paint is "none"; otherwise half the first number of the width
-// text, the width being 1 when unset or when its text holds no finite
-// number that is at least 0.
+// force or the paint is "none"; otherwise half the width text's length in
+// user units (length_in_user_units: "1pt" is 4/3), or for a relative unit
+// half its first number, the width being 1 when unset or when its text holds
+// no finite number that is at least 0.
 double stroke_half_width(const StrokeStyle& style);
 
 // The reach of a pen of radius `half_width` under `matrix` along x and y:
