@@ -41,8 +41,9 @@ inline constexpr std::size_t kMinSettleDepth = 2;
 // exceeds the chord by at most its tolerance (or below depth 15, or when
 // that mean is not finite); otherwise it is split at t = 0.5, and from depth
 // kMinSettleDepth on, when the two halves' means together differ from its
-// own by at most the rounding noise, their sum is the result; otherwise each half is measured with half the tolerance one level
-// deeper. Callers pass depth 0.
+// own by at most the rounding noise, their sum is the result; otherwise
+// each half is measured with half the tolerance one level deeper. Callers
+// pass depth 0.
 double cubic_length(pathdata::Point p0, pathdata::Point p1, pathdata::Point p2, pathdata::Point p3,
                     double tolerance, std::size_t depth);
 
