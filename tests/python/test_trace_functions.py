@@ -11,7 +11,6 @@ import _krelo
 from png_support import SIGNATURE, ihdr, png_bytes
 
 SVG_NS = 'xmlns="http://www.w3.org/2000/svg"'
-FALLBACK = '<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0"/></svg>'
 
 # 3 x 2: a red block of four cells and two transparent cells.
 IMAGE = json.dumps({"width": 3, "height": 2,
@@ -102,14 +101,13 @@ def test_png_errors_reach_python(tmp_path):
     text.write_text("hello")
     deep = tmp_path / "deep.png"
     deep.write_bytes(SIGNATURE + ihdr(1, 1, 16, 0))
-    for function in (_krelo.trace_png, _krelo.trace_png_components_json):
+    # The VTracer entry fails like the others on a file the reader refuses,
+    # also when the file carries the PNG signature.
+    for function in (_krelo.trace_png, _krelo.trace_png_components_json, _krelo.trace_image_vtracer):
         with pytest.raises(ValueError, match="^Input is not a PNG file$"):
             function(str(text), None)
         with pytest.raises(ValueError, match="^Only 8-bit PNG files are supported$"):
             function(str(deep), None)
-    with pytest.raises(ValueError, match="^Input is not a PNG file$"):
-        _krelo.trace_image_vtracer(str(text), None)
-    assert _krelo.trace_image_vtracer(str(deep), None) == FALLBACK
 
 
 def test_vtracer_entry_maps_its_options(red_png):
