@@ -19,10 +19,17 @@ namespace {
 
 constexpr std::string_view kNoSurvivors = "No traceable components survived --min-area";
 
-// The option checks both operations share, after the curve mode.
-std::optional<std::string> option_fault(const TraceOptionsCore& options) {
+// The option checks both operations share, after the curve mode. The
+// largest coordinate written is the image's larger side times the scale
+// (the viewBox and the report's sizes); a scale that takes it past the
+// largest double would write "inf" for it, so such a scale is refused.
+std::optional<std::string> option_fault(const ImageCore& image, const TraceOptionsCore& options) {
     if (options.max_colors == 0) return "--max-colors must be at least 1";
     if (!(options.scale > 0) || !std::isfinite(options.scale)) return "--scale must be greater than zero";
+    if (!std::isfinite(static_cast<double>(std::max(image.width, image.height)) * options.scale)) {
+        return "--scale is too large for a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " image: coordinates overflow";
+    }
     if (options.decimals > pathdata::kMaxWriterCount) return "--decimals must be at most 65535";
     return std::nullopt;
 }
@@ -31,7 +38,7 @@ std::optional<std::string> option_fault(const TraceOptionsCore& options) {
 Result<RegionMap> traced_regions(const ImageCore& image, const TraceOptionsCore& options,
                                  std::string_view curve_mode_fault) {
     if (options.curve_mode != "pixel" && options.curve_mode != "exact") return fail(std::string(curve_mode_fault));
-    if (std::optional<std::string> fault = option_fault(options)) return fail(std::move(*fault));
+    if (std::optional<std::string> fault = option_fault(image, options)) return fail(std::move(*fault));
     Result<ColorGroups> groups = group_pixels_by_color(image, options);
     if (!groups) return forward(groups.error());
     return split_4_connected(std::move(*groups));

@@ -20,7 +20,9 @@ namespace krelo::trace {
 // Fails with, in the order of checking: "--curve-mode must be pixel or exact
 // for krelo trace; use krelo trace2 for fitted tracing", "--max-colors must
 // be at least 1", "--scale must be greater than zero" (also for NaN and
-// infinity), "--decimals must be at most 65535", the messages of
+// infinity), "--scale is too large for a {width} x {height} image:
+// coordinates overflow" (the larger side times the scale is not a finite
+// double), "--decimals must be at most 65535", the messages of
 // group_pixels_by_color, and "No traceable components survived --min-area".
 Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options);
 

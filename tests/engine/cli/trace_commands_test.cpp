@@ -70,6 +70,9 @@ TEST_F(TraceCommands, Trace) {
         {{"trace", "-i", png_, "--scale", "0"}, 1, "", "--scale must be greater than zero"},
         {{"trace", "-i", png_, "--scale", "nan"}, 1, "", "--scale must be greater than zero"},
         {{"trace", "-i", png_, "--scale", "-inf"}, 1, "", "--scale must be greater than zero"},
+        {{"trace", "-i", png_, "--scale", "1e308"}, 1, "", "--scale is too large for a 3 x 2 image: coordinates overflow"},
+        {{"trace", "-i", png_, "--scale", "1e308", "--components-json"}, 1, "",
+         "--scale is too large for a 3 x 2 image: coordinates overflow"},
         {{"trace", "-i", png_, "--mode", "Palette"}, 1, "", "--mode must be palette, alpha, or exact"},
         // Value rules while reading, before --input and the file.
         {{"trace", "--quantize", "256", "-i", missing}, 1, "", "--quantize must be an integer"},

@@ -117,6 +117,12 @@ TEST(TracedSvg, OptionChecksInOrder) {
         {"negative scale", image, with([](auto& o) { o.scale = -1; }), "--scale must be greater than zero", ""},
         {"NaN scale", image, with([](auto& o) { o.scale = nan; }), "--scale must be greater than zero", ""},
         {"infinite scale", image, with([](auto& o) { o.scale = inf; }), "--scale must be greater than zero", ""},
+        // Two cells times 1e308 is past the largest double.
+        {"scale overflowing the coordinates", image_from_rows({"kk"}),
+         with([](auto& o) { o.scale = 1e308; o.decimals = 65536; }),
+         "--scale is too large for a 2 x 1 image: coordinates overflow", ""},
+        {"overflow before the pixels", image_from_rows({"..", ".."}), with([](auto& o) { o.scale = 1e308; }),
+         "--scale is too large for a 2 x 2 image: coordinates overflow", ""},
         {"decimals past the writer", clear, with([](auto& o) { o.decimals = 65536; }), "--decimals must be at most 65535", ""},
         {"then the pixels", clear, with([](auto& o) { o.mode = "bad"; }), "No visible pixels found", ""},
         {"then the mode", image, with([](auto& o) { o.mode = "bad"; }), "--mode must be palette, alpha, or exact", ""},
@@ -127,6 +133,13 @@ TEST(TracedSvg, OptionChecksInOrder) {
         EXPECT_EQ(components_of(c.image, c.options),
                   "error: " + (c.components_error.empty() ? c.svg_error : c.components_error));
     }
+    // The largest scale whose coordinates stay finite traces.
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(svg_of(image, with([&](auto& o) { o.scale = largest; o.decimals = 0; })).substr(kOpen.size(), 5),
+              "0 0 1");
+    EXPECT_EQ(components_of(image, with([&](auto& o) { o.scale = largest; })).find("inf"), std::string::npos);
+    EXPECT_EQ(svg_of(image_from_rows({"k", "k"}), with([&](auto& o) { o.scale = largest / 2; })).find("inf"),
+              std::string::npos);
     // "exact" is the other accepted curve mode; decimals 65535 is accepted.
     EXPECT_EQ(svg_of(image, with([](auto& o) { o.curve_mode = "exact"; o.decimals = 65535; })),
               svg_of(image, with([](auto&) {})));
