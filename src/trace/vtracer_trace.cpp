@@ -11,4 +11,10 @@ Result<std::string> trace_png_vtracer(std::string_view path, const VTracerOption
     return trace_image_to_svg(*image, vtracer_to_trace_options(options));
 }
 
+Result<void> trace_png_vtracer(std::string_view path, const VTracerOptionsCore& options, TextSink& sink) {
+    Result<ImageCore> image = read_png(path);
+    if (!image) return forward(image.error());
+    return trace_image_to_svg(*image, vtracer_to_trace_options(options), sink);
+}
+
 }  // namespace krelo::trace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "trace/text_sink.h"
 #include "trace/vtracer_options.h"
 
 namespace krelo::trace {
@@ -13,5 +14,7 @@ namespace krelo::trace {
 // vtracer_to_trace_options(options) (a checked record). A file the reader
 // refuses fails with the reader's message, as the trace command does.
 Result<std::string> trace_png_vtracer(std::string_view path, const VTracerOptionsCore& options);
+// The same document handed to `sink` in pieces (see traced_svg.h).
+Result<void> trace_png_vtracer(std::string_view path, const VTracerOptionsCore& options, TextSink& sink);
 
 }  // namespace krelo::trace
