@@ -130,3 +130,25 @@ def test_short_pixel_list_never_reads_past_its_end():
     longer = json.loads(IMAGE)
     longer["pixels"] += [[0, 0, 255, 255]] * 10
     assert _krelo.trace_image(json.dumps(longer), None) == RED_SVG
+
+
+def test_long_traces_agree_on_every_road(tmp_path):
+    # A 220 x 220 one-pixel checkerboard: 48,400 regions, a document of about
+    # two megabytes and a report of about eight, handed over in pieces to the
+    # Python str and to the output file, and whole to standard output.
+    png = tmp_path / "checker.png"
+    png.write_bytes(png_bytes(220, 220, 0, bytes(255 * ((r + c) % 2) for r in range(220) for c in range(220))))
+    options = '{"min_area": 1}'
+    svg = _krelo.trace_png(str(png), options)
+    report = _krelo.trace_png_components_json(str(png), options)
+    assert len(svg) > 1 << 20 and len(report) > 1 << 20
+    assert svg.count("<path ") == 2 and report.count('{"area":1,') == 48400
+    out = tmp_path / "out"
+    for words, text in [(["--min-area", "1"], svg), (["--min-area", "1", "--components-json"], report)]:
+        assert _krelo.cli_run(["trace", "-i", str(png)] + words) == (0, text, "")
+        assert _krelo.cli_run(["trace", "-i", str(png), "-o", str(out)] + words) == (0, "", "")
+        assert out.read_text() == text + "\n"
+    vtraced = _krelo.trace_image_vtracer(str(png), '{"filter_speckle": 1}')
+    assert len(vtraced) > 1 << 20
+    assert _krelo.cli_run(["trace2", "-i", str(png), "--filter-speckle", "1", "-o", str(out)]) == (0, "", "")
+    assert out.read_text() == vtraced + "\n"
