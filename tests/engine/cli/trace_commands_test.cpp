@@ -144,7 +144,10 @@ TEST_F(TraceCommands, OutputGoesToTheFileWithALineFeed) {
     EXPECT_FALSE(std::filesystem::exists(path("none.svg")));
     expect_run({{"trace2", "-i", interlaced_, "-o", path("none.svg")}, 1, "",
                 "Only non-interlaced standard PNG files are supported"});
+    expect_run({{"trace", "-i", png_, "--scale", "1e308", "--components-json", "-o", path("none.svg")}, 1, "",
+                "--scale is too large for a 3 x 2 image: coordinates overflow"});
     EXPECT_FALSE(std::filesystem::exists(path("none.svg")));
+    expect_run({{"trace", "-i", png_, "-o", path("no/such/folder/out.svg")}, 1, "", "No such file or directory"});
 }
 
 }  // namespace
