@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
@@ -93,11 +94,11 @@ Result<CommandOutput> run_trace_command(std::span<const std::string> words) {
     if (options.components_json) {
         return traced_output(
             options.output, [&] { return trace::trace_components_json(*image, trace_options); },
-            [&](trace::TextSink& sink) { return trace::trace_components_json(*image, trace_options, sink); });
+            [&](trace::TextSink& sink) { return trace::trace_components_json(std::move(*image), trace_options, sink); });
     }
     return traced_output(
         options.output, [&] { return trace::trace_image_to_svg(*image, trace_options); },
-        [&](trace::TextSink& sink) { return trace::trace_image_to_svg(*image, trace_options, sink); });
+        [&](trace::TextSink& sink) { return trace::trace_image_to_svg(std::move(*image), trace_options, sink); });
 }
 
 // Words, then --input, then the values checked through the same JSON

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "module/call_args.h"
 #include "module/call_entry.h"
@@ -43,11 +44,12 @@ class PyTextSink final : public trace::TextSink {
     PyTextBuilder builder_;
 };
 
-using TraceOperation = Result<void> (*)(const trace::ImageCore&, const trace::TraceOptionsCore&, trace::TextSink&);
+using TraceOperation = Result<void> (*)(trace::ImageCore, const trace::TraceOptionsCore&, trace::TextSink&);
 
-Reply traced_reply(TraceOperation operation, const trace::ImageCore& image, const trace::TraceOptionsCore& options) {
+// The image is handed over: the tracer releases its pixels once grouped.
+Reply traced_reply(TraceOperation operation, trace::ImageCore&& image, const trace::TraceOptionsCore& options) {
     PyTextSink sink;
-    return sink.reply(operation(image, options, sink));
+    return sink.reply(operation(std::move(image), options, sink));
 }
 
 // The image text first (no default image), then the options.
@@ -57,7 +59,7 @@ Reply trace_image_json_with(std::string_view image_json, std::optional<std::stri
     if (!image) return fail("Invalid image JSON: " + image.error().message);
     Result<trace::TraceOptionsCore> options = trace::parse_trace_options_json(options_json);
     if (!options) return forward(options.error());
-    return traced_reply(operation, *image, *options);
+    return traced_reply(operation, std::move(*image), *options);
 }
 
 // The file first, then the options.
@@ -67,7 +69,7 @@ Reply trace_png_file_with(std::string_view path, std::optional<std::string_view>
     if (!image) return forward(image.error());
     Result<trace::TraceOptionsCore> options = trace::parse_trace_options_json(options_json);
     if (!options) return forward(options.error());
-    return traced_reply(operation, *image, *options);
+    return traced_reply(operation, std::move(*image), *options);
 }
 
 using namespace params;

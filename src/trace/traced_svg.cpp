@@ -281,6 +281,9 @@ std::string reserved_text(std::size_t room) {
     return text;
 }
 
+// Gives the pixels' memory back: once grouped, only the image's size is read.
+void release_pixels(ImageCore& image) { std::vector<Rgba>().swap(image.pixels); }
+
 // Room for the text gathered between two hand-overs: a piece and a region.
 std::string piece_text() {
     std::string text;
@@ -303,9 +306,10 @@ Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOption
     return doc;
 }
 
-Result<void> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options, TextSink& sink) {
+Result<void> trace_image_to_svg(ImageCore image, const TraceOptionsCore& options, TextSink& sink) {
     Result<TracePlan> plan = plan_trace(image, options, kDocumentCurveModeFault);
     if (!plan) return forward(plan.error());
+    release_pixels(image);
     std::string text = piece_text();
     PieceOutput out(text, &sink);
     return write_document(*plan, image, options, out);
@@ -323,9 +327,10 @@ Result<std::string> trace_components_json(const ImageCore& image, const TraceOpt
     return json_text;
 }
 
-Result<void> trace_components_json(const ImageCore& image, const TraceOptionsCore& options, TextSink& sink) {
+Result<void> trace_components_json(ImageCore image, const TraceOptionsCore& options, TextSink& sink) {
     Result<TracePlan> plan = plan_trace(image, options, kComponentsCurveModeFault);
     if (!plan) return forward(plan.error());
+    release_pixels(image);
     std::string text = piece_text();
     PieceOutput out(text, &sink);
     return write_components(*plan, image, options, out);

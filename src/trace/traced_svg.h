@@ -42,8 +42,9 @@ inline constexpr std::size_t kMaxTracedRegions = std::size_t{1} << 22;
 // more than kMaxTracedRegions regions are left.
 Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options);
 // The same document handed to `sink` in pieces; fails like the above, or
-// with the sink's failure.
-Result<void> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options, TextSink& sink);
+// with the sink's failure. The image is taken over so that its pixels can be
+// released once grouped, before the text is written.
+Result<void> trace_image_to_svg(ImageCore image, const TraceOptionsCore& options, TextSink& sink);
 
 // The components report as compact JSON text, members in ascending key order:
 //   {"components":[{"area":N,"bbox":{"height":..,"width":..,"x":..,"y":..},
@@ -54,7 +55,7 @@ Result<void> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& 
 // Fails like trace_image_to_svg, except that the curve-mode message is
 // "--curve-mode must be pixel or exact for krelo trace components".
 Result<std::string> trace_components_json(const ImageCore& image, const TraceOptionsCore& options);
-// The same report handed to `sink` in pieces.
-Result<void> trace_components_json(const ImageCore& image, const TraceOptionsCore& options, TextSink& sink);
+// The same report handed to `sink` in pieces (the image taken over as above).
+Result<void> trace_components_json(ImageCore image, const TraceOptionsCore& options, TextSink& sink);
 
 }  // namespace krelo::trace
