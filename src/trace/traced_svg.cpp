@@ -273,67 +273,63 @@ Result<void> write_components(const TracePlan& plan, const ImageCore& image, con
     return out.finish();
 }
 
-// Room for a text written whole: the guess of its path data and the rest.
-std::string reserved_text(std::size_t room) {
+// One of the two operations: its curve-mode message, its writer, and the
+// room a whole text needs beyond its path data, per colour group and per
+// region kept.
+struct Operation {
+    std::string_view curve_mode_fault;
+    Result<void> (*write)(const TracePlan&, const ImageCore&, const TraceOptionsCore&, PieceOutput&);
+    std::size_t room_per_group;
+    std::size_t room_per_region;
+};
+
+constexpr Operation kDocument{
+    "--curve-mode must be pixel or exact for krelo trace; use krelo trace2 for fitted tracing", write_document, 64, 0};
+constexpr Operation kComponents{"--curve-mode must be pixel or exact for krelo trace components", write_components, 0,
+                                192};
+
+// The whole text, allocated once from a guess of its length.
+Result<std::string> whole_text(const ImageCore& image, const TraceOptionsCore& options, const Operation& operation) {
+    Result<TracePlan> plan = plan_trace(image, options, operation.curve_mode_fault);
+    if (!plan) return forward(plan.error());
     std::string text;
-    text.reserve(room);
+    text.reserve(path_text_estimate(plan->map, options) + plan->map.groups().size() * operation.room_per_group +
+                 plan->regions.ids.size() * operation.room_per_region + 256);
     pathdata::hint_huge_pages(text.data(), text.capacity());
+    PieceOutput out(text, nullptr);
+    if (Result<void> written = operation.write(*plan, image, options, out); !written) return forward(written.error());
     return text;
 }
 
-// Gives the pixels' memory back: once grouped, only the image's size is read.
-void release_pixels(ImageCore& image) { std::vector<Rgba>().swap(image.pixels); }
-
-// Room for the text gathered between two hand-overs: a piece and a region.
-std::string piece_text() {
+// The text handed to `sink` in pieces. Once grouped, only the image's size
+// is read, so the pixels' memory goes back before writing starts.
+Result<void> text_in_pieces(ImageCore image, const TraceOptionsCore& options, TextSink& sink,
+                            const Operation& operation) {
+    Result<TracePlan> plan = plan_trace(image, options, operation.curve_mode_fault);
+    if (!plan) return forward(plan.error());
+    std::vector<Rgba>().swap(image.pixels);
     std::string text;
-    text.reserve(2 * TextSink::kPieceSize);
-    return text;
+    text.reserve(2 * TextSink::kPieceSize);  // a piece and the region that passes it
+    PieceOutput out(text, &sink);
+    return operation.write(*plan, image, options, out);
 }
-
-constexpr std::string_view kDocumentCurveModeFault =
-    "--curve-mode must be pixel or exact for krelo trace; use krelo trace2 for fitted tracing";
-constexpr std::string_view kComponentsCurveModeFault = "--curve-mode must be pixel or exact for krelo trace components";
 
 }  // namespace
 
 Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options) {
-    Result<TracePlan> plan = plan_trace(image, options, kDocumentCurveModeFault);
-    if (!plan) return forward(plan.error());
-    std::string doc = reserved_text(path_text_estimate(plan->map, options) + plan->map.groups().size() * 64 + 256);
-    PieceOutput out(doc, nullptr);
-    if (Result<void> written = write_document(*plan, image, options, out); !written) return forward(written.error());
-    return doc;
+    return whole_text(image, options, kDocument);
 }
 
 Result<void> trace_image_to_svg(ImageCore image, const TraceOptionsCore& options, TextSink& sink) {
-    Result<TracePlan> plan = plan_trace(image, options, kDocumentCurveModeFault);
-    if (!plan) return forward(plan.error());
-    release_pixels(image);
-    std::string text = piece_text();
-    PieceOutput out(text, &sink);
-    return write_document(*plan, image, options, out);
+    return text_in_pieces(std::move(image), options, sink, kDocument);
 }
 
 Result<std::string> trace_components_json(const ImageCore& image, const TraceOptionsCore& options) {
-    Result<TracePlan> plan = plan_trace(image, options, kComponentsCurveModeFault);
-    if (!plan) return forward(plan.error());
-    std::string json_text =
-        reserved_text(path_text_estimate(plan->map, options) + plan->regions.ids.size() * 192 + 256);
-    PieceOutput out(json_text, nullptr);
-    if (Result<void> written = write_components(*plan, image, options, out); !written) {
-        return forward(written.error());
-    }
-    return json_text;
+    return whole_text(image, options, kComponents);
 }
 
 Result<void> trace_components_json(ImageCore image, const TraceOptionsCore& options, TextSink& sink) {
-    Result<TracePlan> plan = plan_trace(image, options, kComponentsCurveModeFault);
-    if (!plan) return forward(plan.error());
-    release_pixels(image);
-    std::string text = piece_text();
-    PieceOutput out(text, &sink);
-    return write_components(*plan, image, options, out);
+    return text_in_pieces(std::move(image), options, sink, kComponents);
 }
 
 }  // namespace krelo::trace
