@@ -16,6 +16,7 @@
 #include "centerline/centerline_options.h"
 #include "centerline/raster_fit.h"
 #include "json/json_value.h"
+#include "pathdata/path_model.h"
 
 namespace krelo::centerline {
 
@@ -39,6 +40,13 @@ struct CenterlineResult {
 // units (NaN or negative: 0). The stroke width is estimated on the skeleton
 // before bridging, from the distances of the filled mask.
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options);
+
+// As above for outlines placed by `placement` (the transform of the outline
+// in a document): the outlines are read in their own coordinates and mapped
+// before the fit, so the fit, the centerlines and the stroke width are all
+// in the placed coordinates. The identity gives the result of the form above.
+Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options,
+                                                   const pathdata::AffineMatrix& placement);
 
 // The fit as a JSON object: "min_x", "min_y", "scale" as floats (null when
 // not finite), "pad", "width", "height" as integers.
