@@ -12,6 +12,7 @@
 #include "centerline/gap_bridging.h"
 #include "centerline/outline_reader.h"
 #include "centerline/scanline_fill.h"
+#include "centerline/skeleton_slimming.h"
 #include "centerline/stroke_width.h"
 #include "centerline/thinning.h"
 #include "pathdata/number_format.h"
@@ -63,7 +64,8 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
     if (!stroke_width) return forward(stroke_width.error());
 
     const PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
-    const auto chains = extract_skeleton_chains(bridged, options.mode, at_least_zero(options.min_length * scale));
+    const PixelSet slim = slim_skeleton(bridged);
+    const auto chains = extract_skeleton_chains(slim, options.mode, at_least_zero(options.min_length * scale));
     auto d = chains_to_path_data(chains, *fit, at_least_zero(options.simplify), options.polyline, options.decimals);
     if (!d) return forward(d.error());
     return CenterlineResult{std::move(*d), *stroke_width, *fit};

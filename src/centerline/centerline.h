@@ -6,8 +6,9 @@
 // (outline_reader.h), the raster fit (raster_fit.h), the even-odd fill
 // (scanline_fill.h), thinning (thinning.h), the distance map
 // (distance_map.h), the stroke width (stroke_width.h), gap bridging
-// (gap_bridging.h), chain extraction (chain_extraction.h) and the path data
-// of the chains (chain_path_data.h).
+// (gap_bridging.h), slimming the skeleton to one cell wide
+// (skeleton_slimming.h), chain extraction (chain_extraction.h) and the path
+// data of the chains (chain_path_data.h).
 
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ struct CenterlineResult {
 // Units: bridge_gap and min_length are user units turned into cells by the
 // fit's scale (negative or NaN values count as 0); simplify stays in user
 // units (NaN or negative: 0). The stroke width is estimated on the skeleton
-// before bridging, from the distances of the filled mask.
+// as thinning left it, from the distances of the filled mask; the chains are
+// followed on the bridged skeleton, slimmed.
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options);
 
 // As above for outlines placed by `placement` (the transform of the outline
