@@ -43,11 +43,15 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
 }
 
 // A file's text: every path of the document with --svg-paths all (exactly),
-// otherwise the first `d` attribute, or the whole text trimmed when it has none.
+// otherwise the first `d` attribute, or the whole text trimmed when it has
+// none and is raw path data. A document without a `d` attribute is refused
+// as the document variant refuses it, rather than read as path data (whose
+// reader would stop at the first tag name).
 Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
     if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
     const std::vector<PathDAttribute> found = find_path_d_attributes(text);
     if (!found.empty()) return center_path_data(found.front().value, options);
+    if (looks_like_svg_markup(text)) return fail("No path elements found in SVG input");
     return center_path_data(trim_white_space(text), options);
 }
 

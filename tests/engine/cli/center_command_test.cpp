@@ -72,6 +72,8 @@ TEST_F(CenterCommand, FileSources) {
     const std::string svg = path("two.svg");
     write_file(svg, "<svg viewBox=\"0 0 9 9\"><path stroke=\"red\" d=\"" + std::string(kShortBar) +
                         "\"/><path id=\"b\" d=\"" + std::string(kBar) + "\"/></svg>");
+    const std::string shapes = path("shapes.svg");
+    write_file(shapes, "<svg viewBox=\"0 0 9 9\"><g><rect width=\"100\" height=\"10\"/><path/></g></svg>");
     const std::string raw = path("raw.txt");
     write_file(raw, "\n  " + std::string(kBar) + " \u3000\n");
     const std::string style = "fill: none; stroke-linecap: round; stroke-width: 10px; stroke-linejoin: round;";
@@ -86,8 +88,10 @@ TEST_F(CenterCommand, FileSources) {
         {{"center", "-i", svg, "--emit", "d"}, 0, kShortD, ""},
         {{"center", "--input", svg, "--emit", "d", "--svg-paths", "All"}, 0, kShortD, ""},
         {{"center", "-i", svg, "--svg-paths", "all"}, 0, both, ""},
-        // Without d attributes the whole text, trimmed, is the path data.
+        // Without d attributes the whole text, trimmed, is the path data;
+        // a document without one holds no path to read.
         {{"center", "-i", raw, "--emit", "d"}, 0, kD, ""},
+        {{"center", "-i", shapes}, 1, "", "No path elements found in SVG input"},
         {{"center", "-i", path("missing.svg")}, 1, "", "No such file or directory"},
         {{"center", "-i", svg, "--svg-paths", "all", "--mode", "x"}, 1, "", "--mode must be longest or all"},
     };
