@@ -82,6 +82,11 @@ json::Value centerline_fit_to_json(const CenterlineFit& fit) {
     return object;
 }
 
+std::array<double, 4> centerline_viewbox(const CenterlineFit& fit) {
+    return {fit.min_x, fit.min_y, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale,
+            static_cast<double>(fit.height - 2 * fit.pad) / fit.scale};
+}
+
 std::string format_centerline_output(const CenterlineResult& result, const CenterlineOptionsCore& options) {
     if (options.emit == "d") return result.d;
     const std::uint64_t decimals = std::min<std::uint64_t>(options.decimals, pathdata::kMaxWriterCount);
@@ -90,15 +95,12 @@ std::string format_centerline_output(const CenterlineResult& result, const Cente
     element += "px; stroke-linejoin: " + options.linejoin + ";\" d=\"" + svg::escape_attr_text(result.d) + "\"/>";
     if (options.emit == "path") return element;
 
-    const CenterlineFit& fit = result.fit;
     std::string svg = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\" viewBox=\"";
-    pathdata::append_number(svg, fit.min_x, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, fit.min_y, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, static_cast<double>(fit.height - 2 * fit.pad) / fit.scale, decimals, false);
+    const std::array<double, 4> viewbox = centerline_viewbox(result.fit);
+    for (std::size_t i = 0; i < viewbox.size(); ++i) {
+        if (i > 0) svg += ' ';
+        pathdata::append_number(svg, viewbox[i], decimals, false);
+    }
     svg += "\">" + element + "</svg>";
     return svg;
 }

@@ -10,6 +10,7 @@
 // (skeleton_slimming.h), chain extraction (chain_extraction.h) and the path
 // data of the chains (chain_path_data.h).
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,12 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
 // The fit as a JSON object: "min_x", "min_y", "scale" as floats (null when
 // not finite), "pad", "width", "height" as integers.
 json::Value centerline_fit_to_json(const CenterlineFit& fit);
+
+// The viewBox of the command line's SVG form: min_x, min_y, (width - 2 pad) /
+// scale and (height - 2 pad) / scale, that is the outlines' extent plus two
+// cells. For outlines whose extent comes near the largest number, the last
+// two overflow to infinity; the center command refuses that form then.
+std::array<double, 4> centerline_viewbox(const CenterlineFit& fit);
 
 // The command line's output of a result by `emit`: "d" the path data;
 // "path" the element <path style="fill: none; stroke-linecap: {linecap};

@@ -2,6 +2,8 @@
 // as the first `d` attribute (or the whole text) of a file, or as every path
 // of an SVG document.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -35,10 +37,17 @@ const json::OptionTable<CenterCommandOptions>& center_command_table() {
     return table;
 }
 
-// The reconstruction of path data, written in the form `emit` asks for.
+// The reconstruction of path data, written in the form `emit` asks for. The
+// SVG form is refused when its viewBox would hold an infinite number.
 Result<std::string> center_path_data(std::string_view path_data, const centerline::CenterlineOptionsCore& options) {
     auto result = centerline::centerline_from_path_data(path_data, options);
     if (!result) return forward(result.error());
+    if (options.emit != "d" && options.emit != "path") {
+        const auto viewbox = centerline::centerline_viewbox(result->fit);
+        if (!std::all_of(viewbox.begin(), viewbox.end(), [](double v) { return std::isfinite(v); })) {
+            return fail("Outlines too large for an SVG viewBox; use --emit path or --emit d");
+        }
+    }
     return centerline::format_centerline_output(*result, options);
 }
 

@@ -23,6 +23,7 @@ class CenterCommand : public ScratchDir {};
 
 TEST_F(CenterCommand, OptionsAndOutputForms) {
     const std::string bar(kBar);
+    const std::string huge = "M0 0 L1.797e308 0 L1.797e308 1e307 L0 1e307 Z";
     const RunCase cases[] = {
         {{"center", "--path", bar}, 0, kElement, ""},
         {{"c", "--path", bar, "--emit", "d"}, 0, kD, ""},
@@ -64,8 +65,14 @@ TEST_F(CenterCommand, OptionsAndOutputForms) {
         {{"center", "--path", "", "--fill-rule", "nonzero"}, 1, "", "Only evenodd fill rule is supported"},
         {{"center", "--path", "M0 0 L5 5"}, 1, "", "Rasterization produced an empty mask"},
         {{"center", "--path", bar, "--stroke-width", "auto "}, 1, "", "--stroke-width must be a number or 'auto'"},
+        // Outlines nearly as wide as the largest number: their centerline is
+        // finite, the SVG form's viewBox (two cells wider) is not.
+        {{"center", "--path", huge, "--emit", "svg"}, 1, "", "Outlines too large for an SVG viewBox; use --emit path or --emit d"},
     };
     for (const RunCase& c : cases) expect_run(c);
+    const CliResult path_form = run_cli({"center", "--path", huge});
+    EXPECT_EQ(path_form.exit_code, 0);
+    EXPECT_EQ(path_form.stdout_text.find("inf"), std::string::npos);
 }
 
 TEST_F(CenterCommand, FileSources) {
