@@ -63,8 +63,8 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
     auto stroke_width = resolve_stroke_width(options.stroke_width, *skeleton, distances, scale);
     if (!stroke_width) return forward(stroke_width.error());
 
-    const PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
-    const PixelSet slim = slim_skeleton(bridged);
+    PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
+    const PixelSet slim = slim_skeleton(std::move(bridged));
     const auto chains = extract_skeleton_chains(slim, options.mode, at_least_zero(options.min_length * scale));
     auto d = chains_to_path_data(chains, *fit, at_least_zero(options.simplify), options.polyline, options.decimals);
     if (!d) return forward(d.error());

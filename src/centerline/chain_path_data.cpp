@@ -82,21 +82,25 @@ std::vector<std::size_t> rdp_kept(const Polyline& points, double tolerance) {
 
 double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// The raw point `reach` away from raw[at], searching by `step` (+1 or -1);
-// the chain's end when none is that far. With `closed` the search wraps
-// around the loop (raw's last point repeats its first) and gives up after
-// one round.
+// The raw point `reach` along the chain from raw[at], searching by `step`
+// (+1 or -1): the first whose path from raw[at] is at least that long, or the
+// chain's end. With `closed` the search wraps around the loop (raw's last
+// point repeats its first) and gives up after one round. Measuring along the
+// path bounds the search by the reach.
 Point point_at_reach(const Polyline& raw, std::size_t at, int step, double reach, bool closed) {
     const std::size_t cycle = closed ? raw.size() - 1 : raw.size();
     std::size_t i = at;
-    for (std::size_t taken = 1; taken < cycle; ++taken) {
+    double walked = 0.0;
+    for (std::size_t taken = 1; taken < cycle && !(walked >= reach); ++taken) {
+        std::size_t next = 0;
         if (closed) {
-            i = step > 0 ? (i + 1) % cycle : (i + cycle - 1) % cycle;
+            next = step > 0 ? (i + 1) % cycle : (i + cycle - 1) % cycle;
         } else {
             if (step < 0 ? i == 0 : i + 1 == raw.size()) break;
-            i = step > 0 ? i + 1 : i - 1;
+            next = step > 0 ? i + 1 : i - 1;
         }
-        if (distance(raw[i], raw[at]) >= reach) break;
+        walked += distance(raw[i], raw[next]);
+        i = next;
     }
     return raw[i];
 }

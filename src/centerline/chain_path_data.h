@@ -48,9 +48,9 @@ std::string smooth_polyline_to_path_data(const Polyline& points, std::uint64_t d
 // The turns sharper than 45 degrees of a chain's points `raw` at its kept
 // points `kept` (ascending indices into `raw`, first and last included), one
 // flag per kept point. The turn at a point is the angle between the
-// direction from the raw point `reach` away before it to it, and from it to
-// the raw point `reach` away after it (straight-line distances; the chain's
-// ends bound the search), so a curve whose points were thinned out by
+// direction from the raw point `reach` before it to it, and from it to the
+// raw point `reach` after it (measured along the chain; the chain's ends
+// bound the search), so a curve whose points were thinned out by
 // simplification is judged by its own bend, not by its chords. With
 // `closed` (the last raw point repeats the first), the search wraps around
 // and the first kept point is judged too; otherwise the ends are no corners.

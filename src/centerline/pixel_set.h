@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace krelo::centerline {
@@ -109,6 +110,13 @@ class PixelSet {
 
     // Raw access for the stages that sweep the byte map.
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    // The byte map itself, for a stage that edits it into a new set; the set
+    // is left empty.
+    std::vector<std::uint8_t> take_bytes() && {
+        count_ = 0;
+        window_ = CellWindow();
+        return std::move(bytes_);
+    }
 
     // Equal members (the windows may differ).
     bool operator==(const PixelSet& other) const { return count_ == other.count_ && cells() == other.cells(); }

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace krelo::centerline {
@@ -60,13 +61,18 @@ constexpr std::array<bool, 256> kSimple = [] {
     return table;
 }();
 
-// The slimming state over a copy of the skeleton's byte map.
-// Invariant: `map_` holds the members left; members never lie on the map's
-// outer ring, so their eight neighbours are always inside it.
+// Bits of the work map: membership, and "queued for the next sweep".
+constexpr std::uint8_t kMember = 1;
+constexpr std::uint8_t kQueued = 2;
+
+// The slimming state over the skeleton's byte map, taken over.
+// Invariant: the kMember bits of `map_` hold the members left; members never
+// lie on the map's outer ring, so their eight neighbours are always inside
+// it; a position holds kQueued exactly when it is in the next sweep's list.
 class Slimmer {
   public:
-    explicit Slimmer(const PixelSet& skeleton)
-        : window_(skeleton.window()), map_(skeleton.bytes()), steps_(neighbor_steps(window_.cols)) {}
+    explicit Slimmer(PixelSet skeleton)
+        : window_(skeleton.window()), map_(std::move(skeleton).take_bytes()), steps_(neighbor_steps(window_.cols)) {}
 
     PixelSet run() {
         std::vector<std::size_t> sweep;
@@ -77,12 +83,12 @@ class Slimmer {
         while (!sweep.empty()) {
             next.clear();
             for (std::size_t index : sweep) {
-                if (map_[index] == 0 || !removable(index)) continue;
+                map_[index] &= static_cast<std::uint8_t>(~kQueued);
+                if ((map_[index] & kMember) == 0 || !removable(index)) continue;
                 map_[index] = 0;
-                queue_surroundings(index, next);
+                queue_passed_surroundings(index, next);
             }
             std::sort(next.begin(), next.end());
-            next.erase(std::unique(next.begin(), next.end()), next.end());
             sweep.swap(next);
         }
         return PixelSet(window_, std::move(map_));
@@ -93,7 +99,15 @@ class Slimmer {
     std::vector<std::uint8_t> map_;
     std::array<std::ptrdiff_t, 8> steps_;
 
-    unsigned code_of(std::size_t index) const { return neighbor_code(map_.data(), index, window_.cols); }
+    unsigned code_of(std::size_t index) const {
+        const std::size_t cols = window_.cols;
+        const std::uint8_t* up = map_.data() + index - cols;
+        const std::uint8_t* here = map_.data() + index;
+        const std::uint8_t* down = map_.data() + index + cols;
+        return (up[0] & kMember) | (up[1] & kMember) << 1 | (here[1] & kMember) << 2 | (down[1] & kMember) << 3 |
+               (down[0] & kMember) << 4 | (down[-1] & kMember) << 5 | (here[-1] & kMember) << 6 |
+               (up[-1] & kMember) << 7;
+    }
 
     bool removable(std::size_t index) const {
         const unsigned code = code_of(index);
@@ -106,17 +120,20 @@ class Slimmer {
         return true;
     }
 
-    // The members within two rows and columns of `index`: the cells whose
-    // test a removal there can change.
-    void queue_surroundings(std::size_t index, std::vector<std::size_t>& out) const {
+    // Queues for the next sweep the members that a removal at `index` can
+    // change the test of, those within two rows and columns of it, as far as
+    // this sweep has passed them already (the later ones it tests anyway).
+    void queue_passed_surroundings(std::size_t index, std::vector<std::size_t>& out) {
         const auto row = static_cast<std::ptrdiff_t>(index / window_.cols);
         const auto col = static_cast<std::ptrdiff_t>(index % window_.cols);
-        const auto rows = static_cast<std::ptrdiff_t>(window_.rows);
         const auto cols = static_cast<std::ptrdiff_t>(window_.cols);
-        for (std::ptrdiff_t r = std::max<std::ptrdiff_t>(row - 2, 0); r <= std::min(row + 2, rows - 1); ++r) {
-            for (std::ptrdiff_t c = std::max<std::ptrdiff_t>(col - 2, 0); c <= std::min(col + 2, cols - 1); ++c) {
+        for (std::ptrdiff_t r = std::max<std::ptrdiff_t>(row - 2, 0); r <= row; ++r) {
+            const std::ptrdiff_t last = r < row ? std::min(col + 2, cols - 1) : col - 1;
+            for (std::ptrdiff_t c = std::max<std::ptrdiff_t>(col - 2, 0); c <= last; ++c) {
                 const auto at = static_cast<std::size_t>(r * cols + c);
-                if (map_[at] != 0) out.push_back(at);
+                if (map_[at] != kMember) continue;
+                map_[at] |= kQueued;
+                out.push_back(at);
             }
         }
     }
@@ -124,9 +141,9 @@ class Slimmer {
 
 }  // namespace
 
-PixelSet slim_skeleton(const PixelSet& skeleton) {
+PixelSet slim_skeleton(PixelSet skeleton) {
     if (skeleton.empty()) return skeleton;
-    return Slimmer(skeleton).run();
+    return Slimmer(std::move(skeleton)).run();
 }
 
 }  // namespace krelo::centerline

@@ -17,11 +17,12 @@ namespace krelo::centerline {
 //   around it one 4-connected group that touches it, so its removal neither
 //   splits a piece nor joins a hole to the outside,
 // - and leaves each of its neighbours at least two neighbours (no new end).
-// A first sweep tests every cell in row-major order; each removal has the
-// cells within two rows and columns of it tested again, in row-major order
-// in the next sweep, until a sweep removes nothing. Components, their ends
+// A first sweep tests every cell in row-major order, each against the set as
+// the sweep has left it so far; each removal has the cells within two rows
+// and columns of it that the sweep has passed tested again, in row-major
+// order, in the next sweep, until a sweep removes nothing. Components, their ends
 // and their loops stay; what is left of a stroke without junctions is a
 // chain whose inner cells have exactly two neighbours.
-PixelSet slim_skeleton(const PixelSet& skeleton);
+PixelSet slim_skeleton(PixelSet skeleton);
 
 }  // namespace krelo::centerline

@@ -121,12 +121,12 @@ TEST(PathText, ChainsToPathData) {
         {{bent, {{30, 30}}, straight}, 5, false, "M10.25 20.25 L14.25 20.25 M10.25 20.25 L11.75 20.25"},
         // A chain back to its first cell is written closed.
         {{ring}, 0, true, "M10.25 20.25 L10.75 20.25 L11.25 20.75 L10.75 21.25 L10.25 21.25 L9.75 20.75 Z"},
-        // Smooth along its sides; at its far ends, where within reach the
-        // loop doubles back, it turns as at corners.
+        // So small a loop turns by more than 45 degrees within reach of every
+        // point: each piece runs straight.
         {{ring}, 0, false,
-         "M10.25 20.25 C10.417 20.167 10.583 20.167 10.75 20.25 C10.917 20.333 11.167 20.667 11.25 20.75 C11.167 "
-         "20.833 10.917 21.167 10.75 21.25 C10.583 21.333 10.417 21.333 10.25 21.25 C10.083 21.167 9.833 20.833 9.75 "
-         "20.75 C9.833 20.667 10.083 20.333 10.25 20.25 Z"},
+         "M10.25 20.25 C10.333 20.25 10.667 20.25 10.75 20.25 C10.833 20.333 11.167 20.667 11.25 20.75 C11.167 "
+         "20.833 10.833 21.167 10.75 21.25 C10.667 21.25 10.333 21.25 10.25 21.25 C10.167 21.167 9.833 20.833 9.75 "
+         "20.75 C9.833 20.667 10.167 20.333 10.25 20.25 Z"},
     };
     for (const auto& c : cases) {
         auto d = chains_to_path_data(c.chains, fit, c.tolerance, c.polyline, 3);
