@@ -144,6 +144,18 @@ inline std::uint8_t neighbor_code(const std::uint8_t* bytes, std::size_t index, 
                                      (here[-1] != 0) << 6 | (up[-1] != 0) << 7);
 }
 
+// neighbor_code for the work maps of stages that keep flags of their own in
+// the bytes next to membership: a neighbour counts when its byte has the
+// `member` bit (which must be bit 0).
+inline unsigned member_neighbor_code(const std::uint8_t* bytes, std::size_t index, std::size_t cols,
+                                     std::uint8_t member) {
+    const std::uint8_t* up = bytes + index - cols;
+    const std::uint8_t* here = bytes + index;
+    const std::uint8_t* down = bytes + index + cols;
+    return (up[0] & member) | (up[1] & member) << 1 | (here[1] & member) << 2 | (down[1] & member) << 3 |
+           (down[0] & member) << 4 | (down[-1] & member) << 5 | (here[-1] & member) << 6 | (up[-1] & member) << 7;
+}
+
 // The byte-map distance of each kNeighborOffsets direction in a map with
 // `cols` columns.
 inline std::array<std::ptrdiff_t, 8> neighbor_steps(std::size_t cols) {

@@ -99,15 +99,7 @@ class Slimmer {
     std::vector<std::uint8_t> map_;
     std::array<std::ptrdiff_t, 8> steps_;
 
-    unsigned code_of(std::size_t index) const {
-        const std::size_t cols = window_.cols;
-        const std::uint8_t* up = map_.data() + index - cols;
-        const std::uint8_t* here = map_.data() + index;
-        const std::uint8_t* down = map_.data() + index + cols;
-        return (up[0] & kMember) | (up[1] & kMember) << 1 | (here[1] & kMember) << 2 | (down[1] & kMember) << 3 |
-               (down[0] & kMember) << 4 | (down[-1] & kMember) << 5 | (here[-1] & kMember) << 6 |
-               (up[-1] & kMember) << 7;
-    }
+    unsigned code_of(std::size_t index) const { return member_neighbor_code(map_.data(), index, window_.cols, kMember); }
 
     bool removable(std::size_t index) const {
         const unsigned code = code_of(index);
