@@ -58,7 +58,8 @@ bool is_editor_namespace(std::string_view prefix, std::optional<std::string_view
 }
 
 bool is_editor_element_name(const XmlElement& element, std::span<const std::string_view> editor_words) {
-    return is_editor_namespace(element.prefix.value_or(std::string()), element.namespace_uri(), editor_words);
+    const std::string_view prefix = element.prefix ? std::string_view(*element.prefix) : std::string_view();
+    return is_editor_namespace(prefix, element.namespace_uri(), editor_words);
 }
 
 bool has_editor_prefix(const XmlElement& element, std::string_view key,
