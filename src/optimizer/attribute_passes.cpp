@@ -26,6 +26,7 @@
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -448,18 +449,23 @@ void remove_empty_attrs_pass(PassContext& context) {
 
 void remove_xlink_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
+        // XLink attributes: keys holding "xlink", and keys whose prefix is
+        // bound to the XLink namespace whatever it is called.
+        auto is_xlink = [&element](std::string_view key) {
+            return key.find("xlink") != std::string_view::npos || svg::has_xlink_prefix(element, key);
+        };
         std::vector<StringMapEntry> hrefs;  // XLink hrefs, in map order
         for (const StringMapEntry& attribute : element.attributes) {
-            if (attribute.name.find("xlink") != std::string::npos && local_of(attribute.name) == "href") {
-                hrefs.push_back(attribute);
-            }
+            if (is_xlink(attribute.name) && local_of(attribute.name) == "href") hrefs.push_back(attribute);
         }
+        // A plain href, given or made from the first XLink href, wins.
         for (StringMapEntry& href : hrefs) {
             if (!element.attributes.contains("href")) svg::set_attr(element, "href", std::move(href.value));
         }
-        element.attributes.remove_if(
-            [](const StringMapEntry& attribute) { return attribute.name.find("xlink") != std::string::npos; });
+        element.attributes.remove_if([&is_xlink](const StringMapEntry& attribute) { return is_xlink(attribute.name); });
     });
+    svg::drop_unused_bindings(context.root,
+                              [](std::string_view, std::string_view uri) { return uri == svg::kXlinkNamespaceUri; });
 }
 
 void convert_style_to_attrs_pass(PassContext& context) {
@@ -502,9 +508,16 @@ void cleanup_enable_background_pass(PassContext& context) {
 }
 
 void remove_unknowns_and_defaults_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
-        if (svg::get_attr_local(element, "version") == "1.1") svg::remove_attrs_matching(element, "version");
-        if (svg::get_attr_local(element, "type") == "text/css") svg::remove_attrs_matching(element, "type");
+    // Only the attribute read goes: another one of that local name is
+    // another namespace's (inkscape:version, sodipodi:version), not a
+    // default of SVG's.
+    auto remove_if_equal = [](XmlElement& element, std::string_view local, std::string_view value) {
+        const StringMapEntry* found = svg::find_attr_local(element, local);
+        if (found != nullptr && found->value == value) svg::remove_attr(element, std::string(found->name));
+    };
+    for_each_element(context.root, [&remove_if_equal](XmlElement& element) {
+        remove_if_equal(element, "version", "1.1");
+        remove_if_equal(element, "type", "text/css");
     });
 }
 
@@ -576,8 +589,14 @@ void sort_attrs_pass(PassContext& context) {
 
 void remove_editor_attributes(XmlElement& root) {
     const TextSet selected = attribute_selector_names(style_sheet_text(root));
-    remove_attributes_where(root, [&selected](std::string_view key, std::string_view) {
-        return (key.starts_with("data-") || contains_editor_name(key)) && !selected.contains(key);
+    for_each_element(root, [&selected](XmlElement& element) {
+        element.attributes.remove_if([&](const StringMapEntry& attribute) {
+            const std::string_view key = attribute.name;
+            const std::string_view local = local_of(key);
+            const bool editor_data = key.starts_with("data-") || contains_editor_name(local) ||
+                                     svg::has_editor_prefix(element, key, kEditorNames);
+            return editor_data && !selected.contains(local);
+        });
     });
 }
 

@@ -25,8 +25,9 @@ void convert_colors_pass(PassContext& context);
 // Attributes whose value is the empty text.
 void remove_empty_attrs_pass(PassContext& context);
 
-// Attributes whose key contains "xlink"; an XLink href becomes a plain href
-// unless there is one already.
+// XLink attributes: keys that contain "xlink" or whose prefix is bound to the
+// XLink namespace. An XLink href becomes a plain href unless there is one
+// already; the XLink bindings that nothing uses any more go.
 void remove_xlink_pass(PassContext& context);
 
 // Declarations of `style` that are presentation attributes with plain values
@@ -60,8 +61,10 @@ void remove_named_attributes_pass(PassContext& context);
 // Attributes sorted: "d" first, then by local name, stable.
 void sort_attrs_pass(PassContext& context);
 
-// The attribute half of removeEditorsNSData: keys beginning with "data-" or
-// containing an editor word, unless a style-sheet selector tests them.
+// The attribute half of removeEditorsNSData: keys beginning with "data-",
+// keys whose local name contains an editor word, and keys written with a
+// prefix of an editor's namespace (svg::has_editor_prefix), unless a
+// style-sheet selector tests their name.
 void remove_editor_attributes(svg::XmlElement& root);
 
 // The attribute half of removeUnsafeLinks: URL-bearing attributes (href,

@@ -40,14 +40,30 @@ inline bool attr_local_name_is(std::string_view key, std::string_view local) {
     return key.ends_with(local) && local_name(key).size() == local.size();
 }
 
-// The value of the first attribute, in map order, whose key's local name is
-// exactly `local`; none when there is none. A request with a prefix never
-// matches. The view is valid until the element's attributes change.
-inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
+// The attribute found by local name `local`: the one whose key is exactly
+// `local` when the element has one, else the first, in map order, whose
+// key's local name is `local` ("xlink:href" for "href"); nullptr when there
+// is none. A plain key wins over qualified ones because it is the one a
+// renderer reads: SVG's own attributes have no prefix, and SVG 2 prefers
+// `href` to `xlink:href`, so a foreign or editor attribute such as
+// "sodipodi:cx" never shadows `cx`. A request with a prefix never matches.
+// The pointer is valid until the element's attributes change.
+inline const StringMapEntry* find_attr_local(const XmlElement& element, std::string_view local) {
+    const StringMapEntry* qualified = nullptr;
     for (const StringMapEntry& attribute : element.attributes) {
-        if (attr_local_name_is(attribute.name, local)) return std::string_view(attribute.value);
+        if (!attr_local_name_is(attribute.name, local)) continue;
+        if (attribute.name.size() == local.size()) return &attribute;
+        if (qualified == nullptr) qualified = &attribute;
     }
-    return std::nullopt;
+    return qualified;
+}
+
+// The value of find_attr_local; none when there is no such attribute. The
+// view is valid until the element's attributes change.
+inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
+    const StringMapEntry* attribute = find_attr_local(element, local);
+    if (attribute == nullptr) return std::nullopt;
+    return std::string_view(attribute->value);
 }
 
 // Sets attribute `key` exactly as given: replaces the value in place when

@@ -239,7 +239,7 @@ def test_to_plain_svg():
     svg = (f'<svg {SVG} xmlns:inkscape="urn:i" data-x="1" y="2" x="1"><!-- c --><metadata/><g><g/></g>'
            '<rect class=" a  b " width="1"/></svg>')
     assert _krelo.to_plain_svg(svg, None) == (
-        f'<svg {SVG} xmlns:inkscape="urn:i" x="1" y="2"><rect class="a b" width="1"/></svg>')
+        f'<svg {SVG} x="1" y="2"><rect class="a b" width="1"/></svg>')
 
 
 # ---- the sanitize command ------------------------------------------------------------

@@ -116,9 +116,9 @@ TEST(AttributePasses, RemoveEmptyAttrs) {
 
 TEST(AttributePasses, RemoveXlink) {
     run_cases(plugin("removeXlink"),
-              {{"a parsed XLink href is a plain href already",
+              {{"an XLink href becomes a plain href, its unused binding goes",
                 "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"/></g>",
-                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use href=\"#a\"/></g>"},
+                "<g><use href=\"#a\"/></g>"},
                {"names holding xlink", "<g xlinkish=\"1\" b=\"2\"/>", "<g b=\"2\"/>"}});
     run_cases(
         PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},

@@ -31,15 +31,24 @@ TEST(LocalName, BracesThenColon) {
     for (auto [name, local] : cases) EXPECT_EQ(local_name(name), local) << name;
 }
 
-TEST(GetAttrLocal, FirstKeyInMapOrderWins) {
+TEST(GetAttrLocal, PlainKeyFirstThenFirstQualifiedKeyInMapOrder) {
     EXPECT_FALSE(get_attr_local(XmlElement("e"), "href"));
+    // The plain key is the one a renderer reads, wherever it stands.
     XmlElement prefixed_first = element_with({{"xlink:href", "#a"}, {"href", "#b"}});
-    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#a");
+    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#b");
     XmlElement plain_first = element_with({{"href", "#b"}, {"xlink:href", "#a"}});
     EXPECT_EQ(get_attr_local(plain_first, "href"), "#b");
+    XmlElement editor_first = element_with({{"sodipodi:cx", "9"}, {"cx", "1"}});
+    EXPECT_EQ(get_attr_local(editor_first, "cx"), "1");
+    // Without a plain key, the first qualified one in map order.
+    XmlElement qualified_only = element_with({{"inkscape:href", "#c"}, {"xlink:href", "#a"}});
+    EXPECT_EQ(get_attr_local(qualified_only, "href"), "#c");
+    EXPECT_EQ(find_attr_local(qualified_only, "href")->name, "inkscape:href");
+    EXPECT_EQ(find_attr_local(prefixed_first, "href")->name, "href");
     // A request with a prefix never matches.
     EXPECT_FALSE(get_attr_local(prefixed_first, "xlink:href"));
     EXPECT_FALSE(get_attr_local(prefixed_first, "hre"));
+    EXPECT_EQ(find_attr_local(prefixed_first, "hre"), nullptr);
 }
 
 TEST(AttributeEdits, SetKeepsSlotsAndRemoveKeepsOrder) {
