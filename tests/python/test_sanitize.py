@@ -28,6 +28,9 @@ def doc(body, root_attrs=""):
 SCRIPT_ELEMENTS = {"script", "handler", "iframe", "frame", "frameset", "object", "embed", "applet", "meta"}
 URL_ATTRIBUTES = {"href", "src", "data", "action", "formaction", "base", "style", "srcdoc"}
 ANIMATIONS = {"set", "animate", "animatetransform", "animatemotion", "animatecolor"}
+# Elements that show what their href or src loads only as a picture, which
+# runs no script: an SVG data image is safe there.
+PICTURES = {"image", "feimage", "img"}
 
 
 def local(name):
@@ -72,7 +75,8 @@ def script_ways(svg_text):
         for attr, value in attributes.items():
             if attr.startswith("on"):
                 found.append(f"event attribute {attr}")
-            if attr in URL_ATTRIBUTES and runs_script(value):
+            picture = name in PICTURES and attr in ("href", "src") and as_browser_reads(value).startswith("data:image/")
+            if attr in URL_ATTRIBUTES and runs_script(value) and not picture:
                 found.append(f"{attr}={value!r}")
         if name in ANIMATIONS:
             targets = [local(value.strip()).lower() for key, value in element.attrib.items()
@@ -115,8 +119,8 @@ VECTORS = [
     ("data text/html link", doc('<a href="data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;"/>')),
     ("DATA in capitals", doc('<a href="DATA:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg=="/>')),
     ("data SVG in use", doc('<use href="data:image/svg+xml;base64,PHN2Zz48c2NyaXB0PmFsZXJ0KDEpPC9zY3JpcHQ+PC9zdmc+#a"/>')),
-    ("data SVG image", doc('<image href="data:image/svg+xml,&lt;svg onload=alert(1)&gt;" width="1" height="1"/>')),
-    ("data SVG in feImage", doc('<filter id="f"><feImage xlink:href="data:image/SVG+xml,x"/></filter>')),
+    ("data SVG link", doc('<a href="data:image/svg+xml,&lt;svg onload=alert(1)&gt;"><text>x</text></a>')),
+    ("data SVG link under xlink", doc('<a xlink:href="data:image/SVG+xml;base64,PHN2Zz48L3N2Zz4="/>')),
     ("set href", doc('<a><set attributeName="href" to="javascript:alert(1)"/><text>x</text></a>')),
     ("animate xlink:href values", doc('<a><animate attributeName="xlink:href" values="#keep;javascript:alert(1)" dur="1s"/></a>')),
     ("animate from", doc('<a><animate attributeName="href" from="javascript:alert(1)" to="#keep" dur="1s"/></a>')),
