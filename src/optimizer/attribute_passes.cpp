@@ -277,8 +277,9 @@ bool is_event_handler_name(std::string_view local) {
 // Attributes whose value a browser follows as a URL or reads as style
 // ("base" is xml:base, which changes what relative links resolve against;
 // "poster" and "background" load pictures in HTML).
-constexpr std::array<std::string_view, 9> kUrlAttributes = {"href", "src",   "style",  "data",      "action",
-                                                            "formaction", "base", "poster", "background"};
+constexpr std::array<std::string_view, 9> kUrlAttributes = {
+    "href", "src", "style", "data", "action", "formaction", "base", "poster", "background",
+};
 
 // Attributes that hold several URLs: the candidates of a picture set
 // ("a.png 1x, b.png 2x") and the addresses a link pings when followed.
@@ -307,8 +308,13 @@ bool is_unsafe_url_list(std::string_view value, bool remove_external, bool allow
 
 // True when a value that is no URL attribute's calls a CSS function that
 // loads a resource (fill="url(...)", cursor="url(...), auto").
-bool calls_css_loader(std::string_view value) {
+bool value_calls_css_loader(std::string_view value) {
     if (value.find('(') == std::string_view::npos) return false;
+    // Without an escape, the function's name stands in the text as it is.
+    if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
+        find_ignore_ascii_case(value, "image-set(") == std::string_view::npos) {
+        return false;
+    }
     for (const std::string& reading : svg::url_readings(value)) {
         if (svg::calls_css_loader(reading)) return true;
     }
@@ -643,7 +649,7 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
             }
             // Any other attribute, animation values of any target included,
             // loads what a CSS function in it names.
-            return calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
+            return value_calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
         });
     });
 }

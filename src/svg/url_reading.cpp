@@ -131,8 +131,13 @@ std::string_view trim_ascii_blanks(std::string_view text) {
 
 }  // namespace
 
-std::array<std::string, 2> url_readings(std::string_view value) {
-    return {as_url_reader_sees(value), as_url_reader_sees(css_decoded(value))};
+std::vector<std::string> url_readings(std::string_view value) {
+    std::vector<std::string> readings;
+    readings.push_back(as_url_reader_sees(value));
+    if (value.find('\\') != std::string_view::npos || value.find("/*") != std::string_view::npos) {
+        readings.push_back(as_url_reader_sees(css_decoded(value)));
+    }
+    return readings;
 }
 
 bool reading_starts_with(std::string_view reading, std::string_view lower_word) {

@@ -17,14 +17,15 @@
 // "\\host/x", "/\host/x" and "\/host/x" all name "//host/x": the external
 // tests below read every backslash as a slash.
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krelo::svg {
 
-// The two readings of `value`: as written, then as CSS.
-std::array<std::string, 2> url_readings(std::string_view value);
+// The readings of `value`: as written, then as CSS; only the first when the
+// two are the same (a value without backslash or comment).
+std::vector<std::string> url_readings(std::string_view value);
 
 // True when a reading starts with `lower_word` (given in lower case), ASCII
 // letters compared without regard to case.

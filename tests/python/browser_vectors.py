@@ -125,6 +125,7 @@ VECTORS = [
     ("css escape", "font with escaped slashes", "load",
      '<style>@font-face{font-family:f;src:url(\\2f\\2f {HX}/f.woff)}text{font-family:f}</style>'
      '<text y="50">x</text>'),
+    ("css escape", "escaped @import", "load", '<style>@\\69mport "{X}/a.css";</style>'),
     ("css escape", "comment before url()", "load", '<style>@import /**/url({X}/a.css);</style>'),
     ("css escape", "comment before url() in a style attribute", "load",
      fo('<p style="height:90px;background-image:/**/url(\'{X}/a.png\')">x</p>')),
@@ -138,6 +139,11 @@ VECTORS = [
     ("html loader", "video poster", "load", fo('<video poster="{X}/p.png" width="90" height="90"></video>')),
     ("html loader", "table background", "load", fo('<table background="{X}/b.png"><tr><td>x</td></tr></table>')),
     ("html loader", "a ping", "load", fo('<a ping="{X}/ping" href="#t" style="display:block;height:90px">x</a>')),
+    ("html loader", "area ping", "load",
+     fo('<img src="x.png" usemap="#m" width="100" height="100"/><map name="m"><area shape="rect" '
+        'coords="0,0,100,100" href="#t" ping="{X}/ping"/></map>')),
+    ("html loader", "SVG link ping", "load", '<a href="#t" ping="{X}/ping">{R}</a>'),
+    ("html loader", "body background", "load", fo('<body background="{X}/b.png"></body>')),
     ("html loader", "base href", "load", fo('<base href="{X}/"/><img src="a.png"/>')),
     ("html loader", "base href \\\\host", "load", fo('<base href="\\\\{HX}/"/><img src="a.png"/>')),
 
@@ -170,6 +176,8 @@ VECTORS = [
     ("external", "XHTML embed", "load", fo('<embed src="{X}/e.svg" type="image/svg+xml"/>')),
     ("external", "XHTML stylesheet link", "load", fo('<link rel="stylesheet" href="{X}/a.css"/>')),
     ("external", "XHTML input image", "load", fo('<input type="image" src="{X}/a.png"/>')),
+    ("external", "XHTML track src", "load", fo('<video><track default="" src="{X}/t.vtt"/></video>')),
+    ("external", "XHTML link prefetch", "load", fo('<link rel="prefetch" href="{X}/prefetch"/>')),
     ("external", "XHTML video src", "load", fo('<video src="{X}/v.webm"></video>')),
     ("external", "XHTML form action", "load",
      fo('<form action="{X}/form"><button style="width:100px;height:100px">x</button></form>')),
