@@ -91,12 +91,16 @@ class BrowserRun:
     def __init__(self):
         self.recorder = Recorder()
         self.browser = Chromium()
-        self.grid_tab = self.browser.new_tab(COLUMNS * (CELL + GAP), ROWS * (CELL + GAP))
-        self.document_tabs = [self.browser.new_tab(CELL, CELL) for _ in range(TABS)]
         self.refused = {tag: [] for tag in RUNS}
         self.shown_sanitized = {tag: 0 for tag in RUNS}
-        self.keys = self._serve_documents()
         self.results = {}
+        try:
+            self.grid_tab = self.browser.new_tab(COLUMNS * (CELL + GAP), ROWS * (CELL + GAP))
+            self.document_tabs = [self.browser.new_tab(CELL, CELL) for _ in range(TABS)]
+            self.keys = self._serve_documents()
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         self.browser.close()
