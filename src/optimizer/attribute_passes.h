@@ -67,11 +67,17 @@ void sort_attrs_pass(PassContext& context);
 // style-sheet selector tests their name.
 void remove_editor_attributes(svg::XmlElement& root);
 
-// The attribute half of removeUnsafeLinks: URL-bearing attributes (href,
-// src, style, data, action, formaction, xml:base) whose value is unsafe, and
-// the values of animations that would set such an attribute to an unsafe
-// value or animate an event attribute. Names are compared without regard to
-// ASCII case (a page that inlines the document reads HREF as href).
+// The attribute half of removeUnsafeLinks. Removed when unsafe
+// (svg::is_unsafe_url_value): the URL-bearing attributes (href, src, style,
+// data, action, formaction, xml:base, poster, background); every URL of the
+// lists srcset, imagesrcset and ping; any other attribute that calls a CSS
+// loader (fill="url(...)", cursor="url(...)"); and the values of animations
+// that would set a URL-bearing attribute to an unsafe value or animate an
+// event attribute. The href or src of a picture element (image, feImage,
+// img) is judged by svg::is_unsafe_image_source instead, which keeps the
+// data URLs of pictures. Names are compared without regard to ASCII case (a
+// page that inlines the document reads HREF as href), and every attribute
+// is judged, so both an href and an xlink:href are.
 void remove_unsafe_attribute_values(svg::XmlElement& root, bool remove_external, bool allow_data_images);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and

@@ -126,17 +126,26 @@ std::string element_text(const XmlElement& element);
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
 
-// True when a URL-like attribute or style value is unsafe. The value is read
-// as a browser reads a URL: tabs, line feeds and carriage returns anywhere
-// are dropped, CSS escapes (a backslash before hex digits or before a
-// character) are decoded, whitespace, control characters and quotes around
-// it are trimmed and ASCII letters are lower-cased. It is unsafe when it then contains "javascript:", "vbscript:"
-// or "expression("; or it is a "data:" value other than an allowed image
-// ("data:image/...", but never "data:image/svg...", which can hold script);
-// or, with `remove_external_refs`, it is an external reference ("http:",
-// "https:", "//"), or loads one by "url(", "@import" or a quoted string,
-// blanks and quotes between them allowed.
+// True when a URL-like attribute or style value is unsafe. The value is
+// judged in both of the readings of url_reading.h (as written, and as CSS
+// with escapes decoded and comments dropped; tabs and line breaks dropped,
+// ends trimmed of blanks, controls and quotes), and it is unsafe when either
+// reading, compared without regard to ASCII case, contains "javascript:",
+// "vbscript:" or "expression("; or is a "data:" value other than an allowed
+// image ("data:image/...", but never "data:image/svg...", which runs as a
+// document where a link, frame or use element loads it); or, with
+// `remove_external_refs`, names an external resource ("http:", "https:",
+// "//", a backslash read as a slash) or loads one by "url(", "@import" or a
+// quoted string, blanks and quotes between them allowed.
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
+
+// The same test for the source of a picture (an image or feImage element's
+// href): a browser shows what it loads only as a picture, which runs no
+// script, so with `allow_data_images` every data URL that holds a picture
+// is safe, "data:image/svg+xml" included, and so is one without a media
+// type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
+// WebP image. Everything else is judged as by is_unsafe_url_value.
+bool is_unsafe_image_source(std::string_view value, bool remove_external_refs, bool allow_data_images);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then
 // of surrounding double quotes and apostrophes; empty results dropped.
