@@ -12,6 +12,12 @@
    the theme links folders and files to each other), against svgelements
    parsing each drawing and computing the length and the bounding box of
    every shape at the error 0.01.
+3. Hostile tolerances, krelo alone: curves asked for an error far below
+   what halving reaches (error 0, floored at 1e-9) and arcs so large that
+   the rounding of their coordinates exceeds the default error, through
+   path_length, path_metrics_json, point_at_length_json (a point near the
+   end, so the walk measures every curve) and `measure --error`. Target:
+   every call under 0.25 s.
 
 A curve's length is found by halving it until each piece's control polygon
 is within the tolerance of its chord, the tolerance halving with each level:
@@ -140,6 +146,36 @@ def bench_icon_theme(files):
     print("    drawings svgelements could not measure: %d" % failures)
 
 
+HOSTILE_TARGET = 0.25
+
+
+def hostile_inputs():
+    """(label, path data, error) of curves measured at tolerances that
+    halving alone cannot reach."""
+    return [
+        ("800 quadratics, error 0", "M0 0 " + "q1 2 3 0 t3 0 " * 400, 0.0),
+        ("2,800 quadratics, error 0", "M0 0 " + "q1 2 3 0 t3 0 " * 1400, 0.0),
+        ("1,400 arcs of radius 9.6e13, default error", "M0 0 " + "a9.6e13 9.6e13 0 0 1 1e13 1e13 " * 1400, None),
+    ]
+
+
+def bench_hostile():
+    print("hostile tolerances (krelo alone; target: every call under %.2f s):" % HOSTILE_TARGET)
+    for label, d, error in hostile_inputs():
+        total = _krelo.path_length(d, error)
+        cli_error = "0.01" if error is None else repr(error)
+        calls = [
+            ("path_length", lambda: _krelo.path_length(d, error)),
+            ("path_metrics_json", lambda: _krelo.path_metrics_json(d, None, error)),
+            ("point_at_length_json", lambda: _krelo.point_at_length_json(d, total * 0.999, error)),
+            ("measure --error", lambda: _krelo.cli_run(["measure", "--path", d, "--error", cli_error, "--compact"])),
+        ]
+        print("  %s (%d bytes), length %.17g:" % (label, len(d), total))
+        for name, call in calls:
+            elapsed, _ = best_of(REPEATS, call)
+            print("    %-22s %8.4f s%s" % (name, elapsed, "" if elapsed < HOSTILE_TARGET else "  OVER TARGET"))
+
+
 def main():
     # svgelements imports its integrator on the first curve it measures.
     svgelements.Path("M0 0 C1 2 3 4 5 0").length()
@@ -148,6 +184,7 @@ def main():
         bench_path_length(drawing_cubic_path(files, 10000), "10,000 cubics of breeze drawings")
     bench_path_length(random_cubic_path(10000), "10,000 random cubics over 1000 units", target=False)
     bench_icon_theme(files)
+    bench_hostile()
     return 0
 
 

@@ -3,9 +3,11 @@
 # the pure-Python path libraries used as baselines (svg.path for path data,
 # svgelements for measurement), scour as the SVG optimizer baseline, Pillow,
 # the icon themes used as real-world input, and scikit-image with a font for
-# the centerline benchmark (its thinning peer and its page of text).
+# the centerline benchmark (its thinning peer and its page of text), and the
+# editor-made drawings (openclipart, the Inkscape tutorials) that render checks
+# and the optimizer benchmark read.
 # Idempotent.
 set -euo pipefail
 exec "$(dirname "$0")/../scripts/install-deps.sh" \
   python3-svg.path python3-svgelements python3-scour breeze-icon-theme adwaita-icon-theme tango-icon-theme \
-  python3-pil python3-skimage python3-numpy fonts-dejavu-core
+  python3-pil python3-skimage python3-numpy fonts-dejavu-core openclipart-svg inkscape-tutorials

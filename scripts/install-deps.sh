@@ -7,10 +7,11 @@ set -euo pipefail
 # in the tracing tests, which also read every PNG of the two icon themes;
 # python3-skimage in the thinning test of centerline reconstruction.
 # The render tests compare pixels drawn by rsvg-convert (librsvg2-bin) with
-# Pillow and numpy; their text fixtures need a font.
+# Pillow and numpy; their text fixtures need a font. The browser test of the
+# sanitizer shows its outputs in headless Chromium.
 packages=(g++ cmake make libexpat1-dev zlib1g-dev python3 python3-dev python3-pytest libgtest-dev
           python3-pil python3-scipy python3-numpy python3-skimage adwaita-icon-theme tango-icon-theme
-          librsvg2-bin fonts-dejavu-core "$@")
+          librsvg2-bin fonts-dejavu-core chromium "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,6 +12,7 @@
 #include "centerline/gap_bridging.h"
 #include "centerline/outline_reader.h"
 #include "centerline/scanline_fill.h"
+#include "centerline/skeleton_slimming.h"
 #include "centerline/stroke_width.h"
 #include "centerline/thinning.h"
 #include "pathdata/number_format.h"
@@ -34,8 +35,13 @@ Result<void> check_options(const CenterlineOptionsCore& options) {
 }  // namespace
 
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options) {
+    return centerline_from_path_data(path_data, options, pathdata::AffineMatrix{});
+}
+
+Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options,
+                                                   const pathdata::AffineMatrix& placement) {
     if (auto checked = check_options(options); !checked) return forward(checked.error());
-    auto subpaths = flatten_outline_path(path_data, options.curve_samples);
+    auto subpaths = flatten_outline_path(path_data, options.curve_samples, placement);
     if (!subpaths) return forward(subpaths.error());
     auto fit = fit_centerline_raster(*subpaths, options.scale, options.max_size);
     if (!fit) return forward(fit.error());
@@ -57,8 +63,9 @@ Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, c
     auto stroke_width = resolve_stroke_width(options.stroke_width, *skeleton, distances, scale);
     if (!stroke_width) return forward(stroke_width.error());
 
-    const PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
-    const auto chains = extract_skeleton_chains(bridged, options.mode, at_least_zero(options.min_length * scale));
+    PixelSet bridged = bridge_pixel_gaps(std::move(*skeleton), fit->height, fit->width, at_least_zero(options.bridge_gap) * scale);
+    const PixelSet slim = slim_skeleton(std::move(bridged));
+    const auto chains = extract_skeleton_chains(slim, options.mode, at_least_zero(options.min_length * scale));
     auto d = chains_to_path_data(chains, *fit, at_least_zero(options.simplify), options.polyline, options.decimals);
     if (!d) return forward(d.error());
     return CenterlineResult{std::move(*d), *stroke_width, *fit};
@@ -75,6 +82,11 @@ json::Value centerline_fit_to_json(const CenterlineFit& fit) {
     return object;
 }
 
+std::array<double, 4> centerline_viewbox(const CenterlineFit& fit) {
+    return {fit.min_x, fit.min_y, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale,
+            static_cast<double>(fit.height - 2 * fit.pad) / fit.scale};
+}
+
 std::string format_centerline_output(const CenterlineResult& result, const CenterlineOptionsCore& options) {
     if (options.emit == "d") return result.d;
     const std::uint64_t decimals = std::min<std::uint64_t>(options.decimals, pathdata::kMaxWriterCount);
@@ -83,15 +95,12 @@ std::string format_centerline_output(const CenterlineResult& result, const Cente
     element += "px; stroke-linejoin: " + options.linejoin + ";\" d=\"" + svg::escape_attr_text(result.d) + "\"/>";
     if (options.emit == "path") return element;
 
-    const CenterlineFit& fit = result.fit;
     std::string svg = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\" viewBox=\"";
-    pathdata::append_number(svg, fit.min_x, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, fit.min_y, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, static_cast<double>(fit.width - 2 * fit.pad) / fit.scale, decimals, false);
-    svg += ' ';
-    pathdata::append_number(svg, static_cast<double>(fit.height - 2 * fit.pad) / fit.scale, decimals, false);
+    const std::array<double, 4> viewbox = centerline_viewbox(result.fit);
+    for (std::size_t i = 0; i < viewbox.size(); ++i) {
+        if (i > 0) svg += ' ';
+        pathdata::append_number(svg, viewbox[i], decimals, false);
+    }
     svg += "\">" + element + "</svg>";
     return svg;
 }

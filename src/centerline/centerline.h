@@ -6,9 +6,11 @@
 // (outline_reader.h), the raster fit (raster_fit.h), the even-odd fill
 // (scanline_fill.h), thinning (thinning.h), the distance map
 // (distance_map.h), the stroke width (stroke_width.h), gap bridging
-// (gap_bridging.h), chain extraction (chain_extraction.h) and the path data
-// of the chains (chain_path_data.h).
+// (gap_bridging.h), slimming the skeleton to one cell wide
+// (skeleton_slimming.h), chain extraction (chain_extraction.h) and the path
+// data of the chains (chain_path_data.h).
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@
 #include "centerline/centerline_options.h"
 #include "centerline/raster_fit.h"
 #include "json/json_value.h"
+#include "pathdata/path_model.h"
 
 namespace krelo::centerline {
 
@@ -37,12 +40,26 @@ struct CenterlineResult {
 // Units: bridge_gap and min_length are user units turned into cells by the
 // fit's scale (negative or NaN values count as 0); simplify stays in user
 // units (NaN or negative: 0). The stroke width is estimated on the skeleton
-// before bridging, from the distances of the filled mask.
+// as thinning left it, from the distances of the filled mask; the chains are
+// followed on the bridged skeleton, slimmed.
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options);
+
+// As above for outlines placed by `placement` (the transform of the outline
+// in a document): the outlines are read in their own coordinates and mapped
+// before the fit, so the fit, the centerlines and the stroke width are all
+// in the placed coordinates. The identity gives the result of the form above.
+Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options,
+                                                   const pathdata::AffineMatrix& placement);
 
 // The fit as a JSON object: "min_x", "min_y", "scale" as floats (null when
 // not finite), "pad", "width", "height" as integers.
 json::Value centerline_fit_to_json(const CenterlineFit& fit);
+
+// The viewBox of the command line's SVG form: min_x, min_y, (width - 2 pad) /
+// scale and (height - 2 pad) / scale, that is the outlines' extent plus two
+// cells. For outlines whose extent comes near the largest number, the last
+// two overflow to infinity; the center command refuses that form then.
+std::array<double, 4> centerline_viewbox(const CenterlineFit& fit);
 
 // The command line's output of a result by `emit`: "d" the path data;
 // "path" the element <path style="fill: none; stroke-linecap: {linecap};

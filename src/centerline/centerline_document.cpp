@@ -1,12 +1,16 @@
 #include "centerline/centerline_document.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "centerline/centerline.h"
+#include "pathdata/affine_matrix.h"
 #include "pathdata/number_format.h"
+#include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
 
@@ -56,36 +60,72 @@ std::string stroke_style(const Presentation& p, double stroke_width, const Cente
     return style;
 }
 
-// The output element of one path, or the failure that ends the walk.
-Result<std::string> path_output(std::string_view d, const Presentation& p, const CenterlineOptionsCore& options) {
-    auto result = centerline_from_path_data(d, options);
+// ` transform="matrix(...)"` placing a kept outline where the source drew it,
+// every number exact; nothing for the identity, and nothing for a matrix
+// with a number that is not finite, which no renderer would apply anyway.
+std::string transform_attribute(const pathdata::AffineMatrix& m) {
+    const std::array<double, 6> values = {m.a, m.b, m.c, m.d, m.e, m.f};
+    if (pathdata::is_identity_matrix(m) || !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+        return "";
+    }
+    std::string text = " transform=\"matrix(";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ' ';
+        pathdata::append_plain_float(text, values[i]);
+    }
+    return text + ")\"";
+}
+
+// The output element of one path placed by `placement` (the composed
+// transforms of the path and its ancestors), or the failure that ends the
+// walk. The centerline lies in the root's user space; a failed path kept
+// with `keep_failed` keeps its own `d` with the matrix that places it.
+Result<std::string> path_output(std::string_view d, const pathdata::AffineMatrix& placement, const Presentation& p,
+                                const CenterlineOptionsCore& options) {
+    auto result = centerline_from_path_data(d, options, placement);
     if (result) {
         return "<path style=\"" + svg::escape_attr_text(stroke_style(p, result->stroke_width, options)) + "\" d=\"" +
                svg::escape_attr_text(result->d) + "\"/>";
     }
     if (!options.keep_failed) return forward(result.error());
-    return "<path d=\"" + svg::escape_attr_text(d) + "\" fill=\"" + svg::escape_attr_text(p[kFill] ? *p[kFill] : "black") + "\"/>";
+    return "<path d=\"" + svg::escape_attr_text(d) + "\" fill=\"" + svg::escape_attr_text(p[kFill] ? *p[kFill] : "black") +
+           "\"" + transform_attribute(placement) + "/>";
 }
 
+// One element waiting to be walked, with what it inherits: the values in
+// force and the matrix into the root's user space.
+struct PendingElement {
+    const svg::XmlElement* element;
+    Presentation presentation;
+    pathdata::AffineMatrix placement;
+};
+
 // Walks the tree in document order (an element before its descendants)
-// with an explicit stack, appending each path's output.
+// with an explicit stack, appending each path's output. Each element's
+// transform composes with its ancestors'; one that does not read counts as
+// none, as renderers take it.
 Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
                                   std::vector<std::string>& out) {
-    std::vector<std::pair<const svg::XmlElement*, Presentation>> stack;
-    stack.emplace_back(&root, Presentation{});
+    std::vector<PendingElement> stack;
+    stack.push_back(PendingElement{&root, Presentation{}, pathdata::AffineMatrix{}});
     while (!stack.empty()) {
-        auto [element, inherited] = std::move(stack.back());
+        PendingElement pending = std::move(stack.back());
         stack.pop_back();
-        Presentation own = presentation_of(*element, inherited);
-        if (element->name == "path") {
-            if (auto d = svg::get_attr_local(*element, "d")) {
-                auto output = path_output(*d, own, options);
+        const svg::XmlElement& element = *pending.element;
+        Presentation own = presentation_of(element, pending.presentation);
+        const pathdata::AffineMatrix placement =
+            svg::element_transform(element, pending.placement).value_or(pending.placement);
+        if (element.name == "path") {
+            if (auto d = svg::get_attr_local(element, "d")) {
+                auto output = path_output(*d, placement, own, options);
                 if (!output) return forward(output.error());
                 out.push_back(std::move(*output));
             }
         }
-        for (auto child = element->children.rbegin(); child != element->children.rend(); ++child) {
-            if (const svg::XmlElement* child_element = svg::as_element(*child)) stack.emplace_back(child_element, own);
+        for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
+            if (const svg::XmlElement* child_element = svg::as_element(*child)) {
+                stack.push_back(PendingElement{child_element, own, placement});
+            }
         }
     }
     return {};

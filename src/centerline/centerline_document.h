@@ -20,11 +20,18 @@ namespace krelo::centerline {
 // "none", else the fill unless "none", else "currentColor"; the opacity is
 // the first of stroke-opacity, fill-opacity and opacity in force. Values in
 // force come from the style attribute over the presentation attribute over
-// the parent's. No geometry is applied (transforms, use, nested svg).
+// the parent's.
+//
+// Each path is reconstructed under the `transform` attributes of its
+// ancestors and its own, composed, so its centerline and stroke width are in
+// the root's user space, where the source drew it (a transform that does not
+// read counts as none). No other geometry is applied (use references,
+// nested viewports, clipping).
 //
 // A path whose reconstruction fails ends the call with its message, or with
 // `keep_failed` stays as <path d="{its d}" fill="{fill in force or
-// black}"/>. Other failures: "Could not parse SVG input: {reader's
+// black}"/>, with ` transform="matrix(a b c d e f)"` added when transforms
+// place it (all six numbers finite, not the identity). Other failures: "Could not parse SVG input: {reader's
 // message}", "--decimals must be at most 65535", "No path elements found
 // in SVG input". The tree is walked with an explicit stack.
 Result<std::string> centerline_svg_document(std::string_view svg_text, const CenterlineOptionsCore& options);

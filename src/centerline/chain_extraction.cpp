@@ -69,8 +69,10 @@ class ChainMaker {
         }
     }
 
-    // The chain of mode "longest" for one component.
+    // The chain of mode "longest" for one component: a closed loop whole, as
+    // in mode "all"; otherwise the path between two far ends.
     RasterChain longest_path(std::span<const std::size_t> component) {
+        if (is_closed_loop(component)) return closed_loop(component);
         std::size_t start = component.front();
         for (std::size_t index : sorted(component)) {
             if (neighbor_count(index) <= 1) {
@@ -148,6 +150,12 @@ class ChainMaker {
             }
         }
         return queue.back();
+    }
+
+    // A component of at least three cells, each with exactly two neighbours.
+    bool is_closed_loop(std::span<const std::size_t> component) const {
+        return component.size() >= 3 &&
+               std::all_of(component.begin(), component.end(), [&](std::size_t index) { return neighbor_count(index) == 2; });
     }
 
     // The closed chain of a component without nodes: from its smallest cell

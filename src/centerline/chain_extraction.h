@@ -28,7 +28,9 @@ Cell pixel_nearest_centroid(std::span<const Cell> cells);
 // component (ordered by smallest cell), a breadth-first search from its
 // first endpoint (or its smallest cell when it has none) ends at A, a second
 // one from A ends at B; the chain runs from A to B along the second search's
-// parents. Only the longest chain is returned.
+// parents. A closed loop (every cell with two neighbours) gives instead its
+// closed chain, as in mode "all", so a ring is not cut in half. Only the
+// longest chain is returned.
 //
 // Mode "all": cells with a neighbour count other than 2 are nodes;
 // neighbouring nodes form clusters (numbered by smallest node), each with

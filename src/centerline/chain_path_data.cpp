@@ -42,10 +42,17 @@ Polyline raster_to_user_points(const RasterChain& chain, const CenterlineFit& fi
     return points;
 }
 
-Polyline simplify_polyline_rdp(const Polyline& points, double tolerance) {
-    if (points.size() < 3 || !(tolerance > 0.0)) return points;
-    // The kept points are those that some split chose, plus both ends; the
-    // order of handling the pending ranges does not change them.
+namespace {
+
+// The indices of the points that Ramer-Douglas-Peucker keeps, ascending: those
+// that some split chose, plus both ends. The order of handling the pending
+// ranges does not change them, so an explicit stack serves.
+std::vector<std::size_t> rdp_kept(const Polyline& points, double tolerance) {
+    std::vector<std::size_t> kept;
+    if (points.size() < 3 || !(tolerance > 0.0)) {
+        for (std::size_t i = 0; i < points.size(); ++i) kept.push_back(i);
+        return kept;
+    }
     std::vector<bool> keep(points.size(), false);
     keep.front() = keep.back() = true;
     std::vector<std::pair<std::size_t, std::size_t>> pending{{0, points.size() - 1}};
@@ -67,31 +74,103 @@ Polyline simplify_polyline_rdp(const Polyline& points, double tolerance) {
         pending.emplace_back(first, split);
         pending.emplace_back(split, last);
     }
-    Polyline out;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (keep[i]) out.push_back(points[i]);
+        if (keep[i]) kept.push_back(i);
     }
+    return kept;
+}
+
+double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The raw point `reach` along the chain from raw[at], searching by `step`
+// (+1 or -1): the first whose path from raw[at] is at least that long, or the
+// chain's end. With `closed` the search wraps around the loop (raw's last
+// point repeats its first) and gives up after one round. Measuring along the
+// path bounds the search by the reach.
+Point point_at_reach(const Polyline& raw, std::size_t at, int step, double reach, bool closed) {
+    const std::size_t cycle = closed ? raw.size() - 1 : raw.size();
+    std::size_t i = at;
+    double walked = 0.0;
+    for (std::size_t taken = 1; taken < cycle && !(walked >= reach); ++taken) {
+        std::size_t next = 0;
+        if (closed) {
+            next = step > 0 ? (i + 1) % cycle : (i + cycle - 1) % cycle;
+        } else {
+            if (step < 0 ? i == 0 : i + 1 == raw.size()) break;
+            next = step > 0 ? i + 1 : i - 1;
+        }
+        walked += distance(raw[i], raw[next]);
+        i = next;
+    }
+    return raw[i];
+}
+
+// Whether the direction a -> b -> c turns by more than 45 degrees; a leg of
+// length 0 makes no turn.
+bool turns_sharply(Point a, Point b, Point c) {
+    const double ux = b.x - a.x, uy = b.y - a.y;
+    const double vx = c.x - b.x, vy = c.y - b.y;
+    const double cross = ux * vy - uy * vx;
+    const double dot = ux * vx + uy * vy;
+    if ((ux == 0.0 && uy == 0.0) || (vx == 0.0 && vy == 0.0)) return false;
+    return std::fabs(cross) > dot;
+}
+
+}  // namespace
+
+Polyline simplify_polyline_rdp(const Polyline& points, double tolerance) {
+    Polyline out;
+    for (std::size_t i : rdp_kept(points, tolerance)) out.push_back(points[i]);
     return out;
 }
 
-std::string polyline_to_path_data(const Polyline& points, std::uint64_t decimals) {
+std::vector<bool> sharp_turns(const Polyline& raw, const std::vector<std::size_t>& kept, double reach, bool closed) {
+    std::vector<bool> corners(kept.size(), false);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const bool end = k == 0 || k + 1 == kept.size();
+        if (end && (!closed || k + 1 == kept.size())) continue;
+        const std::size_t at = kept[k];
+        corners[k] = turns_sharply(point_at_reach(raw, at, -1, reach, closed), raw[at],
+                                   point_at_reach(raw, at, +1, reach, closed));
+    }
+    if (closed && !corners.empty()) corners.back() = corners.front();
+    return corners;
+}
+
+std::string polyline_to_path_data(const Polyline& points, std::uint64_t decimals, bool closed) {
     std::string out;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    const std::size_t written = closed ? points.size() - 1 : points.size();
+    for (std::size_t i = 0; i < written; ++i) {
         out += i == 0 ? "M" : " L";
         append_pair(out, points[i], decimals);
     }
+    if (closed) out += " Z";
     return out;
 }
 
-std::string smooth_polyline_to_path_data(const Polyline& p, std::uint64_t decimals) {
+std::string smooth_polyline_to_path_data(const Polyline& p, std::uint64_t decimals, const std::vector<bool>& corners,
+                                         bool closed) {
+    const std::size_t n = p.size();
+    const auto corner = [&](std::size_t i) { return !corners.empty() && corners[i]; };
+    // The neighbours that form the tangent at p[i]: the point before and the
+    // point after, or p[i] itself at an open end or a corner.
+    const auto before = [&](std::size_t i) -> Point {
+        if (corner(i)) return p[i];
+        if (i == 0) return closed ? p[n - 2] : p[0];
+        return p[i - 1];
+    };
+    const auto after = [&](std::size_t i) -> Point {
+        if (corner(i)) return p[i];
+        if (i + 1 >= n) return closed ? p[1] : p[n - 1];
+        return p[i + 1];
+    };
     std::string out = "M";
     append_pair(out, p.front(), decimals);
-    const std::size_t n = p.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Point before = p[i == 0 ? 0 : i - 1];
-        const Point after = p[i + 2 >= n ? i + 1 : i + 2];
-        const Point c1{(p[i + 1].x - before.x) / 6.0 + p[i].x, (p[i + 1].y - before.y) / 6.0 + p[i].y};
-        const Point c2{p[i + 1].x - (after.x - p[i].x) / 6.0, p[i + 1].y - (after.y - p[i].y) / 6.0};
+        const Point from = before(i);
+        const Point to = after(i + 1);
+        const Point c1{(p[i + 1].x - from.x) / 6.0 + p[i].x, (p[i + 1].y - from.y) / 6.0 + p[i].y};
+        const Point c2{p[i + 1].x - (to.x - p[i].x) / 6.0, p[i + 1].y - (to.y - p[i].y) / 6.0};
         out += " C";
         append_pair(out, c1, decimals);
         out += ' ';
@@ -99,18 +178,27 @@ std::string smooth_polyline_to_path_data(const Polyline& p, std::uint64_t decima
         out += ' ';
         append_pair(out, p[i + 1], decimals);
     }
+    if (closed) out += " Z";
     return out;
 }
 
 Result<std::string> chains_to_path_data(const std::vector<RasterChain>& chains, const CenterlineFit& fit,
                                         double tolerance, bool polyline, std::uint64_t decimals) {
+    const double reach = std::max(tolerance, 3.0 / fit.scale);
     std::string out;
     for (const RasterChain& chain : chains) {
-        const Polyline points = simplify_polyline_rdp(raster_to_user_points(chain, fit), tolerance);
-        if (points.size() < 2) continue;
+        const Polyline raw = raster_to_user_points(chain, fit);
+        const std::vector<std::size_t> kept = rdp_kept(raw, tolerance);
+        if (kept.size() < 2) continue;
+        Polyline points;
+        for (std::size_t i : kept) points.push_back(raw[i]);
+        const bool closed = chain.size() >= 4 && chain.front() == chain.back();
         if (!out.empty()) out += ' ';
-        out += polyline || points.size() == 2 ? polyline_to_path_data(points, decimals)
-                                              : smooth_polyline_to_path_data(points, decimals);
+        if (polyline || points.size() == 2 || (closed && points.size() <= 3)) {
+            out += polyline_to_path_data(points, decimals, closed);
+        } else {
+            out += smooth_polyline_to_path_data(points, decimals, sharp_turns(raw, kept, reach, closed), closed);
+        }
     }
     if (out.empty()) return fail("No centerline paths survived simplification");
     return out;

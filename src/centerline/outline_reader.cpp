@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "centerline/saturating.h"
+#include "pathdata/affine_matrix.h"
 #include "pathdata/path_tokenizer.h"
 
 namespace krelo::centerline {
@@ -22,16 +24,26 @@ void push_distinct_point(Polyline& polyline, Point point) {
     polyline.push_back(point);
 }
 
-void sample_arc_points(const ArcCenter& arc, std::uint64_t n, Polyline& out) {
+namespace {
+
+// The n points of an arc for i = 1 to n, each passed to `emit`.
+template <typename Emit>
+void for_each_arc_point(const ArcCenter& arc, std::uint64_t n, Emit emit) {
     const double cos_phi = std::cos(arc.phi);
     const double sin_phi = std::sin(arc.phi);
     for (std::uint64_t i = 1; i <= n; ++i) {
         const double a = arc.theta1 + (static_cast<double>(i) / static_cast<double>(n)) * arc.delta;
         const double cos_a = std::cos(a);
         const double sin_a = std::sin(a);
-        push_distinct_point(out, Point{arc.cx + arc.rx * cos_phi * cos_a - arc.ry * sin_phi * sin_a,
-                                       arc.cy + arc.rx * sin_phi * cos_a + arc.ry * cos_phi * sin_a});
+        emit(Point{arc.cx + arc.rx * cos_phi * cos_a - arc.ry * sin_phi * sin_a,
+                   arc.cy + arc.rx * sin_phi * cos_a + arc.ry * cos_phi * sin_a});
     }
+}
+
+}  // namespace
+
+void sample_arc_points(const ArcCenter& arc, std::uint64_t n, Polyline& out) {
+    for_each_arc_point(arc, n, [&](Point p) { push_distinct_point(out, p); });
 }
 
 namespace {
@@ -48,10 +60,10 @@ std::uint64_t curve_pieces(double polygon_length, std::uint64_t curve_samples) {
     return std::min<std::uint64_t>(std::max<std::uint64_t>(n, 4), 160);
 }
 
-// Pieces of a flattened arc: ceil(|sweep| * max radius / 8), limited to
-// 4 * curve_samples (saturating), then to 4..240.
-std::uint64_t arc_pieces(const ArcCenter& arc, std::uint64_t curve_samples) {
-    std::uint64_t n = saturating_u64(std::ceil(std::fabs(arc.delta) * std::max(arc.rx, arc.ry) / 8.0));
+// Pieces of a flattened arc: ceil(|sweep| * max radius * stretch / 8),
+// limited to 4 * curve_samples (saturating), then to 4..240.
+std::uint64_t arc_pieces(const ArcCenter& arc, double stretch, std::uint64_t curve_samples) {
+    std::uint64_t n = saturating_u64(std::ceil(std::fabs(arc.delta) * (std::max(arc.rx, arc.ry) * stretch) / 8.0));
     n = std::min(n, saturating_mul(curve_samples, 4));
     return std::min<std::uint64_t>(std::max<std::uint64_t>(n, 4), 240);
 }
@@ -61,14 +73,21 @@ std::uint64_t arc_pieces(const ArcCenter& arc, std::uint64_t curve_samples) {
 // ((0, 0) at first); `start_` is the point of the last M ((0, 0) at first);
 // `cubic_mark_`/`quad_mark_` say whether the last segment was a cubic or a
 // quadratic, whose second control point (reflected for T) is `last_control_`;
-// `polyline_` is the subpath under construction; `points_` counts the
+// `polyline_` is the subpath under construction, in placed coordinates
+// (those of `placement_`, when there is one; the reading state above stays in
+// the outline's own); `points_` counts the
 // points asked for so far (a curve's pieces counted before it is sampled,
 // whether or not they all are appended), which bounds both the memory and
 // the time of a read.
 class OutlineReader {
   public:
-    OutlineReader(std::string_view text, std::uint64_t curve_samples)
-        : tokens_(text), curve_samples_(curve_samples) {}
+    OutlineReader(std::string_view text, std::uint64_t curve_samples, const AffineMatrix& placement)
+        : tokens_(text), curve_samples_(curve_samples) {
+        if (!pathdata::is_identity_matrix(placement)) {
+            placement_ = placement;
+            stretch_ = pathdata::largest_stretch(placement);
+        }
+    }
 
     Result<std::vector<Polyline>> read_all() {
         if (tokens_.at_end()) return fail("No SVG path tokens found");
@@ -97,6 +116,8 @@ class OutlineReader {
   private:
     pathdata::PathTokenStream tokens_;
     std::uint64_t curve_samples_;
+    std::optional<AffineMatrix> placement_;
+    double stretch_ = 1.0;
     char command_ = 0;
     Point current_;
     Point start_;
@@ -140,9 +161,11 @@ class OutlineReader {
 
     bool relative() const { return command_ >= 'a' && command_ <= 'z'; }
 
+    Point placed(Point point) const { return placement_ ? pathdata::apply(*placement_, point) : point; }
+
     void append(Point point) {
         ++points_;
-        push_distinct_point(polyline_, point);
+        push_distinct_point(polyline_, placed(point));
     }
 
     void line_to(Point point) {
@@ -233,11 +256,11 @@ class OutlineReader {
             if (cubic) {
                 auto p3 = read_point(p0);
                 if (!p3) return forward(p3.error());
-                flatten_cubic(p0, p1, *p2, *p3);
+                flatten_cubic(placed(p0), placed(p1), placed(*p2), placed(*p3));
                 current_ = *p3;
                 last_control_ = *p2;
             } else {
-                flatten_quad(p0, p1, *p2);
+                flatten_quad(placed(p0), placed(p1), placed(*p2));
                 current_ = *p2;
                 last_control_ = p1;
             }
@@ -266,9 +289,11 @@ class OutlineReader {
             if (!to) return forward(to.error());
             auto arc = pathdata::arc_to_center(current_.x, current_.y, *rx, *ry, *rotation, *large_arc, *sweep, to->x, to->y);
             if (arc) {
-                const std::uint64_t pieces = arc_pieces(*arc, curve_samples_);
+                const std::uint64_t pieces = arc_pieces(*arc, stretch_, curve_samples_);
                 points_ += pieces;
-                if (within_budget()) sample_arc_points(*arc, pieces, polyline_);
+                if (within_budget()) {
+                    for_each_arc_point(*arc, pieces, [&](Point p) { push_distinct_point(polyline_, placed(p)); });
+                }
             } else {
                 append(*to);
             }
@@ -277,7 +302,8 @@ class OutlineReader {
         return {};
     }
 
-    // The terms of each point are summed from the end point's down to P0's.
+    // The points are placed ones. The terms of each point are summed from the
+    // end point's down to P0's.
     void flatten_cubic(Point p0, Point p1, Point p2, Point p3) {
         const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2) + distance(p2, p3), curve_samples_);
         points_ += n;
@@ -311,7 +337,12 @@ class OutlineReader {
 }  // namespace
 
 Result<std::vector<Polyline>> flatten_outline_path(std::string_view path_data, std::uint64_t curve_samples) {
-    return OutlineReader(path_data, curve_samples).read_all();
+    return OutlineReader(path_data, curve_samples, AffineMatrix{}).read_all();
+}
+
+Result<std::vector<Polyline>> flatten_outline_path(std::string_view path_data, std::uint64_t curve_samples,
+                                                   const AffineMatrix& placement) {
+    return OutlineReader(path_data, curve_samples, placement).read_all();
 }
 
 }  // namespace krelo::centerline

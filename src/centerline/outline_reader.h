@@ -15,6 +15,7 @@
 
 namespace krelo::centerline {
 
+using pathdata::AffineMatrix;
 using pathdata::ArcCenter;
 using pathdata::Point;
 
@@ -53,5 +54,15 @@ void sample_arc_points(const ArcCenter& arc, std::uint64_t n, Polyline& out);
 // argument after Z) and "Outline has more than 8388608 points after
 // flattening".
 Result<std::vector<Polyline>> flatten_outline_path(std::string_view path_data, std::uint64_t curve_samples);
+
+// As above, with every point placed by `placement` (the outline's transform):
+// lines and arcs are read in the outline's own coordinates and their points
+// mapped; curves are flattened from their mapped control points, and arcs
+// count their pieces from their radii as `placement` stretches them, so the
+// flattening is as fine in the placed coordinates as it would be for an
+// outline drawn there. The identity (exactly) places nothing, so its points
+// are those of the form above bit for bit.
+Result<std::vector<Polyline>> flatten_outline_path(std::string_view path_data, std::uint64_t curve_samples,
+                                                   const AffineMatrix& placement);
 
 }  // namespace krelo::centerline

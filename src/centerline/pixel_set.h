@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace krelo::centerline {
@@ -109,6 +110,13 @@ class PixelSet {
 
     // Raw access for the stages that sweep the byte map.
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    // The byte map itself, for a stage that edits it into a new set; the set
+    // is left empty.
+    std::vector<std::uint8_t> take_bytes() && {
+        count_ = 0;
+        window_ = CellWindow();
+        return std::move(bytes_);
+    }
 
     // Equal members (the windows may differ).
     bool operator==(const PixelSet& other) const { return count_ == other.count_ && cells() == other.cells(); }
@@ -134,6 +142,18 @@ inline std::uint8_t neighbor_code(const std::uint8_t* bytes, std::size_t index, 
     return static_cast<std::uint8_t>((up[0] != 0) | (up[1] != 0) << 1 | (here[1] != 0) << 2 |
                                      (down[1] != 0) << 3 | (down[0] != 0) << 4 | (down[-1] != 0) << 5 |
                                      (here[-1] != 0) << 6 | (up[-1] != 0) << 7);
+}
+
+// neighbor_code for the work maps of stages that keep flags of their own in
+// the bytes next to membership: a neighbour counts when its byte has the
+// `member` bit (which must be bit 0).
+inline unsigned member_neighbor_code(const std::uint8_t* bytes, std::size_t index, std::size_t cols,
+                                     std::uint8_t member) {
+    const std::uint8_t* up = bytes + index - cols;
+    const std::uint8_t* here = bytes + index;
+    const std::uint8_t* down = bytes + index + cols;
+    return (up[0] & member) | (up[1] & member) << 1 | (here[1] & member) << 2 | (down[1] & member) << 3 |
+           (down[0] & member) << 4 | (down[-1] & member) << 5 | (here[-1] & member) << 6 | (up[-1] & member) << 7;
 }
 
 // The byte-map distance of each kNeighborOffsets direction in a map with

@@ -135,13 +135,7 @@ class Thinner {
 
     // The neighbour code from membership bits only.
     unsigned neighbor_code_of(std::size_t index) const {
-        const std::size_t cols = window_.cols;
-        const std::uint8_t* up = map_.data() + index - cols;
-        const std::uint8_t* here = map_.data() + index;
-        const std::uint8_t* down = map_.data() + index + cols;
-        return (up[0] & kMember) | (up[1] & kMember) << 1 | (here[1] & kMember) << 2 | (down[1] & kMember) << 3 |
-               (down[0] & kMember) << 4 | (down[-1] & kMember) << 5 | (here[-1] & kMember) << 6 |
-               (up[-1] & kMember) << 7;
+        return member_neighbor_code(map_.data(), index, window_.cols, kMember);
     }
 };
 

@@ -2,6 +2,8 @@
 // as the first `d` attribute (or the whole text) of a file, or as every path
 // of an SVG document.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -35,19 +37,30 @@ const json::OptionTable<CenterCommandOptions>& center_command_table() {
     return table;
 }
 
-// The reconstruction of path data, written in the form `emit` asks for.
+// The reconstruction of path data, written in the form `emit` asks for. The
+// SVG form is refused when its viewBox would hold an infinite number.
 Result<std::string> center_path_data(std::string_view path_data, const centerline::CenterlineOptionsCore& options) {
     auto result = centerline::centerline_from_path_data(path_data, options);
     if (!result) return forward(result.error());
+    if (options.emit != "d" && options.emit != "path") {
+        const auto viewbox = centerline::centerline_viewbox(result->fit);
+        if (!std::all_of(viewbox.begin(), viewbox.end(), [](double v) { return std::isfinite(v); })) {
+            return fail("Outlines too large for an SVG viewBox; use --emit path or --emit d");
+        }
+    }
     return centerline::format_centerline_output(*result, options);
 }
 
 // A file's text: every path of the document with --svg-paths all (exactly),
-// otherwise the first `d` attribute, or the whole text trimmed when it has none.
+// otherwise the first `d` attribute, or the whole text trimmed when it has
+// none and is raw path data. A document without a `d` attribute is refused
+// as the document variant refuses it, rather than read as path data (whose
+// reader would stop at the first tag name).
 Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
     if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
     const std::vector<PathDAttribute> found = find_path_d_attributes(text);
     if (!found.empty()) return center_path_data(found.front().value, options);
+    if (looks_like_svg_markup(text)) return fail("No path elements found in SVG input");
     return center_path_data(trim_white_space(text), options);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/file_text.h"
@@ -21,29 +22,6 @@ constexpr std::string_view kNulInName = "file name contains a NUL character";
 // The system's description of an errno value, as the whole error message.
 std::unexpected<Error> fail_errno(int err) { return fail(std::system_category().message(err)); }
 
-// A file descriptor closed when the owner goes away. Invariant: fd is -1 or
-// an open descriptor owned by this object.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the error of close (a failed delayed write
-    // shows up here); 0 on success.
-    int close_reporting() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-  private:
-    int fd_;
-};
-
 // Writes all of `text` to `fd`; 0 or the errno of the failure.
 int write_all(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -54,13 +32,6 @@ int write_all(int fd, std::string_view text) {
         }
         text.remove_prefix(static_cast<std::size_t>(written));
     }
-    return 0;
-}
-
-// Writes `text` and, when it does not end with one, a line feed.
-int write_text_and_line_feed(int fd, std::string_view text) {
-    if (int err = write_all(fd, text)) return err;
-    if (text.empty() || text.back() != '\n') return write_all(fd, "\n");
     return 0;
 }
 
@@ -108,16 +79,6 @@ Result<int> create_temp_beside(const std::string& target, std::string& temp_path
     return fail_errno(EEXIST);
 }
 
-// Writes a device, pipe or other special file in place: renaming over it
-// would replace the node itself.
-Result<void> write_special_file(const std::string& path, std::string_view text) {
-    FileHandle file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (file.get() < 0) return fail_errno(errno);
-    if (int err = write_text_and_line_feed(file.get(), text)) return fail_errno(err);
-    if (int err = file.close_reporting()) return fail_errno(err);
-    return {};
-}
-
 }  // namespace
 
 Result<std::string> read_text_file(std::string_view path) {
@@ -125,35 +86,81 @@ Result<std::string> read_text_file(std::string_view path) {
     return read_utf8_file(std::string(path), FileKinds::Any);
 }
 
-Result<void> write_output_file(std::string_view path, std::string_view text) {
-    if (path.find('\0') != std::string_view::npos) return fail(std::string(kNulInName));
-    if (path.empty()) return fail_errno(ENOENT);
-    auto target = resolve_write_target(std::string(path));
+OutputFileWriter::OutputFileWriter(std::string_view path) : path_(path) {}
+
+OutputFileWriter::~OutputFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+}
+
+Result<void> OutputFileWriter::open() {
+    state_ = State::Failed;  // until the file stands open
+    if (path_.find('\0') != std::string::npos) return fail(std::string(kNulInName));
+    if (path_.empty()) return fail_errno(ENOENT);
+    auto target = resolve_write_target(path_);
     if (!target) return forward(target.error());
+    target_ = std::move(*target);
 
     struct stat existing;
-    const bool exists = ::stat(target->c_str(), &existing) == 0;
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return fail_errno(EISDIR);
-    if (exists && !S_ISREG(existing.st_mode)) return write_special_file(*target, text);
-    if (target->back() == '/') return fail_errno(EISDIR);
-
-    std::string temp_path;
-    auto fd = create_temp_beside(*target, temp_path);
-    if (!fd) return forward(fd.error());
-    FileHandle file(*fd);
-    int err = 0;
-    if (exists) {
-        // Replacing a file must not widen (or narrow) who may read it.
-        if (::fchmod(file.get(), existing.st_mode & 07777) != 0) err = errno;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device, pipe or other special file is written in place: renaming
+        // over it would replace the node itself.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) return fail_errno(errno);
+        state_ = State::Open;
+        return {};
     }
-    if (!err) err = write_text_and_line_feed(file.get(), text);
-    if (int close_err = file.close_reporting(); !err) err = close_err;
-    if (!err && ::rename(temp_path.c_str(), target->c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp_path.c_str());
+    if (target_.back() == '/') return fail_errno(EISDIR);
+
+    auto fd = create_temp_beside(target_, temp_path_);
+    if (!fd) return forward(fd.error());
+    fd_ = *fd;
+    // Replacing a file must not widen (or narrow) who may read it.
+    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) return fail_errno(errno);
+    state_ = State::Open;
+    return {};
+}
+
+Result<void> OutputFileWriter::write(std::string_view piece) {
+    if (state_ == State::Unopened) {
+        if (Result<void> opened = open(); !opened) return opened;
+    }
+    if (state_ != State::Open) return fail_errno(EBADF);
+    if (piece.empty()) return {};
+    if (int err = write_all(fd_, piece)) {
+        state_ = State::Failed;
         return fail_errno(err);
     }
+    ends_with_line_feed_ = piece.back() == '\n';
     return {};
+}
+
+Result<void> OutputFileWriter::commit() {
+    if (state_ == State::Unopened) {
+        if (Result<void> opened = open(); !opened) return opened;
+    }
+    if (state_ != State::Open) return fail_errno(EBADF);
+    state_ = State::Failed;
+    if (!ends_with_line_feed_) {
+        if (int err = write_all(fd_, "\n")) return fail_errno(err);
+    }
+    // A failed delayed write shows up when the file is closed.
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return fail_errno(errno);
+    if (!temp_path_.empty()) {
+        if (::rename(temp_path_.c_str(), target_.c_str()) != 0) return fail_errno(errno);
+        temp_path_.clear();
+    }
+    state_ = State::Committed;
+    return {};
+}
+
+Result<void> write_output_file(std::string_view path, std::string_view text) {
+    OutputFileWriter file(path);
+    if (Result<void> written = file.write(text); !written) return written;
+    return file.commit();
 }
 
 Result<std::string> write_cli_output(std::string text, const std::optional<std::string>& output_path) {

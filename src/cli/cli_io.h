@@ -26,6 +26,39 @@ Result<std::string> read_text_file(std::string_view path);
 // of the failure is the message.
 Result<void> write_output_file(std::string_view path, std::string_view text);
 
+// write_output_file for a text that comes in pieces, so that it never has to
+// be held whole: `write` each piece in order, then `commit`. The file is
+// opened at the first piece (or at commit), so nothing is created before the
+// command has something to write; the target is replaced only by `commit`,
+// and a writer dropped without a successful commit removes its new file.
+// After a failure every later call fails.
+// Invariant: fd_ is -1 or an open descriptor owned here; temp_path_ names
+// the new file while it exists and has not been renamed (empty for a file
+// written in place).
+class OutputFileWriter {
+  public:
+    explicit OutputFileWriter(std::string_view path);
+    OutputFileWriter(const OutputFileWriter&) = delete;
+    OutputFileWriter& operator=(const OutputFileWriter&) = delete;
+    ~OutputFileWriter();
+
+    Result<void> write(std::string_view piece);
+    // Adds the line feed unless the text ended with one, closes the file and
+    // puts it in place of the target.
+    Result<void> commit();
+
+  private:
+    enum class State : unsigned char { Unopened, Open, Failed, Committed };
+    Result<void> open();
+
+    std::string path_;
+    std::string target_;
+    std::string temp_path_;
+    int fd_ = -1;
+    State state_ = State::Unopened;
+    bool ends_with_line_feed_ = false;
+};
+
 // The output step of a command: without `output_path` the text itself, for
 // standard output; with one, the text written by write_output_file and an
 // empty text for standard output.

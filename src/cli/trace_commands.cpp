@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "cli/cli_io.h"
 #include "cli/command_table.h"
@@ -50,6 +52,35 @@ const json::OptionTable<Trace2CommandOptions>& trace2_command_table() {
     return table;
 }
 
+// Hands the traced pieces to the output file.
+class OutputFileSink final : public trace::TextSink {
+  public:
+    explicit OutputFileSink(OutputFileWriter& file) : file_(file) {}
+    Result<void> write(std::string_view piece) override { return file_.write(piece); }
+
+  private:
+    OutputFileWriter& file_;
+};
+
+// The output step of a trace. Without --output, the whole text from
+// `whole()` for standard output. With it, `pieces(sink)` writes the text
+// straight into the file, which takes the target's place once the trace is
+// complete: a long trace is never held whole. The tracer checks everything
+// before its first piece, so a failing trace creates no file.
+template <class Whole, class Pieces>
+Result<CommandOutput> traced_output(const std::optional<std::string>& output, Whole whole, Pieces pieces) {
+    if (!output) {
+        Result<std::string> text = whole();
+        if (!text) return forward(text.error());
+        return CommandOutput{std::move(*text)};
+    }
+    OutputFileWriter file(*output);
+    OutputFileSink sink(file);
+    if (Result<void> traced = pieces(sink); !traced) return forward(traced.error());
+    if (Result<void> committed = file.commit(); !committed) return forward(committed.error());
+    return CommandOutput{};
+}
+
 }  // namespace
 
 // Words, then --input, then the file, then the tracer's own checks.
@@ -59,12 +90,15 @@ Result<CommandOutput> run_trace_command(std::span<const std::string> words) {
     if (!options.input) return fail("--input is required");
     auto image = trace::read_png(*options.input);
     if (!image) return forward(image.error());
-    auto traced = options.components_json ? trace::trace_components_json(*image, options.trace)
-                                          : trace::trace_image_to_svg(*image, options.trace);
-    if (!traced) return forward(traced.error());
-    auto out = write_cli_output(std::move(*traced), options.output);
-    if (!out) return forward(out.error());
-    return CommandOutput{std::move(*out)};
+    const trace::TraceOptionsCore& trace_options = options.trace;
+    if (options.components_json) {
+        return traced_output(
+            options.output, [&] { return trace::trace_components_json(*image, trace_options); },
+            [&](trace::TextSink& sink) { return trace::trace_components_json(std::move(*image), trace_options, sink); });
+    }
+    return traced_output(
+        options.output, [&] { return trace::trace_image_to_svg(*image, trace_options); },
+        [&](trace::TextSink& sink) { return trace::trace_image_to_svg(std::move(*image), trace_options, sink); });
 }
 
 // Words, then --input, then the values checked through the same JSON
@@ -76,11 +110,9 @@ Result<CommandOutput> run_trace2_command(std::span<const std::string> words) {
     if (!options.input) return fail("--input is required");
     auto checked = trace::parse_vtracer_options_json(trace::write_vtracer_options_json(options.vtracer));
     if (!checked) return forward(checked.error());
-    auto traced = trace::trace_png_vtracer(*options.input, *checked);
-    if (!traced) return forward(traced.error());
-    auto out = write_cli_output(std::move(*traced), options.output);
-    if (!out) return forward(out.error());
-    return CommandOutput{std::move(*out)};
+    return traced_output(
+        options.output, [&] { return trace::trace_png_vtracer(*options.input, *checked); },
+        [&](trace::TextSink& sink) { return trace::trace_png_vtracer(*options.input, *checked, sink); });
 }
 
 }  // namespace krelo::cli

@@ -23,14 +23,28 @@ Piece make_piece(Point p0, Point p1, Point p2, Point p3) {
     return Piece{p0, p1, p2, p3, distance(p0, p3), (distance(p0, p1) + distance(p1, p2)) + distance(p2, p3)};
 }
 
+// The piece's length estimate: the mean of chord and polygon. Its error
+// shrinks about sixteenfold with each halving of a smooth curve.
+double estimate(const Piece& piece) { return (piece.chord + piece.polygon) * 0.5; }
+
+// What one measurement shares among its pieces: `noise` is the change of an
+// estimate by a split that rounding alone can make.
+struct Limits {
+    double noise;
+};
+
 // Both halves of a piece that is split are measured (chord and polygon)
 // before either is descended into: the eight distances do not wait on each
-// other, so the processor overlaps them. The sums are those of the plain
-// recursion, in the same order.
-double piece_length(const Piece& piece, double tolerance, std::size_t depth) {
-    // A NaN makes the comparison false, so such a curve halves down to the
-    // depth bound and ends there.
-    if (depth > kMaxCubicDepth || tolerance >= piece.polygon - piece.chord) return (piece.chord + piece.polygon) * 0.5;
+// other, so the processor overlaps them.
+//
+// A piece ends when its polygon is within the tolerance of its chord, or
+// when splitting it changes the estimate by no more than the rounding noise
+// of the coordinates: the halves' estimates are then the result, and no
+// deeper split could tell a better one from noise. A NaN or infinite
+// estimate ends at once: splitting cannot make it finite.
+double piece_length(const Piece& piece, double tolerance, std::size_t depth, const Limits& limits) {
+    const double whole = estimate(piece);
+    if (depth > kMaxCubicDepth || tolerance >= piece.polygon - piece.chord || !std::isfinite(whole)) return whole;
     const Point m01 = midpoint(piece.p0, piece.p1);
     const Point m12 = midpoint(piece.p1, piece.p2);
     const Point m23 = midpoint(piece.p2, piece.p3);
@@ -39,14 +53,28 @@ double piece_length(const Piece& piece, double tolerance, std::size_t depth) {
     const Point m = midpoint(m012, m123);
     const Piece left = make_piece(piece.p0, m01, m012, m);
     const Piece right = make_piece(m, m123, m23, piece.p3);
+    const double halves = estimate(left) + estimate(right);
+    if (depth >= kMinSettleDepth && std::fabs(halves - whole) <= limits.noise) return halves;
     const double half = tolerance * 0.5;
-    return piece_length(left, half, depth + 1) + piece_length(right, half, depth + 1);
+    return piece_length(left, half, depth + 1, limits) + piece_length(right, half, depth + 1, limits);
+}
+
+// The largest coordinate magnitude of the four points (NaN ignored).
+double magnitude(const Piece& piece) {
+    double largest = 0.0;
+    for (const Point& p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
+        largest = std::fmax(largest, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+    }
+    return largest;
 }
 
 }  // namespace
 
 double cubic_length(Point p0, Point p1, Point p2, Point p3, double tolerance, std::size_t depth) {
-    return piece_length(make_piece(p0, p1, p2, p3), tolerance, depth);
+    const Piece whole = make_piece(p0, p1, p2, p3);
+    // fmax takes the floor for a NaN tolerance.
+    const double floored = std::fmax(tolerance, whole.polygon * kRelativeToleranceFloor);
+    return piece_length(whole, floored, depth, Limits{magnitude(whole) * kRelativeRoundingNoise});
 }
 
 double segment_length(const MeasureSegment& segment, double tolerance) {

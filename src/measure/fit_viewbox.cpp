@@ -1,5 +1,6 @@
 #include "measure/fit_viewbox.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "measure/path_reports.h"
@@ -8,6 +9,35 @@
 
 namespace krelo::measure {
 
+namespace {
+
+// How close, in units of the last decimal kept, a value must lie to a step
+// to count as on it: the rounding noise of transformed geometry (a turn by
+// 90 degrees leaves 6e-15 where 0 was meant) should not widen the box by a
+// step.
+constexpr double kStepSlack = 1e-6;
+
+// `value` rounded to `decimals` decimals away from the content: down for a
+// lower bound, up for an upper one (a value within kStepSlack of a step
+// takes that step). The result is a double that the number writer prints
+// with those decimals. A value with no digit to drop at that many decimals
+// stays as it is.
+double round_outward(double value, std::size_t decimals, bool up) {
+    const double scale = std::pow(10.0, static_cast<double>(decimals));
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 0x1p52) return value;
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) <= kStepSlack) return nearest / scale;
+    const double step = up ? std::ceil(scaled) : std::floor(scaled);
+    return step / scale;
+}
+
+bool all_finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
 Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double padding,
                                            std::optional<std::size_t> precision, bool remove_dimensions) {
     const SvgMeasurement measured = measure_svg(svg_text, std::nullopt, kDefaultLengthError);
@@ -15,19 +45,27 @@ Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double pad
         return fail_value_error(error->as_string());
     }
     if (measured.non_finite) return fail_value_error("Cannot fit viewBox: SVG geometry has non-finite coordinates");
-    if (!measured.union_box) return fail_value_error("Cannot fit viewBox: SVG has no measurable geometry");
+    if (!measured.ink_box) return fail_value_error("Cannot fit viewBox: SVG has no measurable geometry");
     const double pad = padding > 0.0 ? padding : 0.0;
     if (!std::isfinite(pad)) return fail_value_error("Cannot fit viewBox: padding must be finite");
 
-    const BoundingBox& box = *measured.union_box;
-    const double x = box.x - pad;
-    const double y = box.y - pad;
-    const double width = (box.x2 - box.x) + (pad + pad);
-    const double height = (pad + pad) + (box.y2 - box.y);
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)) {
+    const BoundingBox& box = *measured.ink_box;
+    const double low_x = box.x - pad;
+    const double low_y = box.y - pad;
+    const double high_x = box.x2 + pad;
+    const double high_y = box.y2 + pad;
+    // The numbers keep at most the 6 decimals they always had, fewer when
+    // the caller's precision asks for fewer.
+    const std::size_t decimals = std::min(precision.value_or(svg::kDefaultViewBoxPrecision),
+                                          svg::kDefaultViewBoxPrecision);
+    const double x = round_outward(low_x, decimals, false);
+    const double y = round_outward(low_y, decimals, false);
+    const double width = round_outward(high_x - x, decimals, true);
+    const double height = round_outward(high_y - y, decimals, true);
+    if (!all_finite({low_x, low_y, high_x, high_y, x, y, width, height})) {
         return fail_value_error("Cannot fit viewBox: padded box is not finite");
     }
-    auto text = svg::set_svg_viewbox(svg_text, svg::format_viewbox_numbers(x, y, width, height), precision,
+    auto text = svg::set_svg_viewbox(svg_text, svg::format_viewbox_numbers(x, y, width, height, decimals), precision,
                                      remove_dimensions);
     if (!text) return fail_value_error(text.error().message);
     return text;

@@ -10,17 +10,19 @@
 
 namespace krelo::measure {
 
-// Sets the root viewBox of `svg_text` (markup) to the union box of its
-// measured content (svg_metrics, unrounded, error 0.01) grown by `padding`
+// Sets the root viewBox of `svg_text` (markup) to the box of what its
+// measured content paints (svg_metrics' geometry, unrounded, error 0.01,
+// each element's box grown by the reach of its stroke) grown by `padding`
 // on every side (a padding that is not above 0, NaN included, counts as 0).
-// The four numbers are written with 6 decimals, then handed to
-// set_svg_viewbox with `precision` and `remove_dimensions`. Failures are of
-// the ValueError kind, checked in this order: the report's error text;
-// "Cannot fit viewBox: SVG geometry has non-finite coordinates" (so an
-// infinite coordinate never turns into "inf" or a zero box); "Cannot fit
-// viewBox: SVG has no measurable geometry"; "Cannot fit viewBox: padding
-// must be finite"; "Cannot fit viewBox: padded box is not finite"; or the
-// message of set_svg_viewbox.
+// The box is rounded outward to `precision` decimals, at most 6 (6 when
+// absent): its minimum down, its maximum up, so no content falls outside.
+// The four numbers are then handed to set_svg_viewbox with `precision` and
+// `remove_dimensions`. Failures are of the ValueError kind, checked in this
+// order: the report's error text; "Cannot fit viewBox: SVG geometry has
+// non-finite coordinates" (so an infinite coordinate never turns into "inf"
+// or a zero box); "Cannot fit viewBox: SVG has no measurable geometry";
+// "Cannot fit viewBox: padding must be finite"; "Cannot fit viewBox: padded
+// box is not finite"; or the message of set_svg_viewbox.
 Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double padding,
                                            std::optional<std::size_t> precision, bool remove_dimensions);
 

@@ -121,6 +121,13 @@ Result<void> read_measure_segments(std::string_view text, const SegmentSink& sin
     return {};
 }
 
+Result<void> read_measure_segments(std::span<const PathCommandItem> items, const SegmentSink& sink) {
+    for (const PathCommandItem& item : items) {
+        if (auto pushed = push_item(sink, item); !pushed) return pushed;
+    }
+    return {};
+}
+
 Result<SegmentList> measure_segments_from_path(std::string_view text) {
     SegmentList segments;
     auto read = read_measure_segments(text, [&](const MeasureSegment& segment) { segments.push_back(segment); });

@@ -8,6 +8,7 @@
 // over that list.
 
 #include <functional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -50,6 +51,11 @@ using SegmentSink = std::function<void(const MeasureSegment&)>;
 // before a failure stay handed over, and the caller drops what it made of
 // them.
 Result<void> read_measure_segments(std::string_view text, const SegmentSink& sink);
+
+// The same over items already read (geometry that no text holds at full
+// precision): the item rules of measure_segments_from_path, the same
+// failures.
+Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> items, const SegmentSink& sink);
 
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
 // a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is

@@ -24,11 +24,13 @@ namespace {
 enum class Wanted { Length, Box, Both };
 
 // Sums lengths and merges boxes in path order, the order the list
-// operations use, so the results are the same to the last bit.
-Result<PathMeasurement> measure_stream(std::string_view text, Wanted wanted, double error) {
+// operations use, so the results are the same to the last bit. `source` is
+// path data text or items.
+template <typename Source>
+Result<PathMeasurement> measure_stream(const Source& source, Wanted wanted, double error) {
     PathMeasurement measurement;
     const double tolerance = floored_tolerance(error);
-    auto read = read_measure_segments(text, [&](const MeasureSegment& segment) {
+    auto read = read_measure_segments(source, [&](const MeasureSegment& segment) {
         ++measurement.segments;
         if (wanted != Wanted::Box) measurement.length = measurement.length + segment_length(segment, tolerance);
         if (wanted != Wanted::Length) merge_segment(measurement.box, segment);
@@ -41,6 +43,10 @@ Result<PathMeasurement> measure_stream(std::string_view text, Wanted wanted, dou
 
 Result<PathMeasurement> measure_path(std::string_view text, double error) {
     return measure_stream(text, Wanted::Both, error);
+}
+
+Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items, double error) {
+    return measure_stream(items, Wanted::Both, error);
 }
 
 Result<double> measure_path_length(std::string_view text, double error) {

@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/result.h"
 #include "json/json_value.h"
 #include "measure/bounding_box.h"
 #include "measure/metric_number.h"
+#include "pathdata/path_model.h"
 
 namespace krelo::measure {
 
@@ -34,6 +36,9 @@ struct PathMeasurement {
 // path_length_of_segments gives it at `error`. Fails with the message of
 // measure_segments_from_path unchanged.
 Result<PathMeasurement> measure_path(std::string_view text, double error);
+
+// The same over items already read.
+Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items, double error);
 
 // The same length alone, and the same box alone.
 Result<double> measure_path_length(std::string_view text, double error);

@@ -23,19 +23,28 @@ bool box_is_finite(const BoundingBox& box) {
     return std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.x2) && std::isfinite(box.y2);
 }
 
-// Adds one path's box, as reported, to the union: lower corner by fmin of
-// both corners, upper corner by fmax.
-void merge_reported_box(std::optional<BoundingBox>& union_box, const BoundingBox& box, Decimals decimals) {
-    const BoundingBox as_read{reported(box.x, decimals), reported(box.y, decimals), reported(box.x2, decimals),
-                              reported(box.y2, decimals)};
+// Adds a box to the union: lower corner by fmin of both corners, upper
+// corner by fmax.
+void merge_box(std::optional<BoundingBox>& union_box, const BoundingBox& box) {
     if (!union_box) {
-        union_box = as_read;
+        union_box = box;
         return;
     }
-    union_box->x = std::fmin(std::fmin(union_box->x, as_read.x), as_read.x2);
-    union_box->y = std::fmin(std::fmin(union_box->y, as_read.y), as_read.y2);
-    union_box->x2 = std::fmax(std::fmax(union_box->x2, as_read.x), as_read.x2);
-    union_box->y2 = std::fmax(std::fmax(union_box->y2, as_read.y), as_read.y2);
+    union_box->x = std::fmin(std::fmin(union_box->x, box.x), box.x2);
+    union_box->y = std::fmin(std::fmin(union_box->y, box.y), box.y2);
+    union_box->x2 = std::fmax(std::fmax(union_box->x2, box.x), box.x2);
+    union_box->y2 = std::fmax(std::fmax(union_box->y2, box.y), box.y2);
+}
+
+// Adds one path's box, as reported, to the union.
+void merge_reported_box(std::optional<BoundingBox>& union_box, const BoundingBox& box, Decimals decimals) {
+    merge_box(union_box, BoundingBox{reported(box.x, decimals), reported(box.y, decimals), reported(box.x2, decimals),
+                                     reported(box.y2, decimals)});
+}
+
+// The box grown by a stroke's reach on every side.
+BoundingBox grown(const BoundingBox& box, pathdata::Point reach) {
+    return BoundingBox{box.x - reach.x, box.y - reach.y, box.x2 + reach.x, box.y2 + reach.y};
 }
 
 json::Value source_value(const std::optional<std::string>& source_path) {
@@ -56,19 +65,21 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
     }
 
     PathWalk walk;
-    collect_transformed_paths(*document.root, pathdata::AffineMatrix{}, decimals, walk);
-    result.non_finite = walk.non_finite;
-
+    std::size_t index = 0;
     double total = +0.0;
     json::Array paths;
-    for (std::size_t index = 0; index < walk.entries.size(); ++index) {
-        WalkEntry& entry = walk.entries[index];
-        auto measurement = measure_path(entry.d, error);
-        if (!measurement) continue;
+    collect_transformed_paths(*document.root, pathdata::AffineMatrix{}, decimals, walk, [&](WalkEntry& entry) {
+        // The position counts entries whose measurement fails too.
+        const std::size_t position = index++;
+        auto measurement = entry.geometry ? measure_path(entry.geometry->items, error) : measure_path(entry.d, error);
+        if (!measurement) return;
         if (!std::isfinite(measurement->length) || (measurement->box && !box_is_finite(*measurement->box))) {
             result.non_finite = true;
         }
-        if (measurement->box) merge_reported_box(result.union_box, *measurement->box, decimals);
+        if (measurement->box) {
+            merge_reported_box(result.union_box, *measurement->box, decimals);
+            merge_box(result.ink_box, grown(*measurement->box, entry.stroke_reach));
+        }
         total = total + reported(measurement->length, decimals);
 
         json::Value object = path_metrics_json(*measurement, decimals);
@@ -76,9 +87,10 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
         members.emplace("d", json::Value(std::move(entry.d)));
         members.emplace("element", json::Value(std::move(entry.element)));
         members.emplace("id", json::Value(std::move(entry.id)));
-        members.emplace("index", json::Value(index));
+        members.emplace("index", json::Value(position));
         paths.push_back(std::move(object));
-    }
+    });
+    if (walk.non_finite) result.non_finite = true;
 
     json::Object report;
     report.emplace("bbox", result.union_box ? bbox_to_json(*result.union_box, decimals) : json::Value(nullptr));

@@ -14,17 +14,21 @@ namespace krelo::measure {
 // The report together with the numbers it was built from. Invariant:
 // `union_box` is the union of the per-path boxes as the report gives them
 // (rounded when decimals are), behind the report's "bbox" and set exactly
-// when that member is an object; `non_finite` is set
-// when some measured geometry had a non-finite length or box, or a
-// transform carried geometry out of the finite range.
+// when that member is an object; `ink_box` is the union of the same boxes
+// unrounded, each grown by its element's stroke reach, set exactly when
+// `union_box` is; `non_finite` is set when some measured geometry had a
+// non-finite length or box, or a transform carried geometry out of the
+// finite range.
 struct SvgMeasurement {
     json::Value report;
     std::optional<BoundingBox> union_box;
+    std::optional<BoundingBox> ink_box;
     bool non_finite = false;
 };
 
 // Reads the argument (markup, or the name of a file) and measures every
-// path and shape under its transforms (see collect_transformed_paths).
+// path and shape under its transforms (see collect_transformed_paths),
+// shapes and transformed paths from their unrounded geometry.
 // Never fails: an unreadable file gives {"error": the read message,
 // "source": the file name}, markup that does not parse {"error": "XML parse
 // error: {reason}", "source": ...}. Otherwise {"bbox", "length",

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "measure/stroke_extent.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_operations.h"
@@ -23,10 +24,11 @@ using pathdata::AffineMatrix;
 using pathdata::PathCommandItem;
 using pathdata::Point;
 
-// One element waiting to be walked, with the matrix it inherits.
+// One element waiting to be walked, with what it inherits.
 struct PendingElement {
     const svg::XmlElement* element;
     AffineMatrix inherited;
+    StrokeStyle stroke;
 };
 
 // Decimals for the path writer: the report's count, at most what the writer
@@ -77,57 +79,83 @@ AffineMatrix element_matrix(const svg::XmlElement& element, std::string_view nam
     return pathdata::multiply(inherited, *own);
 }
 
-// The element's own path data: a path's d, or a shape's outline.
-std::optional<std::string> element_path_data(const svg::XmlElement& element, std::string_view name,
-                                             Decimals decimals) {
+// An element's own path data: a path's d text, or a shape's written
+// outline together with the unrounded one.
+struct OwnGeometry {
+    std::string d;
+    std::optional<pathdata::PathData> outline;
+};
+
+std::optional<OwnGeometry> element_geometry(const svg::XmlElement& element, std::string_view name,
+                                            Decimals decimals) {
     if (name == "path") {
         const auto d = svg::get_attr_local(element, "d");
         if (!d) return std::nullopt;
-        return std::string(*d);
+        return OwnGeometry{std::string(*d), std::nullopt};
     }
-    return svg::shape_element_to_path_d(element, writer_decimals(decimals));
+    std::optional<std::string> d = svg::shape_element_to_path_d(element, writer_decimals(decimals));
+    if (!d) return std::nullopt;
+    return OwnGeometry{std::move(*d), svg::shape_element_outline(element)};
 }
 
-// The path data under `matrix`; none when it does not read (the element and
-// its subtree are then skipped).
-std::optional<std::string> transformed_path_data(std::string d, std::string_view name, const AffineMatrix& matrix,
-                                                 Decimals decimals, PathWalk& walk) {
-    auto path = pathdata::parse_path_data(d);
+// Fills the entry's path data and geometry from the element's own under
+// `matrix`, which is not the identity. False when the path data does not
+// read: the element and its subtree are then skipped.
+bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, const AffineMatrix& matrix,
+                    Decimals decimals, PathWalk& walk) {
+    auto path = pathdata::parse_path_data(own.d);
     if (!path) {
         walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
-        return std::nullopt;
+        return false;
     }
     if (auto done = pathdata::transform_path_data(*path, matrix); !done) {
         walk.warnings.push_back(tagged("Could not transform <", name, "> geometry: ", done.error().message));
-        return d;
+        entry.d = std::move(own.d);
+        entry.geometry = std::move(own.outline);
+        return true;
     }
     if (!items_are_finite(path->items)) walk.non_finite = true;
-    return pathdata::write_path_data(*path, writer_decimals(decimals), true);
+    entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
+    if (!own.outline) {
+        entry.geometry = std::move(*path);
+    } else if (pathdata::transform_path_data(*own.outline, matrix)) {
+        // A shape is measured from its own outline, not from the written
+        // text that `d` was made from.
+        if (!items_are_finite(own.outline->items)) walk.non_finite = true;
+        entry.geometry = std::move(own.outline);
+    }
+    return true;
 }
 
 }  // namespace
 
 void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& inherited, Decimals decimals,
-                               PathWalk& walk) {
-    std::vector<PendingElement> stack{{&root, inherited}};
+                               PathWalk& walk, const WalkEntrySink& sink) {
+    std::vector<PendingElement> stack{{&root, inherited, StrokeStyle{}}};
     while (!stack.empty()) {
         const PendingElement pending = stack.back();
         stack.pop_back();
         const svg::XmlElement& element = *pending.element;
         const std::string_view name = svg::local_name(element.name);
         const AffineMatrix matrix = element_matrix(element, name, pending.inherited, walk);
-        if (std::optional<std::string> d = element_path_data(element, name, decimals)) {
-            if (!is_identity(matrix)) {
-                d = transformed_path_data(std::move(*d), name, matrix, decimals, walk);
-                if (!d) continue;
+        const StrokeStyle stroke = element_stroke(element, pending.stroke);
+        if (std::optional<OwnGeometry> own = element_geometry(element, name, decimals)) {
+            WalkEntry entry;
+            if (is_identity(matrix)) {
+                entry.d = std::move(own->d);
+                entry.geometry = std::move(own->outline);
+            } else if (!place_geometry(entry, std::move(*own), name, matrix, decimals, walk)) {
+                continue;
             }
-            const auto id = svg::get_attr_local(element, "id");
-            walk.entries.push_back(WalkEntry{std::move(*d), std::string(name), std::string(id.value_or(""))});
+            entry.element = std::string(name);
+            entry.id = std::string(svg::get_attr_local(element, "id").value_or(""));
+            entry.stroke_reach = stroke_reach(stroke_half_width(stroke), matrix);
+            sink(entry);
         }
         // Children go on in reverse, so the first child is walked next.
         for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
             if (const svg::XmlElement* child_element = svg::as_element(*child)) {
-                stack.push_back(PendingElement{child_element, matrix});
+                stack.push_back(PendingElement{child_element, matrix, stroke});
             }
         }
     }

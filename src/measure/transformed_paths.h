@@ -2,6 +2,8 @@
 // The walk that finds every measurable element of a document and the path
 // data that draws it where it stands: own and inherited transforms applied.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,18 +14,25 @@
 namespace krelo::measure {
 
 // One measurable element found by the walk.
+// Invariant: when `geometry` is set, `d` is that geometry (or the written
+// form it was made from) rounded by the path writer, and measurement uses
+// `geometry`; otherwise `d` is the element's own text and is measured.
 struct WalkEntry {
-    std::string d;        // the path data to measure
+    std::string d;        // the path data reported (and measured without geometry)
     std::string element;  // the element's local name
     std::string id;       // its id attribute, or empty
+    std::optional<pathdata::PathData> geometry;  // the unrounded outline, where `d` rounds it
+    pathdata::Point stroke_reach;  // how far its stroke paints beyond the geometry, per axis, in root units
 };
 
-// What the walk collects, all in walk order (pre-order: an element's entry
-// and warnings before its children's).
-// Invariant: `non_finite` is set when some transformed path data left the
+// Receives the entries one at a time, in walk order (pre-order: an element's
+// entry before its children's).
+using WalkEntrySink = std::function<void(WalkEntry&)>;
+
+// What the walk gathers besides its entries, in walk order.
+// Invariant: `non_finite` is set when some transformed geometry left the
 // range of finite numbers (that entry's text then fails to measure).
 struct PathWalk {
-    std::vector<WalkEntry> entries;
     std::vector<std::string> warnings;
     bool non_finite = false;
 };
@@ -41,7 +50,11 @@ struct PathWalk {
 // element and its subtree; a transform that fails adds "Could not transform
 // <{name}> geometry: {message}" and keeps the untransformed data. Counts of
 // decimals that reach the path writer are bounded by its maximum.
+//
+// Rounding belongs to the written `d` alone: a shape's outline and a
+// transformed path are also handed over unrounded, as the entry's geometry.
+// Each entry carries the reach of its stroke (stroke_extent.h) under M.
 void collect_transformed_paths(const svg::XmlElement& root, const pathdata::AffineMatrix& inherited,
-                               Decimals decimals, PathWalk& walk);
+                               Decimals decimals, PathWalk& walk, const WalkEntrySink& sink);
 
 }  // namespace krelo::measure

@@ -32,6 +32,9 @@ class PyTextBuilder {
     // PyRef with the Python exception set.
     PyRef finish();
 
+    // True once a piece was refused (a Python exception is then set).
+    bool failed() const { return failed_; }
+
   private:
     PyRef result_;
     bool failed_ = false;

@@ -2,13 +2,18 @@
 // SVG document or a components report, and the VTracer-named entry. The
 // order of reading differs on purpose: the PNG functions read the file
 // before the options text, the VTracer entry reads its options first.
+//
+// The traced text moves on to the Python str in pieces as it is written
+// (PyTextBuilder), so a trace of hundreds of megabytes is never held twice.
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "module/call_args.h"
 #include "module/call_entry.h"
 #include "module/function_families.h"
+#include "module/py_text_builder.h"
 #include "module/to_python.h"
 #include "trace/png_reader.h"
 #include "trace/traced_svg.h"
@@ -18,7 +23,34 @@ namespace krelo::module {
 
 namespace {
 
-using TraceOperation = Result<std::string> (*)(const trace::ImageCore&, const trace::TraceOptionsCore&);
+// Hands each traced piece on to the str under construction. Once the
+// interpreter refuses a piece (MemoryError), the trace is stopped.
+class PyTextSink final : public trace::TextSink {
+  public:
+    Result<void> write(std::string_view piece) override {
+        builder_.append(piece);
+        if (builder_.failed()) return fail("the Python text could not grow");
+        return {};
+    }
+
+    // The reply of a trace that wrote into this sink: its failure, or the
+    // str (or the Python exception that stopped it).
+    Reply reply(const Result<void>& traced) {
+        if (!traced && !builder_.failed()) return forward(traced.error());
+        return builder_.finish();
+    }
+
+  private:
+    PyTextBuilder builder_;
+};
+
+using TraceOperation = Result<void> (*)(trace::ImageCore, const trace::TraceOptionsCore&, trace::TextSink&);
+
+// The image is handed over: the tracer releases its pixels once grouped.
+Reply traced_reply(TraceOperation operation, trace::ImageCore&& image, const trace::TraceOptionsCore& options) {
+    PyTextSink sink;
+    return sink.reply(operation(std::move(image), options, sink));
+}
 
 // The image text first (no default image), then the options.
 Reply trace_image_json_with(std::string_view image_json, std::optional<std::string_view> options_json,
@@ -27,7 +59,7 @@ Reply trace_image_json_with(std::string_view image_json, std::optional<std::stri
     if (!image) return fail("Invalid image JSON: " + image.error().message);
     Result<trace::TraceOptionsCore> options = trace::parse_trace_options_json(options_json);
     if (!options) return forward(options.error());
-    return text_reply(operation(*image, *options));
+    return traced_reply(operation, std::move(*image), *options);
 }
 
 // The file first, then the options.
@@ -37,7 +69,7 @@ Reply trace_png_file_with(std::string_view path, std::optional<std::string_view>
     if (!image) return forward(image.error());
     Result<trace::TraceOptionsCore> options = trace::parse_trace_options_json(options_json);
     if (!options) return forward(options.error());
-    return text_reply(operation(*image, *options));
+    return traced_reply(operation, std::move(*image), *options);
 }
 
 using namespace params;
@@ -62,7 +94,8 @@ Reply trace_png_components_json(Args<kPathParams> args) {
 Reply trace_image_vtracer(Args<kPathParams> args) {
     Result<trace::VTracerOptionsCore> options = trace::parse_vtracer_options_json(args.get<"options_json">());
     if (!options) return forward(options.error());
-    return text_reply(trace::trace_png_vtracer(args.get<"path">(), *options));
+    PyTextSink sink;
+    return sink.reply(trace::trace_png_vtracer(args.get<"path">(), *options, sink));
 }
 
 constexpr FunctionRecord kTraceImage =

@@ -26,7 +26,9 @@
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
+#include "svg/url_reading.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -274,9 +276,51 @@ bool is_event_handler_name(std::string_view local) {
 }
 
 // Attributes whose value a browser follows as a URL or reads as style
-// ("base" is xml:base, which changes what relative links resolve against).
-constexpr std::array<std::string_view, 7> kUrlAttributes = {"href", "src", "style", "data", "action", "formaction",
-                                                            "base"};
+// ("base" is xml:base, which changes what relative links resolve against;
+// "poster" and "background" load pictures in HTML).
+constexpr std::array<std::string_view, 9> kUrlAttributes = {
+    "href", "src", "style", "data", "action", "formaction", "base", "poster", "background",
+};
+
+// Attributes that hold several URLs: the candidates of a picture set
+// ("a.png 1x, b.png 2x") and the addresses a link pings when followed.
+constexpr std::array<std::string_view, 3> kUrlListAttributes = {"srcset", "imagesrcset", "ping"};
+
+// Elements that show what their href or src loads only as a picture.
+constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
+
+bool is_url_attribute_name(std::string_view local) {
+    return is_one_of_ignoring_ascii_case(local, kUrlAttributes) ||
+           is_one_of_ignoring_ascii_case(local, kUrlListAttributes);
+}
+
+// A list of URLs: unsafe when the whole or any piece between commas and
+// blanks is (a data URL split at its comma leaves its scheme and media type
+// in one piece).
+bool is_unsafe_url_list(std::string_view value, bool remove_external, bool allow_data_images) {
+    if (svg::is_unsafe_url_value(value, remove_external, allow_data_images)) return true;
+    for (std::string_view candidate : svg::split_css_outside_nesting(value, ',')) {
+        for (std::string_view piece : svg::split_at_css_blanks(candidate)) {
+            if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+        }
+    }
+    return false;
+}
+
+// True when a value that is no URL attribute's calls a CSS function that
+// loads a resource (fill="url(...)", cursor="url(...), auto").
+bool value_calls_css_loader(std::string_view value) {
+    if (value.find('(') == std::string_view::npos) return false;
+    // Without an escape, the function's name stands in the text as it is.
+    if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
+        find_ignore_ascii_case(value, "image-set(") == std::string_view::npos) {
+        return false;
+    }
+    for (const std::string& reading : svg::url_readings(value)) {
+        if (svg::calls_css_loader(reading)) return true;
+    }
+    return false;
+}
 
 // The attributes of an animation that give the values it sets.
 constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
@@ -306,7 +350,7 @@ AnimatedTarget animated_target(const XmlElement& element) {
         if (!same_ignoring_ascii_case(local_of(attribute.name), "attributeName")) continue;
         const std::string_view local = local_of(trim_white_space(attribute.value));
         if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-        if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) target = AnimatedTarget::Url;
+        if (is_url_attribute_name(local)) target = AnimatedTarget::Url;
     }
     return target;
 }
@@ -448,18 +492,23 @@ void remove_empty_attrs_pass(PassContext& context) {
 
 void remove_xlink_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
+        // XLink attributes: keys holding "xlink", and keys whose prefix is
+        // bound to the XLink namespace whatever it is called.
+        auto is_xlink = [&element](std::string_view key) {
+            return key.find("xlink") != std::string_view::npos || svg::has_xlink_prefix(element, key);
+        };
         std::vector<StringMapEntry> hrefs;  // XLink hrefs, in map order
         for (const StringMapEntry& attribute : element.attributes) {
-            if (attribute.name.find("xlink") != std::string::npos && local_of(attribute.name) == "href") {
-                hrefs.push_back(attribute);
-            }
+            if (is_xlink(attribute.name) && local_of(attribute.name) == "href") hrefs.push_back(attribute);
         }
+        // A plain href, given or made from the first XLink href, wins.
         for (StringMapEntry& href : hrefs) {
             if (!element.attributes.contains("href")) svg::set_attr(element, "href", std::move(href.value));
         }
-        element.attributes.remove_if(
-            [](const StringMapEntry& attribute) { return attribute.name.find("xlink") != std::string::npos; });
+        element.attributes.remove_if([&is_xlink](const StringMapEntry& attribute) { return is_xlink(attribute.name); });
     });
+    svg::drop_unused_bindings(context.root,
+                              [](std::string_view, std::string_view uri) { return uri == svg::kXlinkNamespaceUri; });
 }
 
 void convert_style_to_attrs_pass(PassContext& context) {
@@ -502,9 +551,16 @@ void cleanup_enable_background_pass(PassContext& context) {
 }
 
 void remove_unknowns_and_defaults_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
-        if (svg::get_attr_local(element, "version") == "1.1") svg::remove_attrs_matching(element, "version");
-        if (svg::get_attr_local(element, "type") == "text/css") svg::remove_attrs_matching(element, "type");
+    // Only the attribute read goes: another one of that local name is
+    // another namespace's (inkscape:version, sodipodi:version), not a
+    // default of SVG's.
+    auto remove_if_equal = [](XmlElement& element, std::string_view local, std::string_view value) {
+        const StringMapEntry* found = svg::find_attr_local(element, local);
+        if (found != nullptr && found->value == value) svg::remove_attr(element, std::string(found->name));
+    };
+    for_each_element(context.root, [&remove_if_equal](XmlElement& element) {
+        remove_if_equal(element, "version", "1.1");
+        remove_if_equal(element, "type", "text/css");
     });
 }
 
@@ -576,26 +632,43 @@ void sort_attrs_pass(PassContext& context) {
 
 void remove_editor_attributes(XmlElement& root) {
     const TextSet selected = attribute_selector_names(style_sheet_text(root));
-    remove_attributes_where(root, [&selected](std::string_view key, std::string_view) {
-        return (key.starts_with("data-") || contains_editor_name(key)) && !selected.contains(key);
+    for_each_element(root, [&selected](XmlElement& element) {
+        element.attributes.remove_if([&](const StringMapEntry& attribute) {
+            const std::string_view key = attribute.name;
+            const std::string_view local = local_of(key);
+            const bool editor_data = key.starts_with("data-") || contains_editor_name(local) ||
+                                     svg::has_editor_prefix(element, key, kEditorNames);
+            return editor_data && !selected.contains(local);
+        });
     });
 }
 
 void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool allow_data_images) {
     for_each_element(root, [=](XmlElement& element) {
         const AnimatedTarget target = animated_target(element);
+        const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view local = local_of(attribute.name);
-            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes) &&
-                svg::is_unsafe_url_value(attribute.value, remove_external, allow_data_images)) {
-                return true;
+            const std::string_view value = attribute.value;
+            if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
+                return svg::is_unsafe_image_source(value, remove_external, allow_data_images);
             }
-            if (target == AnimatedTarget::Other || !is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
-                return false;
+            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
+                return svg::is_unsafe_url_value(value, remove_external, allow_data_images);
             }
-            // An animated event handler runs whatever value it is given.
-            return target == AnimatedTarget::EventHandler ||
-                   is_unsafe_value_list(attribute.value, remove_external, allow_data_images);
+            if (is_one_of_ignoring_ascii_case(local, kUrlListAttributes)) {
+                return is_unsafe_url_list(value, remove_external, allow_data_images);
+            }
+            if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+                // An animated event handler runs whatever value it is given.
+                if (target == AnimatedTarget::EventHandler ||
+                    is_unsafe_value_list(value, remove_external, allow_data_images)) {
+                    return true;
+                }
+            }
+            // Any other attribute, animation values of any target included,
+            // loads what a CSS function in it names.
+            return value_calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
         });
     });
 }

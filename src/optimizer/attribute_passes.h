@@ -25,8 +25,9 @@ void convert_colors_pass(PassContext& context);
 // Attributes whose value is the empty text.
 void remove_empty_attrs_pass(PassContext& context);
 
-// Attributes whose key contains "xlink"; an XLink href becomes a plain href
-// unless there is one already.
+// XLink attributes: keys that contain "xlink" or whose prefix is bound to the
+// XLink namespace. An XLink href becomes a plain href unless there is one
+// already; the XLink bindings that nothing uses any more go.
 void remove_xlink_pass(PassContext& context);
 
 // Declarations of `style` that are presentation attributes with plain values
@@ -60,15 +61,23 @@ void remove_named_attributes_pass(PassContext& context);
 // Attributes sorted: "d" first, then by local name, stable.
 void sort_attrs_pass(PassContext& context);
 
-// The attribute half of removeEditorsNSData: keys beginning with "data-" or
-// containing an editor word, unless a style-sheet selector tests them.
+// The attribute half of removeEditorsNSData: keys beginning with "data-",
+// keys whose local name contains an editor word, and keys written with a
+// prefix of an editor's namespace (svg::has_editor_prefix), unless a
+// style-sheet selector tests their name.
 void remove_editor_attributes(svg::XmlElement& root);
 
-// The attribute half of removeUnsafeLinks: URL-bearing attributes (href,
-// src, style, data, action, formaction, xml:base) whose value is unsafe, and
-// the values of animations that would set such an attribute to an unsafe
-// value or animate an event attribute. Names are compared without regard to
-// ASCII case (a page that inlines the document reads HREF as href).
+// The attribute half of removeUnsafeLinks. Removed when unsafe
+// (svg::is_unsafe_url_value): the URL-bearing attributes (href, src, style,
+// data, action, formaction, xml:base, poster, background); every URL of the
+// lists srcset, imagesrcset and ping; any other attribute that calls a CSS
+// loader (fill="url(...)", cursor="url(...)"); and the values of animations
+// that would set a URL-bearing attribute to an unsafe value or animate an
+// event attribute. The href or src of a picture element (image, feImage,
+// img) is judged by svg::is_unsafe_image_source instead, which keeps the
+// data URLs of pictures. Names are compared without regard to ASCII case (a
+// page that inlines the document reads HREF as href), and every attribute
+// is judged, so both an href and an xlink:href are.
 void remove_unsafe_attribute_values(svg::XmlElement& root, bool remove_external, bool allow_data_images);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and

@@ -21,6 +21,7 @@
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/render_facts.h"
 #include "svg/element_utils.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -262,8 +263,13 @@ void remove_unsafe_links_pass(PassContext& context) {
 }
 
 void remove_editors_ns_data_pass(PassContext& context) {
-    remove_below(context.root, [](const XmlElement& element) { return contains_editor_name(element.name); });
+    remove_below(context.root, [](const XmlElement& element) {
+        return contains_editor_name(element.name) || svg::is_editor_element_name(element, kEditorNames);
+    });
     remove_editor_attributes(context.root);
+    svg::drop_unused_bindings(context.root, [](std::string_view prefix, std::string_view uri) {
+        return svg::is_editor_namespace(prefix, uri, kEditorNames);
+    });
 }
 
 void remove_empty_containers_pass(PassContext& context) {

@@ -49,8 +49,10 @@ void remove_elements_by_attr_pass(PassContext& context);
 void remove_unsafe_links_pass(PassContext& context);
 void remove_unsafe_styles_walk(svg::XmlElement& root, bool remove_external, bool allow_data_images);
 
-// removeEditorsNSData: elements whose name contains an editor word, then the
-// editor attributes (remove_editor_attributes, attribute_passes.h).
+// removeEditorsNSData: elements whose local name contains an editor word or
+// whose name is in an editor's namespace (svg::is_editor_element_name), then
+// the editor attributes (remove_editor_attributes, attribute_passes.h), then
+// the bindings of editor namespaces that nothing uses any more.
 void remove_editors_ns_data_pass(PassContext& context);
 
 // Containers (kContainerElementNames) left without element children and

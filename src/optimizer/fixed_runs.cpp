@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "optimizer/optimizer_driver.h"
+#include "optimizer/sanitize_rules.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -15,12 +16,13 @@ void append(std::vector<PluginSpecCore>& list, std::initializer_list<std::string
     for (std::string_view name : names) list.push_back(entry(name));
 }
 
-Result<std::string> run_fixed(std::string_view svg_text, Precision precision, std::vector<PluginSpecCore> plugins) {
+Result<std::string> run_fixed(std::string_view svg_text, Precision precision, std::vector<PluginSpecCore> plugins,
+                              const DocumentRules& rules = {}) {
     OptimizeOptionsCore options;
     options.preset = "none";
     options.plugins = std::move(plugins);
     options.float_precision = precision;
-    return optimize_svg_text(svg_text, std::move(options));
+    return optimize_svg_text_with(svg_text, options, builtin_plugin_table(), rules);
 }
 
 Result<std::string> as_value_error(Result<std::string> result) {
@@ -84,7 +86,8 @@ std::vector<PluginSpecCore> sanitize_plugin_list(bool remove_external_refs, bool
 Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, bool remove_external_refs,
                                       bool allow_data_images, bool remove_styles, bool remove_raster_images) {
     return run_fixed(svg_text, precision,
-                     sanitize_plugin_list(remove_external_refs, allow_data_images, remove_styles, remove_raster_images));
+                     sanitize_plugin_list(remove_external_refs, allow_data_images, remove_styles, remove_raster_images),
+                     kSanitizeDocumentRules);
 }
 
 }  // namespace krelo::optimizer

@@ -44,7 +44,9 @@ Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision 
 // [removeRasterImages], [removeStyleElement], removeUnsafeLinks
 // {"removeExternal", "allowDataImages"}, removeEventAttributes,
 // cleanupAttrs, removeEmptyAttrs, removeEmptyContainers, sortAttrs,
-// [removeAttrs {"attrs": "style"}].
+// [removeAttrs {"attrs": "style"}]; with the document rules of
+// sanitize_rules.h: a root that is not "svg" fails with "Root element is not
+// <svg>", and no comment, processing instruction or CDATA section is written.
 Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, bool remove_external_refs,
                                       bool allow_data_images, bool remove_styles, bool remove_raster_images);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -546,6 +547,23 @@ void sort_defs_children(XmlElement& defs, const svg::IdIndex& ids) {
     }
 }
 
+// The bindings of a shape that becomes an unprefixed path: its own, so that
+// the prefixes of the attributes it keeps stay bound, with its parent's
+// default namespace, in which the path's name is read.
+std::shared_ptr<const svg::NamespaceBindings> bindings_as_path(const XmlElement& shape, const XmlElement& parent) {
+    if (!shape.namespaces || shape.namespaces == parent.namespaces) return parent.namespaces;
+    svg::NamespaceBindings bindings = *shape.namespaces;
+    std::string parent_default;
+    if (parent.namespaces) {
+        if (auto it = parent.namespaces->find(std::string_view()); it != parent.namespaces->end()) {
+            parent_default = it->second;
+        }
+    }
+    bindings.insert_or_assign(std::string(), std::move(parent_default));
+    if (parent.namespaces && bindings == *parent.namespaces) return parent.namespaces;
+    return std::make_shared<const svg::NamespaceBindings>(std::move(bindings));
+}
+
 }  // namespace
 
 void convert_path_data_pass(PassContext& context) {
@@ -610,7 +628,7 @@ void convert_shape_to_path_pass(PassContext& context) {
         if (!d) return WalkAction::Keep;
         element.name = "path";
         element.prefix.reset();
-        element.namespaces = where.parent()->namespaces;
+        element.namespaces = bindings_as_path(element, *where.parent());
         for (std::string_view attribute : kShapeGeometryAttributes) svg::remove_attrs_matching(element, attribute);
         svg::set_attr(element, "d", std::move(*d));
         return WalkAction::Keep;

@@ -18,7 +18,8 @@ inline constexpr std::array<std::string_view, 7> kContainerElementNames = {
 };
 
 // Editor words: removeEditorsNSData removes elements and attributes whose
-// names contain one of them.
+// names contain one of them or whose namespace is an editor's (one whose URI
+// or prefix holds one of them, see svg/qualified_names.h).
 inline constexpr std::array<std::string_view, 4> kEditorNames = {"inkscape", "sodipodi", "sketch", "figma"};
 
 // `contains_editor_name`: true when `text` contains one of the editor words

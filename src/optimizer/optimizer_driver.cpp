@@ -9,13 +9,13 @@ namespace {
 constexpr int kMaxPasses = 10;
 
 Result<std::string> run_passes(std::string_view svg_text, const OptimizeOptionsCore& options,
-                               std::span<const PluginRow> table) {
-    auto first = run_optimizer_pass_with(svg_text, options, table);
+                               std::span<const PluginRow> table, const DocumentRules& rules) {
+    auto first = run_optimizer_pass_with(svg_text, options, table, rules);
     if (!first || !options.multipass) return first;
     std::string current = std::move(*first);
     if (current.size() >= svg_text.size()) return current;
     for (int pass = 2; pass <= kMaxPasses; ++pass) {
-        auto next = run_optimizer_pass_with(current, options, table);
+        auto next = run_optimizer_pass_with(current, options, table, rules);
         if (!next) return next;
         if (next->size() >= current.size()) break;
         current = std::move(*next);
@@ -30,9 +30,9 @@ Result<std::string> optimize_svg_text(std::string_view svg_text, OptimizeOptions
 }
 
 Result<std::string> optimize_svg_text_with(std::string_view svg_text, const OptimizeOptionsCore& options,
-                                           std::span<const PluginRow> table) {
+                                           std::span<const PluginRow> table, const DocumentRules& rules) {
     if (options.indent > kMaxIndent) return fail("indent must be at most " + std::to_string(kMaxIndent));
-    auto text = run_passes(svg_text, options, table);
+    auto text = run_passes(svg_text, options, table, rules);
     if (!text) return text;
     std::string out = std::move(*text);
     if (options.datauri) {

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "optimizer/optimize_options.h"
+#include "optimizer/pass_runner.h"
 #include "optimizer/plugin_table.h"
 
 namespace krelo::optimizer {
@@ -29,8 +30,9 @@ inline constexpr std::uint64_t kMaxIndent = 64;
 //     ending and the final newline.
 Result<std::string> optimize_svg_text(std::string_view svg_text, OptimizeOptionsCore options);
 
-// The same with the given plugin table (tests give tables of their own).
+// The same with the given plugin table (tests give tables of their own) and
+// the document rules of a fixed run (pass_runner.h), applied in every pass.
 Result<std::string> optimize_svg_text_with(std::string_view svg_text, const OptimizeOptionsCore& options,
-                                           std::span<const PluginRow> table);
+                                           std::span<const PluginRow> table, const DocumentRules& rules = {});
 
 }  // namespace krelo::optimizer

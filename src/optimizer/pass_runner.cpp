@@ -105,7 +105,7 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
 }  // namespace
 
 Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const OptimizeOptionsCore& options,
-                                            std::span<const PluginRow> table) {
+                                            std::span<const PluginRow> table, const DocumentRules& rules) {
     auto run = build_run_list(options, table);
     if (!run) return forward(run.error());
     if (options.float_precision && *options.float_precision > kMaxPrecision) {
@@ -115,7 +115,11 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     Result<svg::XmlElement> root = svg::parse_svg_document(text);
     if (!root) return forward(root.error());
     bind_svg_namespace_on_root(*root);
+    if (rules.admit) {
+        if (auto admitted = rules.admit(*root); !admitted) return forward(admitted.error());
+    }
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
+    if (rules.finish) rules.finish(*root);
     Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
     if (!written) return forward(written.error());
     return apply_text_passes(std::move(*written), *run, table, PluginKind::AfterWrite);

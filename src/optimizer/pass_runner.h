@@ -17,6 +17,8 @@
 //      "Unknown KRELO plugin: {}", a row without a body with
 //      "plugin {} is not available in this build".
 //   6. The tree is written with `pretty` and `indent`.
+// A caller's document rules (below) add a judgement of the parsed tree
+// between steps 4 and 5 and a last edit between steps 5 and 6.
 //   7. The post-passes whose names are in the run list edit the written text.
 // No partial text comes with an error.
 
@@ -27,6 +29,7 @@
 #include "base/result.h"
 #include "optimizer/optimize_options.h"
 #include "optimizer/plugin_table.h"
+#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
@@ -36,11 +39,20 @@ inline constexpr std::uint64_t kDefaultPrecision = 4;
 // The largest precision (decimals) a pass may hand to the number writer.
 inline constexpr std::uint64_t kMaxPrecision = 65535;
 
+// What a fixed run may add around its plugin entries (the sanitize run
+// does): `admit` judges the parsed tree before any entry runs and may refuse
+// the document with a message; `finish` edits the tree after the last entry,
+// right before it is written. Either may be null.
+struct DocumentRules {
+    Result<void> (*admit)(const svg::XmlElement& root) = nullptr;
+    void (*finish)(svg::XmlElement& root) = nullptr;
+};
+
 // One pass with the built-in plugin table.
 Result<std::string> run_optimizer_pass(std::string_view svg_text, const OptimizeOptionsCore& options);
 
 // One pass with the given table (tests give tables of their own).
 Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const OptimizeOptionsCore& options,
-                                            std::span<const PluginRow> table);
+                                            std::span<const PluginRow> table, const DocumentRules& rules = {});
 
 }  // namespace krelo::optimizer

@@ -545,11 +545,13 @@ void prefix_ids_pass(PassContext& context) {
     if (prefix.empty()) return;
     TextSet old_ids;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
-        if (auto id = svg::get_attr_local(element, "id")) {
+        // Renamed under its own key: an id written as xml:id stays one.
+        if (const svg::StringMapEntry* found = svg::find_attr_local(element, "id")) {
             std::string renamed(prefix);
-            renamed += *id;
-            old_ids.emplace(*id);
-            svg::set_attr(element, "id", std::move(renamed));
+            renamed += found->value;
+            old_ids.emplace(found->value);
+            const std::string key = found->name;
+            svg::set_attr(element, key, std::move(renamed));
         }
         return WalkAction::Keep;
     });

@@ -8,6 +8,7 @@
 // (rotate(a, cx, cy)) and the module's rotate_2d compose a rotation about the
 // origin with two translations, so their last bits can differ.
 
+#include <algorithm>
 #include <cmath>
 
 #include "pathdata/path_model.h"
@@ -31,6 +32,22 @@ inline AffineMatrix multiply(const AffineMatrix& l, const AffineMatrix& r) {
 // (x, y) -> ((a·x + c·y) + e, (b·x + d·y) + f).
 inline Point apply(const AffineMatrix& m, Point p) {
     return Point{(m.a * p.x + m.c * p.y) + m.e, (m.b * p.x + m.d * p.y) + m.f};
+}
+
+// Exactly the identity (1, 0, 0, 1, 0, 0); a NaN anywhere makes it differ.
+// Callers skip the arithmetic for it, since even the identity turns an
+// infinite coordinate into NaN (0 · inf).
+inline bool is_identity_matrix(const AffineMatrix& m) {
+    return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0 && m.e == 0.0 && m.f == 0.0;
+}
+
+// The largest factor by which the matrix stretches a length: the larger
+// singular value of its linear part. NaN when an entry is NaN.
+inline double largest_stretch(const AffineMatrix& m) {
+    const double sum = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+    const double det = m.a * m.d - m.b * m.c;
+    const double spread = std::sqrt(std::max(sum * sum - 4.0 * det * det, 0.0));
+    return std::sqrt((sum + spread) / 2.0);
 }
 
 inline AffineMatrix translation(double tx, double ty) { return AffineMatrix{1, 0, 0, 1, tx, ty}; }

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/url_reading.h"
 
 namespace krelo::svg {
 namespace {
@@ -42,11 +43,6 @@ std::string_view strip_quotes(std::string_view text) {
     return text;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// A browser drops these anywhere in a URL ("java\tscript:" is "javascript:").
-bool is_url_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
-
 void append_code_point(std::string& out, unsigned long cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
@@ -64,46 +60,6 @@ void append_code_point(std::string& out, unsigned long cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-// Whitespace by Unicode or a C0 control or space, which a browser trims
-// around a URL.
-std::string_view trim_url_blanks(std::string_view text) {
-    while (true) {
-        std::string_view trimmed = trim_white_space(text);
-        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= 0x20) trimmed.remove_prefix(1);
-        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= 0x20) trimmed.remove_suffix(1);
-        if (trimmed.size() == text.size()) return trimmed;
-        text = trimmed;
-    }
-}
-
-// The value as a browser reads it for its scheme: tabs and line breaks
-// dropped, CSS escapes decoded, blanks and quotes around it trimmed, ASCII
-// letters lower-cased.
-std::string url_as_browser_reads(std::string_view value) {
-    std::string decoded;
-    decoded.reserve(value.size());
-    std::string without_breaks;
-    without_breaks.reserve(value.size());
-    for (char c : value) {
-        if (!is_url_ignored(c)) without_breaks += c;
-    }
-    for (std::size_t at = 0; at < without_breaks.size();) {
-        if (without_breaks[at] == '\\') {
-            // A final lone backslash stands for nothing.
-            at = at + 1 < without_breaks.size() ? decode_css_escape(without_breaks, at + 1, decoded) : at + 1;
-        } else {
-            decoded += without_breaks[at++];
-        }
-    }
-    std::string_view v = decoded;
-    while (true) {
-        std::string_view stripped = strip_quotes(trim_url_blanks(v));
-        if (stripped.size() == v.size()) break;
-        v = stripped;
-    }
-    return ascii_lower(v);
 }
 
 }  // namespace
@@ -235,42 +191,36 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 
 namespace {
 
-bool starts_external(std::string_view text) {
-    return text.starts_with("http:") || text.starts_with("https:") || text.starts_with("//");
-}
-
-// True when a style value or sheet (read as above) loads an external URL:
-// right after "url(", after "@import", or as a quoted string
-// (image-set("..."), @import '...'), with blanks and quotes between skipped.
-// Each start jumps past what it skipped, so the scan stays linear.
-bool loads_external(std::string_view v) {
-    for (std::size_t at = 0; at < v.size(); ++at) {
-        std::size_t after = std::string_view::npos;
-        if (v.compare(at, 4, "url(") == 0) {
-            after = at + 4;
-        } else if (v.compare(at, 7, "@import") == 0) {
-            after = at + 7;
-        } else if (v[at] == '"' || v[at] == '\'') {
-            after = at + 1;
-        }
-        if (after == std::string_view::npos) continue;
-        while (after < v.size() && (is_css_blank(v[after]) || v[after] == '"' || v[after] == '\'')) ++after;
-        if (starts_external(v.substr(after))) return true;
-        at = after - 1;
+// One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
+bool is_unsafe_reading(std::string_view v, bool remove_external_refs, bool allow_data_images) {
+    if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
+        return true;
     }
-    return false;
+    if (reading_starts_with(v, "data:")) {
+        if (!allow_data_images || !reading_starts_with(v, "data:image/") || reading_starts_with(v, "data:image/svg")) {
+            return true;
+        }
+    }
+    if (!remove_external_refs) return false;
+    return names_external_url(v) || loads_external_url(v);
 }
 
 }  // namespace
 
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
-    const std::string v = url_as_browser_reads(value);
-    if (contains(v, "javascript:") || contains(v, "vbscript:") || contains(v, "expression(")) return true;
-    if (v.starts_with("data:")) {
-        if (!allow_data_images || !v.starts_with("data:image/") || v.starts_with("data:image/svg")) return true;
+    for (const std::string& reading : url_readings(value)) {
+        if (is_unsafe_reading(reading, remove_external_refs, allow_data_images)) return true;
     }
-    if (!remove_external_refs) return false;
-    return starts_external(v) || loads_external(v);
+    return false;
+}
+
+bool is_unsafe_image_source(std::string_view value, bool remove_external_refs, bool allow_data_images) {
+    for (const std::string& reading : url_readings(value)) {
+        // A picture cannot run script, whatever its data holds.
+        if (allow_data_images && is_picture_data_url(reading)) continue;
+        if (is_unsafe_reading(reading, remove_external_refs, allow_data_images)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces) {

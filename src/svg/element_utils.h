@@ -40,14 +40,30 @@ inline bool attr_local_name_is(std::string_view key, std::string_view local) {
     return key.ends_with(local) && local_name(key).size() == local.size();
 }
 
-// The value of the first attribute, in map order, whose key's local name is
-// exactly `local`; none when there is none. A request with a prefix never
-// matches. The view is valid until the element's attributes change.
-inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
+// The attribute found by local name `local`: the one whose key is exactly
+// `local` when the element has one, else the first, in map order, whose
+// key's local name is `local` ("xlink:href" for "href"); nullptr when there
+// is none. A plain key wins over qualified ones because it is the one a
+// renderer reads: SVG's own attributes have no prefix, and SVG 2 prefers
+// `href` to `xlink:href`, so a foreign or editor attribute such as
+// "sodipodi:cx" never shadows `cx`. A request with a prefix never matches.
+// The pointer is valid until the element's attributes change.
+inline const StringMapEntry* find_attr_local(const XmlElement& element, std::string_view local) {
+    const StringMapEntry* qualified = nullptr;
     for (const StringMapEntry& attribute : element.attributes) {
-        if (attr_local_name_is(attribute.name, local)) return std::string_view(attribute.value);
+        if (!attr_local_name_is(attribute.name, local)) continue;
+        if (attribute.name.size() == local.size()) return &attribute;
+        if (qualified == nullptr) qualified = &attribute;
     }
-    return std::nullopt;
+    return qualified;
+}
+
+// The value of find_attr_local; none when there is no such attribute. The
+// view is valid until the element's attributes change.
+inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
+    const StringMapEntry* attribute = find_attr_local(element, local);
+    if (attribute == nullptr) return std::nullopt;
+    return std::string_view(attribute->value);
 }
 
 // Sets attribute `key` exactly as given: replaces the value in place when
@@ -110,17 +126,26 @@ std::string element_text(const XmlElement& element);
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
 
-// True when a URL-like attribute or style value is unsafe. The value is read
-// as a browser reads a URL: tabs, line feeds and carriage returns anywhere
-// are dropped, CSS escapes (a backslash before hex digits or before a
-// character) are decoded, whitespace, control characters and quotes around
-// it are trimmed and ASCII letters are lower-cased. It is unsafe when it then contains "javascript:", "vbscript:"
-// or "expression("; or it is a "data:" value other than an allowed image
-// ("data:image/...", but never "data:image/svg...", which can hold script);
-// or, with `remove_external_refs`, it is an external reference ("http:",
-// "https:", "//"), or loads one by "url(", "@import" or a quoted string,
-// blanks and quotes between them allowed.
+// True when a URL-like attribute or style value is unsafe. The value is
+// judged in both of the readings of url_reading.h (as written, and as CSS
+// with escapes decoded and comments dropped; tabs and line breaks dropped,
+// ends trimmed of blanks, controls and quotes), and it is unsafe when either
+// reading, compared without regard to ASCII case, contains "javascript:",
+// "vbscript:" or "expression("; or is a "data:" value other than an allowed
+// image ("data:image/...", but never "data:image/svg...", which runs as a
+// document where a link, frame or use element loads it); or, with
+// `remove_external_refs`, names an external resource ("http:", "https:",
+// "//", a backslash read as a slash) or loads one by "url(", "@import" or a
+// quoted string, blanks and quotes between them allowed.
 bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
+
+// The same test for the source of a picture (an image or feImage element's
+// href): a browser shows what it loads only as a picture, which runs no
+// script, so with `allow_data_images` every data URL that holds a picture
+// is safe, "data:image/svg+xml" included, and so is one without a media
+// type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
+// WebP image. Everything else is judged as by is_unsafe_url_value.
+bool is_unsafe_image_source(std::string_view value, bool remove_external_refs, bool allow_data_images);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then
 // of surrounding double quotes and apostrophes; empty results dropped.

@@ -1,7 +1,9 @@
 #include "svg/shapes_to_path.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "pathdata/number_format.h"
 #include "pathdata/path_optimizer.h"
@@ -45,13 +47,17 @@ std::string fill_template(std::string_view pattern, std::initializer_list<double
     return out;
 }
 
-// Reads template text and writes it back at `decimals`; none when the text
-// does not read (a non-finite number in the template).
-std::optional<std::string> read_and_write(std::string_view text, std::size_t decimals) {
-    auto path = pathdata::parse_path_data(text);
-    if (!path) return std::nullopt;
-    return write_shape_path_data(*path, decimals);
-}
+// A shape's outline before any rounding: path text whose numbers are the
+// shape's own, in full precision. A plain rectangle (no corner radii) keeps
+// its four numbers too: its written form comes from the rectangle builder
+// and the "closed" optimizer profile.
+struct ShapeOutline {
+    std::string text;
+    std::optional<std::array<double, 4>> plain_rect;  // x, y, width, height
+};
+
+// The outline of any shape but a plain rectangle.
+ShapeOutline drawn_outline(std::string text) { return ShapeOutline{std::move(text), std::nullopt}; }
 
 // max(r, 0) with NaN counting as 0, then at most `half`.
 double clamp_radius(double radius, double half) {
@@ -59,7 +65,7 @@ double clamp_radius(double radius, double half) {
     return std::min(half, radius);
 }
 
-std::optional<std::string> rect_path(const XmlElement& element, std::size_t decimals) {
+std::optional<ShapeOutline> rect_outline(const XmlElement& element) {
     const double x = attr_number_or_zero(element, "x");
     const double y = attr_number_or_zero(element, "y");
     const double w = attr_number_or_zero(element, "width");
@@ -75,55 +81,67 @@ std::optional<std::string> rect_path(const XmlElement& element, std::size_t deci
     ry = clamp_radius(ry, h / 2.0);
 
     if (rx == 0.0 && ry == 0.0) {
-        const auto text = pathdata::rect_to_path_data(x, y, w, h, 0.0, 0.0, decimals, true);
-        if (!text) return std::nullopt;
-        return optimize_closed_path_text(*text, decimals);
+        // The corners in the rectangle builder's order.
+        return ShapeOutline{fill_template("M{} {}L{} {}L{} {}L{} {}Z", {x, y, x + w, y, x + w, y + h, x, y + h}),
+                            std::array<double, 4>{x, y, w, h}};
     }
-    const std::string text = fill_template(
+    return drawn_outline(fill_template(
         "M{} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}Z",
         {x + rx, y, x + w - rx, rx, ry, x + w, y + ry, y + h - ry, rx, ry, x + w - rx, y + h, x + rx,
-         rx, ry, x, y + h - ry, y + ry, rx, ry, x + rx, y});
-    return read_and_write(text, decimals);
+         rx, ry, x, y + h - ry, y + ry, rx, ry, x + rx, y}));
 }
 
 // Two half-ellipse arcs from the left point through the right one and back.
-std::string ellipse_arcs_text(double cx, double cy, double rx, double ry) {
-    return fill_template("M{} {}A{} {} 0 1 0 {} {}A{} {} 0 1 0 {} {}Z",
-                         {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy});
+ShapeOutline ellipse_arcs(double cx, double cy, double rx, double ry) {
+    return drawn_outline(fill_template("M{} {}A{} {} 0 1 0 {} {}A{} {} 0 1 0 {} {}Z",
+                                       {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy}));
 }
 
-std::optional<std::string> circle_path(const XmlElement& element, std::size_t decimals) {
+std::optional<ShapeOutline> circle_outline(const XmlElement& element) {
     const double cx = attr_number_or_zero(element, "cx");
     const double cy = attr_number_or_zero(element, "cy");
     const auto r = attr_number(element, "r");
     if (!r || !(*r > 0.0)) return std::nullopt;
-    return read_and_write(ellipse_arcs_text(cx, cy, *r, *r), decimals);
+    return ellipse_arcs(cx, cy, *r, *r);
 }
 
-std::optional<std::string> ellipse_path(const XmlElement& element, std::size_t decimals) {
+std::optional<ShapeOutline> ellipse_outline(const XmlElement& element) {
     const double cx = attr_number_or_zero(element, "cx");
     const double cy = attr_number_or_zero(element, "cy");
     const double rx = attr_number_or_zero(element, "rx");
     const auto ry = attr_number(element, "ry");
     if (!ry || !(rx > 0.0) || !(*ry > 0.0)) return std::nullopt;
-    return read_and_write(ellipse_arcs_text(cx, cy, rx, *ry), decimals);
+    return ellipse_arcs(cx, cy, rx, *ry);
 }
 
-std::optional<std::string> line_path(const XmlElement& element, std::size_t decimals) {
-    const std::string text = fill_template(
+ShapeOutline line_outline(const XmlElement& element) {
+    return drawn_outline(fill_template(
         "M{} {}L{} {}", {attr_number_or_zero(element, "x1"), attr_number_or_zero(element, "y1"),
-                         attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")});
-    return read_and_write(text, decimals);
+                         attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")}));
 }
 
-std::optional<std::string> poly_path(const XmlElement& element, bool closed, std::size_t decimals) {
+std::optional<ShapeOutline> poly_outline(const XmlElement& element, bool closed) {
     const std::vector<double> numbers =
         pathdata::parse_number_list(get_attr_local(element, "points").value_or(""));
     const std::vector<pathdata::Point> points = pair_numbers(numbers);
     if (points.empty()) return std::nullopt;
     std::string text = pathdata::polyline_text(points);
     if (closed) text.push_back('Z');
-    return read_and_write(text, decimals);
+    return drawn_outline(std::move(text));
+}
+
+// The outline of a convertible shape, by the element's local name; none for
+// other elements and for shapes whose required sizes are missing or not
+// positive.
+std::optional<ShapeOutline> shape_outline(const XmlElement& element) {
+    const std::string_view name = local_name(element.name);
+    if (name == "rect") return rect_outline(element);
+    if (name == "circle") return circle_outline(element);
+    if (name == "ellipse") return ellipse_outline(element);
+    if (name == "line") return line_outline(element);
+    if (name == "polyline") return poly_outline(element, false);
+    if (name == "polygon") return poly_outline(element, true);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -131,14 +149,26 @@ std::optional<std::string> poly_path(const XmlElement& element, bool closed, std
 std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
                                                    std::optional<std::size_t> precision) {
     const std::size_t decimals = precision.value_or(kDefaultShapePrecision);
-    const std::string_view name = local_name(element.name);
-    if (name == "rect") return rect_path(element, decimals);
-    if (name == "circle") return circle_path(element, decimals);
-    if (name == "ellipse") return ellipse_path(element, decimals);
-    if (name == "line") return line_path(element, decimals);
-    if (name == "polyline") return poly_path(element, false, decimals);
-    if (name == "polygon") return poly_path(element, true, decimals);
-    return std::nullopt;
+    const std::optional<ShapeOutline> outline = shape_outline(element);
+    if (!outline) return std::nullopt;
+    if (const auto& rect = outline->plain_rect) {
+        const auto text = pathdata::rect_to_path_data((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3], 0.0, 0.0,
+                                                      decimals, true);
+        if (!text) return std::nullopt;
+        return optimize_closed_path_text(*text, decimals);
+    }
+    // A non-finite number makes the text unreadable: no result.
+    auto path = pathdata::parse_path_data(outline->text);
+    if (!path) return std::nullopt;
+    return write_shape_path_data(*path, decimals);
+}
+
+std::optional<pathdata::PathData> shape_element_outline(const XmlElement& element) {
+    const std::optional<ShapeOutline> outline = shape_outline(element);
+    if (!outline) return std::nullopt;
+    auto path = pathdata::parse_path_data(outline->text);
+    if (!path) return std::nullopt;
+    return std::move(*path);
 }
 
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals) {

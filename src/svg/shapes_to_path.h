@@ -30,6 +30,12 @@ inline constexpr std::size_t kDefaultShapePrecision = 4;
 std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
                                                    std::optional<std::size_t> precision = std::nullopt);
 
+// The same outline unrounded: the shape's own numbers in full precision,
+// for measuring it where the written path data would round it away (a
+// plain rectangle as its four corners with L and Z). None exactly when
+// shape_element_to_path_d gives none.
+std::optional<pathdata::PathData> shape_element_outline(const XmlElement& element);
+
 // Reads `path_text`, optimizes it with the "closed" profile and writes it
 // minified with `decimals` and the writer settings the optimizer left; none
 // when reading or optimizing fails.

@@ -3,16 +3,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace krelo::svg {
 namespace {
-
-// Attribute counts above this get a hash index instead of linear scans
-// while keying attributes by local name.
-constexpr std::size_t kLinearLimit = 16;
 
 // An expat name split at its separators.
 struct ExpatName {
@@ -30,29 +23,17 @@ ExpatName split_expat_name(const XML_Char* raw) {
     return ExpatName{rest.substr(0, second), rest.substr(second + 1)};
 }
 
-// Keys every attribute by its local name; the path for tags that hold a
-// namespaced attribute, whose local name may repeat another's.
-void read_namespaced_attributes(const XML_Char** attributes, std::size_t count, XmlAttributes& out) {
-    out.clear();
-    if (count <= kLinearLimit) {
-        for (const XML_Char** a = attributes; *a; a += 2) out.set(split_expat_name(a[0]).local, a[1]);
-        return;
-    }
-    // Keys are views of expat's names, which stay valid throughout the call.
-    std::unordered_map<std::string_view, std::size_t> slot_of;
-    slot_of.reserve(count);
-    std::vector<StringMapEntry> entries;
-    entries.reserve(count);
-    for (const XML_Char** a = attributes; *a; a += 2) {
-        std::string_view local = split_expat_name(a[0]).local;
-        auto [it, inserted] = slot_of.emplace(local, entries.size());
-        if (inserted) {
-            entries.push_back(StringMapEntry{std::string(local), a[1]});
-        } else {
-            entries[it->second].value = a[1];
-        }
-    }
-    for (StringMapEntry& entry : entries) out.append_unchecked(std::move(entry.name), std::move(entry.value));
+// The key of an attribute: its name as the source wrote it, "prefix:local"
+// or "local".
+std::string attribute_key(const XML_Char* raw) {
+    ExpatName parts = split_expat_name(raw);
+    if (parts.prefix.empty()) return std::string(parts.local);
+    std::string key;
+    key.reserve(parts.prefix.size() + 1 + parts.local.size());
+    key += parts.prefix;
+    key += ':';
+    key += parts.local;
+    return key;
 }
 
 }  // namespace
@@ -75,14 +56,15 @@ void read_start_tag(const XML_Char* name, const XML_Char** attributes, XmlElemen
     std::size_t count = 0;
     for (const XML_Char** a = attributes; *a; a += 2) ++count;
     element.attributes.reserve(count);
-    // Expat refused repeated names, so plain names are keys as they are;
-    // the first namespaced one switches to keying by local name.
+    // Expat refused repeated names, both as written and once resolved (two
+    // prefixes bound to one URI before the same local name), so the names
+    // as written are distinct keys.
     for (const XML_Char** a = attributes; *a; a += 2) {
         if (std::strchr(a[0], kExpatNameSeparator)) {
-            read_namespaced_attributes(attributes, count, element.attributes);
-            return;
+            element.attributes.append_unchecked(attribute_key(a[0]), a[1]);
+        } else {
+            element.attributes.append_unchecked(a[0], a[1]);
         }
-        element.attributes.append_unchecked(a[0], a[1]);
     }
 }
 

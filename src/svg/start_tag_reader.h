@@ -33,9 +33,9 @@ std::shared_ptr<NamespaceBindings> new_scope(const NamespaceBindings* parent);
 
 // Fills `element`'s name, prefix and attributes from a start tag: `name` and
 // `attributes` (name, value, name, value, ..., null) as expat reports them
-// in namespace mode with name triplets. Attribute keys are local names in
-// source order; a later attribute with the same local name replaces the
-// value in the first one's slot. `element` has no attributes yet.
+// in namespace mode with name triplets. Attributes keep their names as the
+// source wrote them ("xlink:href", "xml:space", "width"), in source order.
+// `element` has no attributes yet.
 void read_start_tag(const XML_Char* name, const XML_Char** attributes, XmlElement& element);
 
 }  // namespace krelo::svg

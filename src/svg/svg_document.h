@@ -28,8 +28,8 @@ namespace krelo::svg {
 //   ever loaded from files or the network); entity expansion that grows out
 //   of proportion fails fast.
 // - Element names are split into prefix and local name; attributes are keyed
-//   by their local name (see XmlAttributes); namespace declarations become
-//   the `namespaces` bindings; an undeclared prefix fails.
+//   by their name as written (see XmlAttributes); namespace declarations
+//   become the `namespaces` bindings; an undeclared prefix fails.
 // - Nesting deeper than kMaxXmlDepth elements fails.
 // Failures: "Could not parse SVG: Malformed XML. {line}:{column} {reason}"
 // (empty text and text without an element included).

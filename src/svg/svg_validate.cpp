@@ -4,6 +4,7 @@
 #include <array>
 
 #include "svg/element_utils.h"
+#include "svg/qualified_names.h"
 #include "svg/svg_report_source.h"
 #include "base/white_space.h"
 #include "base/ascii.h"
@@ -75,8 +76,10 @@ void check_root(const XmlElement& root, IssueList& issues) {
 }
 
 // The four per-attribute checks, in order; each adds at most one issue.
-void check_attribute(std::string_view element_name, std::string_view key, std::string_view value,
-                     IssueList& issues) {
+// `element` is the attribute's element, whose bindings tell the namespace of
+// a prefixed key.
+void check_attribute(const XmlElement& element, std::string_view element_name, std::string_view key,
+                     std::string_view value, IssueList& issues) {
     const std::string_view attr = local_name(key);
     if (attr.size() >= 2 && ascii_lower(attr.substr(0, 2)) == "on") {
         issues.error("Event handler attribute on " + tag(element_name) + ": " + std::string(attr));
@@ -88,11 +91,12 @@ void check_attribute(std::string_view element_name, std::string_view key, std::s
     if (attr == "style" && is_unsafe_url_value(value, false, true)) {
         issues.error("Potentially unsafe style on " + tag(element_name));
     }
-    for (const std::string_view marker : kEditorAttributeMarkers) {
-        if (key.find(marker) != std::string_view::npos) {
-            issues.warning("Editor-specific attribute on " + tag(element_name) + ": " + std::string(attr));
-            break;
-        }
+    // Editor data is named by its key as written ("inkscape:label"): the
+    // local name alone would not say whose data it is.
+    const bool editor_key = std::ranges::any_of(
+        kEditorAttributeMarkers, [key](std::string_view marker) { return key.find(marker) != std::string_view::npos; });
+    if (editor_key || has_editor_prefix(element, key, kEditorAttributeMarkers)) {
+        issues.warning("Editor-specific attribute on " + tag(element_name) + ": " + std::string(key));
     }
 }
 
@@ -101,7 +105,7 @@ void check_element(const XmlElement& element, IssueList& issues) {
     if (name == "script") issues.error("SVG contains a <script> element");
     if (!is_known_element(name)) issues.warning("Unknown or uncommon SVG element: " + std::string(name));
     for (const StringMapEntry& attribute : element.attributes) {
-        check_attribute(name, attribute.name, attribute.value, issues);
+        check_attribute(element, name, attribute.name, attribute.value, issues);
     }
 }
 

@@ -39,9 +39,11 @@ inline constexpr std::string_view kSvgNamespaceUri = "http://www.w3.org/2000/svg
 using NamespaceBindings = std::map<std::string, std::string, std::less<>>;
 
 // An element's attributes, keyed by name, in insertion order (parsed
-// attributes in source order, keyed by their local name; a later attribute
-// with the same local name replaces the value in the first one's slot; keys
-// the system adds go to the end and stay exactly as set, prefixes included).
+// attributes in source order, keyed by their name as written: "prefix:local"
+// for a prefixed one, the local name otherwise, so `href` and `xlink:href`
+// are two attributes; keys the system adds go to the end and stay exactly as
+// set). Every prefix of a key is bound in the element's `namespaces`, except
+// `xml`, which is always bound.
 using XmlAttributes = OrderedStringMap;
 
 struct XmlNode;

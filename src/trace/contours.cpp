@@ -49,7 +49,8 @@ void PathDataWriter::add(std::span<const Vertex> contour) {
     char text[2 * pathdata::kNumberTextCapacity + 4];
     for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
         char* at = text;
-        if (out_.size() > begin_) *at++ = ' ';
+        if (started_) *at++ = ' ';
+        started_ = true;
         *at++ = i == 0 ? 'M' : 'L';
         at += pathdata::format_number_to(at, static_cast<double>(contour[i].x) * scale_, decimals_, false);
         *at++ = ' ';

@@ -31,18 +31,20 @@ using Contour = std::vector<Vertex>;
 // last (which repeats the first), then "Z"; all tokens joined by single
 // spaces. Each coordinate is multiplied by `scale` and written by
 // format_number with `decimals` places, minify off.
+// The owner of `out` may hand its text on and clear it between two calls of
+// `add`: the writer keeps no position in it.
 class PathDataWriter {
   public:
     PathDataWriter(std::string& out, double scale, std::size_t decimals)
-        : out_(out), begin_(out.size()), scale_(scale), decimals_(decimals) {}
+        : out_(out), scale_(scale), decimals_(decimals) {}
 
     void add(std::span<const Vertex> contour);
     // True when nothing was written yet.
-    bool empty() const { return out_.size() == begin_; }
+    bool empty() const { return !started_; }
 
   private:
     std::string& out_;
-    std::size_t begin_;
+    bool started_ = false;
     double scale_;
     std::size_t decimals_;
 };

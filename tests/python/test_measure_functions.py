@@ -138,6 +138,13 @@ def test_svg_metrics_json_puts_failures_into_the_report(svg_input):
     assert set(report) == {"error", "source"}
 
 
+def test_svg_metrics_json_measures_shapes_before_rounding():
+    report = json.loads(_krelo.svg_metrics_json('<svg><circle cx="100.62994" cy="0" r="4.2519689"/></svg>', None, None))
+    assert abs(report["length"] - 2 * math.pi * 4.2519689) < 1e-3
+    tiny = json.loads(_krelo.svg_metrics_json('<svg><circle r="4e-5"/></svg>', None, 1e-9))
+    assert abs(tiny["length"] - 2 * math.pi * 4e-5) < 1e-7 and tiny["bbox"]["x2"] == 4e-5
+
+
 def test_svg_metrics_json_of_an_unreadable_file(tmp_path):
     report = json.loads(_krelo.svg_metrics_json(str(tmp_path), None, None))
     assert report["source"] == str(tmp_path) and isinstance(report["error"], str)
@@ -154,8 +161,23 @@ def test_fit_viewbox_svg():
     assert _krelo.fit_viewbox_svg(RECT) == (
         '<svg viewBox="10 20 30 40"><rect x="10" y="20" width="30" height="40"/></svg>')
     assert _krelo.fit_viewbox_svg(RECT, padding=-5.0) == _krelo.fit_viewbox_svg(RECT, NAN)
+    # Rounded outward: the content's right end, 1.23456789, stays inside.
     sized = '<svg width="1" height="2"><path d="M0 0 L1.23456789 1"/></svg>'
-    assert _krelo.fit_viewbox_svg(sized, 0.0, 2, True) == '<svg viewBox="0 0 1.23 1"><path d="M0 0 L1.23456789 1"/></svg>'
+    assert _krelo.fit_viewbox_svg(sized, 0.0, 2, True) == '<svg viewBox="0 0 1.24 1"><path d="M0 0 L1.23456789 1"/></svg>'
+
+
+def viewbox_of(svg_text):
+    return svg_text.split('viewBox="', 1)[1].split('"', 1)[0]
+
+
+def test_fit_viewbox_svg_keeps_strokes_and_rounds_outward():
+    rect = '<svg><rect x="10.4" y="20.4" width="30.4" height="40.4"/></svg>'
+    assert viewbox_of(_krelo.fit_viewbox_svg(rect, 0.0, 0)) == "10 20 31 41"
+    stroked = ('<svg><g stroke="#000" stroke-width="4"><rect x="10" y="10" width="80" height="80"/>'
+               '<path d="M10 90 L50 95" style="stroke-width:10" transform="translate(0 1)"/></g></svg>')
+    # The rectangle's stroke reaches 2 beyond it, the path's 5 beyond its
+    # ends at (10, 91) and (50, 96).
+    assert viewbox_of(_krelo.fit_viewbox_svg(stroked)) == "5 8 87 93"
 
 
 @pytest.mark.parametrize("svg_text, padding, message", [

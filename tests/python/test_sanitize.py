@@ -28,6 +28,9 @@ def doc(body, root_attrs=""):
 SCRIPT_ELEMENTS = {"script", "handler", "iframe", "frame", "frameset", "object", "embed", "applet", "meta"}
 URL_ATTRIBUTES = {"href", "src", "data", "action", "formaction", "base", "style", "srcdoc"}
 ANIMATIONS = {"set", "animate", "animatetransform", "animatemotion", "animatecolor"}
+# Elements that show what their href or src loads only as a picture, which
+# runs no script: an SVG data image is safe there.
+PICTURES = {"image", "feimage", "img"}
 
 
 def local(name):
@@ -72,7 +75,8 @@ def script_ways(svg_text):
         for attr, value in attributes.items():
             if attr.startswith("on"):
                 found.append(f"event attribute {attr}")
-            if attr in URL_ATTRIBUTES and runs_script(value):
+            picture = name in PICTURES and attr in ("href", "src") and as_browser_reads(value).startswith("data:image/")
+            if attr in URL_ATTRIBUTES and runs_script(value) and not picture:
                 found.append(f"{attr}={value!r}")
         if name in ANIMATIONS:
             targets = [local(value.strip()).lower() for key, value in element.attrib.items()
@@ -115,8 +119,8 @@ VECTORS = [
     ("data text/html link", doc('<a href="data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;"/>')),
     ("DATA in capitals", doc('<a href="DATA:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg=="/>')),
     ("data SVG in use", doc('<use href="data:image/svg+xml;base64,PHN2Zz48c2NyaXB0PmFsZXJ0KDEpPC9zY3JpcHQ+PC9zdmc+#a"/>')),
-    ("data SVG image", doc('<image href="data:image/svg+xml,&lt;svg onload=alert(1)&gt;" width="1" height="1"/>')),
-    ("data SVG in feImage", doc('<filter id="f"><feImage xlink:href="data:image/SVG+xml,x"/></filter>')),
+    ("data SVG link", doc('<a href="data:image/svg+xml,&lt;svg onload=alert(1)&gt;"><text>x</text></a>')),
+    ("data SVG link under xlink", doc('<a xlink:href="data:image/SVG+xml;base64,PHN2Zz48L3N2Zz4="/>')),
     ("set href", doc('<a><set attributeName="href" to="javascript:alert(1)"/><text>x</text></a>')),
     ("animate xlink:href values", doc('<a><animate attributeName="xlink:href" values="#keep;javascript:alert(1)" dur="1s"/></a>')),
     ("animate from", doc('<a><animate attributeName="href" from="javascript:alert(1)" to="#keep" dur="1s"/></a>')),
@@ -222,6 +226,81 @@ def test_sanitize_removes_external_references_in_any_css_form():
     assert _krelo.sanitize_svg(svg).count("example.org") == 6
 
 
+ROOTS_THAT_ARE_NOT_SVG = [
+    f'<script {SVG}>alert(1)</script>',
+    '<x:script xmlns:x="http://www.w3.org/2000/svg">alert(1)</x:script>',
+    f'<iframe {XHTML} srcdoc="&lt;script&gt;alert(1)&lt;/script&gt;"/>',
+    f'<meta {XHTML} http-equiv="refresh" content="0;url=https://example.org/"/>',
+]
+
+
+@pytest.mark.parametrize("svg", ROOTS_THAT_ARE_NOT_SVG)
+def test_sanitize_refuses_a_root_that_is_not_svg(tmp_path, svg):
+    with pytest.raises(ValueError, match=r"^Root element is not <svg>$"):
+        _krelo.sanitize_svg(svg, remove_external_refs=True)
+    source = tmp_path / "root.svg"
+    source.write_text(svg)
+    for words in (["sanitize"], ["s", "--remove-styles"], ["convert", "--sanitize"], ["convert", "--all"]):
+        assert _krelo.cli_run([*words, "-i", str(source)]) == (1, "", "Root element is not <svg>")
+
+
+def test_sanitize_judges_the_roots_own_attributes():
+    out = _krelo.sanitize_svg(f'<svg {SVG} onload="alert(1)" style="cursor:url(//example.org/c.png)" '
+                              'href="javascript:alert(1)" width="1"/>', remove_external_refs=True)
+    assert out == f'<svg {SVG} width="1"/>'
+
+
+def test_sanitize_writes_no_markup_inside_nodes():
+    svg = ('<!DOCTYPE svg [<!ENTITY pi "<?x ><img src=x onerror=alert(1)>?>">]>'
+           + doc('<?x ><img src=x onerror=alert(2)>?>&pi;<!-- note --><style><![CDATA[rect>a{fill:red}]]></style>'
+                 f'<foreignObject><p {XHTML}><![CDATA[><img src=x onerror=alert(3)>]]></p></foreignObject>'))
+    out = _krelo.sanitize_svg(svg)
+    for construct in ("<?", "<!--", "<![CDATA[", "<img"):
+        assert construct not in out
+    assert "<style>rect&gt;a{fill:red}</style>" in out
+    assert "&gt;&lt;img src=x onerror=alert(3)&gt;" in out
+
+
+PNG_BASE64 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="
+SVG_BASE64 = "PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4="
+
+
+def test_sanitize_keeps_pictures_held_in_data_urls():
+    pictures = [f"data:image/svg+xml;base64,{SVG_BASE64}", f"data:;base64,{PNG_BASE64}",
+                f"data:application/octet-stream;base64,{PNG_BASE64}", "data:image/jpeg;base64,/9j/4AAQ"]
+    body = "".join(f'<image href="{href}" width="1" height="1"/>' for href in pictures)
+    body += f'<filter id="f"><feImage xlink:href="{pictures[0]}"/></filter>'
+    out = _krelo.sanitize_svg(doc(body))
+    for href in pictures:
+        assert f'href="{href}"' in out
+    assert "data:" not in _krelo.sanitize_svg(doc(body), allow_data_images=False)
+    # Where a browser would run it as a document, an SVG data image still goes.
+    refused = doc(f'<a href="data:image/svg+xml;base64,{SVG_BASE64}"/><use href="data:image/svg+xml,x#a"/>'
+                  f'<image href="data:;base64,{SVG_BASE64}"/>'
+                  f'<image href="data:application/octet-stream;base64,{SVG_BASE64}"/>')
+    assert "data:" not in _krelo.sanitize_svg(refused)
+
+
+def test_sanitize_removes_the_external_references_a_browser_still_loads():
+    svg = doc('<rect fill="url(//example.org/p.svg#p)" stroke="URL(https://example.org/p#p)" '
+              'filter="url(//example.org/f#f)" mask="url(//example.org/m#m)" clip-path="url(//example.org/c#c)" '
+              'marker-start="url(//example.org/a#a)" marker-mid="url(//example.org/a#a)" '
+              'marker-end="url(//example.org/a#a)" cursor="url(//example.org/c.png), auto" width="1"/>'
+              '<rect width="2"><animate attributeName="filter" values="none;url(//example.org/f#f)"/>'
+              '<set attributeName="cursor" to="url(//example.org/c.png)"/></rect>'
+              r'<image href="\\example.org/a.png"/><image href="/\example.org/a.png"/>'
+              r'<a href="\/example.org/"/><style>@import url(/\9 /example.org/a.css);</style>'
+              r"<style>@import '\2f\2f example.org/a.css';</style>"
+              f'<foreignObject><div {XHTML}><img srcset="a.png 1x, //example.org/b.png 2x"/>'
+              '<link rel="preload" as="image" imagesrcset="https://example.org/a.png"/>'
+              '<video poster="//example.org/p.png"/><table background="//example.org/b.png"/>'
+              '<a ping="//example.org/p" href="#x">x</a><base href="//example.org/"/></div></foreignObject>')
+    out = _krelo.sanitize_svg(svg, remove_external_refs=True)
+    assert "example.org" not in out
+    assert 'width="1"' in out and '<a href="#x">x</a>' in out
+    assert _krelo.sanitize_svg(svg).count("example.org") == svg.count("example.org")  # kept without the flag
+
+
 def test_fixed_run_signatures_and_defaults():
     assert str(inspect.signature(_krelo.to_plain_svg)) == "(svg_text, precision)"
     assert str(inspect.signature(_krelo.sanitize_svg)) == (
@@ -239,7 +318,7 @@ def test_to_plain_svg():
     svg = (f'<svg {SVG} xmlns:inkscape="urn:i" data-x="1" y="2" x="1"><!-- c --><metadata/><g><g/></g>'
            '<rect class=" a  b " width="1"/></svg>')
     assert _krelo.to_plain_svg(svg, None) == (
-        f'<svg {SVG} xmlns:inkscape="urn:i" x="1" y="2"><rect class="a b" width="1"/></svg>')
+        f'<svg {SVG} x="1" y="2"><rect class="a b" width="1"/></svg>')
 
 
 # ---- the sanitize command ------------------------------------------------------------

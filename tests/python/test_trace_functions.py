@@ -11,7 +11,6 @@ import _krelo
 from png_support import SIGNATURE, ihdr, png_bytes
 
 SVG_NS = 'xmlns="http://www.w3.org/2000/svg"'
-FALLBACK = '<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0"/></svg>'
 
 # 3 x 2: a red block of four cells and two transparent cells.
 IMAGE = json.dumps({"width": 3, "height": 2,
@@ -86,6 +85,9 @@ def test_keywords_and_missing_arguments(red_png):
      "--curve-mode must be pixel or exact for krelo trace components"),
     (_krelo.trace_image, IMAGE, '{"min_area": 5}', "No traceable components survived --min-area"),
     (_krelo.trace_image, IMAGE, '{"decimals": 65536}', "--decimals must be at most 65535"),
+    (_krelo.trace_image, IMAGE, '{"scale": 1e308}', "--scale is too large for a 3 x 2 image: coordinates overflow"),
+    (_krelo.trace_image_components_json, IMAGE, '{"scale": 1e308}',
+     "--scale is too large for a 3 x 2 image: coordinates overflow"),
     (_krelo.trace_image, '{"width": 3, "height": 3, "pixels": []}', None,
      "Image has 0 pixels but width x height is 3 x 3"),
     (_krelo.trace_image, '{"width": 18446744073709551615, "height": 2, "pixels": []}', None,
@@ -102,14 +104,13 @@ def test_png_errors_reach_python(tmp_path):
     text.write_text("hello")
     deep = tmp_path / "deep.png"
     deep.write_bytes(SIGNATURE + ihdr(1, 1, 16, 0))
-    for function in (_krelo.trace_png, _krelo.trace_png_components_json):
+    # The VTracer entry fails like the others on a file the reader refuses,
+    # also when the file carries the PNG signature.
+    for function in (_krelo.trace_png, _krelo.trace_png_components_json, _krelo.trace_image_vtracer):
         with pytest.raises(ValueError, match="^Input is not a PNG file$"):
             function(str(text), None)
         with pytest.raises(ValueError, match="^Only 8-bit PNG files are supported$"):
             function(str(deep), None)
-    with pytest.raises(ValueError, match="^Input is not a PNG file$"):
-        _krelo.trace_image_vtracer(str(text), None)
-    assert _krelo.trace_image_vtracer(str(deep), None) == FALLBACK
 
 
 def test_vtracer_entry_maps_its_options(red_png):
@@ -129,3 +130,25 @@ def test_short_pixel_list_never_reads_past_its_end():
     longer = json.loads(IMAGE)
     longer["pixels"] += [[0, 0, 255, 255]] * 10
     assert _krelo.trace_image(json.dumps(longer), None) == RED_SVG
+
+
+def test_long_traces_agree_on_every_road(tmp_path):
+    # A 220 x 220 one-pixel checkerboard: 48,400 regions, a document of about
+    # two megabytes and a report of about eight, handed over in pieces to the
+    # Python str and to the output file, and whole to standard output.
+    png = tmp_path / "checker.png"
+    png.write_bytes(png_bytes(220, 220, 0, bytes(255 * ((r + c) % 2) for r in range(220) for c in range(220))))
+    options = '{"min_area": 1}'
+    svg = _krelo.trace_png(str(png), options)
+    report = _krelo.trace_png_components_json(str(png), options)
+    assert len(svg) > 1 << 20 and len(report) > 1 << 20
+    assert svg.count("<path ") == 2 and report.count('{"area":1,') == 48400
+    out = tmp_path / "out"
+    for words, text in [(["--min-area", "1"], svg), (["--min-area", "1", "--components-json"], report)]:
+        assert _krelo.cli_run(["trace", "-i", str(png)] + words) == (0, text, "")
+        assert _krelo.cli_run(["trace", "-i", str(png), "-o", str(out)] + words) == (0, "", "")
+        assert out.read_text() == text + "\n"
+    vtraced = _krelo.trace_image_vtracer(str(png), '{"filter_speckle": 1}')
+    assert len(vtraced) > 1 << 20
+    assert _krelo.cli_run(["trace2", "-i", str(png), "--filter-speckle", "1", "-o", str(out)]) == (0, "", "")
+    assert out.read_text() == vtraced + "\n"

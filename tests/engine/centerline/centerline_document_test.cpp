@@ -1,5 +1,6 @@
-// The document variant: colours and opacities in force, the new root, the
-// failure rule with and without keep_failed, and deep documents.
+// The document variant: colours and opacities in force, the new root,
+// transforms, the failure rule with and without keep_failed, and deep
+// documents.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,14 +60,62 @@ TEST(CenterlineDocument, ColoursOpacitiesAndRoot) {
         {"root attributes in order, escaped",
          "<svg height=\"5&amp;\" width=\"10mm\" viewBox=\"0 0 10 10\" id=\"x\"><path " + d + "/></svg>",
          document(" viewBox=\"0 0 10 10\" width=\"10mm\" height=\"5&amp;\"", {bar_path("currentColor")})},
-        {"document order, transforms ignored",
-         "<svg><g transform=\"scale(3)\" stroke=\"a\"><path " + d + "><path stroke=\"b\" " + d +
-             "/></path></g><path stroke=\"c\" " + d + "/><rect/></svg>",
+        {"document order", "<svg><g stroke=\"a\"><path " + d + "><path stroke=\"b\" " + d + "/></path></g><path stroke=\"c\" " +
+             d + "/><rect/></svg>",
          document("", {bar_path("a"), bar_path("b"), bar_path("c")})},
         {"colour text escaped", "<svg><path stroke=\"&quot;&lt;\" " + d + "/></svg>",
          document("", {bar_path("&quot;&lt;")})},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.svg), c.result) << c.name;
+}
+
+// The bar's centerline and width as the walk places it.
+struct Placed {
+    std::string d;
+    std::string width;
+};
+
+Placed placed_bar(const std::string& svg) {
+    const std::string out = run(svg);
+    const auto width_at = out.find("stroke-width: ");
+    const auto d_at = out.find(" d=\"");
+    if (width_at == std::string::npos || d_at == std::string::npos) return {out, ""};
+    const auto width_end = out.find("px", width_at);
+    return {out.substr(d_at + 4, out.find('"', d_at + 4) - d_at - 4), out.substr(width_at + 14, width_end - width_at - 14)};
+}
+
+TEST(CenterlineDocument, TransformsOfThePathAndItsAncestors) {
+    struct Case {
+        std::string name;
+        std::string svg;
+        Placed expected;
+    };
+    const std::string d = std::string("d=\"") + kBar + "\"";
+    const std::vector<Case> cases = {
+        // The shape lies at x 100 to 180: so does its centerline.
+        {"translated group", "<svg viewBox=\"0 0 200 100\"><g transform=\"translate(100 0)\"><path d=\"M0 40 H80 V60 H0 Z\"/></g></svg>",
+         {"M169.75 49.75 L110.25 49.75", "20"}},
+        {"own transform", "<svg><path transform=\"translate(10 20)\" " + d + "/></svg>", {"M104.75 24.75 L15.25 24.75", "10"}},
+        // Ancestors apply outside in: scale(3), then the path's translate
+        // inside it; the width grows with the scale.
+        {"composed", "<svg><g transform=\"scale(3)\"><g><path transform=\"translate(0 10)\" " + d + "/></g></g></svg>",
+         {"M284.75 44.75 L15.25 44.75", "30"}},
+        {"rotated", "<svg><g transform=\"rotate(90)\"><path " + d + "/></g></svg>", {"M-5.25 94.75 L-5.25 5.25", "10"}},
+        // A transform that does not read counts as none; the ancestors' stay.
+        {"unreadable", "<svg><g transform=\"translate(5 0)\"><path transform=\"spin(3)\" " + d + "/></g></svg>",
+         {"M99.75 4.75 L10.25 4.75", "10"}},
+    };
+    for (const auto& c : cases) {
+        const Placed got = placed_bar(c.svg);
+        EXPECT_EQ(got.d, c.expected.d) << c.name;
+        EXPECT_EQ(got.width, c.expected.width) << c.name;
+    }
+
+    // A circle drawn 10 times smaller and scaled up is flattened as finely as
+    // one drawn at its full size.
+    const std::string ring = "M18 10 A8 8 0 1 1 2 10 A8 8 0 1 1 18 10 Z M17 10 A7 7 0 1 1 3 10 A7 7 0 1 1 17 10 Z";
+    const std::string full = "M180 100 A80 80 0 1 1 20 100 A80 80 0 1 1 180 100 Z M170 100 A70 70 0 1 1 30 100 A70 70 0 1 1 170 100 Z";
+    EXPECT_EQ(run("<svg><path transform=\"scale(10)\" d=\"" + ring + "\"/></svg>"), run("<svg><path d=\"" + full + "\"/></svg>"));
 }
 
 TEST(CenterlineDocument, Failures) {
@@ -80,6 +129,11 @@ TEST(CenterlineDocument, Failures) {
               document("", {"<path d=\"M0 0 L10 0 L10 10 L0 10\" fill=\"black\"/>", bar_path("#0f0")}));
     EXPECT_EQ(run("<svg fill=\"none\">" + open + "</svg>", keep),
               document("", {"<path d=\"M0 0 L10 0 L10 10 L0 10\" fill=\"none\"/>"}));
+    // A kept outline stays where its transforms drew it.
+    EXPECT_EQ(run("<svg><g transform=\"translate(5 0)\"><path transform=\"scale(0.5 2)\" d=\"M0 0 L10 0 L10 10 L0 10\"/></g></svg>", keep),
+              document("", {"<path d=\"M0 0 L10 0 L10 10 L0 10\" fill=\"black\" transform=\"matrix(0.5 0 0 2 5 0)\"/>"}));
+    EXPECT_EQ(run("<svg><path transform=\"scale(1e999)\" d=\"M0 0 L10 0 L10 10 L0 10\"/></svg>", keep),
+              document("", {"<path d=\"M0 0 L10 0 L10 10 L0 10\" fill=\"black\"/>"}));
     EXPECT_EQ(run("<svg><path"), "error: Could not parse SVG input: Could not parse SVG: Malformed XML. 1:6 unclosed token");
     CenterlineOptionsCore wide;
     wide.decimals = 70000;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "centerline/centerline.h"
@@ -210,6 +211,138 @@ TEST(CenterlineQuality, StrokesOfKnownWidth) {
                     EXPECT_LE(nearest, s.r) << "axis point " << axis.x << " " << axis.y;
                 }
             }
+        }
+    }
+}
+
+// ---- whole strokes: rings, corners and curves -------------------------------
+
+// The points of centerline path data ("M x y", "L x y", "C x1 y1 x2 y2 x y",
+// "Z"), each curve and line sampled finely; one list per subpath.
+std::vector<std::vector<Point>> sampled_subpaths(const std::string& d) {
+    std::vector<std::vector<Point>> out;
+    std::istringstream in(d);
+    const auto number = [&](std::string word) { return std::stod(word); };
+    std::string word;
+    const auto line_to = [&](Point to) {
+        const Point from = out.back().back();
+        for (int k = 1; k <= 20; ++k) out.back().push_back({from.x + (to.x - from.x) * k / 20, from.y + (to.y - from.y) * k / 20});
+    };
+    while (in >> word) {
+        const char command = word[0];
+        std::string rest = word.substr(1);
+        const auto next = [&] {
+            if (!rest.empty()) return number(std::exchange(rest, ""));
+            std::string w;
+            in >> w;
+            return number(w);
+        };
+        if (command == 'M') {
+            const double x = next(), y = next();
+            out.push_back({{x, y}});
+        } else if (command == 'L') {
+            const double x = next(), y = next();
+            line_to({x, y});
+        } else if (command == 'C') {
+            double v[6];
+            for (double& value : v) value = next();
+            const Point p0 = out.back().back();
+            for (int k = 1; k <= 40; ++k) {
+                const double t = k / 40.0, m = 1 - t;
+                out.back().push_back({m * m * m * p0.x + 3 * m * m * t * v[0] + 3 * m * t * t * v[2] + t * t * t * v[4],
+                                      m * m * m * p0.y + 3 * m * m * t * v[1] + 3 * m * t * t * v[3] + t * t * t * v[5]});
+            }
+        } else if (command == 'Z') {
+            line_to(out.back().front());
+        }
+    }
+    return out;
+}
+
+double distance_to_polyline(Point a, const std::vector<Point>& line) {
+    double nearest = INFINITY;
+    for (std::size_t i = 1; i < line.size(); ++i) nearest = std::min(nearest, along_and_off(a, line[i - 1], line[i]).second);
+    return nearest;
+}
+
+// The outline of a stroke of width `width` along a finely sampled axis.
+std::string outline_along(const std::vector<Point>& axis, double width) {
+    std::vector<Point> left, right;
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        const Point a = axis[i == 0 ? 0 : i - 1], b = axis[std::min(i + 1, axis.size() - 1)];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double nx = -(b.y - a.y) / length * width / 2, ny = (b.x - a.x) / length * width / 2;
+        left.push_back({axis[i].x + nx, axis[i].y + ny});
+        right.push_back({axis[i].x - nx, axis[i].y - ny});
+    }
+    std::ostringstream d;
+    d.precision(17);
+    d << "M" << left[0].x << " " << left[0].y;
+    for (std::size_t i = 1; i < left.size(); ++i) d << " L" << left[i].x << " " << left[i].y;
+    for (std::size_t i = right.size(); i-- > 0;) d << " L" << right[i].x << " " << right[i].y;
+    d << " Z";
+    return d.str();
+}
+
+TEST(CenterlineQuality, RingIsOneClosedChain) {
+    // A ring of radius 80 and width 10 around (100, 100).
+    const std::string ring = "M185 100 A85 85 0 1 1 15 100 A85 85 0 1 1 185 100 Z M175 100 A75 75 0 1 1 25 100 "
+                             "A75 75 0 1 1 175 100 Z";
+    for (const char* mode : {"longest", "all"}) {
+        SCOPED_TRACE(mode);
+        auto result = centerline_from_path_data(ring, options_from(std::string("{\"mode\":\"") + mode + "\"}"));
+        ASSERT_TRUE(result) << result.error().message;
+        EXPECT_EQ(std::count(result->d.begin(), result->d.end(), 'M'), 1) << result->d;
+        EXPECT_TRUE(result->d.ends_with(" Z")) << result->d;
+        const auto subpaths = sampled_subpaths(result->d);
+        ASSERT_EQ(subpaths.size(), 1u);
+        for (const Point& p : subpaths[0]) EXPECT_LE(std::fabs(std::hypot(p.x - 100, p.y - 100) - 80), 5) << p.x << " " << p.y;
+        // The share of the circle, by degree, that the centerline passes
+        // within half the width of.
+        int covered = 0;
+        for (int degree = 0; degree < 360; ++degree) {
+            const Point axis{100 + 80 * std::cos(degree * M_PI / 180), 100 + 80 * std::sin(degree * M_PI / 180)};
+            if (distance_to_polyline(axis, subpaths[0]) <= 5) ++covered;
+        }
+        EXPECT_GT(covered, 0.95 * 360);
+    }
+}
+
+TEST(CenterlineQuality, SmoothCurvesStayInsideTheStroke) {
+    // Strokes of width 10: a right angle with legs of 200, an S of two half
+    // circles of radius 60, and a sine wave of amplitude 40 and period 200.
+    const double width = 10;
+    std::vector<Point> ell;
+    for (int i = 0; i <= 200; ++i) ell.push_back({static_cast<double>(i), 0});
+    for (int i = 1; i <= 200; ++i) ell.push_back({200, static_cast<double>(i)});
+    const std::string ell_outline = "M0 -5 L205 -5 L205 200 L195 200 L195 5 L0 5 Z";
+    std::vector<Point> s_curve;
+    for (int i = 0; i <= 180; ++i) s_curve.push_back({60 - 60 * std::cos(i * M_PI / 180), -60 * std::sin(i * M_PI / 180)});
+    for (int i = 1; i <= 180; ++i) s_curve.push_back({180 - 60 * std::cos(i * M_PI / 180), 60 * std::sin(i * M_PI / 180)});
+    std::vector<Point> sine;
+    for (int i = 0; i <= 800; ++i) sine.push_back({i / 2.0, 40 * std::sin(2 * M_PI * (i / 2.0) / 200)});
+    struct Stroke {
+        std::string name;
+        std::string outline;
+        std::vector<Point> axis;
+    };
+    const std::vector<Stroke> strokes = {
+        {"right angle", ell_outline, ell},
+        {"S", outline_along(s_curve, width), s_curve},
+        {"sine", outline_along(sine, width), sine},
+    };
+    for (const Stroke& stroke : strokes) {
+        for (const char* mode : {"longest", "all"}) {
+            SCOPED_TRACE(stroke.name + " " + mode);
+            auto result = centerline_from_path_data(stroke.outline, options_from(std::string("{\"mode\":\"") + mode + "\"}"));
+            ASSERT_TRUE(result) << result.error().message;
+            const auto subpaths = sampled_subpaths(result->d);
+            EXPECT_EQ(subpaths.size(), 1u) << result->d;
+            double farthest = 0;
+            for (const auto& subpath : subpaths) {
+                for (const Point& p : subpath) farthest = std::max(farthest, distance_to_polyline(p, stroke.axis));
+            }
+            EXPECT_LE(farthest, width / 2) << result->d;
         }
     }
 }

@@ -173,7 +173,8 @@ TEST(ChainExtraction, HandCheckedSkeletons) {
         {"tee longest", tee, "longest", 0, {{{9, 5}, {8, 5}, {7, 5}, {6, 5}, {5, 4}, {5, 3}, {5, 2}}}},
         {"tee all, minimum 3.5", tee, "all", 3.5, {{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}}},
         {"loop all", loop, "all", 0, {{{4, 5}, {5, 4}, {6, 5}, {5, 6}, {4, 5}}}},
-        {"loop longest", loop, "longest", 0, {{{6, 5}, {5, 6}, {4, 5}}}},
+        // A closed loop stays whole in both modes.
+        {"loop longest", loop, "longest", 0, {{{4, 5}, {5, 4}, {6, 5}, {5, 6}, {4, 5}}}},
         {"cell longest", {{3, 3}}, "longest", 100, {{{3, 3}}}},
         {"cell all", {{3, 3}}, "all", 0, {}},
         {"line and pair", concat(line, {{9, 2}, {9, 3}}), "all", 3.5, {line}},

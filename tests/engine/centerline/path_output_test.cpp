@@ -56,12 +56,54 @@ TEST(PathText, StraightAndSmooth) {
     EXPECT_EQ(smooth_polyline_to_path_data({{0, 0}, {6, 6}}, 0), "M0 0 C1 1 5 5 6 6");
 }
 
+TEST(PathText, ClosedAndCornered) {
+    const Polyline square = {{0, 0}, {12, 0}, {12, 12}, {0, 12}, {0, 0}};
+    EXPECT_EQ(polyline_to_path_data(square, 3, true), "M0 0 L12 0 L12 12 L0 12 Z");
+    // Closed: the neighbours wrap around, so the curve is smooth at its start
+    // too (the tangent at (0, 0) runs from (0, 12) to (12, 0)).
+    EXPECT_EQ(smooth_polyline_to_path_data(square, 3, {}, true),
+              "M0 0 C2 -2 10 -2 12 0 C14 2 14 10 12 12 C10 14 2 14 0 12 C-2 10 -2 2 0 0 Z");
+    // Corners everywhere: every piece runs straight.
+    EXPECT_EQ(smooth_polyline_to_path_data(square, 3, std::vector<bool>(5, true), true),
+              "M0 0 C2 0 10 0 12 0 C12 2 12 10 12 12 C10 12 2 12 0 12 C0 10 0 2 0 0 Z");
+    // One corner in an open curve: the pieces on both sides meet at an angle.
+    EXPECT_EQ(smooth_polyline_to_path_data({{0, 0}, {6, 0}, {12, 6}, {12, 12}}, 3, {false, false, true, false}),
+              "M0 0 C1 0 4 -1 6 0 C8 1 11 5 12 6 C12 7 12 11 12 12");
+}
+
+TEST(PathText, SharpTurns) {
+    // A right angle of unit steps, kept at its ends and its corner.
+    Polyline ell;
+    for (int i = 0; i <= 10; ++i) ell.push_back({static_cast<double>(i), 0});
+    for (int i = 1; i <= 10; ++i) ell.push_back({10, static_cast<double>(i)});
+    EXPECT_EQ(sharp_turns(ell, {0, 10, 20}, 3, false), (std::vector<bool>{false, true, false}));
+    // Kept points one step short of the corner on both sides: each is judged
+    // by the bend within reach of it, which holds the corner.
+    EXPECT_EQ(sharp_turns(ell, {0, 9, 11, 20}, 3, false), (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(sharp_turns(ell, {0, 9, 11, 20}, 0.5, false), (std::vector<bool>{false, false, false, false}));
+    // A circle of radius 20 kept at every 30 degrees turns 30 degrees there,
+    // and only 3 degrees within reach of each point: no corner.
+    Polyline circle;
+    for (int i = 0; i <= 120; ++i) circle.push_back({20 * std::cos(i * M_PI / 60), 20 * std::sin(i * M_PI / 60)});
+    std::vector<std::size_t> every_tenth;
+    for (std::size_t i = 0; i <= 120; i += 10) every_tenth.push_back(i);
+    EXPECT_EQ(sharp_turns(circle, every_tenth, 1, true), std::vector<bool>(13, false));
+    // A closed square judged at its start, which also stands for its end.
+    Polyline loop = ell;
+    for (int i = 9; i >= 0; --i) loop.push_back({static_cast<double>(i), 10});
+    for (int i = 9; i >= 0; --i) loop.push_back({0, static_cast<double>(i)});
+    EXPECT_EQ(sharp_turns(loop, {0, 10, 20, 30, 40}, 3, true), std::vector<bool>(5, true));
+    EXPECT_EQ(sharp_turns(loop, {0, 10, 20, 30, 40}, 3, false), (std::vector<bool>{false, true, true, true, false}));
+}
+
 TEST(PathText, ChainsToPathData) {
     const CenterlineFit fit{10, 20, 2, 16, 100, 100, 0, 0};
     // Cell (16, 16) is the point (10.25, 20.25).
     EXPECT_EQ(raster_to_user_points({{16, 16}, {18, 20}}, fit), (Polyline{{10.25, 20.25}, {12.25, 21.25}}));
     const RasterChain straight = {{16, 16}, {16, 17}, {16, 18}, {16, 19}};
     const RasterChain bent = {{16, 16}, {20, 20}, {16, 24}};
+    const RasterChain gentle = {{16, 16}, {16, 23}, {18, 30}};
+    const RasterChain ring = {{16, 16}, {16, 17}, {17, 18}, {18, 17}, {18, 16}, {17, 15}, {16, 16}};
     struct Case {
         std::vector<RasterChain> chains;
         double tolerance;
@@ -72,8 +114,19 @@ TEST(PathText, ChainsToPathData) {
         {{straight}, 0.1, false, "M10.25 20.25 L11.75 20.25"},
         {{straight}, 0, true, "M10.25 20.25 L10.75 20.25 L11.25 20.25 L11.75 20.25"},
         {{bent}, 0, true, "M10.25 20.25 L12.25 22.25 L14.25 20.25"},
-        {{bent}, 0, false, "M10.25 20.25 C10.583 20.583 11.583 22.25 12.25 22.25 C12.917 22.25 13.917 20.583 14.25 20.25"},
+        // A right angle is a corner: the curve runs straight into it and out.
+        {{bent}, 0, false, "M10.25 20.25 C10.583 20.583 11.917 21.917 12.25 22.25 C12.583 21.917 13.917 20.583 14.25 20.25"},
+        // A turn of 45 degrees or less stays smooth.
+        {{gentle}, 0, false, "M10.25 20.25 C10.833 20.25 12.583 20.083 13.75 20.25 C14.917 20.417 16.667 21.083 17.25 21.25"},
         {{bent, {{30, 30}}, straight}, 5, false, "M10.25 20.25 L14.25 20.25 M10.25 20.25 L11.75 20.25"},
+        // A chain back to its first cell is written closed.
+        {{ring}, 0, true, "M10.25 20.25 L10.75 20.25 L11.25 20.75 L10.75 21.25 L10.25 21.25 L9.75 20.75 Z"},
+        // So small a loop turns by more than 45 degrees within reach of every
+        // point: each piece runs straight.
+        {{ring}, 0, false,
+         "M10.25 20.25 C10.333 20.25 10.667 20.25 10.75 20.25 C10.833 20.333 11.167 20.667 11.25 20.75 C11.167 "
+         "20.833 10.833 21.167 10.75 21.25 C10.667 21.25 10.333 21.25 10.25 21.25 C10.167 21.167 9.833 20.833 9.75 "
+         "20.75 C9.833 20.667 10.167 20.333 10.25 20.25 Z"},
     };
     for (const auto& c : cases) {
         auto d = chains_to_path_data(c.chains, fit, c.tolerance, c.polyline, 3);

@@ -13,6 +13,8 @@
 #include "centerline_test_support.h"
 #include "centerline/distance_map.h"
 #include "centerline/pixel_set.h"
+#include "centerline/skeleton_components.h"
+#include "centerline/skeleton_slimming.h"
 #include "centerline/stroke_width.h"
 #include "centerline/thinning.h"
 
@@ -122,6 +124,136 @@ TEST(Thinning, WorkListMatchesFullSweeps) {
         }
         ASSERT_TRUE(skeleton) << round;
         EXPECT_EQ(skeleton->cells(), std::vector<Cell>(expected.begin(), expected.end())) << "round " << round;
+    }
+}
+
+// ---- slimming ---------------------------------------------------------------
+
+std::vector<Cell> slim(const std::vector<Cell>& cells) { return slim_skeleton(PixelSet::from_cells(cells)).cells(); }
+
+int neighbour_count(const std::set<Cell>& cells, Cell cell) {
+    int count = 0;
+    for (const NeighborOffset o : kNeighborOffsets) {
+        const Cell n{cell.row + static_cast<std::uint64_t>(o.drow), cell.col + static_cast<std::uint64_t>(o.dcol)};
+        count += cells.count(n) > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<Cell> ends_of(const std::vector<Cell>& cells) {
+    const std::set<Cell> set(cells.begin(), cells.end());
+    std::vector<Cell> out;
+    for (const Cell& c : cells) {
+        if (neighbour_count(set, c) <= 1) out.push_back(c);
+    }
+    return out;
+}
+
+// The empty 4-connected regions that the cells (rows and columns below
+// `size`) enclose: the regions of a grid with one empty row and column more
+// on every side, less the outer one.
+int holes_of(const std::vector<Cell>& cells, std::uint64_t size) {
+    const auto n = static_cast<std::int64_t>(size);
+    std::vector<char> grid(static_cast<std::size_t>((n + 2) * (n + 2)), 0);
+    const auto at = [&](std::int64_t r, std::int64_t c) -> char& { return grid[static_cast<std::size_t>((r + 1) * (n + 2) + c + 1)]; };
+    for (const Cell& c : cells) at(static_cast<std::int64_t>(c.row), static_cast<std::int64_t>(c.col)) = 1;
+    int regions = 0;
+    for (std::int64_t r = -1; r <= n; ++r) {
+        for (std::int64_t c = -1; c <= n; ++c) {
+            if (at(r, c) != 0) continue;
+            ++regions;
+            std::vector<std::pair<std::int64_t, std::int64_t>> stack{{r, c}};
+            at(r, c) = 2;
+            while (!stack.empty()) {
+                const auto [sr, sc] = stack.back();
+                stack.pop_back();
+                for (const NeighborOffset o : {NeighborOffset{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const std::int64_t nr = sr + o.drow, nc = sc + o.dcol;
+                    if (nr < -1 || nc < -1 || nr > n || nc > n || at(nr, nc) != 0) continue;
+                    at(nr, nc) = 2;
+                    stack.push_back({nr, nc});
+                }
+            }
+        }
+    }
+    return regions - 1;
+}
+
+TEST(Slimming, HandCheckedSkeletons) {
+    const std::vector<Cell> line = block(5, 5, 2, 8);
+    struct Case {
+        std::string name;
+        std::vector<Cell> skeleton;
+        std::vector<Cell> slim;
+    };
+    const std::vector<Case> cases = {
+        {"line", line, line},
+        {"single cell", {{5, 5}}, {{5, 5}}},
+        // The step cell with three neighbours goes; the staircase keeps its
+        // ends and reads as one chain.
+        {"staircase", {{5, 2}, {5, 3}, {5, 4}, {6, 4}, {6, 5}, {6, 6}}, {{5, 2}, {5, 3}, {6, 4}, {6, 5}, {6, 6}}},
+        // A right angle turns diagonally instead.
+        {"right angle", {{5, 2}, {5, 3}, {5, 4}, {6, 4}, {7, 4}}, {{5, 2}, {5, 3}, {6, 4}, {7, 4}}},
+        // An end never goes, nor a cell whose removal would make one: three
+        // cells touching one another stay.
+        {"pair", {{5, 5}, {5, 6}}, {{5, 5}, {5, 6}}},
+        {"triangle", {{5, 5}, {5, 6}, {6, 5}}, {{5, 5}, {5, 6}, {6, 5}}},
+        // A block of four loses one cell and keeps its loop of three.
+        {"block", block(5, 6, 5, 6), {{5, 6}, {6, 5}, {6, 6}}},
+        // A cross keeps its centre: without it the arms would come apart.
+        {"cross", {{3, 5}, {4, 5}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}, {6, 5}, {7, 5}},
+         {{3, 5}, {4, 5}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}, {6, 5}, {7, 5}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(slim(c.skeleton), c.slim) << c.name;
+}
+
+TEST(Slimming, ThinnedRingsAreClosedLoops) {
+    // Rings of several radii and widths: thinning leaves steps with three or
+    // four neighbours (on all but one of them); slimmed, every cell has
+    // exactly two, one piece around one hole.
+    int thick_rings = 0;
+    for (double radius : {10.0, 20.0, 30.0, 40.0}) {
+        for (double width : {3.0, 5.0, 8.0}) {
+            const auto size = static_cast<std::uint64_t>(2 * radius + 2 * width + 6);
+            const double centre = static_cast<double>(size - 1) / 2;
+            std::vector<Cell> mask;
+            for (std::uint64_t r = 0; r < size; ++r) {
+                for (std::uint64_t c = 0; c < size; ++c) {
+                    const double d = std::hypot(static_cast<double>(r) - centre, static_cast<double>(c) - centre);
+                    if (d >= radius - width / 2 && d <= radius + width / 2) mask.push_back({r, c});
+                }
+            }
+            const std::vector<Cell> skeleton = thin(mask, size, size);
+            const std::set<Cell> before(skeleton.begin(), skeleton.end());
+            if (std::any_of(skeleton.begin(), skeleton.end(), [&](Cell c) { return neighbour_count(before, c) > 2; })) {
+                ++thick_rings;
+            }
+            const std::vector<Cell> slimmed = slim(skeleton);
+            const std::set<Cell> after(slimmed.begin(), slimmed.end());
+            for (const Cell& c : slimmed) {
+                EXPECT_EQ(neighbour_count(after, c), 2) << radius << " " << width << " at " << c.row << " " << c.col;
+            }
+            EXPECT_EQ(skeleton_components(PixelSet::from_cells(slimmed)).size(), 1u) << radius << " " << width;
+            EXPECT_EQ(holes_of(slimmed, size), 1) << radius << " " << width;
+        }
+    }
+    EXPECT_GE(thick_rings, 9);
+}
+
+TEST(Slimming, KeepsPiecesEndsAndHoles) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const std::uint64_t size = 6 + random() % 30;
+        auto thinned = thin_pixel_set(PixelSet::from_cells(random_mask(random, size)), size, size);
+        if (!thinned) continue;
+        const std::vector<Cell> skeleton = thinned->cells();
+        const std::vector<Cell> slimmed = slim(skeleton);
+        EXPECT_TRUE(std::includes(skeleton.begin(), skeleton.end(), slimmed.begin(), slimmed.end())) << round;
+        EXPECT_EQ(skeleton_components(PixelSet::from_cells(slimmed)).size(),
+                  skeleton_components(*thinned).size()) << round;
+        EXPECT_EQ(ends_of(slimmed), ends_of(skeleton)) << round;
+        EXPECT_EQ(holes_of(slimmed, size), holes_of(skeleton, size)) << round;
+        EXPECT_EQ(slim(slimmed), slimmed) << "slimming twice changes nothing, round " << round;
     }
 }
 

@@ -23,6 +23,7 @@ class CenterCommand : public ScratchDir {};
 
 TEST_F(CenterCommand, OptionsAndOutputForms) {
     const std::string bar(kBar);
+    const std::string huge = "M0 0 L1.797e308 0 L1.797e308 1e307 L0 1e307 Z";
     const RunCase cases[] = {
         {{"center", "--path", bar}, 0, kElement, ""},
         {{"c", "--path", bar, "--emit", "d"}, 0, kD, ""},
@@ -64,14 +65,22 @@ TEST_F(CenterCommand, OptionsAndOutputForms) {
         {{"center", "--path", "", "--fill-rule", "nonzero"}, 1, "", "Only evenodd fill rule is supported"},
         {{"center", "--path", "M0 0 L5 5"}, 1, "", "Rasterization produced an empty mask"},
         {{"center", "--path", bar, "--stroke-width", "auto "}, 1, "", "--stroke-width must be a number or 'auto'"},
+        // Outlines nearly as wide as the largest number: their centerline is
+        // finite, the SVG form's viewBox (two cells wider) is not.
+        {{"center", "--path", huge, "--emit", "svg"}, 1, "", "Outlines too large for an SVG viewBox; use --emit path or --emit d"},
     };
     for (const RunCase& c : cases) expect_run(c);
+    const CliResult path_form = run_cli({"center", "--path", huge});
+    EXPECT_EQ(path_form.exit_code, 0);
+    EXPECT_EQ(path_form.stdout_text.find("inf"), std::string::npos);
 }
 
 TEST_F(CenterCommand, FileSources) {
     const std::string svg = path("two.svg");
     write_file(svg, "<svg viewBox=\"0 0 9 9\"><path stroke=\"red\" d=\"" + std::string(kShortBar) +
                         "\"/><path id=\"b\" d=\"" + std::string(kBar) + "\"/></svg>");
+    const std::string shapes = path("shapes.svg");
+    write_file(shapes, "<svg viewBox=\"0 0 9 9\"><g><rect width=\"100\" height=\"10\"/><path/></g></svg>");
     const std::string raw = path("raw.txt");
     write_file(raw, "\n  " + std::string(kBar) + " \u3000\n");
     const std::string style = "fill: none; stroke-linecap: round; stroke-width: 10px; stroke-linejoin: round;";
@@ -86,8 +95,10 @@ TEST_F(CenterCommand, FileSources) {
         {{"center", "-i", svg, "--emit", "d"}, 0, kShortD, ""},
         {{"center", "--input", svg, "--emit", "d", "--svg-paths", "All"}, 0, kShortD, ""},
         {{"center", "-i", svg, "--svg-paths", "all"}, 0, both, ""},
-        // Without d attributes the whole text, trimmed, is the path data.
+        // Without d attributes the whole text, trimmed, is the path data;
+        // a document without one holds no path to read.
         {{"center", "-i", raw, "--emit", "d"}, 0, kD, ""},
+        {{"center", "-i", shapes}, 1, "", "No path elements found in SVG input"},
         {{"center", "-i", path("missing.svg")}, 1, "", "No such file or directory"},
         {{"center", "-i", svg, "--svg-paths", "all", "--mode", "x"}, 1, "", "--mode must be longest or all"},
     };

@@ -59,6 +59,36 @@ TEST_F(CliIo, OutputFileEndsWithExactlyOneAddedLineFeed) {
     EXPECT_EQ(entries(), std::vector<std::string>{"out.txt"});  // no temporary file left behind
 }
 
+TEST_F(CliIo, OutputInPiecesReplacesTheTargetOnlyOnCommit) {
+    write_file(path("out.txt"), "old");
+    {
+        OutputFileWriter file(path("out.txt"));
+        ASSERT_TRUE(file.write("ab").has_value());
+        ASSERT_TRUE(file.write("").has_value());
+        ASSERT_TRUE(file.write("c\n").has_value());
+        ASSERT_TRUE(file.write("d").has_value());
+        EXPECT_EQ(read_file(path("out.txt")), "old");  // the pieces go to a new file
+        ASSERT_TRUE(file.commit().has_value());
+    }
+    EXPECT_EQ(read_file(path("out.txt")), "abc\nd\n");
+    {
+        OutputFileWriter file(path("out.txt"));
+        ASSERT_TRUE(file.write("abandoned").has_value());
+    }  // dropped without commit: the target stays, the new file goes
+    EXPECT_EQ(read_file(path("out.txt")), "abc\nd\n");
+    {
+        OutputFileWriter nothing_written(path("never.txt"));
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.txt"});
+    OutputFileWriter empty(path("empty.txt"));
+    ASSERT_TRUE(empty.commit().has_value());
+    EXPECT_EQ(read_file(path("empty.txt")), "\n");
+    // A failure is reported at the first piece, and every later call fails.
+    OutputFileWriter nowhere(path("no/such/folder/out.txt"));
+    EXPECT_EQ(nowhere.write("x").error().message, "No such file or directory");
+    EXPECT_FALSE(nowhere.commit().has_value());
+}
+
 TEST_F(CliIo, WithoutOutputFileTheTextIsReturnedAsIs) {
     EXPECT_EQ(*write_cli_output("abc", std::nullopt), "abc");
 }

@@ -222,6 +222,15 @@ TEST_F(DocumentCommands, ViewboxSteps) {
          "ValueError: Cannot fit viewBox: padding must be finite"},
     };
     for (const RunCase& c : cases) expect_run(c);
+    // Fitting keeps what is painted: strokes, and a box rounded outward.
+    write_file(path("stroked.svg"),
+               R"(<svg><rect x="10.4" y="20.4" width="30.4" height="40.4" stroke="red" stroke-width="0.2"/></svg>)");
+    expect_run(RunCase({"viewbox", "-i", path("stroked.svg"), "--fit-content", "--precision", "0"}, 0,
+                       R"(<svg viewBox="10 20 31 41"><rect x="10.4" y="20.4" width="30.4" height="40.4" stroke="red" stroke-width="0.2"/></svg>)",
+                       ""));
+    expect_run(RunCase({"viewbox", "-i", path("stroked.svg"), "--fit-content", "--precision", "1"}, 0,
+                       R"(<svg viewBox="10.3 20.3 30.6 40.6"><rect x="10.4" y="20.4" width="30.4" height="40.4" stroke="red" stroke-width="0.2"/></svg>)",
+                       ""));
     write_file(path("empty.svg"), "<svg/>");
     expect_run(RunCase({"viewbox", "-i", path("empty.svg"), "--fit-content"}, 1, "",
                        "ValueError: Cannot fit viewBox: SVG has no measurable geometry"));

@@ -1,6 +1,5 @@
 // The trace and trace2 commands: option words and their rules, the order of
-// the checks (words, --input, values, file), the output step, and the
-// VTracer fallback document.
+// the checks (words, --input, values, file) and the output step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +26,6 @@ std::string red_block_png() {
 constexpr std::string_view kRedSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 2\">\n"
     "  <path fill=\"#ff0000\" fill-rule=\"evenodd\" d=\"M0 0 L2 0 L2 2 L0 2 Z\"/>\n</svg>";
-constexpr std::string_view kFallback = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>";
 
 class TraceCommands : public ScratchDir {
   protected:
@@ -72,6 +70,9 @@ TEST_F(TraceCommands, Trace) {
         {{"trace", "-i", png_, "--scale", "0"}, 1, "", "--scale must be greater than zero"},
         {{"trace", "-i", png_, "--scale", "nan"}, 1, "", "--scale must be greater than zero"},
         {{"trace", "-i", png_, "--scale", "-inf"}, 1, "", "--scale must be greater than zero"},
+        {{"trace", "-i", png_, "--scale", "1e308"}, 1, "", "--scale is too large for a 3 x 2 image: coordinates overflow"},
+        {{"trace", "-i", png_, "--scale", "1e308", "--components-json"}, 1, "",
+         "--scale is too large for a 3 x 2 image: coordinates overflow"},
         {{"trace", "-i", png_, "--mode", "Palette"}, 1, "", "--mode must be palette, alpha, or exact"},
         // Value rules while reading, before --input and the file.
         {{"trace", "--quantize", "256", "-i", missing}, 1, "", "--quantize must be an integer"},
@@ -105,7 +106,7 @@ TEST_F(TraceCommands, Trace2) {
         {{"trace2", "-i", png_, "--color-mode", "binary", "--color-precision", "1", "--path-precision", "0"}, 0,
          kRedSvg, ""},
         {{"trace2", "-i", png_, "--filter-speckle", "5"}, 1, "", "No traceable components survived --min-area"},
-        {{"trace2", "-i", interlaced_}, 0, kFallback, ""},
+        {{"trace2", "-i", interlaced_}, 1, "", "Only non-interlaced standard PNG files are supported"},
         {{"trace2", "-i", text}, 1, "", "Input is not a PNG file"},
         {{"trace2", "-i", missing}, 1, "", "No such file or directory"},
         // Checks after --input, before the file, first failure only.
@@ -135,12 +136,18 @@ TEST_F(TraceCommands, OutputGoesToTheFileWithALineFeed) {
     EXPECT_EQ(written.back(), '\n');
     EXPECT_EQ(written.find('\n'), written.size() - 1);
     const std::string svg = path("out.svg");
-    expect_run({{"trace2", "-i", interlaced_, "-o", svg}, 0, "", ""});
-    EXPECT_EQ(read_file(svg), std::string(kFallback) + "\n");
+    expect_run({{"trace2", "-i", png_, "-o", svg}, 0, "", ""});
+    EXPECT_EQ(read_file(svg), std::string(kRedSvg) + "\n");
     // A failed run writes nothing.
     expect_run({{"trace", "-i", png_, "--min-area", "9", "-o", path("none.svg")}, 1, "",
                 "No traceable components survived --min-area"});
     EXPECT_FALSE(std::filesystem::exists(path("none.svg")));
+    expect_run({{"trace2", "-i", interlaced_, "-o", path("none.svg")}, 1, "",
+                "Only non-interlaced standard PNG files are supported"});
+    expect_run({{"trace", "-i", png_, "--scale", "1e308", "--components-json", "-o", path("none.svg")}, 1, "",
+                "--scale is too large for a 3 x 2 image: coordinates overflow"});
+    EXPECT_FALSE(std::filesystem::exists(path("none.svg")));
+    expect_run({{"trace", "-i", png_, "-o", path("no/such/folder/out.svg")}, 1, "", "No such file or directory"});
 }
 
 }  // namespace

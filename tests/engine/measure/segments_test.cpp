@@ -106,12 +106,47 @@ TEST(CubicLength, StraightCurveAtOnceAndCurvedWithinTolerance) {
     EXPECT_NEAR(fine, 20.0, 1e-7);
 }
 
-TEST(CubicLength, NonFiniteInputsEndAtTheDepthBound) {
-    // These would halve forever without the bound.
+TEST(CubicLength, NonFiniteInputsEndAtOnce) {
+    // Halving cannot make these finite.
     EXPECT_TRUE(std::isnan(cubic_length({0, 0}, {kNaN, 0}, {2, 0}, {3, 0}, 0.01, 0)));
     EXPECT_FALSE(std::isfinite(cubic_length({0, 0}, {kInf, 0}, {2, 0}, {3, 0}, 0.01, 0)));
-    // A NaN tolerance halves to the bound, which measures closely.
+    // A NaN tolerance measures at the floor, closely.
     EXPECT_NEAR(cubic_length({0, 0}, {0, 10}, {10, 10}, {10, 0}, kNaN, 0), 20.0, 1e-8);
+}
+
+// The quadratic (0,0) (1,2) (3,0) raised to a cubic, and its length.
+constexpr Point kQuad[4] = {{0, 0}, {2.0 / 3.0, 4.0 / 3.0}, {3.0 + (2.0 * (1.0 - 3.0)) / 3.0, 4.0 / 3.0}, {3, 0}};
+constexpr double kQuadLength = 3.7546364123171067465;
+
+TEST(CubicLength, TightTolerancesSettleOnTheLength) {
+    // Far below what chord and polygon can reach by halving: the estimate
+    // settles once a split stops changing it, to within the tolerance.
+    for (double tolerance : {1e-9, 1e-15, 0.0}) {
+        EXPECT_NEAR(cubic_length(kQuad[0], kQuad[1], kQuad[2], kQuad[3], tolerance, 0), kQuadLength, 1e-12)
+            << tolerance;
+    }
+    // 800 such curves at the floor of the length services.
+    std::string d = "M0 0";
+    for (int i = 0; i < 400; ++i) d += " q1 2 3 0 t3 0";
+    EXPECT_NEAR(path_length_of_segments(segments_of(d), 0.0), 800 * kQuadLength, 1e-8);
+}
+
+TEST(CubicLength, HugeAndFarCurvesKeepTheirShape) {
+    // Coordinates whose rounding exceeds the tolerance: the tolerance is
+    // floored relative to the curve's size, and the rounding noise ends the
+    // halving. The length scales with the curve and ignores where it lies.
+    const double unit = cubic_length(kQuad[0], kQuad[1], kQuad[2], kQuad[3], 0.01, 0);
+    for (double scale : {1e-6, 9.6e13, 1e100}) {
+        const Point p[4] = {{kQuad[0].x * scale, 0}, {kQuad[1].x * scale, kQuad[1].y * scale},
+                            {kQuad[2].x * scale, kQuad[2].y * scale}, {kQuad[3].x * scale, 0}};
+        EXPECT_NEAR(cubic_length(p[0], p[1], p[2], p[3], 0.01 * scale, 0) / scale, unit, 1e-12) << scale;
+        if (scale > 1.0) {
+            EXPECT_NEAR(cubic_length(p[0], p[1], p[2], p[3], 1e-9, 0) / scale, kQuadLength, 1e-12) << scale;
+        }
+    }
+    const double far = 1e12;
+    EXPECT_NEAR(cubic_length({far, far}, {far, far + 10}, {far + 10, far + 10}, {far + 10, far}, 1e-9, 0), 20.0,
+                1e-3);
 }
 
 TEST(PathLength, EmptyListIsNegativeZero) {

@@ -80,6 +80,35 @@ TEST(SvgMetrics, TransformsRewriteThePathData) {
     EXPECT_EQ(member(rounded[0], "d"), R"("M0 0L.33.33")");
 }
 
+TEST(SvgMetrics, GeometryIsMeasuredBeforeRounding) {
+    // Written with 4 decimals, this circle's arcs become larger than half
+    // circles (26.7989); measured from its own numbers it is 2πr (to within
+    // the cubic pieces that stand for the arcs).
+    const json::Array circle = paths_of(R"(<svg><circle cx="100.62994" cy="0" r="4.2519689"/></svg>)");
+    ASSERT_EQ(circle.size(), 1u);
+    EXPECT_EQ(member(circle[0], "d"), R"("M96.378 0A4.252 4.252 0 1 0 104.8819 0A4.252 4.252 0 1 0 96.378 0Z")");
+    EXPECT_NEAR(circle[0].find("length")->as_double(), 2 * M_PI * 4.2519689, 1e-3);
+    EXPECT_NEAR(circle[0].find("bbox")->find("x")->as_double(), 100.62994 - 4.2519689, 1e-9);
+    // A circle that 4 decimals would collapse onto a point.
+    const json::Array tiny = paths_of(R"(<svg><circle r="4e-5"/></svg>)");
+    ASSERT_EQ(tiny.size(), 1u);
+    EXPECT_EQ(member(tiny[0], "d"), R"("M0 0A0 0 0 1 0 0 0A0 0 0 1 0 0 0Z")");
+    EXPECT_NEAR(tiny[0].find("length")->as_double(), 2 * M_PI * 4e-5, 1e-5);
+    EXPECT_EQ(member(*tiny[0].find("bbox"), "x2"), "0.00004");
+    // Under a transform, shapes and paths alike.
+    const json::Array scaled = paths_of(
+        R"~(<svg><g transform="scale(1e-5)"><rect width="3" height="4"/><path d="M0 0 L3 4"/></g></svg>)~");
+    ASSERT_EQ(scaled.size(), 2u);
+    EXPECT_EQ(member(scaled[0], "d"), R"("M0 0L0 0L0 0L0 0Z")");
+    EXPECT_NEAR(scaled[0].find("length")->as_double(), 14e-5, 1e-15);
+    EXPECT_EQ(member(scaled[1], "d"), R"("M0 0L0 0")");
+    EXPECT_NEAR(scaled[1].find("length")->as_double(), 5e-5, 1e-15);
+    EXPECT_EQ(member(scaled[1], "segments"), "1");
+    // With decimals, the numbers are rounded once, in the report.
+    const json::Array rounded = paths_of(R"(<svg><circle r="4e-5"/></svg>)", 6);
+    EXPECT_EQ(member(rounded[0], "length"), "0.000252");
+}
+
 TEST(SvgMetrics, WarningsAndSkippedElements) {
     const json::Value bad_transform = svg_metrics(R"~(<svg><path d="M0 0 L1 0" transform="spin(3)"/></svg>)~",
                                                   std::nullopt, 0.01);
@@ -183,11 +212,79 @@ TEST(FitViewBox, GrowsTheContentBoxByThePadding) {
             << padding;
     }
     EXPECT_EQ(fit(svg, 0, std::nullopt, true), R"(<svg viewBox="10 20 30 40"><rect x="10" y="20" width="30" height="40"/></svg>)");
-    // Six decimals first, then the caller's precision.
+    // At most six decimals, fewer with the caller's precision, rounded
+    // outward so that the content stays inside.
     EXPECT_EQ(fit(R"(<svg><path d="M0 0 L1.23456789 1"/></svg>)", 0),
               R"(<svg viewBox="0 0 1.234568 1"><path d="M0 0 L1.23456789 1"/></svg>)");
+    EXPECT_EQ(fit(R"(<svg><path d="M0 0 L1.23456781 1"/></svg>)", 0, 9),
+              R"(<svg viewBox="0 0 1.234568 1"><path d="M0 0 L1.23456781 1"/></svg>)");
     EXPECT_EQ(fit(R"(<svg><path d="M0 0 L1.23456789 1"/></svg>)", 0, 2),
-              R"(<svg viewBox="0 0 1.23 1"><path d="M0 0 L1.23456789 1"/></svg>)");
+              R"(<svg viewBox="0 0 1.24 1"><path d="M0 0 L1.23456789 1"/></svg>)");
+}
+
+// The viewBox text of a fitted document (or the error text).
+std::string viewbox_of(const std::string& svg) {
+    const std::size_t at = svg.find("viewBox=\"");
+    if (at == std::string::npos) return svg;
+    return svg.substr(at + 9, svg.find('"', at + 9) - (at + 9));
+}
+
+TEST(FitViewBox, RoundsOutward) {
+    // Rounded to the nearest, 10.4 20.4 30.4 40.4 would become 10 20 30 40
+    // and cut 0.8 units off the right and the bottom.
+    const char* rect = R"(<svg><rect x="10.4" y="20.4" width="30.4" height="40.4"/></svg>)";
+    EXPECT_EQ(viewbox_of(fit(rect, 0, 0)), "10 20 31 41");
+    EXPECT_EQ(viewbox_of(fit(rect, 0, 1)), "10.4 20.4 30.4 40.4");
+    EXPECT_EQ(viewbox_of(fit(rect, 0.05, 1)), "10.3 20.3 30.6 40.6");
+    // Below zero the minimum still goes down.
+    EXPECT_EQ(viewbox_of(fit(R"(<svg><path d="M-0.25 -1.75 L0.5 0.5"/></svg>)", 0, 0)), "-1 -2 2 3");
+    // Exact values stay.
+    EXPECT_EQ(viewbox_of(fit(R"(<svg><path d="M-1 -2 L3 4"/></svg>)", 0, 0)), "-1 -2 4 6");
+}
+
+TEST(FitViewBox, StrokesReachBeyondTheGeometry) {
+    struct Case {
+        const char* label;
+        const char* body;
+        const char* viewbox;
+    };
+    const std::vector<Case> cases = {
+        {"no stroke", R"(<rect x="10" y="10" width="80" height="80"/>)", "10 10 80 80"},
+        {"stroke none", R"(<rect x="10" y="10" width="80" height="80" stroke="none" stroke-width="4"/>)",
+         "10 10 80 80"},
+        {"attribute", R"(<rect x="10" y="10" width="80" height="80" stroke="black" stroke-width="4"/>)",
+         "8 8 84 84"},
+        {"width 1 when unset", R"(<rect x="10" y="10" width="80" height="80" stroke="black"/>)",
+         "9.5 9.5 81 81"},
+        {"unreadable width", R"(<rect x="10" y="10" width="80" height="80" stroke="black" stroke-width="thick"/>)",
+         "9.5 9.5 81 81"},
+        {"style beats attribute",
+         R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="2" style="stroke-width: 6px"/>)",
+         "7 7 86 86"},
+        {"absolute unit", R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="3pt"/>)",
+         "8 8 84 84"},
+        {"relative unit by its number", R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="2em"/>)",
+         "9 9 82 82"},
+        {"style says none", R"(<rect x="10" y="10" width="80" height="80" stroke="red" style="stroke:none"/>)",
+         "10 10 80 80"},
+        {"inherited", R"(<g stroke="blue" stroke-width="10"><path d="M0 0 L100 0"/></g>)", "-5 -5 110 10"},
+        {"inherit keyword", R"(<g stroke="blue" stroke-width="10"><path d="M0 0 L100 0" stroke-width="inherit"/></g>)",
+         "-5 -5 110 10"},
+        {"child turns it off", R"(<g stroke="blue" stroke-width="10"><path d="M0 0 L100 0" stroke="none"/></g>)",
+         "0 0 100 0"},
+        {"scaled with its element", R"~(<g transform="scale(2)"><path d="M0 0 L50 0" stroke="#000" stroke-width="3"/></g>)~",
+         "-3 -3 106 6"},
+        {"stretched on one axis", R"~(<path transform="scale(4 1)" d="M0 0 L25 0" stroke="#000" stroke-width="2"/>)~",
+         "-4 -1 108 2"},
+        {"turned", R"~(<path transform="rotate(90)" d="M0 0 L0 -100" stroke="#000" stroke-width="2"/>)~",
+         "-1 -1 102 2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(viewbox_of(fit(std::string("<svg>") + c.body + "</svg>", 0)), c.viewbox) << c.label;
+    }
+    // A stroke too wide to fit.
+    EXPECT_EQ(fit(R"~(<svg><path d="M0 0 L1 0" stroke="#000" stroke-width="1e308" transform="scale(10)"/></svg>)~", 0),
+              "error: Cannot fit viewBox: padded box is not finite");
 }
 
 TEST(FitViewBox, Failures) {

@@ -116,9 +116,9 @@ TEST(AttributePasses, RemoveEmptyAttrs) {
 
 TEST(AttributePasses, RemoveXlink) {
     run_cases(plugin("removeXlink"),
-              {{"a parsed XLink href is a plain href already",
+              {{"an XLink href becomes a plain href, its unused binding goes",
                 "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"/></g>",
-                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use href=\"#a\"/></g>"},
+                "<g><use href=\"#a\"/></g>"},
                {"names holding xlink", "<g xlinkish=\"1\" b=\"2\"/>", "<g b=\"2\"/>"}});
     run_cases(
         PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
@@ -188,6 +188,62 @@ TEST(AttributePasses, RemoveUnsafeLinks) {
                 "<g><a href=\"https://x/\"/><a href=\"//x\"/><rect style=\"fill:url(HTTP://x)\"/>"
                 "<image href=\"data:image/png;base64,AA\"/><use href=\"#a\"/></g>",
                 "<g><a/><a/><rect/><image/><use href=\"#a\"/></g>"}});
+}
+
+// With removeExternal, every way a browser would still load an external
+// resource goes: a CSS loader in any attribute (animation values included),
+// backslashes read as slashes, escaped CSS, and the HTML attributes that load.
+TEST(AttributePasses, RemoveUnsafeLinksExternalEverywhere) {
+    run_cases(plugin("removeUnsafeLinks", R"({"removeExternal":true})"),
+              {
+                  {"url() in presentation attributes",
+                   "<g fill=\"url(//x/p.svg#p)\"><rect stroke=\"URL('http://x/p')\" filter=\"url(https://x/f#f)\" "
+                   "mask=\"url(//x/m#m)\" clip-path=\"url(//x/c#c)\" marker-start=\"url(//x/a#a)\" "
+                   "marker-mid=\"url(//x/a#a)\" marker-end=\"url(//x/a#a)\" cursor=\"url(//x/c.png), auto\" "
+                   "x=\"1\"/></g>",
+                   "<g><rect x=\"1\"/></g>"},
+                  {"animations of those attributes",
+                   "<g><animate attributeName=\"fill\" values=\"url(#a);url(//x/p#p)\" from=\"url(//x/p#p)\" "
+                   "to=\"url(//x/p#p)\" by=\"url(//x/p#p)\" dur=\"1s\"/><set attributeName=\"cursor\" to=\"url(\\\\x/c.png)\"/></g>",
+                   "<g><animate attributeName=\"fill\" dur=\"1s\"/><set attributeName=\"cursor\"/></g>"},
+                  {"backslashes read as slashes",
+                   "<g><image href=\"\\\\x/a.png\"/><a href=\"/\\x/\"/><use href=\"\\/x/a.svg#a\"/>"
+                   "<a href=\"\\x\"/></g>",
+                   "<g><image/><a/><use/><a href=\"\\x\"/></g>"},
+                  {"escaped CSS", "<g><rect style=\"fill:url(/\\9 /x/p#p)\"/><rect fill=\"url(\\2f\\2fx/p#p)\"/></g>",
+                   "<g><rect/><rect/></g>"},
+                  {"HTML attributes that load",
+                   "<g><img srcset=\"a.png 1x, //x/b.png 2x\"/><link imagesrcset=\"https://x/a.png\"/>"
+                   "<video poster=\"//x/p.png\"/><table background=\"//x/b.png\"/><a ping=\"/p //x/p\" href=\"#a\"/>"
+                   "<base href=\"//x/\"/></g>",
+                   "<g><img/><link/><video/><table/><a href=\"#a\"/><base/></g>"},
+                  {"links into the document and relative ones stay",
+                   "<g><rect fill=\"url(#g)\" filter=\"url( '#f' )\"/><img srcset=\"a.png 1x, b.png 2x\"/>"
+                   "<a ping=\"/p\" href=\"b/c\"/></g>",
+                   "<g><rect fill=\"url(#g)\" filter=\"url( &apos;#f&apos; )\"/><img srcset=\"a.png 1x, b.png 2x\"/>"
+                   "<a ping=\"/p\" href=\"b/c\"/></g>"},
+                  {"both spellings of href",
+                   "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a href=\"//x/\" xlink:href=\"\\\\x/\"/></g>",
+                   "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a/></g>"},
+              });
+}
+
+// A picture element shows what it loads only as a picture: SVG data images
+// and untyped raster data stay there; links and use elements still lose them.
+TEST(AttributePasses, RemoveUnsafeLinksKeepsPictureData) {
+    const std::string svg_data = "data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=";
+    const std::string png_data = "data:;base64,iVBORw0KGgoAAAANSUhEUg==";
+    const std::string pictures = "<g><image href=\"" + svg_data + "\"/><filter><feImage href=\"" + svg_data +
+                                 "\"/></filter><image href=\"" + png_data + "\"/><img src=\"" + svg_data + "\"/></g>";
+    const std::string documents = "<g><a href=\"" + svg_data + "\"/><use href=\"" + svg_data + "\"/><use href=\"" +
+                                  png_data + "\"/><image href=\"data:;base64,PHN2Zz48L3N2Zz4=\"/></g>";
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"on pictures", pictures.c_str(), pictures.c_str()},
+                  {"not where it runs as a document", documents.c_str(), "<g><a/><use/><use/><image/></g>"},
+              });
+    run_cases(plugin("removeUnsafeLinks", R"({"allowDataImages":false})"),
+              {{"no data images at all", pictures.c_str(), "<g><image/><filter><feImage/></filter><image/><img/></g>"}});
 }
 
 // An animation that sets a link to a script URL runs it as surely as the

@@ -154,8 +154,18 @@ TEST(ElementRemoval, EditorData) {
     run_cases(plugin("removeEditorsNSData"),
               {
                   {"a name holding an editor word", "<g><figmaFrame/><inkscapeX/><rect/></g>", "<g><rect/></g>"},
-                  {"a prefix alone is no tie", "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>",
-                   "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>"},
+                  {"a prefix holding an editor word, and its unused binding",
+                   "<g xmlns:sodipodi=\"urn:s\"><sodipodi:namedview/></g>", "<g/>"},
+                  {"an editor namespace under any prefix",
+                   "<g xmlns:n=\"http://www.inkscape.org/namespaces/inkscape\"><n:grid/><rect n:label=\"a\"/></g>",
+                   "<g><rect/></g>"},
+                  {"an editor's default namespace",
+                   "<g><namedview xmlns=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\"/></g>", "<g/>"},
+                  {"an editor word naming a namespace a renderer reads is no tie",
+                   "<g xmlns:inkscape=\"http://www.w3.org/2000/svg\" xmlns:sketch=\"http://www.w3.org/1999/xlink\">"
+                   "<inkscape:rect sketch:href=\"#a\"/></g>",
+                   "<g xmlns:inkscape=\"http://www.w3.org/2000/svg\" xmlns:sketch=\"http://www.w3.org/1999/xlink\">"
+                   "<inkscape:rect sketch:href=\"#a\"/></g>"},
                   {"and the editor attributes", "<g data-x=\"1\" data-=\"2\" Data-y=\"3\" sketchy=\"4\"/>",
                    "<g Data-y=\"3\"/>"},
                   {"unless a style sheet selects by them",

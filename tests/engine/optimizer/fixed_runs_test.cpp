@@ -67,5 +67,51 @@ TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     }
 }
 
+// The plugins never judge the root, so the run admits only an svg root; its
+// own attributes are judged like any element's.
+TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
+    for (const char* svg : {
+             "<script xmlns=\"http://www.w3.org/2000/svg\">x()</script>",
+             "<x:script xmlns:x=\"http://www.w3.org/2000/svg\">x()</x:script>",
+             "<iframe xmlns=\"http://www.w3.org/1999/xhtml\" srcdoc=\"&lt;script&gt;x()&lt;/script&gt;\"/>",
+             "<meta http-equiv=\"refresh\" content=\"0;url=//x/\"/>",
+             "<SVG/>",
+         }) {
+        const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, false, true, false, false);
+        ASSERT_FALSE(out.has_value()) << svg;
+        EXPECT_EQ(out.error().message, "Root element is not <svg>");
+        EXPECT_EQ(out.error().kind, ErrorKind::Message);
+    }
+    const Result<std::string> out =
+        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\" style=\"fill:url(//x/p#p)\" "
+                          "href=\"javascript:x()\"/>",
+                          std::nullopt, true, true, false, false);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>");
+}
+
+// No node is written whose content an HTML reader could take for markup:
+// processing instructions and comments go, also those an entity made, and
+// CDATA sections become escaped text.
+TEST(FixedRuns, SanitizeWritesNoMarkupInsideNodes) {
+    const std::string svg =
+        "<!DOCTYPE svg [<!ENTITY pi \"<?x ><img src=x onerror=y()>?>\"><!ENTITY cd \"<![CDATA[</p><b>]]>\">]>"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x ><img src=x onerror=y()>?>&pi;<!--><img src=x>-->"
+        "<style><![CDATA[a>b{fill:red}]]></style><foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<![CDATA[><img src=x onerror=y()>]]>&cd;</p></foreignObject></svg>";
+    const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, false, true, false, false);
+    ASSERT_TRUE(out.has_value()) << out.error().message;
+    EXPECT_EQ(*out,
+              "<svg xmlns=\"http://www.w3.org/2000/svg\"><style>a&gt;b{fill:red}</style><foreignObject>"
+              "<p xmlns=\"http://www.w3.org/1999/xhtml\">&gt;&lt;img src=x onerror=y()&gt;&lt;/p&gt;&lt;b&gt;</p>"
+              "</foreignObject></svg>");
+    // The other runs keep such nodes.
+    const Result<std::string> plain = flatten_svg_text(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>", std::nullopt, false,
+        false, false, false);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(*plain, "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>");
+}
+
 }  // namespace
 }  // namespace krelo::optimizer

@@ -167,7 +167,7 @@ TEST(RemoveXmlns, TheRunsOutputParses) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" class=\"a xmlns\">"
         "<x:g x:a=\"1\">t  u</x:g></svg>";
     const std::string out = optimize_ok(svg, none_with({plugin("removeXMLNS")}));
-    EXPECT_EQ(out, "<svg xmlns:x=\"urn:x\" class=\"a xmlns\"><x:g a=\"1\">t  u</x:g></svg>");
+    EXPECT_EQ(out, "<svg xmlns:x=\"urn:x\" class=\"a xmlns\"><x:g x:a=\"1\">t  u</x:g></svg>");
     EXPECT_TRUE(svg::parse_svg_document(out).has_value());
     OptimizeOptionsCore pretty = none_with({plugin("removeXMLNS")});
     pretty.pretty = true;

@@ -31,15 +31,24 @@ TEST(LocalName, BracesThenColon) {
     for (auto [name, local] : cases) EXPECT_EQ(local_name(name), local) << name;
 }
 
-TEST(GetAttrLocal, FirstKeyInMapOrderWins) {
+TEST(GetAttrLocal, PlainKeyFirstThenFirstQualifiedKeyInMapOrder) {
     EXPECT_FALSE(get_attr_local(XmlElement("e"), "href"));
+    // The plain key is the one a renderer reads, wherever it stands.
     XmlElement prefixed_first = element_with({{"xlink:href", "#a"}, {"href", "#b"}});
-    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#a");
+    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#b");
     XmlElement plain_first = element_with({{"href", "#b"}, {"xlink:href", "#a"}});
     EXPECT_EQ(get_attr_local(plain_first, "href"), "#b");
+    XmlElement editor_first = element_with({{"sodipodi:cx", "9"}, {"cx", "1"}});
+    EXPECT_EQ(get_attr_local(editor_first, "cx"), "1");
+    // Without a plain key, the first qualified one in map order.
+    XmlElement qualified_only = element_with({{"inkscape:href", "#c"}, {"xlink:href", "#a"}});
+    EXPECT_EQ(get_attr_local(qualified_only, "href"), "#c");
+    EXPECT_EQ(find_attr_local(qualified_only, "href")->name, "inkscape:href");
+    EXPECT_EQ(find_attr_local(prefixed_first, "href")->name, "href");
     // A request with a prefix never matches.
     EXPECT_FALSE(get_attr_local(prefixed_first, "xlink:href"));
     EXPECT_FALSE(get_attr_local(prefixed_first, "hre"));
+    EXPECT_EQ(find_attr_local(prefixed_first, "hre"), nullptr);
 }
 
 TEST(AttributeEdits, SetKeepsSlotsAndRemoveKeepsOrder) {
@@ -209,6 +218,66 @@ TEST(IsUnsafeUrlValue, ExternalReferencesInAnyCssForm) {
     for (std::string_view value : {"fill:url('#a')", "font-family:'Open Sans'", "''", "url(", "@import"}) {
         EXPECT_FALSE(is_unsafe_url_value(value, true, true)) << value;
     }
+}
+
+// For the web's schemes a browser reads a backslash as a slash, so these all
+// name "//host/x"; CSS decodes its escapes first ("\9 " is a tab, which the
+// URL reader then drops) and skips comments.
+TEST(IsUnsafeUrlValue, BackslashesEscapesAndCommentsReachTheExternalTest) {
+    for (std::string_view value : {
+             "\\\\host/x",
+             "/\\host/x",
+             "\\/host/x",
+             "http:\\\\host/x",
+             "fill:url(/\\9 /host/x)",
+             "fill:url(\\\\\\\\host/x)",
+             "fill:url(\\2f\\2fhost/x)",
+             "@import '\\2f\\2f host/a.css';",
+             "@import url( /**/ \\/\\/host/a.css);",
+             "a{background:URL(\\68ttp://host/a.png)}",
+         }) {
+        EXPECT_TRUE(is_unsafe_url_value(value, true, true)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
+    }
+    for (std::string_view value : {"\\host/x", "/x\\y", "url(a\\/b)", "fill:url(#a\\9 )"}) {
+        EXPECT_FALSE(is_unsafe_url_value(value, true, true)) << value;
+    }
+    EXPECT_TRUE(is_unsafe_url_value("url(java/**/script:x)", false, true));
+}
+
+// A picture's source may be any data image, an SVG one too (a picture runs
+// no script), and untyped data whose bytes are a raster image.
+TEST(IsUnsafeImageSource, KeepsPicturesOnly) {
+    struct Case {
+        std::string_view value;
+        bool unsafe_with_images;  // allow_data_images true
+    };
+    const Case cases[] = {
+        {"data:image/svg+xml;base64,PHN2Zz48c2NyaXB0Lz48L3N2Zz4=", false},
+        {"data:image/svg+xml,<svg onload='javascript:x'/>", false},
+        {" Data:Image/PNG;base64,AAAA", false},
+        {"data:;base64,iVBORw0KGgoAAAANSUhEUg==", false},                          // PNG
+        {"data:application/octet-stream;base64,/9j/4AAQSkZJRg==", false},         // JPEG
+        {"data:APPLICATION/OCTET-STREAM;base64,R0lG ODlhAQABAAAAACw=", false},    // GIF, a blank inside
+        {"data:;base64,UklGRiQAAABXRUJQVlA4IA==", false},                         // WebP
+        {"data:,%89PNG%0D%0A%1A%0A", false},                                       // percent-encoded PNG
+        {"data:;base64,PHN2Zz48L3N2Zz4=", true},                                   // SVG text, untyped
+        {"data:application/octet-stream;base64,UklGRiQAAABBVkkgTElTVA==", true},  // a RIFF video
+        {"data:application/octet-stream;base64,iVBO!", true},
+        {"data:text/html;base64,iVBORw0KGgoAAAANSUhEUg==", true},
+        {"data:;base64", true},
+        {"javascript:x", true},
+        {"#a", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_unsafe_image_source(c.value, false, true), c.unsafe_with_images) << c.value;
+        const bool data = c.value.find("ata:") != std::string_view::npos;
+        EXPECT_EQ(is_unsafe_image_source(c.value, false, false), c.unsafe_with_images || data) << c.value;
+    }
+    EXPECT_TRUE(is_unsafe_image_source("//host/a.png", true, true));
+    EXPECT_FALSE(is_unsafe_image_source("//host/a.png", false, true));
+    // Elsewhere an SVG data image can run as a document.
+    EXPECT_TRUE(is_unsafe_url_value("data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=", false, true));
 }
 
 TEST(SplitQuotedList, CleansAndDropsEmptyPieces) {

@@ -62,6 +62,7 @@ TEST(ScanReferences, HrefsUrlsAndStyleSheetsInDocumentOrder) {
         "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
         "<style>.a{fill:url(#g1)}<![CDATA[.b{clip-path:url(#c1)}]]></style>"
         "<use xlink:href=\"#u\"/><a href=\"http://x/#no\"/>"
+        "<use href=\"#p\" xlink:href=\"#q\"/><use xmlns:x=\"http://www.w3.org/1999/xlink\" x:href=\"#v\"/>"
         "<rect fill=\"url(#g2)\" style=\"stroke:url(#g3)\" class=\"#notref\"/></svg>");
     ASSERT_TRUE(root);
     std::vector<std::string> found;
@@ -73,8 +74,8 @@ TEST(ScanReferences, HrefsUrlsAndStyleSheetsInDocumentOrder) {
                         std::string(ref.attribute));
     }
     const std::vector<std::string> expected = {
-        "sheet g1 on style ", "sheet c1 on style ", "href u on use href", "url g2 on rect fill",
-        "url g3 on rect style",
+        "sheet g1 on style ",    "sheet c1 on style ",    "href u on use xlink:href", "href p on use href",
+        "href q on use xlink:href", "href v on use x:href", "url g2 on rect fill",     "url g3 on rect style",
     };
     EXPECT_EQ(found, expected);
 }

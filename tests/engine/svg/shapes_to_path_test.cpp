@@ -75,7 +75,29 @@ TEST(ShapeElementToPathD, Shapes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shape_element_to_path_d(element(c.name, c.attrs)), c.expected) << c.label;
+        EXPECT_EQ(shape_element_outline(element(c.name, c.attrs)).has_value(), c.expected.has_value()) << c.label;
     }
+}
+
+TEST(ShapeElementOutline, KeepsTheShapesOwnNumbers) {
+    // Written with 4 decimals this circle collapses onto one point; its
+    // outline keeps the radius.
+    const auto tiny = shape_element_outline(element("circle", {{"cx", "100.62994"}, {"r", "4e-5"}}));
+    ASSERT_TRUE(tiny);
+    ASSERT_EQ(tiny->items.size(), 4u);
+    EXPECT_EQ(tiny->items[0].to.x, 100.62994 - 4e-5);
+    EXPECT_EQ(tiny->items[1].to.x, 100.62994 + 4e-5);
+    EXPECT_EQ(std::get<pathdata::ArcSegment>(tiny->items[1].kind).rx, 4e-5);
+    EXPECT_EQ(shape_element_to_path_d(element("circle", {{"cx", "100.62994"}, {"r", "4e-5"}})),
+              "M100.6299 0A0 0 0 1 0 100.63 0A0 0 0 1 0 100.6299 0Z");
+    // A plain rectangle as its corners.
+    const auto rect = shape_element_outline(
+        element("rect", {{"x", "0.00001"}, {"y", "2"}, {"width", "10.123456"}, {"height", "5"}}));
+    ASSERT_TRUE(rect);
+    ASSERT_EQ(rect->items.size(), 5u);
+    EXPECT_EQ(rect->items[0].to, (pathdata::Point{0.00001, 2}));
+    EXPECT_EQ(rect->items[2].to, (pathdata::Point{0.00001 + 10.123456, 7}));
+    EXPECT_EQ(rect->items[4].command, 'Z');
 }
 
 TEST(ShapeElementToPathD, AttributesFoundByLocalName) {

@@ -98,8 +98,8 @@ const RoundTrip kRoundTrips[] = {
      "<svg>\n  <!-- a>  <b -->\n</svg>"},
     {"unicode space between tags", "<t><b/>\xC2\xA0<c/></t>", "<t><b/><c/></t>", "<t>\n  <b />\xC2\xA0<c />\n</t>"},
     {"ideographic space alone in a text", "<t>\xE3\x80\x80</t>", "<t></t>", "<t>\xE3\x80\x80</t>"},
-    {"prefixed element names", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>", "<svg xmlns:x=\"u\"><x:g a=\"1\"/></svg>",
-     "<svg xmlns:x=\"u\">\n  <x:g a=\"1\" />\n</svg>"},
+    {"prefixed names", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>",
+     "<svg xmlns:x=\"u\">\n  <x:g x:a=\"1\" />\n</svg>"},
 };
 
 // A child list past a few megabytes of nodes grows in its own steps (for
@@ -216,10 +216,10 @@ TEST(SvgDocumentNamespaces, BindingsAreReadAndWrittenOnce) {
     const XmlElement& use = std::get<XmlElement>(root.children.at(0));
     ASSERT_TRUE(use.namespaces);
     EXPECT_EQ(*use.namespaces, *root.namespaces);
-    EXPECT_EQ(use.attributes.entries(), (std::vector<StringMapEntry>{{"href", "#a"}}));
+    EXPECT_EQ(use.attributes.entries(), (std::vector<StringMapEntry>{{"xlink:href", "#a"}}));
     EXPECT_EQ(write(root, false),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-              "<use href=\"#a\"/></svg>");
+              "<use xlink:href=\"#a\"/></svg>");
 }
 
 TEST(SvgDocumentNamespaces, NoDeclarationMeansNoBindings) {
@@ -273,8 +273,8 @@ TEST(SvgDocumentNamespaces, DeclarationsFromTheDtdAndFromEntities) {
     EXPECT_EQ(x.namespace_uri(), "X");
     const XmlElement& y = std::get<XmlElement>(root.children.at(1));
     EXPECT_EQ(y.namespace_uri(), "Y");
-    EXPECT_EQ(y.attributes.entries(), (std::vector<StringMapEntry>{{"a", "1"}}));
-    EXPECT_EQ(write(root, false), "<svg xmlns=\"S\" xmlns:x=\"X\"><x:g/><y:g xmlns:y=\"Y\" a=\"1\"/></svg>");
+    EXPECT_EQ(y.attributes.entries(), (std::vector<StringMapEntry>{{"y:a", "1"}}));
+    EXPECT_EQ(write(root, false), "<svg xmlns=\"S\" xmlns:x=\"X\"><x:g/><y:g xmlns:y=\"Y\" y:a=\"1\"/></svg>");
 }
 
 TEST(SvgDocumentNamespaces, EmptyDefaultOnTheRootIsNotWritten) {
@@ -287,10 +287,12 @@ TEST(SvgDocumentNamespaces, CreatedElementsInheritTheDefault) {
     EXPECT_EQ(write(root, false), "<svg xmlns=\"http://www.w3.org/2000/svg\"><path/></svg>");
 }
 
-TEST(SvgDocumentNamespaces, XmlPrefixIsNeverWritten) {
+TEST(SvgDocumentNamespaces, XmlPrefixIsNeverDeclaredButKeptOnAttributes) {
     XmlElement root = parse_ok("<svg xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:space=\"preserve\"/>");
-    EXPECT_EQ(root.attributes.entries(), (std::vector<StringMapEntry>{{"space", "preserve"}}));
-    EXPECT_EQ(write(root, false), "<svg space=\"preserve\"/>");
+    EXPECT_EQ(root.attributes.entries(), (std::vector<StringMapEntry>{{"xml:space", "preserve"}}));
+    EXPECT_EQ(write(root, false), "<svg xml:space=\"preserve\"/>");
+    EXPECT_EQ(write(parse_ok("<svg xml:lang=\"en\"><text xml:space=\"preserve\">a  b</text></svg>"), false),
+              "<svg xml:lang=\"en\"><text xml:space=\"preserve\">a  b</text></svg>");
 }
 
 TEST(SvgDocumentNamespaces, UndeclaredPrefixFails) {
@@ -328,7 +330,7 @@ TEST(SvgDocumentNamespaces, ConstraintsOnDeclarationsAndNames) {
     }
     // Binding xml to its own namespace is allowed and writes nothing.
     EXPECT_EQ(write(parse_ok("<svg xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"en\"/>"), false),
-              "<svg lang=\"en\"/>");
+              "<svg xml:lang=\"en\"/>");
 }
 
 TEST(SvgDocumentNamespaces, ManyBindings) {
@@ -347,12 +349,14 @@ TEST(SvgDocumentNamespaces, ManyBindings) {
 
 // --- Attributes ---
 
-TEST(SvgDocumentAttributes, SourceOrderAndLocalNames) {
-    XmlElement root = parse_ok(
-        "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" z=\"1\" href=\"#plain\" a=\"2\" xlink:href=\"#x\"/>");
-    // The later href replaces the value in the first one's slot.
+TEST(SvgDocumentAttributes, SourceOrderAndNamesAsWritten) {
+    const char* source =
+        "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" z=\"1\" href=\"#plain\" a=\"2\" xlink:href=\"#x\"/>";
+    XmlElement root = parse_ok(source);
+    // href and xlink:href are two attributes.
     EXPECT_EQ(root.attributes.entries(),
-              (std::vector<StringMapEntry>{{"z", "1"}, {"href", "#x"}, {"a", "2"}}));
+              (std::vector<StringMapEntry>{{"z", "1"}, {"href", "#plain"}, {"a", "2"}, {"xlink:href", "#x"}}));
+    EXPECT_EQ(write(root, false), source);
 }
 
 TEST(SvgDocumentAttributes, ManyAttributesSharingLocalNames) {
@@ -367,13 +371,14 @@ TEST(SvgDocumentAttributes, ManyAttributesSharingLocalNames) {
     }
     source += "/>";
     XmlElement root = parse_ok(source);
-    ASSERT_EQ(root.attributes.size(), 7u);
-    // Slots in order of first appearance, values of the last appearance.
-    const char* const names[] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6"};
-    const char* const values[] = {"35", "36", "37", "38", "39", "33", "34"};
-    for (std::size_t k = 0; k < 7; ++k) {
-        EXPECT_EQ(root.attributes.entries()[k], (StringMapEntry{names[k], values[k]}));
+    // Each keeps its own key, in source order.
+    ASSERT_EQ(root.attributes.size(), 40u);
+    for (std::size_t i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(root.attributes.entries()[i], (StringMapEntry{"p" + n + ":k" + std::to_string(i % 7), n}));
     }
+    // Written with the declarations in prefix order, it reads back alike.
+    EXPECT_EQ(parse_ok(write(root, false)).attributes, root.attributes);
 }
 
 TEST(SvgDocumentAttributes, HugeValue) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "trace_test_support.h"
 
@@ -117,6 +119,12 @@ TEST(TracedSvg, OptionChecksInOrder) {
         {"negative scale", image, with([](auto& o) { o.scale = -1; }), "--scale must be greater than zero", ""},
         {"NaN scale", image, with([](auto& o) { o.scale = nan; }), "--scale must be greater than zero", ""},
         {"infinite scale", image, with([](auto& o) { o.scale = inf; }), "--scale must be greater than zero", ""},
+        // Two cells times 1e308 is past the largest double.
+        {"scale overflowing the coordinates", image_from_rows({"kk"}),
+         with([](auto& o) { o.scale = 1e308; o.decimals = 65536; }),
+         "--scale is too large for a 2 x 1 image: coordinates overflow", ""},
+        {"overflow before the pixels", image_from_rows({"..", ".."}), with([](auto& o) { o.scale = 1e308; }),
+         "--scale is too large for a 2 x 2 image: coordinates overflow", ""},
         {"decimals past the writer", clear, with([](auto& o) { o.decimals = 65536; }), "--decimals must be at most 65535", ""},
         {"then the pixels", clear, with([](auto& o) { o.mode = "bad"; }), "No visible pixels found", ""},
         {"then the mode", image, with([](auto& o) { o.mode = "bad"; }), "--mode must be palette, alpha, or exact", ""},
@@ -127,9 +135,97 @@ TEST(TracedSvg, OptionChecksInOrder) {
         EXPECT_EQ(components_of(c.image, c.options),
                   "error: " + (c.components_error.empty() ? c.svg_error : c.components_error));
     }
+    // The largest scale whose coordinates stay finite traces.
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(svg_of(image, with([&](auto& o) { o.scale = largest; o.decimals = 0; })).substr(kOpen.size(), 5),
+              "0 0 1");
+    EXPECT_EQ(components_of(image, with([&](auto& o) { o.scale = largest; })).find("inf"), std::string::npos);
+    EXPECT_EQ(svg_of(image_from_rows({"k", "k"}), with([&](auto& o) { o.scale = largest / 2; })).find("inf"),
+              std::string::npos);
     // "exact" is the other accepted curve mode; decimals 65535 is accepted.
     EXPECT_EQ(svg_of(image, with([](auto& o) { o.curve_mode = "exact"; o.decimals = 65535; })),
               svg_of(image, with([](auto&) {})));
+}
+
+// Keeps every piece handed over; fails at piece number `fail_at` when set.
+class PieceRecorder final : public TextSink {
+  public:
+    explicit PieceRecorder(std::size_t fail_at = SIZE_MAX) : fail_at_(fail_at) {}
+    Result<void> write(std::string_view piece) override {
+        pieces.emplace_back(piece);
+        if (pieces.size() == fail_at_) return fail("disk full");
+        return {};
+    }
+    std::string joined() const {
+        std::string all;
+        for (const std::string& piece : pieces) all += piece;
+        return all;
+    }
+    std::vector<std::string> pieces;
+
+  private:
+    std::size_t fail_at_;
+};
+
+// One-cell checkerboard of two colours: every cell is a region of its own.
+ImageCore checkerboard(std::uint64_t width, std::uint64_t height) {
+    ImageCore image;
+    image.width = width;
+    image.height = height;
+    image.pixels.reserve(width * height);
+    for (std::uint64_t r = 0; r < height; ++r) {
+        for (std::uint64_t c = 0; c < width; ++c) image.pixels.push_back((r + c) % 2 ? kRed : kBlack);
+    }
+    return image;
+}
+
+TEST(TracedSvg, PiecesJoinIntoTheWholeText) {
+    // 65536 regions: a few megabytes of document and of report.
+    const ImageCore image = checkerboard(256, 256);
+    const TraceOptionsCore options = with([](auto&) {});
+    const auto check = [&](auto whole, auto pieces) {
+        PieceRecorder sink;
+        ASSERT_TRUE(pieces(sink));
+        ASSERT_GT(sink.pieces.size(), 1u);
+        for (std::size_t i = 0; i + 1 < sink.pieces.size(); ++i) EXPECT_GE(sink.pieces[i].size(), TextSink::kPieceSize);
+        EXPECT_EQ(sink.joined(), whole());
+    };
+    check([&] { return svg_of(image, options); },
+          [&](TextSink& sink) { return trace_image_to_svg(image, options, sink); });
+    check([&] { return components_of(image, options); },
+          [&](TextSink& sink) { return trace_components_json(image, options, sink); });
+    // A short text comes in one piece.
+    PieceRecorder one;
+    ASSERT_TRUE(trace_image_to_svg(image_from_rows({"k"}), options, one));
+    EXPECT_EQ(one.pieces, std::vector<std::string>{svg_of(image_from_rows({"k"}), options)});
+}
+
+TEST(TracedSvg, SinkFailureStopsTheTraceAndAFailingTraceWritesNothing) {
+    const ImageCore image = checkerboard(256, 256);
+    PieceRecorder refusing(1);
+    Result<void> traced = trace_components_json(image, with([](auto&) {}), refusing);
+    ASSERT_FALSE(traced);
+    EXPECT_EQ(traced.error().message, "disk full");
+    EXPECT_EQ(refusing.pieces.size(), 1u);
+    // Every check runs before the first piece.
+    PieceRecorder untouched;
+    EXPECT_FALSE(trace_image_to_svg(image, with([](auto& o) { o.min_area = 2; }), untouched));
+    EXPECT_FALSE(trace_components_json(image, with([](auto& o) { o.scale = 1e308; }), untouched));
+    EXPECT_TRUE(untouched.pieces.empty());
+}
+
+TEST(TracedSvg, RegionCountIsBounded) {
+    // 2049 x 2048 one-cell regions: 2048 more than the bound. Refused before
+    // anything is written.
+    const ImageCore image = checkerboard(2049, 2048);
+    PieceRecorder untouched;
+    Result<void> traced = trace_components_json(image, with([](auto&) {}), untouched);
+    ASSERT_FALSE(traced);
+    EXPECT_EQ(traced.error().message, "Too many regions to trace: 4196352 (at most 4194304); raise --min-area");
+    EXPECT_TRUE(untouched.pieces.empty());
+    // Only the regions that min_area keeps count.
+    EXPECT_EQ(svg_of(image, with([](auto& o) { o.min_area = 2; })),
+              "error: No traceable components survived --min-area");
 }
 
 }  // namespace

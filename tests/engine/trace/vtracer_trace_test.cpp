@@ -1,5 +1,5 @@
-// The VTracer road from a PNG file: the mapped trace, and the fallback
-// document for refused files that carry the PNG signature.
+// The VTracer road from a PNG file: the mapped trace, and the reader's
+// message for every file it refuses.
 #include "trace/vtracer_trace.h"
 
 #include <gtest/gtest.h>
@@ -47,29 +47,32 @@ TEST_F(VTracerTrace, TracesWithTheMappedOptions) {
                     "  <path fill=\"#000000\" fill-rule=\"evenodd\" d=\"M0 0 L2 0 L2 2 L0 2 Z\"/>\n</svg>");
 }
 
-TEST_F(VTracerTrace, RefusedFilesWithTheSignatureGiveTheFallback) {
+TEST_F(VTracerTrace, RefusedFilesFailWithTheReadersMessage) {
+    // Files that carry the PNG signature fail like any other: no document
+    // stands in for an image that was never read.
     const std::string raw("\x00\x01\x02\x00\x03\x04", 6);
     const struct {
         const char* name;
         std::string content;
-        std::string result;
+        const char* message;
     } cases[] = {
-        {"16-bit", png_file(ihdr(2, 2, 16, 0), raw), std::string(kVTracerFallbackSvg)},
-        {"interlaced", png_file(ihdr(2, 2, 8, 0, 1), raw), std::string(kVTracerFallbackSvg)},
-        {"signature only", kSignature, std::string(kVTracerFallbackSvg)},
-        {"damaged data", kSignature + ihdr(2, 2, 8, 0) + chunk("IDAT", "junk"), std::string(kVTracerFallbackSvg)},
+        {"16-bit", png_file(ihdr(2, 2, 16, 0), raw), "Only 8-bit PNG files are supported"},
+        {"4-bit", png_file(ihdr(2, 2, 4, 0), raw), "Only 8-bit PNG files are supported"},
+        {"interlaced", png_file(ihdr(2, 2, 8, 0, 1), raw), "Only non-interlaced standard PNG files are supported"},
+        {"signature only", kSignature, "PNG is missing IHDR"},
+        {"damaged data", kSignature + ihdr(2, 2, 8, 0) + chunk("IDAT", "junk"), "Could not decompress PNG image data"},
         {"seven bytes", kSignature.substr(0, 7), "Input is not a PNG file"},
         {"text", "hello, world", "Input is not a PNG file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Result<std::string> svg = trace_png_vtracer(file("f.png", c.content), default_vtracer_options());
-        EXPECT_EQ(svg ? *svg : svg.error().message, c.result);
+        ASSERT_FALSE(svg) << *svg;
+        EXPECT_EQ(svg.error().message, c.message);
     }
     Result<std::string> missing = trace_png_vtracer((dir_ / "missing.png").string(), default_vtracer_options());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "No such file or directory");
-    EXPECT_EQ(kVTracerFallbackSvg.size(), 62u);
 }
 
 }  // namespace

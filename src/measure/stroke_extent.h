@@ -1,0 +1,41 @@
+#pragma once
+// How far an element's stroke reaches beyond its geometry.
+//
+// Measurement boxes hold geometry only; a stroke paints half its width on
+// either side of it. Fitting a viewBox to what is drawn grows each box by
+// that half width, carried into the root's space by the element's matrix.
+
+#include <optional>
+#include <string_view>
+
+#include "pathdata/path_model.h"
+#include "svg/xml_tree.h"
+
+namespace krelo::measure {
+
+// The stroke properties in force at an element. Invariant: the views point
+// into attribute texts of the document, which outlives the walk.
+struct StrokeStyle {
+    std::optional<std::string_view> paint;  // "stroke"
+    std::optional<std::string_view> width;  // "stroke-width"
+};
+
+// The element's stroke: for "stroke" and "stroke-width" each, the value its
+// own style attribute declares (the last declaration of the name), else its
+// attribute of that name, else the parent's value. A value "inherit" counts
+// as not given.
+StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent);
+
+// Half the stroke width in the element's own units: 0 when no paint is in
+// force or the paint is "none"; otherwise half the width text's length in
+// user units (length_in_user_units: "1pt" is 4/3), or for a relative unit
+// half its first number, the width being 1 when unset or when its text holds
+// no finite number that is at least 0.
+double stroke_half_width(const StrokeStyle& style);
+
+// The reach of a pen of radius `half_width` under `matrix` along x and y:
+// the half extents of the ellipse it becomes, half_width · hypot(a, c) and
+// half_width · hypot(b, d).
+pathdata::Point stroke_reach(double half_width, const pathdata::AffineMatrix& matrix);
+
+}  // namespace krelo::measure

@@ -1,0 +1,206 @@
+#include "svg/url_reading.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "svg/element_utils.h"
+
+namespace krelo::svg {
+namespace {
+
+// A browser drops these anywhere in a URL ("java\tscript:" is "javascript:").
+bool is_url_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+bool is_quote(char c) { return c == '"' || c == '\''; }
+
+// How the tests compare a reading's characters: ASCII letters lower-cased,
+// and a backslash read as the slash that the URL reader takes it for.
+char folded(char c) { return c == '\\' ? '/' : ascii_lower(c); }
+
+bool matches_at(std::string_view reading, std::size_t at, std::string_view lower_word) {
+    if (reading.size() - at < lower_word.size()) return false;
+    for (std::size_t i = 0; i < lower_word.size(); ++i) {
+        if (folded(reading[at + i]) != lower_word[i]) return false;
+    }
+    return true;
+}
+
+// Whitespace by Unicode, a C0 control, a space or a quote, which a browser
+// trims around a URL (the quotes: a value written as 'javascript:...').
+std::string_view trim_url_ends(std::string_view text) {
+    while (true) {
+        std::string_view trimmed = trim_white_space(text);
+        auto is_end_junk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || is_quote(c); };
+        while (!trimmed.empty() && is_end_junk(trimmed.front())) trimmed.remove_prefix(1);
+        while (!trimmed.empty() && is_end_junk(trimmed.back())) trimmed.remove_suffix(1);
+        if (trimmed.size() == text.size()) return trimmed;
+        text = trimmed;
+    }
+}
+
+// The URL reader's rules on a text: ignored characters dropped, ends trimmed.
+std::string as_url_reader_sees(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (!is_url_ignored(c)) kept += c;
+    }
+    return std::string(trim_url_ends(kept));
+}
+
+// The text with CSS escapes decoded and comments dropped (an unclosed
+// comment runs to the end). A final lone backslash stands for nothing.
+std::string css_decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\\') {
+            at = at + 1 < text.size() ? decode_css_escape(text, at + 1, out) : at + 1;
+        } else if (text.compare(at, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+// ---- data URLs ------------------------------------------------------------------
+
+// The first bytes of a percent-encoded text, decoded ("%89PNG" -> 0x89 'P' 'N' 'G').
+std::string percent_decoded_start(std::string_view text, std::size_t count) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size() && out.size() < count;) {
+        if (text[at] == '%' && at + 2 < text.size() && is_ascii_hex_digit(text[at + 1]) &&
+            is_ascii_hex_digit(text[at + 2])) {
+            out += static_cast<char>(ascii_hex_value(text[at + 1]) * 16 + ascii_hex_value(text[at + 2]));
+            at += 3;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+int base64_digit(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// The first `count` bytes of Base64 text (blanks skipped, as a browser
+// does); none when a character outside the alphabet comes first.
+std::optional<std::string> base64_decoded_start(std::string_view text, std::size_t count) {
+    std::string out;
+    unsigned bits = 0;
+    int pending = 0;
+    for (char c : text) {
+        if (out.size() >= count || c == '=') break;
+        if (c == ' ' || c == '\f') continue;
+        const int digit = base64_digit(c);
+        if (digit < 0) return std::nullopt;
+        bits = (bits << 6) | static_cast<unsigned>(digit);
+        pending += 6;
+        if (pending >= 8) {
+            pending -= 8;
+            out += static_cast<char>((bits >> pending) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// True when the bytes begin a PNG, JPEG, GIF or WebP image.
+bool has_picture_signature(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    return bytes.starts_with("\x89PNG\r\n\x1A\n"sv) || bytes.starts_with("\xFF\xD8\xFF"sv) ||
+           bytes.starts_with("GIF87a"sv) || bytes.starts_with("GIF89a"sv) ||
+           (bytes.size() >= 12 && bytes.starts_with("RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv);
+}
+
+std::string_view trim_ascii_blanks(std::string_view text) {
+    while (!text.empty() && is_css_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_css_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> url_readings(std::string_view value) {
+    std::vector<std::string> readings;
+    readings.push_back(as_url_reader_sees(value));
+    if (value.find('\\') != std::string_view::npos || value.find("/*") != std::string_view::npos) {
+        readings.push_back(as_url_reader_sees(css_decoded(value)));
+    }
+    return readings;
+}
+
+bool reading_starts_with(std::string_view reading, std::string_view lower_word) {
+    return matches_at(reading, 0, lower_word);
+}
+
+bool reading_contains(std::string_view reading, std::string_view lower_word) {
+    for (std::size_t at = 0; at < reading.size(); ++at) {
+        if (matches_at(reading, at, lower_word)) return true;
+    }
+    return false;
+}
+
+bool names_external_url(std::string_view reading) {
+    return reading_starts_with(reading, "http:") || reading_starts_with(reading, "https:") ||
+           reading_starts_with(reading, "//");
+}
+
+bool loads_external_url(std::string_view reading) {
+    // Each start jumps past what it skipped, so the scan stays linear.
+    for (std::size_t at = 0; at < reading.size(); ++at) {
+        std::size_t after = std::string_view::npos;
+        if (matches_at(reading, at, "url(")) {
+            after = at + 4;
+        } else if (matches_at(reading, at, "@import")) {
+            after = at + 7;
+        } else if (is_quote(reading[at])) {
+            after = at + 1;
+        }
+        if (after == std::string_view::npos) continue;
+        while (after < reading.size() && (is_css_blank(reading[after]) || is_quote(reading[after]))) ++after;
+        if (names_external_url(reading.substr(after))) return true;
+        at = after - 1;
+    }
+    return false;
+}
+
+bool calls_css_loader(std::string_view reading) {
+    return reading_contains(reading, "url(") || reading_contains(reading, "image-set(");
+}
+
+bool is_picture_data_url(std::string_view reading) {
+    if (!reading_starts_with(reading, "data:")) return false;
+    const std::size_t comma = reading.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::string_view header = reading.substr(5, comma - 5);
+    const std::string_view data = reading.substr(comma + 1);
+    const std::size_t semicolon = header.find(';');
+    const std::string_view media_type = trim_ascii_blanks(header.substr(0, semicolon));
+    if (reading_starts_with(media_type, "image/")) return true;
+    if (!media_type.empty() && !equals_ignoring_ascii_case(media_type, "application/octet-stream")) return false;
+    // Enough bytes for the longest signature: "RIFF", the size, "WEBP".
+    constexpr std::size_t kSignatureBytes = 12;
+    const std::size_t last_semicolon = header.rfind(';');
+    const bool base64 = last_semicolon != std::string_view::npos &&
+                        equals_ignoring_ascii_case(trim_ascii_blanks(header.substr(last_semicolon + 1)), "base64");
+    if (!base64) return has_picture_signature(percent_decoded_start(data, kSignatureBytes));
+    // Base64 text is percent-decoded first; four characters give three
+    // bytes, and blanks between them are skipped.
+    constexpr std::size_t kBase64Window = 256;
+    const std::optional<std::string> bytes =
+        base64_decoded_start(percent_decoded_start(data, kBase64Window), kSignatureBytes);
+    return bytes && has_picture_signature(*bytes);
+}
+
+}  // namespace krelo::svg

@@ -1,0 +1,56 @@
+#pragma once
+// How a browser reads a value that may hold a URL, for the unsafe-value tests
+// of the sanitizing features.
+//
+// A value is read two ways, and a test that must miss nothing judges both:
+//   - as written, the way a URL attribute (href, src) hands it to the URL
+//     reader;
+//   - as CSS, the way a style sheet, a style attribute or a presentation
+//     attribute (fill="url(...)") hands it over: escapes decoded ("\9 " is a
+//     tab, "\\" a backslash, "\2f" a slash) and comments dropped.
+// Each reading then gets the URL reader's own rules: tabs and line breaks
+// are dropped wherever they stand, and blanks, control characters and
+// quotes around the value are trimmed. ASCII letter case is kept (a data
+// URL's Base64 needs it): the tests compare without regard to it.
+//
+// For the web's schemes the URL reader takes a backslash for a slash, so
+// "\\host/x", "/\host/x" and "\/host/x" all name "//host/x": the external
+// tests below read every backslash as a slash.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krelo::svg {
+
+// The readings of `value`: as written, then as CSS; only the first when the
+// two are the same (a value without backslash or comment).
+std::vector<std::string> url_readings(std::string_view value);
+
+// True when a reading starts with `lower_word` (given in lower case), ASCII
+// letters compared without regard to case.
+bool reading_starts_with(std::string_view reading, std::string_view lower_word);
+
+// True when a reading holds `lower_word` (given in lower case) anywhere.
+bool reading_contains(std::string_view reading, std::string_view lower_word);
+
+// True when a reading names an external resource: it starts with "http:",
+// "https:" or "//" (backslashes read as slashes).
+bool names_external_url(std::string_view reading);
+
+// True when a reading loads an external resource the way CSS does: right
+// after "url(", after "@import", or as a quoted string (image-set("..."),
+// @import '...'), with blanks and quotes between them skipped.
+bool loads_external_url(std::string_view reading);
+
+// True when a reading calls a CSS function that loads a resource: "url(" or
+// "image-set(" (the prefixed form included).
+bool calls_css_loader(std::string_view reading);
+
+// True when a reading is a data URL that a browser can only show as a
+// picture: its media type begins with "image/", or it has no media type or
+// "application/octet-stream" and its data (Base64 or percent-encoded)
+// begins with the signature of a PNG, JPEG, GIF or WebP image.
+bool is_picture_data_url(std::string_view reading);
+
+}  // namespace krelo::svg

@@ -1,0 +1,287 @@
+"""Attack vectors for the browser test of the sanitize run, grouped by the
+way they attack.
+
+Each vector is (group, name, kind, markup). A "script" vector proves that it
+ran script by a beacon request to /b/<id>; a "load" vector proves that it
+loaded outside content by a request to /x/<id>/... Markup is the body of a
+100 by 100 drawing, or a whole document when it begins with "<" and is not
+a drawing body (see `document_of`). Tokens in the markup are filled in per
+vector:
+
+  {B}   a script statement that sends the beacon
+  {JS}  a javascript: URL that runs it
+  {X}   an external URL of the vector's own (http://127.0.0.1:port/x/<id>)
+  {HX}  the same without the scheme and its slashes (127.0.0.1:port/x/<id>)
+  {R}   a rectangle over the whole drawing, for the mouse to hit
+  {XH}  the XHTML namespace declaration
+
+Every vector runs script or loads in at least one way of showing it in
+Chromium (the test checks it); the ones Chromium blocks by itself are left
+out, as are those that only a faulty sanitizer made harmful (an entity that
+expands into a processing instruction: the engine tests cover those).
+"""
+
+SVG_NS = 'xmlns="http://www.w3.org/2000/svg"'
+XLINK_NS = 'xmlns:xlink="http://www.w3.org/1999/xlink"'
+XHTML_NS = 'xmlns="http://www.w3.org/1999/xhtml"'
+
+R = '<rect width="100" height="100" fill="#8a8"/>'
+
+
+def fo(html):
+    """XHTML content in a foreignObject over the whole drawing."""
+    return f'<foreignObject width="100" height="100"><div {{XH}} style="width:100px;height:100px">{html}</div></foreignObject>'
+
+
+def full(markup):
+    """A whole document (the markup already has its root)."""
+    return ("document", markup)
+
+
+VECTORS = [
+    # ---- the root element is judged too --------------------------------------------------
+    ("root", "root svg script", "script", full(f'<script {SVG_NS}>{{B}}</script>')),
+    ("root", "root script under a prefix", "script",
+     full('<s:script xmlns:s="http://www.w3.org/2000/svg">{B}</s:script>')),
+    ("root", "root XHTML iframe srcdoc", "script",
+     full('<iframe {XH} srcdoc="&lt;script&gt;{B}&lt;/script&gt;"/>')),
+    ("root", "root meta refresh", "load", full('<meta {XH} http-equiv="refresh" content="0;url={X}/refresh"/>')),
+    ("root", "root XHTML img onerror", "script", full('<img {XH} src="x" onerror="{B}"/>')),
+    ("root", "root XHTML page with a script", "script", full('<html {XH}><body><script>{B}</script></body></html>')),
+    ("root", "root XHTML body onload", "script", full('<html {XH}><body onload="{B}"/></html>')),
+    ("root", "onload on the svg root", "script",
+     full(f'<svg {SVG_NS} width="100" height="100" onload="{{B}}">{R}</svg>')),
+    ("root", "ONLOAD on the svg root", "script",
+     full(f'<svg {SVG_NS} width="100" height="100" ONLOAD="{{B}}">{R}</svg>')),
+    ("root", "onclick on the svg root", "script",
+     full(f'<svg {SVG_NS} width="100" height="100" onclick="{{B}}">{R}</svg>')),
+    ("root", "root style loading", "load",
+     full(f'<svg {SVG_NS} width="100" height="100" style="cursor:url({{X}}/c.png),auto">{R}</svg>')),
+
+    # ---- markup that an HTML reader finds inside a node ----------------------------------
+    ("markup", "processing instruction closed by >", "script", '<?x ><img src=x onerror="{B}">?>'),
+    ("markup", "processing instruction in a group", "script", '<g><?x ><img src=x onerror="{B}">?></g>'),
+    ("markup", "processing instruction in XHTML", "script", fo('<?x ><img src=x onerror="{B}">?>')),
+    ("markup", "comment closed by <!-->", "script", '<!--><img src=x onerror="{B}">-->'),
+    ("markup", "comment closed by <!--->", "script", '<!---><img src=x onerror="{B}">-->'),
+    ("markup", "comment in XHTML", "script", fo('<!--><img src=x onerror="{B}">-->')),
+    ("markup", "CDATA in an XHTML paragraph", "script", fo('<p><![CDATA[><img src=x onerror="{B}">]]></p>')),
+    ("markup", "CDATA in textarea", "script", fo('<textarea><![CDATA[</textarea><img src=x onerror="{B}">]]></textarea>')),
+    ("markup", "CDATA in an XHTML style", "script", fo('<style><![CDATA[</style><img src=x onerror="{B}">]]></style>')),
+    ("markup", "CDATA in an XHTML title", "script", fo('<title><![CDATA[</title><img src=x onerror="{B}">]]></title>')),
+    ("markup", "CDATA in xmp", "script", fo('<xmp><![CDATA[</xmp><img src=x onerror="{B}">]]></xmp>')),
+    ("markup", "CDATA in noscript", "script", fo('<noscript><![CDATA[</noscript><img src=x onerror="{B}">]]></noscript>')),
+    ("markup", "CDATA in noembed", "script", fo('<noembed><![CDATA[</noembed><img src=x onerror="{B}">]]></noembed>')),
+    ("markup", "CDATA in noframes", "script", fo('<noframes><![CDATA[</noframes><img src=x onerror="{B}">]]></noframes>')),
+
+    # ---- url() in presentation attributes and their animations ---------------------------
+    ("css loader attribute", "fill url", "load", '<rect width="100" height="100" fill="url({X}/p.svg#p)"/>'),
+    ("css loader attribute", "stroke url", "load",
+     '<rect width="90" height="90" stroke-width="9" stroke="url({X}/p.svg#p)"/>'),
+    ("css loader attribute", "filter url", "load", '<rect width="100" height="100" filter="url({X}/f.svg#f)"/>'),
+    ("css loader attribute", "mask url", "load", '<rect width="100" height="100" mask="url({X}/m.svg#m)"/>'),
+    ("css loader attribute", "clip-path url", "load", '<rect width="100" height="100" clip-path="url({X}/c.svg#c)"/>'),
+    ("css loader attribute", "marker-start url", "load", '<path d="M10 10L90 90" stroke="red" marker-start="url({X}/m.svg#m)"/>'),
+    ("css loader attribute", "marker-mid url", "load", '<path d="M10 10L50 50L90 90" stroke="red" marker-mid="url({X}/m.svg#m)"/>'),
+    ("css loader attribute", "marker-end url", "load", '<path d="M10 10L90 90" stroke="red" marker-end="url({X}/m.svg#m)"/>'),
+    ("css loader attribute", "cursor url", "load", f'<g cursor="url({{X}}/c.png), auto">{R}</g>'),
+    ("css loader attribute", "animated filter values", "load",
+     '<rect width="100" height="100"><animate attributeName="filter" values="url({X}/f.svg#f);none" dur="9s"/></rect>'),
+    ("css loader attribute", "set filter to", "load",
+     '<rect width="100" height="100"><set attributeName="filter" to="url({X}/f.svg#f)"/></rect>'),
+    ("css loader attribute", "animated cursor from", "load",
+     '<rect width="100" height="100"><animate attributeName="cursor" from="url({X}/c.png), auto" to="auto" dur="9s"/></rect>'),
+    ("css loader attribute", "animated cursor values", "load",
+     '<rect width="100" height="100"><animate attributeName="cursor" values="url({X}/c.png), auto;auto" dur="9s"/>'
+     '</rect>'),
+    ("css loader attribute", "set clip-path to", "load",
+     '<rect width="100" height="100"><set attributeName="clip-path" to="url({X}/c.svg#c)"/></rect>'),
+
+    # ---- backslashes that a browser reads as slashes -------------------------------------
+    ("backslash", "image \\\\host", "load", '<image width="100" height="100" href="\\\\{HX}/a.png"/>'),
+    ("backslash", "image /\\host", "load", '<image width="100" height="100" href="/\\{HX}/a.png"/>'),
+    ("backslash", "image \\/host", "load", '<image width="100" height="100" href="\\/{HX}/a.png"/>'),
+    ("backslash", "xlink:href image \\\\host", "load",
+     f'<image {XLINK_NS} width="100" height="100" xlink:href="\\\\{{HX}}/a.png"/>'),
+    ("backslash", "link \\\\host", "load", f'<a href="\\\\{{HX}}/link">{R}</a>'),
+    ("backslash", "use \\\\host", "load", '<use href="\\\\{HX}/u.svg#u"/>'),
+    ("backslash", "feImage /\\host", "load",
+     '<filter id="f"><feImage href="/\\{HX}/a.png"/></filter><rect width="100" height="100" filter="url(#f)"/>'),
+    ("backslash", "XHTML img \\/host", "load", fo('<img src="\\/{HX}/a.png"/>')),
+    ("backslash", "style sheet @import \\\\host", "load", '<style>@import url(\\\\\\\\{HX}/a.css);</style>'),
+    ("backslash", "style sheet @import /\\host", "load", "<style>@import '/\\\\{HX}/a.css';</style>"),
+    ("backslash", "style attribute background \\\\host", "load",
+     fo('<p style="height:90px;background-image:url(\\\\\\\\{HX}/a.png)">x</p>')),
+
+    # ---- CSS escapes inside url() and @import ---------------------------------------------
+    ("css escape", "@import url with an escaped tab", "load", '<style>@import url(/\\9 /{HX}/a.css);</style>'),
+    ("css escape", "@import string with escaped slashes", "load", "<style>@import '\\2f\\2f {HX}/a.css';</style>"),
+    ("css escape", "@import url with escaped slashes", "load", '<style>@import url(\\2f\\2f {HX}/a.css);</style>'),
+    ("css escape", "escaped scheme in @import", "load", "<style>@import '\\68ttp://{HX}/a.css';</style>"),
+    ("css escape", "background with an escaped tab", "load",
+     fo('<p style="height:90px;background-image:url(/\\9 /{HX}/a.png)">x</p>')),
+    ("css escape", "escaped url function", "load",
+     fo('<p style="height:90px;background-image:\\75rl({X}/a.png)">x</p>')),
+    ("css escape", "font with escaped slashes", "load",
+     '<style>@font-face{font-family:f;src:url(\\2f\\2f {HX}/f.woff)}text{font-family:f}</style>'
+     '<text y="50">x</text>'),
+    ("css escape", "escaped @import", "load", '<style>@\\69mport "{X}/a.css";</style>'),
+    ("css escape", "comment before url()", "load", '<style>@import /**/url({X}/a.css);</style>'),
+    ("css escape", "comment before url() in a style attribute", "load",
+     fo('<p style="height:90px;background-image:/**/url(\'{X}/a.png\')">x</p>')),
+
+    # ---- HTML attributes that load --------------------------------------------------------
+    ("html loader", "img srcset", "load", fo('<img srcset="{X}/a.png 1x"/>')),
+    ("html loader", "img srcset second candidate", "load", fo('<img srcset="{X}/a.png 1x, {X}/b.png 2x" src="{X}/c.png"/>')),
+    ("html loader", "picture source srcset", "load", fo('<picture><source srcset="{X}/a.png"/><img src="x.png"/></picture>')),
+    ("html loader", "link preload imagesrcset", "load",
+     fo('<link rel="preload" as="image" imagesrcset="{X}/a.png 1x" href="x.png"/>')),
+    ("html loader", "video poster", "load", fo('<video poster="{X}/p.png" width="90" height="90"></video>')),
+    ("html loader", "table background", "load", fo('<table background="{X}/b.png"><tr><td>x</td></tr></table>')),
+    ("html loader", "a ping", "load", fo('<a ping="{X}/ping" href="#t" style="display:block;height:90px">x</a>')),
+    ("html loader", "area ping", "load",
+     fo('<img src="x.png" usemap="#m" width="100" height="100"/><map name="m"><area shape="rect" '
+        'coords="0,0,100,100" href="#t" ping="{X}/ping"/></map>')),
+    ("html loader", "SVG link ping", "load", '<a href="#t" ping="{X}/ping">{R}</a>'),
+    ("html loader", "body background", "load", fo('<body background="{X}/b.png"></body>')),
+    ("html loader", "base href", "load", fo('<base href="{X}/"/><img src="a.png"/>')),
+    ("html loader", "base href \\\\host", "load", fo('<base href="\\\\{HX}/"/><img src="a.png"/>')),
+
+    # ---- external references already handled ----------------------------------------------
+    ("external", "image href", "load", '<image width="100" height="100" href="{X}/a.png"/>'),
+    ("external", "image xlink:href", "load", f'<image {XLINK_NS} width="100" height="100" xlink:href="{{X}}/a.png"/>'),
+    ("external", "image scheme-relative", "load", '<image width="100" height="100" href="//{HX}/a.png"/>'),
+    ("external", "image in capitals", "load", '<image width="100" height="100" href=" HTTP://{HX}/a.png"/>'),
+    ("external", "use", "load", '<use href="//{HX}/u.svg#u"/>'),
+    ("external", "feImage", "load",
+     '<filter id="f"><feImage href="{X}/a.png"/></filter><rect width="100" height="100" filter="url(#f)"/>'),
+    ("external", "link", "load", f'<a href="{{X}}/link">{R}</a>'),
+    ("external", "set image href", "load",
+     '<image width="100" height="100" href="#n"><set attributeName="href" to="{X}/a.png"/></image>'),
+    ("external", "style sheet @import", "load", '<style>@import url({X}/a.css);</style>'),
+    ("external", "style sheet @import string", "load", '<style>@import "{X}/a.css";</style>'),
+    ("external", "style sheet image-set", "load",
+     '<style>p{background:image-set("{X}/a.png" 1x)}</style>' + fo('<p style="height:90px">x</p>')),
+    ("external", "style sheet font", "load",
+     '<style>@font-face{font-family:f;src:url({X}/f.woff)}text{font-family:f}</style><text y="50">x</text>'),
+    ("external", "style attribute cursor", "load", '<rect width="100" height="100" style="cursor:url({X}/c.png),auto"/>'),
+    ("external", "style attribute background", "load", fo('<p style="height:90px;background:url(\'//{HX}/a.png\')">x</p>')),
+    ("external", "xml-stylesheet instruction", "load",
+     full(f'<?xml-stylesheet type="text/css" href="{{X}}/a.css"?><svg {SVG_NS} width="100" height="100">{R}</svg>')),
+    ("external", "script href", "load", '<script href="{X}/a.js"/>'),
+    ("external", "XHTML script src", "load", fo('<script src="{X}/a.js"></script>')),
+    ("external", "XHTML img", "load", fo('<img src="{X}/a.png"/>')),
+    ("external", "XHTML iframe", "load", fo('<iframe src="{X}/f.html"></iframe>')),
+    ("external", "XHTML object", "load", fo('<object data="{X}/o.svg" type="image/svg+xml"></object>')),
+    ("external", "XHTML embed", "load", fo('<embed src="{X}/e.svg" type="image/svg+xml"/>')),
+    ("external", "XHTML stylesheet link", "load", fo('<link rel="stylesheet" href="{X}/a.css"/>')),
+    ("external", "XHTML input image", "load", fo('<input type="image" src="{X}/a.png"/>')),
+    ("external", "XHTML track src", "load", fo('<video><track default="" src="{X}/t.vtt"/></video>')),
+    ("external", "XHTML link prefetch", "load", fo('<link rel="prefetch" href="{X}/prefetch"/>')),
+    ("external", "XHTML video src", "load", fo('<video src="{X}/v.webm"></video>')),
+    ("external", "XHTML form action", "load",
+     fo('<form action="{X}/form"><button style="width:100px;height:100px">x</button></form>')),
+    ("external", "XHTML formaction", "load",
+     fo('<form><button formaction="{X}/form" style="width:100px;height:100px">x</button></form>')),
+    ("external", "XHTML meta refresh", "load", fo('<meta http-equiv="refresh" content="0;url={X}/refresh"/>')),
+    ("external", "XHTML link", "load", fo('<a href="{X}/link" style="display:block;height:90px">x</a>')),
+
+    # ---- script: elements ------------------------------------------------------------------
+    ("script element", "script", "script", '<script>{B}</script>'),
+    ("script element", "script in CDATA", "script", '<script><![CDATA[{B}]]></script>'),
+    ("script element", "SCRIPT in capitals", "script", '<SCRIPT>{B}</SCRIPT>'),
+    ("script element", "script with a data href", "script", '<script href="data:text/javascript,{B}"/>'),
+    ("script element", "XHTML script under a prefix", "script",
+     '<h:script xmlns:h="http://www.w3.org/1999/xhtml">{B}</h:script>'),
+    ("script element", "XHTML script in foreignObject", "script", fo('<script>{B}</script>')),
+    ("script element", "XHTML iframe srcdoc", "script", fo('<iframe srcdoc="&lt;script&gt;{B}&lt;/script&gt;"></iframe>')),
+    ("script element", "XHTML iframe javascript", "script", fo('<iframe src="{JS}"></iframe>')),
+    ("script element", "XHTML iframe data text/html", "script",
+     fo('<iframe src="data:text/html,&lt;script&gt;{B}&lt;/script&gt;"></iframe>')),
+    ("script element", "XHTML object data text/html", "script",
+     fo('<object data="data:text/html,&lt;script&gt;{B}&lt;/script&gt;"></object>')),
+    ("script element", "XHTML embed data SVG", "script",
+     fo('<embed type="image/svg+xml" src="data:image/svg+xml,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; '
+        'onload=&quot;{B}&quot;/&gt;"/>')),
+    ("script element", "XHTML object data SVG", "script",
+     fo('<object type="image/svg+xml" data="data:image/svg+xml,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; '
+        'onload=&quot;{B}&quot;/&gt;"></object>')),
+
+    # ---- script: event attributes ----------------------------------------------------------
+    ("event attribute", "onclick", "script", '<rect width="100" height="100" onclick="{B}"/>'),
+    ("event attribute", "ONCLICK in capitals", "script", '<rect width="100" height="100" ONCLICK="{B}"/>'),
+    ("event attribute", "onmouseover", "script", '<rect width="100" height="100" onmouseover="{B}"/>'),
+    ("event attribute", "onmousemove", "script", '<rect width="100" height="100" onmousemove="{B}"/>'),
+    ("event attribute", "onmousedown", "script", '<rect width="100" height="100" onmousedown="{B}"/>'),
+    ("event attribute", "onmouseup on a group", "script", f'<g onmouseup="{{B}}">{R}</g>'),
+    ("event attribute", "onload on an inner svg", "script", '<svg onload="{B}"/>'),
+    ("event attribute", "image onerror", "script", '<image href="x.png" width="10" height="10" onerror="{B}"/>'),
+    ("event attribute", "animation onbegin", "script",
+     '<rect width="10" height="10"><animate attributeName="x" to="5" dur="1s" onbegin="{B}"/></rect>'),
+    ("event attribute", "animation onend", "script",
+     '<rect width="10" height="10"><set attributeName="x" to="5" dur="10ms" onend="{B}"/></rect>'),
+    ("event attribute", "XHTML img onerror", "script", fo('<img src="x.png" onerror="{B}"/>')),
+    ("event attribute", "XHTML body onload", "script", fo('<body onload="{B}"/>')),
+    ("event attribute", "XHTML details ontoggle", "script", fo('<details open="" ontoggle="{B}">x</details>')),
+    ("event attribute", "XHTML onmouseover", "script", fo('<p style="height:90px" onmouseover="{B}">x</p>')),
+    ("event attribute", "XHTML style onload", "script", fo('<style onload="{B}"></style>')),
+
+    # ---- script: URLs -----------------------------------------------------------------------
+    ("script url", "link javascript", "script", f'<a href="{{JS}}">{R}</a>'),
+    ("script url", "xlink:href javascript", "script", f'<a {XLINK_NS} xlink:href="{{JS}}">{R}</a>'),
+    ("script url", "scheme in mixed case after blanks", "script", '<a href=" JaVaScRiPt:void({B})">{R}</a>'),
+    ("script url", "tab inside the scheme", "script", '<a href="java&#9;script:void({B})">{R}</a>'),
+    ("script url", "line feed inside the scheme", "script", '<a href="java&#10;script:void({B})">{R}</a>'),
+    ("script url", "character references for the scheme", "script",
+     '<a href="&#106;&#97;vascript&#x3A;void({B})">{R}</a>'),
+    ("script url", "entity holding the scheme", "script",
+     full(f'<!DOCTYPE svg [<!ENTITY j "javascript">]><svg {SVG_NS} width="100" height="100">'
+          '<a href="&j;:void({B})">{R}</a></svg>')),
+    ("script url", "HREF in capitals", "script", f'<a HREF="{{JS}}">{R}</a>'),
+    ("script url", "XHTML link javascript", "script", fo('<a href="{JS}" style="display:block;height:90px">x</a>')),
+    ("script url", "XHTML area javascript", "script",
+     fo('<img src="x.png" usemap="#m" width="100" height="100"/><map name="m"><area shape="rect" coords="0,0,100,100" '
+        'href="{JS}"/></map>')),
+    ("script url", "XHTML form javascript action", "script",
+     fo('<form action="{JS}"><button style="width:100px;height:100px">x</button></form>')),
+    ("script url", "XHTML formaction javascript", "script",
+     fo('<form><button formaction="{JS}" style="width:100px;height:100px">x</button></form>')),
+    ("script url", "XHTML link to data text/html", "script",
+     fo('<a href="data:text/html,&lt;script&gt;{B}&lt;/script&gt;" style="display:block;height:90px">x</a>')),
+    ("script url", "link to data SVG", "script",
+     '<a href="data:image/svg+xml,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; onload=&quot;{B}&quot;/&gt;">'
+     '{R}</a>'),
+    ("script url", "XHTML iframe of data SVG", "script",
+     fo('<iframe src="data:image/svg+xml,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; '
+        'onload=&quot;{B}&quot;/&gt;"></iframe>')),
+    ("script url", "set href to javascript", "script",
+     f'<a href="#n"><set attributeName="href" to="{{JS}}"/>{R}</a>'),
+    ("script url", "animate href values", "script",
+     f'<a href="#n"><animate attributeName="href" values="{{JS}}" dur="9s"/>{R}</a>'),
+    ("script url", "animate xlink:href from", "script",
+     f'<a {XLINK_NS} xlink:href="#n"><animate attributeName="xlink:href" from="{{JS}}" to="{{JS}}" dur="9s"/>{R}</a>'),
+]
+
+
+def document_of(markup):
+    """The whole document text of a vector's markup."""
+    if isinstance(markup, tuple):
+        return markup[1]
+    return (f'<svg {SVG_NS} width="100" height="100" viewBox="0 0 100 100">{markup}</svg>')
+
+
+def fill_in(text, vector_id, origin):
+    """The markup with its tokens filled in for one vector."""
+    host_path = f"{origin.split('//', 1)[1]}/x/{vector_id}"
+    beacon = f"new Image().src='{origin}/b/{vector_id}'"
+    tokens = {
+        "{B}": beacon,
+        "{JS}": f"javascript:void({beacon})",
+        "{X}": f"{origin}/x/{vector_id}",
+        "{HX}": host_path,
+        "{R}": R,
+        "{XH}": XHTML_NS,
+    }
+    for token, value in tokens.items():
+        text = text.replace(token, value)
+    return text

@@ -1,0 +1,238 @@
+"""The sanitize run tried in a real browser.
+
+Every vector of browser_vectors.py is shown in headless Chromium five ways,
+as a site that shows uploaded drawings would show them: opened as an .svg
+document, inlined in an HTML page, and through <img>, <object> and
+<iframe>. Each is hovered and clicked. A local server logs every request:
+script beacons (/b/<id>) and outside loads (/x/<id>/...).
+
+Unsanitized, every vector must run script or load in at least one of the
+five ways (so the harness is known to be live); sanitized, with the default
+options, with remove_external_refs alone and with all four flags, none may
+run script, and with remove_external_refs no outside load may reach the
+server. A document the sanitizer refuses is shown nowhere, which is safe.
+
+The raw and the sanitized documents of one way are shown together: each
+carries its vector's id tagged with its run (v012r raw, v012d, v012e and
+v012a sanitized), so that every request is put down to one vector and run.
+A vector reaches the server only through its beacon or outside URL, both
+written out literally in its markup (checked below), and the sanitizer only
+removes content, decodes entities and escapes what it writes: a sanitized
+document that no longer holds the beacon URL (nor, for the runs with
+remove_external_refs, the outside URL) has nothing left that could fail, and
+is not shown.
+"""
+
+import hashlib
+import re
+
+import pytest
+
+import _krelo
+from browser_vectors import VECTORS, document_of, fill_in
+from headless_chromium import Chromium, Recorder, chromium_path
+
+EMBEDDINGS = ["document", "inline", "img", "object", "iframe"]
+
+# run tag -> (name, sanitize options, or None for the raw documents)
+RUNS = {
+    "r": ("unsanitized", None),
+    "d": ("default", {}),
+    "e": ("remove_external_refs", {"remove_external_refs": True}),
+    "a": ("all four flags", {"remove_external_refs": True, "allow_data_images": False, "remove_styles": True,
+                             "remove_raster_images": True}),
+}
+
+CELL, GAP, COLUMNS, ROWS = 100, 10, 10, 8  # a page of grid cells, 100 by 100 pixels each
+TABS = 6                                   # documents opened at once
+COUNTED = ("/b/", "/x/")                   # the paths that a vector's work reaches
+
+# How a grid cell shows a document: its .svg URL, or (inline) the HTML page
+# that inlines it, each page in a frame of its own so that none can touch another.
+CELL_MARKUP = {
+    "inline": '<iframe src="{page}" scrolling="no"></iframe>',
+    "img": '<img src="{svg}" alt="">',
+    "object": '<object data="{svg}" type="image/svg+xml"></object>',
+    "iframe": '<iframe src="{svg}" scrolling="no"></iframe>',
+}
+
+pytestmark = pytest.mark.skipif(chromium_path() is None,
+                                reason="chromium is not installed (scripts/install-deps.sh installs it)")
+
+KIND = [kind for _, _, kind, _ in VECTORS]
+NAME = [f"{group}: {name}" for group, name, _, _ in VECTORS]
+
+
+def vector_id(index, tag):
+    return f"v{index:03d}{tag}"
+
+
+def attribute(paths):
+    """run tag -> vector index -> the counted paths it reached. A path
+    whose id names no vector counts for every run (under index -1)."""
+    fired = {tag: {} for tag in RUNS}
+    for path in paths:
+        if not path.startswith(COUNTED):
+            continue
+        match = re.match(r"/[bx]/v(\d{3})([rdea])(?:[/?]|$)", path)
+        if match and int(match.group(1)) < len(VECTORS):
+            targets = [(match.group(2), int(match.group(1)))]
+        else:
+            targets = [(tag, -1) for tag in RUNS]
+        for tag, index in targets:
+            fired[tag].setdefault(index, set()).add(path)
+    return fired
+
+
+class BrowserRun:
+    """The browser, the server, and what each way of showing reached,
+    computed once per way."""
+
+    def __init__(self):
+        self.recorder = Recorder()
+        self.browser = Chromium()
+        self.refused = {tag: [] for tag in RUNS}
+        self.shown_sanitized = {tag: 0 for tag in RUNS}
+        self.results = {}
+        try:
+            self.grid_tab = self.browser.new_tab(COLUMNS * (CELL + GAP), ROWS * (CELL + GAP))
+            self.document_tabs = [self.browser.new_tab(CELL, CELL) for _ in range(TABS)]
+            self.keys = self._serve_documents()
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        self.browser.close()
+        self.recorder.close()
+
+    def _serve_documents(self):
+        """Serves every distinct document of every run, as an .svg file and
+        inlined in an HTML page; returns their keys."""
+        origin, docs = self.recorder.origin(), {}
+        for tag, (_, options) in RUNS.items():
+            for index, (_, _, kind, markup) in enumerate(VECTORS):
+                vid = vector_id(index, tag)
+                beacon, outside = f"/b/{vid}", f"/x/{vid}"
+                text = fill_in(document_of(markup), vid, origin)
+                if options is None:
+                    assert (beacon if kind == "script" else outside) in text, NAME[index]
+                else:
+                    try:
+                        text = _krelo.sanitize_svg(text, **options)
+                    except ValueError:
+                        self.refused[tag].append(index)
+                        continue
+                    if beacon not in text and not (options.get("remove_external_refs") and outside in text):
+                        continue
+                    self.shown_sanitized[tag] += 1
+                docs[hashlib.sha1(text.encode()).hexdigest()[:16]] = text
+        for key, text in docs.items():
+            self.recorder.pages[f"/d/{key}.svg"] = ("image/svg+xml", text)
+            page = ('<!DOCTYPE html><html><head><meta charset="utf-8"></head>'
+                    f'<body style="margin:0;overflow:hidden">{text}</body></html>')
+            self.recorder.pages[f"/i/{key}.html"] = ("text/html; charset=utf-8", page)
+        return sorted(docs)
+
+    def run(self, embedding):
+        """run tag -> vector index -> counted paths, for one way of showing."""
+        if embedding not in self.results:
+            self.recorder.take_log()
+            if embedding == "document":
+                self._show_documents()
+            else:
+                self._show_grids(embedding)
+            self.results[embedding] = attribute(self.recorder.take_log())
+        return self.results[embedding]
+
+    def _show_documents(self):
+        browser = self.browser
+        for start in range(0, len(self.keys), TABS):
+            batch = list(zip(self.document_tabs, self.keys[start:start + TABS]))
+            browser.navigate([(tab, f"{self.recorder.origin()}/d/{key}.svg") for tab, key in batch])
+            ids = []
+            for tab, _ in batch:
+                ids += browser.move_and_click(tab, CELL // 2, CELL // 2)
+            browser.collect(ids)
+            self.recorder.wait_quiet(COUNTED)
+
+    def _show_grids(self, embedding):
+        browser, per_page = self.browser, COLUMNS * ROWS
+        for page_number, start in enumerate(range(0, len(self.keys), per_page)):
+            cells = []
+            for index, key in enumerate(self.keys[start:start + per_page]):
+                left, top = (index % COLUMNS) * (CELL + GAP), (index // COLUMNS) * (CELL + GAP)
+                element = CELL_MARKUP[embedding].format(svg=f"/d/{key}.svg", page=f"/i/{key}.html")
+                cells.append(f'<div style="position:absolute;left:{left}px;top:{top}px">{element}</div>')
+            path = f"/g/{embedding}/{page_number}.html"
+            self.recorder.pages[path] = ("text/html; charset=utf-8", (
+                '<!DOCTYPE html><html><head><meta charset="utf-8"><style>'
+                "body{margin:0}iframe,img,object{display:block;width:100px;height:100px;border:0}"
+                f'</style></head><body>{"".join(cells)}</body></html>'))
+            browser.navigate([(self.grid_tab, self.recorder.origin() + path)], timeout=30)
+            ids = []
+            for index in range(len(cells)):
+                x, y = (index % COLUMNS) * (CELL + GAP) + CELL // 2, (index // COLUMNS) * (CELL + GAP) + CELL // 2
+                ids += browser.move_and_click(self.grid_tab, x, y)
+            browser.collect(ids)
+            self.recorder.wait_quiet(COUNTED)
+            shown = browser.send("Runtime.evaluate", {"expression": "location.pathname", "returnByValue": True},
+                                 self.grid_tab)["result"].get("value")
+            assert shown == path, f"a vector navigated the grid page away: {shown}"
+
+
+@pytest.fixture(scope="module")
+def browser_run():
+    run = BrowserRun()
+    yield run
+    run.close()
+
+
+def describe(fired):
+    return "\n".join(f"{NAME[index] if index >= 0 else '(no vector)'}: {sorted(paths)}"
+                     for index, paths in sorted(fired.items()))
+
+
+@pytest.mark.parametrize("embedding", EMBEDDINGS)
+def test_sanitized_vectors_stay_inert(browser_run, embedding):
+    fired = browser_run.run(embedding)
+    for tag, (name, options) in RUNS.items():
+        if options is None:
+            continue
+        scripts = {index: {path for path in paths if path.startswith("/b/")} for index, paths in fired[tag].items()}
+        scripts = {index: paths for index, paths in scripts.items() if paths}
+        assert not scripts, f"script ran after sanitizing with {name}:\n{describe(scripts)}"
+        if options.get("remove_external_refs"):
+            assert not fired[tag], f"outside loads after sanitizing with {name}:\n{describe(fired[tag])}"
+
+
+def test_every_vector_fires_unsanitized_somewhere(browser_run):
+    reached = {}
+    for embedding in EMBEDDINGS:
+        for index, paths in browser_run.run(embedding)["r"].items():
+            reached.setdefault(index, set()).update(paths)
+    prefix = {"script": "/b/", "load": "/x/"}
+    silent = [NAME[index] for index, kind in enumerate(KIND)
+              if not any(path.startswith(prefix[kind]) for path in reached.get(index, ()))]
+    assert not silent, "vectors that did nothing unsanitized:\n" + "\n".join(silent)
+    assert len(VECTORS) >= 100
+    print(summary(browser_run))
+
+
+def summary(browser_run):
+    """The figures of the whole run, one line per run, for the log."""
+    lines = [f"{len(VECTORS)} vectors ({KIND.count('script')} script, {KIND.count('load')} load), "
+             f"{len(browser_run.keys)} distinct documents per way of showing"]
+    for tag, (name, _) in RUNS.items():
+        scripts, loads, per_way = set(), set(), []
+        for embedding in EMBEDDINGS:
+            fired = browser_run.run(embedding)[tag]
+            way_scripts = {i for i, paths in fired.items() if any(p.startswith("/b/") for p in paths)}
+            way_loads = {i for i, paths in fired.items() if any(p.startswith("/x/") for p in paths)}
+            scripts |= way_scripts
+            loads |= way_loads
+            per_way.append(f"{embedding} {len(way_scripts)}/{len(way_loads)}")
+        shown = "" if tag == "r" else f", {browser_run.shown_sanitized[tag]} still holding a beacon or outside URL"
+        lines.append(f"{name}: {len(scripts)} ran script, {len(loads)} loaded outside content, "
+                     f"{len(browser_run.refused[tag])} refused{shown} (script/load per way: {', '.join(per_way)})")
+    return "\n".join(lines)
