@@ -12,8 +12,8 @@ tracer).
 
 Times are process CPU seconds, the steadier figure on a busy machine, with
 the allocator settings of ALLOCATOR below on both sides. Our
-side runs in a small C++ driver (bench/centerline_driver.cpp) built
-here against the engine's static libraries: the best of several whole
+side runs in a small C++ driver (bench/centerline_driver.cpp, a target of
+the project's build): the best of several whole
 reconstructions, the process's peak memory after the first one (and before
 it, for the baseline), and the best of several thinnings of the filled mask,
 which it also writes out. scikit-image then thins that same mask in this
@@ -37,7 +37,6 @@ from skimage.morphology import skeletonize
 
 from native_driver import BUILD, build_driver
 
-LIBS = ["krelo_centerline", "krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 REPEATS = 5
 
@@ -141,7 +140,7 @@ def main():
         os.execve(sys.executable, [sys.executable] + sys.argv, {**os.environ, **ALLOCATOR})
     sys.path.insert(0, BUILD)
     with tempfile.TemporaryDirectory() as tmp:
-        driver = build_driver("centerline_driver", LIBS, tmp)
+        driver = build_driver("centerline_driver")
         print("centerline reconstruction (best of %d, process CPU seconds; peak memory of the driver process "
               "after one run, and its growth during that run)" % REPEATS)
         for name, make in [("800 x 800 square (defaults)", square_case), ("ring", ring_case),

@@ -3,15 +3,15 @@
 Debian's breeze icon theme.
 
 Our side is `parse_svg_document` + `write_svg_document(root, pretty=false)`,
-timed inside a small C++ driver (bench/svg_roundtrip_driver.cpp) built here
-against the engine's static libraries; the baseline is Python's
+timed inside a small C++ driver (bench/svg_roundtrip_driver.cpp, a target
+of the project's build); the baseline is Python's
 xml.etree.ElementTree (`fromstring` + `tostring`) over the same texts in the
 same run. Both sides hold every file in memory before the clock starts and
 take turns for five rounds; the figures are process CPU times (wall-clock
 times shown too), and the ratio is given for the best times and as the
 median of the per-round ratios, which a machine busy with other work
 disturbs least. Run through bench/run.sh or
-bench/bench_svg.sh, which install breeze-icon-theme and build the libraries.
+bench/bench_svg.sh, which install breeze-icon-theme and build the driver.
 """
 import os
 import sys
@@ -22,7 +22,6 @@ import xml.etree.ElementTree as ET
 from native_driver import build_driver, run_fields, theme_files
 
 ICON_DIRS = ["/usr/share/icons/breeze", "/usr/share/icons/breeze-dark"]
-LIBS = ["krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 ROUNDS = 5
 
 
@@ -59,7 +58,7 @@ def main():
         list_file = os.path.join(tmp, "files.txt")
         with open(list_file, "w") as f:
             f.write("\n".join(files) + "\n")
-        driver = build_driver("svg_roundtrip_driver", LIBS, tmp)
+        driver = build_driver("svg_roundtrip_driver")
         # The two sides take turns, so that a machine that gets busier or
         # quieter during the run affects both alike; each round gives a ratio.
         ours_rounds, theirs_rounds = [], []

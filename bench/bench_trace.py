@@ -3,8 +3,8 @@
 
 1. PNG decoding: every PNG of Debian's adwaita-icon-theme and
    tango-icon-theme, decoded to RGBA by the engine's reader (decode_png,
-   timed inside a small C++ driver, bench/trace_driver.cpp, built here
-   against the engine's static libraries) and by Pillow (Image.open +
+   timed inside a small C++ driver, bench/trace_driver.cpp, a target of the
+   project's build) and by Pillow (Image.open +
    convert("RGBA"): decoding and the same RGBA pixels, not copied out) over
    the same bytes held in memory, in the same run. Pillow's side also pays
    the interpreter's per-file overhead. The sides take turns for five rounds;
@@ -28,7 +28,6 @@ from PIL import Image
 from native_driver import build_driver, run_fields, theme_files
 
 THEMES = ["/usr/share/icons/Adwaita", "/usr/share/icons/Tango"]
-LIBS = ["krelo_trace", "krelo_svg", "krelo_pathdata", "krelo_json", "krelo_base"]
 ROUNDS = 5
 TRACE_RUNS = 3
 
@@ -99,7 +98,7 @@ def trace_benchmark(driver):
 
 def main():
     with tempfile.TemporaryDirectory() as tmp:
-        driver = build_driver("trace_driver", LIBS, tmp, ["-lz", "-lexpat"])
+        driver = build_driver("trace_driver")
         decode_benchmark(driver, tmp)
         trace_benchmark(driver)
     return 0

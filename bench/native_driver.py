@@ -1,7 +1,7 @@
 """Shared by the benchmarks that time engine code without the Python layer:
-building a benchmark's C++ driver (bench/<name>.cpp) against the engine's
-static libraries in the build folder, reading the driver's "name value ..."
-output, and the icon files the benchmarks read."""
+the benchmark's C++ driver (bench/<name>.cpp, a target of the project's build),
+reading the driver's "name value ..." output, and the icon files the
+benchmarks read."""
 import os
 import subprocess
 
@@ -9,21 +9,15 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("KRELO_BUILD_DIR", os.path.join(ROOT, "build"))
 
 
-def build_driver(name, libs, out_dir, system_libs=("-lexpat",)):
-    """Compiles bench/<name>.cpp into out_dir/<name>, linked with the static
-    libraries `libs` (highest first; the first one is built when any is
-    missing) and the system libraries, and returns its path."""
-    paths = [os.path.join(BUILD, "lib%s.a" % lib) for lib in libs]
-    if not all(os.path.exists(path) for path in paths):
+def build_driver(name):
+    """Brings the driver `name` in the build folder up to date (configuring
+    the folder first when it has not been) and returns its path."""
+    if not os.path.exists(os.path.join(BUILD, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DPython3_EXECUTABLE=/usr/bin/python3"],
                        check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", libs[0]],
-                       check=True, stdout=subprocess.DEVNULL)
-    driver = os.path.join(out_dir, name)
-    subprocess.run(["g++", "-std=c++23", "-O2", "-I", os.path.join(ROOT, "src"),
-                    os.path.join(ROOT, "bench", name + ".cpp")] + paths + list(system_libs) + ["-o", driver],
-                   check=True)
-    return driver
+    subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", name],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(BUILD, name)
 
 
 def run_fields(command):

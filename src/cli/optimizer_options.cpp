@@ -48,13 +48,16 @@ const json::OptionTable<OptimizerCliOptions>& optimizer_option_table() {
 }
 
 Result<optimizer::PluginSpecCore> parse_plugin_spec_arg(std::string_view value) {
+    using Spec = optimizer::PluginSpecCore;
     const std::size_t colon = value.find(':');
-    if (colon == std::string_view::npos) return optimizer::PluginSpecCore{std::string(value), json::Object{}};
+    // Built in place: moving a temporary record into the Result makes g++ 12
+    // warn, wrongly, that the moved JSON value may be uninitialized.
+    if (colon == std::string_view::npos) return Result<Spec>(std::in_place, std::string(value), json::Object{});
     std::string name(value.substr(0, colon));
     auto params = json::parse_json(value.substr(colon + 1));
     if (!params) return fail("Invalid JSON params for plugin " + name + ": " + params.error().message);
     if (!params->is_object()) return fail("Plugin params for " + name + " must be a JSON object");
-    return optimizer::PluginSpecCore{std::move(name), std::move(*params)};
+    return Result<Spec>(std::in_place, std::move(name), std::move(*params));
 }
 
 optimizer::OptimizeOptionsCore optimizer_cli_to_options(const OptimizerCliOptions& options) {

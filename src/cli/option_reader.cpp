@@ -13,15 +13,23 @@ namespace {
 using json::OptionRule;
 using json::OptionValue;
 
+// An OptionValue holding alternative A, built in place in its Result: a
+// finished variant moved into the Result makes g++ 12 warn, wrongly, that its
+// storage may be used uninitialized (in the sanitizer build).
+template <class A, class... Args>
+Result<OptionValue> option_value(Args&&... args) {
+    return Result<OptionValue>(std::in_place, std::in_place_type<A>, std::forward<Args>(args)...);
+}
+
 // A value of the number rules as an OptionValue: reals stay doubles, every
 // integer kind widens to 64 bits.
 template <class V>
 Result<OptionValue> number_value(Result<V> value) {
     if (!value) return forward(value.error());
     if constexpr (std::is_floating_point_v<V>) {
-        return OptionValue(static_cast<double>(*value));
+        return option_value<double>(static_cast<double>(*value));
     } else {
-        return OptionValue(static_cast<std::uint64_t>(*value));
+        return option_value<std::uint64_t>(static_cast<std::uint64_t>(*value));
     }
 }
 
@@ -34,7 +42,7 @@ std::vector<std::string> comma_pieces(std::string_view word) {
 }  // namespace
 
 Result<OptionValue> read_option_value(ArgCursor& cursor, OptionRule rule, std::string_view long_name) {
-    if (!json::rule_takes_value(rule)) return OptionValue{};
+    if (!json::rule_takes_value(rule)) return option_value<std::monostate>();
     auto word = arg_cursor_value(cursor, long_name);
     if (!word) return forward(word.error());
     switch (rule) {
@@ -42,8 +50,8 @@ Result<OptionValue> read_option_value(ArgCursor& cursor, OptionRule rule, std::s
         case OptionRule::Byte: return number_value(parse_byte_option(*word, long_name));
         case OptionRule::WriterCount: return number_value(parse_count_option(*word, long_name));
         case OptionRule::Real: return number_value(parse_real_option(*word, long_name));
-        case OptionRule::CommaList: return OptionValue(comma_pieces(*word));
-        default: return OptionValue(std::move(*word));
+        case OptionRule::CommaList: return option_value<std::vector<std::string>>(comma_pieces(*word));
+        default: return option_value<std::string>(std::move(*word));
     }
 }
 

@@ -39,6 +39,7 @@ struct PathData;
 
 namespace krelo::module {
 
+struct ModuleState;
 struct PathDataObject;
 
 struct Absent {};
@@ -59,10 +60,13 @@ using ArgType = std::conditional_t<
 
 class CallArgs {
 public:
-    CallArgs(const FunctionRecord& record, PathDataObject* receiver)
-        : record_(record), receiver_(receiver) {}
+    CallArgs(const FunctionRecord& record, ModuleState& state, PathDataObject* receiver)
+        : record_(record), state_(state), receiver_(receiver) {}
 
     const FunctionRecord& record() const { return record_; }
+
+    // The state of the module the called function or method belongs to.
+    ModuleState& module_state() const { return state_; }
 
     // Used by the call entry while converting and checking.
     void set(std::size_t i, ArgValue value) { values_.at(i) = std::move(value); }
@@ -91,6 +95,7 @@ private:
     [[noreturn]] void wrong_kind(std::size_t i) const;
 
     const FunctionRecord& record_;
+    ModuleState& state_;
     PathDataObject* receiver_;
     std::array<ArgValue, kMaxParams> values_{};
     std::vector<PyRef> alive_;  // str items of `texts` arguments
@@ -133,6 +138,9 @@ public:
     // The receiver (instance methods only; see CallArgs).
     pathdata::PathData& path_data() const { return call_.path_data(); }
     const pathdata::PathData& path_data_view() const { return call_.path_data_view(); }
+
+    // The state of the module the call belongs to (module_state.h).
+    ModuleState& module_state() const { return call_.module_state(); }
 
 private:
     CallArgs& call_;

@@ -7,6 +7,7 @@
 #include "module/argument_binding.h"
 #include "module/call_args.h"
 #include "module/conversions.h"
+#include "module/module_state.h"
 #include "module/path_data_object.h"
 #include "module/python_errors.h"
 
@@ -63,40 +64,42 @@ bool check_writer_bounds(const FunctionRecord& record, const CallArgs& values) {
 }
 
 // Step 5: a Reply to a result or a raised exception.
-PyObject* deliver(Reply reply) {
+PyObject* deliver(ModuleState& state, Reply reply) {
     if (!reply) {
         raise_engine_error(reply.error());
         return nullptr;
     }
     if (!*reply && PyErr_Occurred() == nullptr) {
-        raise_internal_error("a function returned no result and raised no exception");
+        raise_internal_error(state, "a function returned no result and raised no exception");
     }
     return reply->release();
 }
 
-PyObject* run_call(const FunctionRecord& record, PyObject* receiver, PyObject* args, PyObject* kwargs) {
+PyObject* run_call(const FunctionRecord& record, ModuleState& state, PyObject* self, PyObject* args,
+                   PyObject* kwargs) {
     BoundArgs bound;
     if (!bind_arguments(record, args, kwargs, bound)) return nullptr;
     PathDataObject* target = nullptr;
     AccessGuard access;
     if (has_receiver(record.access)) {
-        target = reinterpret_cast<PathDataObject*>(receiver);
+        target = reinterpret_cast<PathDataObject*>(self);
         if (!access.acquire(*target, record.access)) return nullptr;
     }
-    CallArgs values(record, target);
+    CallArgs values(record, state, target);
     if (!convert_arguments(record, bound, values)) return nullptr;
     if (!check_writer_bounds(record, values)) return nullptr;
-    return deliver(record.body(values));
+    return deliver(state, record.body(values));
 }
 
 }  // namespace
 
-PyObject* call_entry(const FunctionRecord& record, PyObject* receiver, PyObject* args,
-                     PyObject* kwargs) noexcept {
+PyObject* call_entry(const FunctionRecord& record, PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
+    ModuleState* state = module_state_for_call(record.access, self);
+    if (state == nullptr) return nullptr;
     try {
-        return run_call(record, receiver, args, kwargs);
+        return run_call(record, *state, self, args, kwargs);
     } catch (...) {
-        raise_from_current_exception();
+        raise_from_current_exception(*state);
     }
     return nullptr;
 }

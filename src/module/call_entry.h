@@ -22,11 +22,12 @@
 
 namespace krelo::module {
 
-// Runs one call of `record`. `receiver` is the PathData instance for instance
-// methods and ignored otherwise; `args` (a tuple) and `kwargs` (a dict) may be
-// null. Returns a new reference, or null with a Python exception set.
-PyObject* call_entry(const FunctionRecord& record, PyObject* receiver, PyObject* args,
-                     PyObject* kwargs) noexcept;
+// Runs one call of `record`. `self` is what the interpreter passes: the
+// module for module functions, the class for `parse`, the PathData
+// instance (the receiver) for instance methods; the module's state is found
+// through it. `args` (a tuple) and `kwargs` (a dict) may be null. Returns a
+// new reference, or null with a Python exception set.
+PyObject* call_entry(const FunctionRecord& record, PyObject* self, PyObject* args, PyObject* kwargs) noexcept;
 
 namespace detail {
 
@@ -40,6 +41,10 @@ PyObject* entry_without_arguments(PyObject* self, PyObject* /*unused*/) noexcept
     return call_entry(R, self, nullptr, nullptr);
 }
 
+// A method without receiver (`parse`) is registered as a class method, not a
+// static one: the interpreter passes a static method no `self` at all, and the
+// class is how the call finds its module's state. Callers see no difference:
+// it is called on the class or on an instance alike.
 template <const FunctionRecord& R>
 PyMethodDef method_def_for() {
     static_assert(signature_matches(R), "the text signature does not match the parameters");
@@ -47,11 +52,11 @@ PyMethodDef method_def_for() {
         // The interpreter itself refuses any argument.
         return PyMethodDef{R.name,
                            reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&entry_without_arguments<R>)),
-                           METH_NOARGS | (R.access == Access::Static ? METH_STATIC : 0), R.signature};
+                           METH_NOARGS | (R.access == Access::Static ? METH_CLASS : 0), R.signature};
     } else {
         return PyMethodDef{R.name,
                            reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&entry_with_keywords<R>)),
-                           METH_VARARGS | METH_KEYWORDS | (R.access == Access::Static ? METH_STATIC : 0),
+                           METH_VARARGS | METH_KEYWORDS | (R.access == Access::Static ? METH_CLASS : 0),
                            R.signature};
     }
 }

@@ -1,5 +1,6 @@
 #include "module/conversions.h"
 
+#include <stdexcept>
 #include <string_view>
 
 #include "module/python_errors.h"
@@ -137,8 +138,7 @@ bool convert_by_kind(Kind kind, PyObject* value, ArgValue& out, std::vector<PyRe
         case Kind::Numbers: return store(to_numbers(value), out);
         case Kind::Texts: return store(to_texts(value, keep_alive), out);
     }
-    raise_internal_error("unknown parameter kind");
-    return false;
+    throw std::logic_error("unknown parameter kind");  // the call entry raises it
 }
 
 }  // namespace krelo::module

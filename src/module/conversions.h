@@ -36,6 +36,7 @@ std::optional<std::vector<double>> to_numbers(PyObject* value);
 std::optional<std::vector<std::string_view>> to_texts(PyObject* value, std::vector<PyRef>& keep_alive);
 
 // Converts `value` by `kind`; false with a Python exception set on failure.
+// A kind it does not know is a broken invariant: std::logic_error.
 bool convert_by_kind(Kind kind, PyObject* value, ArgValue& out, std::vector<PyRef>& keep_alive);
 
 }  // namespace krelo::module

@@ -13,6 +13,10 @@
 // family: see function_families.h and add its accessor to
 // `function_families()` below. The class `PathData` is added as soon as
 // path_data_class.cpp has methods.
+//
+// The module uses multi-phase initialisation with a state per module object
+// (module_state.h): every interpreter that imports it runs the execution step
+// on a module object of its own and gets its own `PathData` type.
 
 #include <array>
 #include <cstring>
@@ -23,6 +27,7 @@
 #include <string_view>
 
 #include "module/function_families.h"
+#include "module/module_state.h"
 #include "module/path_data_class.h"
 #include "module/path_data_object.h"
 #include "module/py_ref.h"
@@ -147,18 +152,16 @@ std::size_t family_function_count() {
     return count;
 }
 
-bool initialize_module(PyObject* module) {
+bool initialize_module(PyObject* module, ModuleState& state) {
     PyRef version_name = py_str("__version__");
     PyRef version = py_str(KRELO_VERSION);
     if (!version_name || !version || !add_to_module(module, version_name.get(), version.get())) return false;
 
     if (path_data_class_ready()) {
-        PyTypeObject* type = get_path_data_type();
+        PyRef type = build_path_data_type(module);
         PyRef class_name = py_str("PathData");
-        if (type == nullptr || !class_name ||
-            !add_to_module(module, class_name.get(), reinterpret_cast<PyObject*>(type))) {
-            return false;
-        }
+        if (!type || !class_name || !add_to_module(module, class_name.get(), type.get())) return false;
+        state.path_data_type = type.release();  // the step runs once per module object
     }
 
     PyRef module_name = PyRef::steal(PyModule_GetNameObject(module));
@@ -171,21 +174,29 @@ bool initialize_module(PyObject* module) {
         ++added;
     }
     if (added != family_function_count()) {
-        raise_internal_error("a module function is missing from the registration order");
+        raise_internal_error(state, "a module function is missing from the registration order");
         return false;
     }
     return true;
 }
 
 int module_exec_slot(PyObject* module) {
+    ModuleState* state = nullptr;
     try {
         if (!PyModule_Check(module)) {
             raise_not_an_instance(module, "module");
             return -1;
         }
-        return initialize_module(module) ? 0 : -1;
+        state = module_state(module);
+        if (state == nullptr) return -1;
+        return initialize_module(module, *state) ? 0 : -1;
     } catch (...) {
-        raise_from_current_exception();
+        // Before the state is found only the message text can fail (memory).
+        if (state != nullptr) {
+            raise_from_current_exception(*state);
+        } else {
+            PyErr_NoMemory();
+        }
     }
     return -1;
 }
@@ -196,16 +207,17 @@ PyModuleDef_Slot kSlots[] = {
 };
 
 // The interpreter fills in the header of the definition on first import.
+// The definition itself holds no state: that lives in each module object.
 PyModuleDef kModuleDef = {
     PyModuleDef_HEAD_INIT,
     "_krelo",
     "",
-    0,
+    static_cast<Py_ssize_t>(sizeof(ModuleState)),
     nullptr,
     kSlots,
-    nullptr,
-    nullptr,
-    nullptr,
+    &visit_module_state,
+    &clear_module_state,
+    &free_module_state,
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ constexpr auto kParseParams = param_list(text("path_data"));
 Reply parse(Args<kParseParams> args) {
     Result<pathdata::PathData> path = pathdata::parse_path_data(args.get<"path_data">());
     if (!path) return forward(path.error());
-    return create_path_data_object(std::move(*path));
+    return create_path_data_object(args.module_state(), std::move(*path));
 }
 
 constexpr auto kApplyOperationParams = param_list(text("operation"), count("decimals").or_none());

@@ -19,7 +19,9 @@ void path_data_dealloc(PyObject* self) {
     Py_DECREF(reinterpret_cast<PyObject*>(type));  // instances of heap types own their type
 }
 
-PyTypeObject* build_path_data_type() {
+}  // namespace
+
+PyRef build_path_data_type(PyObject* module) {
     PyType_Slot slots[] = {
         {Py_tp_dealloc, reinterpret_cast<void*>(&path_data_dealloc)},
         // The interpreter keeps this pointer; the table lives for the process.
@@ -27,6 +29,8 @@ PyTypeObject* build_path_data_type() {
         {Py_tp_doc, const_cast<char*>("")},
         {0, nullptr},
     };
+    // No Py_TPFLAGS_BASETYPE: an instance's type is always this type, which
+    // is how a method finds its module's state.
     PyType_Spec spec = {
         "_krelo.PathData",
         static_cast<int>(sizeof(PathDataObject)),
@@ -34,16 +38,7 @@ PyTypeObject* build_path_data_type() {
         Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION | Py_TPFLAGS_IMMUTABLETYPE,
         slots,
     };
-    return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
-}
-
-}  // namespace
-
-PyTypeObject* get_path_data_type() {
-    // Process-wide, built once under the interpreter lock and never released.
-    static PyTypeObject* type = nullptr;
-    if (type == nullptr) type = build_path_data_type();
-    return type;
+    return PyRef::steal(PyType_FromModuleAndSpec(module, &spec, nullptr));
 }
 
 // The value is moved into freshly allocated memory; nothing may throw between
@@ -51,9 +46,12 @@ PyTypeObject* get_path_data_type() {
 // value that was never built.
 static_assert(std::is_nothrow_move_constructible_v<pathdata::PathData>);
 
-PyRef create_path_data_object(pathdata::PathData&& value) {
-    PyTypeObject* type = get_path_data_type();
-    if (type == nullptr) return PyRef{};
+PyRef create_path_data_object(ModuleState& state, pathdata::PathData&& value) {
+    if (state.path_data_type == nullptr) {
+        raise_internal_error(state, "the module has no PathData type");
+        return PyRef{};
+    }
+    auto* type = reinterpret_cast<PyTypeObject*>(state.path_data_type);
     auto allocate = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
     PyRef object = PyRef::steal(allocate(type, 0));
     if (!object) return object;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "module/function_record.h"
+#include "module/module_state.h"
 #include "module/py_ref.h"
 #include "module/python_api.h"
 #include "pathdata/path_model.h"
@@ -26,15 +27,17 @@ struct PathDataObject {
     std::int64_t access;
 };
 
-// The type object `_krelo.PathData`, built on first need and kept for the
-// life of the process (borrowed reference). Null with an exception set when
-// it cannot be built. Calling the class raises TypeError: instances come only
-// from create_path_data_object (the static method `parse`).
-PyTypeObject* get_path_data_type();
+// A new type object `_krelo.PathData` belonging to `module` (the execution
+// step keeps it in the module's state; each module object has its own).
+// Empty with an exception set when it cannot be built. Calling the class
+// raises TypeError: instances come only from create_path_data_object (the
+// static method `parse`).
+PyRef build_path_data_type(PyObject* module);
 
-// A new PathData object owning `value`, with its access flag at 0. Empty with
-// an exception set when allocation fails (`value` is then dropped).
-PyRef create_path_data_object(pathdata::PathData&& value);
+// A new PathData object of the module's type, owning `value`, with its access
+// flag at 0. Empty with an exception set when allocation fails (`value` is
+// then dropped) or the module has no such type (any more).
+PyRef create_path_data_object(ModuleState& state, pathdata::PathData&& value);
 
 // Holds shared or exclusive access on one object for the scope of a call.
 // Invariant: when `object_` is set, this guard owns one access of kind

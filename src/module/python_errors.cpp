@@ -39,17 +39,15 @@ void raise_error(PyObject* type, std::string_view message) {
 
 void raise_engine_error(const Error& error) { raise_error(PyExc_ValueError, error.message); }
 
-PyObject* internal_error_class() {
-    // Process-wide, created once under the interpreter lock and never released.
-    static PyObject* cls = nullptr;
-    if (cls == nullptr) {
-        cls = PyErr_NewException("_krelo.InternalError", PyExc_BaseException, nullptr);
+PyObject* internal_error_class(ModuleState& state) {
+    if (state.internal_error == nullptr) {
+        state.internal_error = PyErr_NewException("_krelo.InternalError", PyExc_BaseException, nullptr);
     }
-    return cls;
+    return state.internal_error;
 }
 
-void raise_internal_error(std::string_view message) {
-    PyObject* cls = internal_error_class();
+void raise_internal_error(ModuleState& state, std::string_view message) {
+    PyObject* cls = internal_error_class(state);
     if (cls == nullptr) return;  // the creation failure stays set
     raise_error(cls, message.empty() ? kGenericInternalError : message);
 }
@@ -84,15 +82,15 @@ void add_note_to_pending_exception(std::string_view note) {
     PyErr_Restore(type, value, traceback);
 }
 
-void raise_from_current_exception() noexcept {
+void raise_from_current_exception(ModuleState& state) noexcept {
     try {
         throw;
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     } catch (const std::exception& failure) {
-        raise_internal_error(failure.what());
+        raise_internal_error(state, failure.what());
     } catch (...) {
-        raise_internal_error({});
+        raise_internal_error(state, {});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "module/module_state.h"
 #include "module/python_api.h"
 
 namespace krelo::module {
@@ -20,18 +21,19 @@ void raise_engine_error(const Error& error);
 
 // The exception for a broken invariant inside the module: derived directly
 // from BaseException (so `except Exception` does not swallow it), named
-// `_krelo.InternalError`, created once per process. Null with an exception
-// set when it cannot be created.
-PyObject* internal_error_class();
+// `_krelo.InternalError`, created in `state` on first need (one class per
+// module object, so per interpreter). Null with an exception set when it
+// cannot be created.
+PyObject* internal_error_class(ModuleState& state);
 
-// Raises the internal-error exception with `message`, or a fixed generic text
-// when `message` is empty.
-void raise_internal_error(std::string_view message);
+// Raises the internal-error exception of `state` with `message`, or a fixed
+// generic text when `message` is empty.
+void raise_internal_error(ModuleState& state, std::string_view message);
 
 // Raises the Python form of the C++ exception being handled: MemoryError for
-// std::bad_alloc, the internal-error exception otherwise. Call it only inside
-// a catch block; it never lets an exception escape.
-void raise_from_current_exception() noexcept;
+// std::bad_alloc, the internal-error exception of `state` otherwise. Call it
+// only inside a catch block; it never lets an exception escape.
+void raise_from_current_exception(ModuleState& state) noexcept;
 
 // "'int' object is not an instance of 'str'", or "'None' is not an instance
 // of 'str'" for None, as TypeError.
