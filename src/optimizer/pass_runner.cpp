@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "optimizer/root_namespace.h"
+#include "optimizer/text_passes.h"
 #include "svg/svg_document.h"
 #include "svg/tree_walker.h"
 
@@ -58,6 +59,29 @@ std::string apply_text_passes(std::string text, const std::vector<RunEntry>& run
         if (row.action.kind == kind && listed(run, row)) row.action.text_pass(text);
     }
     return text;
+}
+
+bool names(const std::vector<RunEntry>& run, std::string_view name) {
+    return std::any_of(run.begin(), run.end(), [name](const RunEntry& entry) { return entry.name == name; });
+}
+
+// The written document with the CSS style sheet instructions that stood
+// before the root of `source` put back in front of it, each on a line of its
+// own in pretty output. The reader keeps nothing outside the root, and the
+// styling those instructions bring would otherwise be lost. Runs that remove
+// style elements or unsafe links (sanitizing) drop them: their references
+// cannot be checked like an element's.
+std::string with_style_sheets(std::string_view source, std::string written, const std::vector<RunEntry>& run,
+                              bool pretty) {
+    if (names(run, "removeStyleElement") || names(run, "removeUnsafeLinks")) return written;
+    const std::vector<std::string_view> sheets = leading_css_style_sheets(source);
+    if (sheets.empty()) return written;
+    std::string out;
+    for (std::string_view sheet : sheets) {
+        out += sheet;
+        if (pretty) out += '\n';
+    }
+    return out + written;
 }
 
 std::size_t count_elements(svg::XmlElement& root) {
@@ -118,7 +142,8 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
     Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
     if (!written) return forward(written.error());
-    return apply_text_passes(std::move(*written), *run, table, PluginKind::AfterWrite);
+    std::string out = with_style_sheets(text, std::move(*written), *run, options.pretty);
+    return apply_text_passes(std::move(out), *run, table, PluginKind::AfterWrite);
 }
 
 Result<std::string> run_optimizer_pass(std::string_view svg_text, const OptimizeOptionsCore& options) {
