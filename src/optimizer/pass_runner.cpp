@@ -121,7 +121,11 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
             return fail("plugin " + std::string(entry.name) + " is not available in this build");
         }
         if (entry.row->action.kind != PluginKind::Tree) continue;
-        run_tree_pass(entry.row->action, PassContext{root, *entry.params, precision, options.float_precision});
+        const PassContext context{root, *entry.params, precision, options.float_precision};
+        if (entry.row->action.check != nullptr) {
+            if (std::optional<std::string> fault = entry.row->action.check(context)) return fail(std::move(*fault));
+        }
+        run_tree_pass(entry.row->action, context);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
@@ -24,6 +25,7 @@ std::optional<std::string> option_fault(const TraceOptionsCore& options) {
     if (options.max_colors == 0) return "--max-colors must be at least 1";
     if (!(options.scale > 0) || !std::isfinite(options.scale)) return "--scale must be greater than zero";
     if (options.decimals > pathdata::kMaxWriterCount) return "--decimals must be at most 65535";
+    if (options.title) return xml_text_fault("--title", *options.title);
     return std::nullopt;
 }
 

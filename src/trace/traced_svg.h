@@ -20,8 +20,8 @@ namespace krelo::trace {
 // Fails with, in the order of checking: "--curve-mode must be pixel or exact
 // for krelo trace; use krelo trace2 for fitted tracing", "--max-colors must
 // be at least 1", "--scale must be greater than zero" (also for NaN and
-// infinity), "--decimals must be at most 65535", the messages of
-// group_pixels_by_color, and "No traceable components survived --min-area".
+// infinity), "--decimals must be at most 65535", "--title holds a character
+// that XML cannot hold", the messages of group_pixels_by_color, and "No traceable components survived --min-area".
 Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options);
 
 // The components report as compact JSON text, members in ascending key order:

@@ -118,6 +118,8 @@ TEST(TracedSvg, OptionChecksInOrder) {
         {"NaN scale", image, with([](auto& o) { o.scale = nan; }), "--scale must be greater than zero", ""},
         {"infinite scale", image, with([](auto& o) { o.scale = inf; }), "--scale must be greater than zero", ""},
         {"decimals past the writer", clear, with([](auto& o) { o.decimals = 65536; }), "--decimals must be at most 65535", ""},
+        {"a title XML cannot hold", clear, with([](auto& o) { o.title = "a\x01"; }),
+         "--title holds a character that XML cannot hold", ""},
         {"then the pixels", clear, with([](auto& o) { o.mode = "bad"; }), "No visible pixels found", ""},
         {"then the mode", image, with([](auto& o) { o.mode = "bad"; }), "--mode must be palette, alpha, or exact", ""},
     };
