@@ -40,7 +40,7 @@ constexpr PluginRow kPluginTable[] = {
     preset_row("moveGroupAttrsToElems", no_effect()),
     preset_row("collapseGroups", repeated(collapse_groups_pass)),
     preset_row("convertPathData", tree(convert_path_data_pass)),
-    preset_row("convertTransform", tree(convert_transform_pass)),
+    preset_row("convertTransform", tree(convert_transform_pass, &kBakeAlways)),
     preset_row("removeEmptyAttrs", tree(remove_empty_attrs_pass)),
     preset_row("removeEmptyContainers", repeated(remove_empty_containers_pass)),
     preset_row("mergePaths", tree(merge_paths_pass)),
