@@ -646,7 +646,8 @@ void convert_path_data_pass(PassContext& context) {
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
         if (!path || !pathdata::optimize_path(*path, *safe)) return WalkAction::Keep;
-        svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
+        svg::set_attr(element, "d",
+                      pathdata::write_path_data(*path, context.precision, true, pathdata::ArcRounding::Faithful));
         return WalkAction::Keep;
     };
     svg::walk_tree(context.root, enter, [&marked](XmlElement&, const WalkContext&) {
