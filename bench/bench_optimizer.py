@@ -20,8 +20,8 @@ benchmark then runs the default preset's plugins that the build has, with
 preset "none", and says which ones it left out.
 
 A last section (icons set only) times hostile inputs that must stay linear:
-10,000 comments, 100,000 processing instructions and a 50 MB document
-(25 MB for comparison).
+10,000 comments, 100,000 processing instructions, 1,000 nested rotated
+groups over one long path, and a 50 MB document (25 MB for comparison).
 
 Run through bench/run.sh (bench/install-bench-deps.sh installs the themes
 and scour).
@@ -134,6 +134,10 @@ def hostile_inputs(krelo, options):
         "10,000 comments": "<svg>" + "<g/><!-- note -->" * 10000 + "</svg>",
         "100,000 processing instructions": "<svg>" + "<?pi data?>" * 100000 + "</svg>",
         "100,000 XML-named instructions": "<?xml version='1.0'?>" + "<?xml-x a?>" * 100000 + "<svg/>",
+        # Every group would grow its content when moving its rotation down:
+        # the tries convertTransform gives up stay within their budget.
+        "1,000 nested rotations, 400 KB path": "<svg>" + '<g transform="rotate(1)">' * 1000
+        + '<path d="M0 0' + "h1v1" * 100000 + '"/>' + "</g>" * 1000 + "</svg>",
     }
     piece = '<path d="M0 0L10 10" fill="#ff0000"/>'
     for megabytes in (25, 50):

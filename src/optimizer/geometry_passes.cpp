@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,12 +232,14 @@ std::size_t written_size(const XmlElement& element) {
 }
 
 // About the written size of an element and everything in it: the size a
-// copy of it takes, and what the sizes of two versions differ by.
-std::size_t tree_size(const XmlElement& element) {
+// copy of it takes, and what the sizes of two versions differ by. Counting
+// stops early once the size passes `limit` (the result is then above it).
+std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
     std::size_t size = written_size(element);
     for (const svg::XmlNode& node : element.children) {
+        if (size > limit) return size;
         if (const XmlElement* child = svg::as_element(node)) {
-            size += tree_size(*child);
+            size += tree_size(*child, limit - size);
         } else {
             size += std::visit([](const auto& other) {
                 if constexpr (requires { other.text; }) {
@@ -284,13 +287,14 @@ class TransformMover {
             !(f.shape ? bakes(f, m) : f.group && pushes(f, m))) {
             return apply(element, index, f, parent, m);
         }
-        // A move starts here: try it.
-        const std::size_t before = tree_size(element);
+        // A move starts here: try it (counting stops past what the budget
+        // still allows, so spent budgets cost no more counting either).
+        const std::size_t before = tree_size(element, budget_);
         if (before <= budget_) {
             budget_ -= before;
             XmlElement trial = element;
             const std::size_t next = apply(trial, index, f, parent, m);
-            if (tree_size(trial) <= before) {
+            if (tree_size(trial, before) <= before) {
                 element = std::move(trial);
                 return next;
             }
@@ -662,7 +666,7 @@ void convert_transform_pass(PassContext& context) {
     const std::vector<TransformFacts> learned = learn_transform_facts(context.root, facts, context.float_precision);
     // Tries may cost a few times the document: enough for moves that start
     // at several depths of nested groups, never unbounded.
-    constexpr std::size_t kTryBudgetFactor = 8;
+    constexpr std::size_t kTryBudgetFactor = 4;
     constexpr std::size_t kTryBudgetFloor = std::size_t{1} << 20;
     TransformMover mover(context, learned, !context.flag(kBakeAlways),
                          kTryBudgetFactor * tree_size(context.root) + kTryBudgetFloor);
