@@ -136,7 +136,7 @@ def hostile_inputs(krelo, options):
         "100,000 XML-named instructions": "<?xml version='1.0'?>" + "<?xml-x a?>" * 100000 + "<svg/>",
         # Every group would grow its content when moving its rotation down:
         # the tries convertTransform gives up stay within their budget.
-        "1,000 nested rotations, 400 KB path": "<svg>" + '<g transform="rotate(1)">' * 1000
+        "1,000 nested rotated groups": "<svg>" + '<g transform="rotate(1)">' * 1000
         + '<path d="M0 0' + "h1v1" * 100000 + '"/>' + "</g>" * 1000 + "</svg>",
     }
     piece = '<path d="M0 0L10 10" fill="#ff0000"/>'
