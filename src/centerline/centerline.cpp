@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/xml_text.h"
 #include "centerline/chain_extraction.h"
 #include "centerline/chain_path_data.h"
 #include "centerline/distance_map.h"
@@ -29,6 +30,8 @@ Result<void> check_options(const CenterlineOptionsCore& options) {
     if (options.mode != "longest" && options.mode != "all") return fail("--mode must be longest or all");
     if (options.fill_rule != "evenodd") return fail("Only evenodd fill rule is supported");
     if (options.decimals > pathdata::kMaxWriterCount) return fail("--decimals must be at most 65535");
+    if (auto fault = xml_text_fault("--linecap", options.linecap)) return fail(std::move(*fault));
+    if (auto fault = xml_text_fault("--linejoin", options.linejoin)) return fail(std::move(*fault));
     return {};
 }
 
@@ -90,9 +93,11 @@ std::array<double, 4> centerline_viewbox(const CenterlineFit& fit) {
 std::string format_centerline_output(const CenterlineResult& result, const CenterlineOptionsCore& options) {
     if (options.emit == "d") return result.d;
     const std::uint64_t decimals = std::min<std::uint64_t>(options.decimals, pathdata::kMaxWriterCount);
-    std::string element = "<path style=\"fill: none; stroke-linecap: " + options.linecap + "; stroke-width: ";
+    std::string element =
+        "<path style=\"fill: none; stroke-linecap: " + svg::escape_attr_text(options.linecap) + "; stroke-width: ";
     pathdata::append_number(element, result.stroke_width, decimals, false);
-    element += "px; stroke-linejoin: " + options.linejoin + ";\" d=\"" + svg::escape_attr_text(result.d) + "\"/>";
+    element += "px; stroke-linejoin: " + svg::escape_attr_text(options.linejoin) + ";\" d=\"" +
+               svg::escape_attr_text(result.d) + "\"/>";
     if (options.emit == "path") return element;
 
     std::string svg = "<svg xmlns=\"" + std::string(svg::kSvgNamespaceUri) + "\" viewBox=\"";

@@ -33,7 +33,9 @@ struct CenterlineResult {
 // Runs the stages in order; the first failure ends the call with its
 // message. Option checks come first: "--mode must be longest or all" (mode
 // not exactly "longest" or "all"), "Only evenodd fill rule is supported",
-// "--decimals must be at most 65535"; then the path reader's messages, the
+// "--decimals must be at most 65535", "--linecap holds a character that XML
+// cannot hold" (and the same for --linejoin: such a text could not stand in
+// any output document); then the path reader's messages, the
 // fit's, "Rasterization produced an empty mask", the thinning's and the
 // stroke width's, and "No centerline paths survived simplification".
 //
@@ -64,7 +66,7 @@ std::array<double, 4> centerline_viewbox(const CenterlineFit& fit);
 // The command line's output of a result by `emit`: "d" the path data;
 // "path" the element <path style="fill: none; stroke-linecap: {linecap};
 // stroke-width: {width}px; stroke-linejoin: {linejoin};" d="{d escaped}"/>
-// (option texts unescaped); any other text that element inside
+// (option texts escaped like attribute values); any other text that element inside
 // <svg xmlns="http://www.w3.org/2000/svg" viewBox="{min_x} {min_y}
 // {(width - 2 pad) / scale} {(height - 2 pad) / scale}">...</svg>. Numbers
 // by format_number with the options' decimals. No line break anywhere.

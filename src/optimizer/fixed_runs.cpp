@@ -50,7 +50,9 @@ std::vector<PluginSpecCore> flatten_plugin_list(bool flatten_transforms, bool fl
     std::vector<PluginSpecCore> plugins;
     if (plain) append(plugins, {"removeComments", "removeMetadata", "removeEditorsNSData", "cleanupAttrs"});
     if (shapes_to_paths) append(plugins, {"convertShapeToPath"});
-    if (flatten_transforms) append(plugins, {"convertTransform"});
+    // Flattening asks for the transforms gone, also where the path data
+    // that takes them is longer.
+    if (flatten_transforms) plugins.push_back(entry("convertTransform", {{"bakeAlways", json::Value(true)}}));
     if (flatten_groups) append(plugins, {"collapseGroups"});
     append(plugins, {"removeEmptyContainers", "sortAttrs"});
     return plugins;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -219,52 +220,131 @@ void keep_as_transform(XmlElement& element, const AffineMatrix& m, const PassCon
     svg::set_attr(element, "transform", matrix_text(m, context.precision));
 }
 
+// The size an element's start tag (and end tag) takes when written: what
+// moving a transform changes. Values are counted as they stand (the numbers
+// and names a move writes need no escaping).
+std::size_t written_size(const XmlElement& element) {
+    std::size_t name = element.name.size() + (element.prefix ? element.prefix->size() + 1 : 0);
+    std::size_t size = element.children.empty() ? name : 2 * name;
+    for (const svg::StringMapEntry& attribute : element.attributes) {
+        size += attribute.name.size() + attribute.value.size() + 4;  // blank, "=", quotes
+    }
+    return size;
+}
+
+// About the written size of an element and everything in it: the size a
+// copy of it takes, and what the sizes of two versions differ by. Counting
+// stops early once the size passes `limit` (the result is then above it).
+std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
+    std::size_t size = written_size(element);
+    for (const svg::XmlNode& node : element.children) {
+        if (size > limit) return size;
+        if (const XmlElement* child = svg::as_element(node)) {
+            size += tree_size(*child, limit - size);
+        } else {
+            size += std::visit([](const auto& other) {
+                if constexpr (requires { other.text; }) {
+                    return other.text.size();
+                } else {
+                    return std::size_t{0};
+                }
+            }, node);
+        }
+    }
+    return size;
+}
+
 // The rewriting walk: each element gets the matrix its parent hands down
-// and says what its children get.
+// and says what its children get. Elements are numbered in the order of the
+// learning walk (pre-order, a shape's children skipped), so `facts[i]`
+// belongs to the element numbered i.
+//
+// Where a move starts (an element with a transform of its own that nothing
+// was handed down to), it is tried on a copy of the element first, and kept
+// only when the written elements get no longer: baked path data can be
+// longer than the data and the transform it replaces (rotations turn short
+// lines into long ones, arcs become curves). Tries that are given up cost
+// their work, so the work of all tries is bounded by a budget proportional to
+// the document; once it is spent, transforms that start a move stay.
 class TransformMover {
   public:
-    TransformMover(PassContext& context, const std::vector<TransformFacts>& facts)
-        : context_(context), facts_(facts), handed_{AffineMatrix{}} {}
+    // `try_sizes`: whether moves are tried for size first (else every move
+    // that keeps the drawing is made).
+    TransformMover(PassContext& context, const std::vector<TransformFacts>& facts, bool try_sizes,
+                   std::size_t budget)
+        : context_(context), facts_(facts), try_sizes_(try_sizes), budget_(budget) {}
 
-    WalkAction enter(XmlElement& element) {
-        const TransformFacts& f = facts_[next_++];
-        const AffineMatrix parent = handed_.back();
+    // Moves the transforms of `element`, numbered `index`, which its parent
+    // hands `parent`; returns the number after its subtree.
+    std::size_t move(XmlElement& element, std::size_t index, const AffineMatrix& parent) {
+        const TransformFacts& f = facts_[index];
         if (!f.own) {
             // A transform that does not read stays; groups hand nothing into
             // such an element, so `parent` is the identity here.
-            handed_.push_back(AffineMatrix{});
-            return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
+            return f.shape ? index + 1 : move_children(element, index + 1, AffineMatrix{});
         }
         const AffineMatrix m = pathdata::multiply(parent, *f.own);
-        if (f.shape) {
-            move_into_shape(element, f, parent, m);
-            handed_.push_back(AffineMatrix{});
-            return WalkAction::SkipChildren;
+        if (!try_sizes_ || !is_identity(parent) || is_identity(m) ||
+            !(f.shape ? bakes(f, m) : f.group && pushes(f, m))) {
+            return apply(element, index, f, parent, m);
         }
-        handed_.push_back(f.group ? move_through_group(element, f, parent, m) : keep_at(element, parent, m));
-        return WalkAction::Keep;
+        // A move starts here: try it (counting stops past what the budget
+        // still allows, so spent budgets cost no more counting either).
+        const std::size_t before = tree_size(element, budget_);
+        if (before <= budget_) {
+            budget_ -= before;
+            XmlElement trial = element;
+            const std::size_t next = apply(trial, index, f, parent, m);
+            if (tree_size(trial, before) <= before) {
+                element = std::move(trial);
+                return next;
+            }
+        }
+        // The element keeps its transform; moves may start below it.
+        return f.shape ? index + 1 : move_children(element, index + 1, AffineMatrix{});
     }
 
-    void leave() { handed_.pop_back(); }
-
   private:
+    std::size_t move_children(XmlElement& element, std::size_t index, const AffineMatrix& handed) {
+        for (svg::XmlNode& node : element.children) {
+            if (XmlElement* child = svg::as_element(node)) index = move(*child, index, handed);
+        }
+        return index;
+    }
+
+    std::size_t apply(XmlElement& element, std::size_t index, const TransformFacts& f, const AffineMatrix& parent,
+                      const AffineMatrix& m) {
+        if (f.shape) {
+            move_into_shape(element, f, parent, m);
+            return index + 1;
+        }
+        const AffineMatrix handed = f.group ? move_through_group(element, f, parent, m) : keep_at(element, parent, m);
+        return move_children(element, index + 1, handed);
+    }
+
+    // Whether a shape takes `m` into its geometry (a stroke only an isometry).
+    static bool bakes(const TransformFacts& f, const AffineMatrix& m) {
+        return f.bakeable && (!f.stroked || is_isometry(m));
+    }
+
+    // Whether a group hands `m` down.
+    static bool pushes(const TransformFacts& f, const AffineMatrix& m) {
+        const bool strokes_fit = !f.below_stroked || (is_isometry(m) && !f.below_non_isometric);
+        return !f.effects && f.below_ok && strokes_fit;
+    }
+
     void move_into_shape(XmlElement& element, const TransformFacts& f, const AffineMatrix& parent,
                          const AffineMatrix& m) {
         if (is_identity(m)) {
             remove_transform(element);
-        } else if (!(f.bakeable && (!f.stroked || is_isometry(m)) && bake_shape(element, m, context_))) {
+        } else if (!(bakes(f, m) && bake_shape(element, m, context_))) {
             keep_at(element, parent, m);
         }
     }
 
     AffineMatrix move_through_group(XmlElement& element, const TransformFacts& f, const AffineMatrix& parent,
                                     const AffineMatrix& m) {
-        if (is_identity(m)) {
-            remove_transform(element);
-            return m;
-        }
-        const bool strokes_fit = !f.below_stroked || (is_isometry(m) && !f.below_non_isometric);
-        if (!f.effects && f.below_ok && strokes_fit) {
+        if (is_identity(m) || pushes(f, m)) {
             remove_transform(element);
             return m;
         }
@@ -280,8 +360,8 @@ class TransformMover {
 
     PassContext& context_;
     const std::vector<TransformFacts>& facts_;
-    std::size_t next_ = 0;
-    std::vector<AffineMatrix> handed_;
+    bool try_sizes_;
+    std::size_t budget_;
 };
 
 // ---- cleanupNumericValues ---------------------------------------------------
@@ -588,7 +668,8 @@ void convert_path_data_pass(PassContext& context) {
         if (!d) return WalkAction::Keep;
         std::optional<pathdata::PathData> path = read_finite_path(*d);
         if (!path || !pathdata::optimize_path(*path, *safe)) return WalkAction::Keep;
-        svg::set_attr(element, "d", pathdata::write_path_data(*path, context.precision, true));
+        svg::set_attr(element, "d",
+                      pathdata::write_path_data(*path, context.precision, true, pathdata::ArcRounding::Faithful));
         return WalkAction::Keep;
     };
     svg::walk_tree(context.root, enter, [&marked](XmlElement&, const WalkContext&) {
@@ -601,13 +682,13 @@ void convert_transform_pass(PassContext& context) {
     if (!has_transforms(context.root)) return;
     const DocumentFacts facts = gather_document_facts(context.root);
     const std::vector<TransformFacts> learned = learn_transform_facts(context.root, facts, context.float_precision);
-    TransformMover mover(context, learned);
-    svg::walk_tree(
-        context.root, [&mover](XmlElement& element, const WalkContext&) { return mover.enter(element); },
-        [&mover](XmlElement&, const WalkContext&) {
-            mover.leave();
-            return WalkAction::Keep;
-        });
+    // Tries may cost a few times the document: enough for moves that start
+    // at several depths of nested groups, never unbounded.
+    constexpr std::size_t kTryBudgetFactor = 4;
+    constexpr std::size_t kTryBudgetFloor = std::size_t{1} << 20;
+    TransformMover mover(context, learned, !context.flag(kBakeAlways),
+                         kTryBudgetFactor * tree_size(context.root) + kTryBudgetFloor);
+    mover.move(context.root, 0, AffineMatrix{});
 }
 
 void convert_shape_to_path_pass(PassContext& context) {

@@ -24,7 +24,10 @@ void convert_path_data_pass(PassContext& context);
 // a shape painted with url(...), clipped, masked or filtered, carrying
 // markers, or, unless the matrix keeps lengths, one that may be stroked. An
 // identity transform is dropped from shapes and groups; a transform that
-// does not read stays.
+// does not read stays. Baked path data is written in its shortest form.
+// A move is made only where the written elements get no longer (a rotated
+// rectangle stays a rectangle with its transform), unless the flag
+// kBakeAlways is set (flattening).
 void convert_transform_pass(PassContext& context);
 
 // convertShapeToPath, convertEllipseToCircle: the root converted first when

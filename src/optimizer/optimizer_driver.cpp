@@ -8,12 +8,16 @@ namespace {
 
 constexpr int kMaxPasses = 10;
 
+// The first pass's result is always kept, even when it is longer than the
+// input (a pass that writes shorter path data can first grow a document that
+// a later pass then shrinks). Each later pass is judged against its own
+// input: its result is kept only when strictly shorter, and the first that
+// does not shorten ends the loop.
 Result<std::string> run_passes(std::string_view svg_text, const OptimizeOptionsCore& options,
                                std::span<const PluginRow> table, const DocumentRules& rules) {
     auto first = run_optimizer_pass_with(svg_text, options, table, rules);
     if (!first || !options.multipass) return first;
     std::string current = std::move(*first);
-    if (current.size() >= svg_text.size()) return current;
     for (int pass = 2; pass <= kMaxPasses; ++pass) {
         auto next = run_optimizer_pass_with(current, options, table, rules);
         if (!next) return next;

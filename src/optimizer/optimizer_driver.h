@@ -24,8 +24,8 @@ inline constexpr std::uint64_t kMaxIndent = 64;
 //   - passes: the first pass's result is always kept; with `multipass`, each
 //     later pass (at most ten in all) runs on the current text and is kept
 //     only when strictly shorter than its input; the first that is not ends
-//     the loop (so does a first pass that did not shorten the text). An
-//     error of any pass is the result, earlier passes dropped;
+//     the loop (a first pass that lengthened the text does not). An error of
+//     any pass is the result, earlier passes dropped;
 //   - then the data URI (output_form.h; an unknown form fails), the line
 //     ending and the final newline.
 Result<std::string> optimize_svg_text(std::string_view svg_text, OptimizeOptionsCore options);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "optimizer/root_namespace.h"
+#include "optimizer/text_passes.h"
 #include "svg/svg_document.h"
 #include "svg/tree_walker.h"
 
@@ -60,6 +61,29 @@ std::string apply_text_passes(std::string text, const std::vector<RunEntry>& run
     return text;
 }
 
+bool names(const std::vector<RunEntry>& run, std::string_view name) {
+    return std::any_of(run.begin(), run.end(), [name](const RunEntry& entry) { return entry.name == name; });
+}
+
+// The written document with the CSS style sheet instructions that stood
+// before the root of `source` put back in front of it, each on a line of its
+// own in pretty output. The reader keeps nothing outside the root, and the
+// styling those instructions bring would otherwise be lost. Runs that remove
+// style elements or unsafe links (sanitizing) drop them: their references
+// cannot be checked like an element's.
+std::string with_style_sheets(std::string_view source, std::string written, const std::vector<RunEntry>& run,
+                              bool pretty) {
+    if (names(run, "removeStyleElement") || names(run, "removeUnsafeLinks")) return written;
+    const std::vector<std::string_view> sheets = leading_css_style_sheets(source);
+    if (sheets.empty()) return written;
+    std::string out;
+    for (std::string_view sheet : sheets) {
+        out += sheet;
+        if (pretty) out += '\n';
+    }
+    return out + written;
+}
+
 std::size_t count_elements(svg::XmlElement& root) {
     std::size_t count = 0;
     svg::walk_tree(root, [&count](svg::XmlElement&, const svg::WalkContext&) {
@@ -97,7 +121,11 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
             return fail("plugin " + std::string(entry.name) + " is not available in this build");
         }
         if (entry.row->action.kind != PluginKind::Tree) continue;
-        run_tree_pass(entry.row->action, PassContext{root, *entry.params, precision, options.float_precision});
+        const PassContext context{root, *entry.params, precision, options.float_precision};
+        if (entry.row->action.check != nullptr) {
+            if (std::optional<std::string> fault = entry.row->action.check(context)) return fail(std::move(*fault));
+        }
+        run_tree_pass(entry.row->action, context);
     }
     return {};
 }
@@ -122,7 +150,8 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     if (rules.finish) rules.finish(*root);
     Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
     if (!written) return forward(written.error());
-    return apply_text_passes(std::move(*written), *run, table, PluginKind::AfterWrite);
+    std::string out = with_style_sheets(text, std::move(*written), *run, options.pretty);
+    return apply_text_passes(std::move(out), *run, table, PluginKind::AfterWrite);
 }
 
 Result<std::string> run_optimizer_pass(std::string_view svg_text, const OptimizeOptionsCore& options) {

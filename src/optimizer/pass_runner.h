@@ -15,8 +15,12 @@
 //      nothing); text passes and no-effect plugins do nothing here;
 //      "preset-default" does nothing. A name that no row has fails with
 //      "Unknown KRELO plugin: {}", a row without a body with
-//      "plugin {} is not available in this build".
-//   6. The tree is written with `pretty` and `indent`.
+//      "plugin {} is not available in this build", params that a row's
+//      check refuses (texts the pass would write and the reader would not
+//      read back) with the check's message.
+//   6. The tree is written with `pretty` and `indent`, after the CSS style
+//      sheet instructions that stood before the root (text_passes.h), unless
+//      the run list removes style elements or unsafe links.
 // A caller's document rules (below) add a judgement of the parsed tree
 // between steps 4 and 5 and a last edit between steps 5 and 6.
 //   7. The post-passes whose names are in the run list edit the written text.

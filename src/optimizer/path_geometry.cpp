@@ -70,7 +70,17 @@ std::optional<std::string> transformed_path_text(std::string_view d, const pathd
                                                  std::size_t decimals) {
     std::optional<pathdata::PathData> path = read_finite_path(d);
     if (!path || !pathdata::transform_path_data(*path, matrix) || !is_finite_path(*path)) return std::nullopt;
-    return pathdata::write_path_data(*path, decimals, true);
+    return pathdata::write_path_data(path->items, decimals, true, false, shortest_writer_flags(),
+                                     pathdata::ArcRounding::Faithful);
+}
+
+const pathdata::PathPassFlags& shortest_writer_flags() {
+    static const pathdata::PathPassFlags flags = {
+        {std::string(pathdata::kUseRelativeAbsolute), true},
+        {std::string(pathdata::kUseHorizontalAndVerticalLines), true},
+        {std::string(pathdata::kUseShorthands), true},
+    };
+    return flags;
 }
 
 bool is_identity(const pathdata::AffineMatrix& m) { return m == pathdata::AffineMatrix{}; }

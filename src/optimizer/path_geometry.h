@@ -22,11 +22,16 @@ std::optional<pathdata::PathData> read_finite_path(std::string_view d);
 // True when every number of the items is finite.
 bool is_finite_path(const pathdata::PathData& path);
 
-// `d` mapped through `matrix` and written minified with `decimals`, in the
-// form the path's own flags give (absolute, as read); none when `d` does not
-// read, or the result is not finite.
+// `d` mapped through `matrix` and written minified with `decimals` in its
+// shortest form (shortest_writer_flags), as convertPathData writes; none when
+// `d` does not read, or the result is not finite.
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals);
+
+// The writer settings of the shortest form: per command the shorter of
+// absolute and relative, H and V lines, S and T shorthands (the writer
+// settings of the path optimizer's "safe" profile).
+const pathdata::PathPassFlags& shortest_writer_flags();
 
 // True when the matrix is exactly the identity (a NaN anywhere is not).
 bool is_identity(const pathdata::AffineMatrix& m);

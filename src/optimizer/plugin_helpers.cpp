@@ -1,13 +1,78 @@
 #include "optimizer/plugin_helpers.h"
 
+#include <vector>
+
+#include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "svg/element_utils.h"
 #include "svg/reference_scanner.h"
+#include "svg/svg_document.h"
 
 namespace krelo::optimizer {
+namespace {
+
+// The namespace a prefix is bound to where `element` stands; none when it
+// is not bound ("xml" always is).
+std::optional<std::string_view> prefix_binding(const svg::XmlElement& element, std::string_view prefix) {
+    if (prefix == "xml") return svg::kXmlNamespaceUri;
+    if (!element.namespaces) return std::nullopt;
+    auto it = element.namespaces->find(prefix);
+    if (it == element.namespaces->end() || it->second.empty()) return std::nullopt;
+    return std::string_view(it->second);
+}
+
+// True when the document reader reads `name` as an attribute name, its
+// prefix (if any) bound: a small document holding just that attribute is
+// put to the reader, which so decides every character and colon rule.
+bool reads_as_attribute_name(std::string_view name) {
+    if (name.empty() || name.find_first_of(" \t\r\n=\"'<>&/") != std::string_view::npos || !is_xml_text(name)) {
+        return false;
+    }
+    std::string probe = "<a";
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos && name.substr(0, colon) != "xml") {
+        probe += " xmlns:";
+        probe += name.substr(0, colon);
+        probe += "=\"urn:probe\"";
+    }
+    probe += ' ';
+    probe += name;
+    probe += "=\"\"/>";
+    return svg::parse_svg_document(probe).has_value();
+}
+
+}  // namespace
 
 std::string json_value_as_attribute_text(const json::Value& value) {
     return value.is_string() ? value.as_string() : json::write_compact(value);
+}
+
+std::optional<std::string> attribute_name_fault(const svg::XmlElement& element, std::string_view name) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (name == "xmlns" || name.starts_with("xmlns:")) return quoted + " is a namespace declaration, not an attribute";
+    if (!reads_as_attribute_name(name)) return quoted + " is not an attribute name";
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos && !prefix_binding(element, name.substr(0, colon))) {
+        return "the prefix of " + quoted + " is not declared";
+    }
+    return std::nullopt;
+}
+
+void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::string_view name) {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string_view prefix = name.substr(0, colon);
+    const std::string_view local = name.substr(colon + 1);
+    const std::optional<std::string_view> uri = prefix_binding(element, prefix);
+    if (!uri) return;
+    std::vector<std::string> doubles;
+    for (const svg::StringMapEntry& attribute : element.attributes) {
+        const std::string_view key = attribute.name;
+        const std::size_t at = key.find(':');
+        if (at == std::string_view::npos || key.substr(0, at) == prefix || key.substr(at + 1) != local) continue;
+        if (prefix_binding(element, key.substr(0, at)) == uri) doubles.emplace_back(key);
+    }
+    for (const std::string& key : doubles) svg::remove_attr(element, key);
 }
 
 TextSet referenced_ids(svg::XmlElement& root) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,20 @@ using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 // The attribute text of a JSON parameter value: a string's own text; any
 // other value's compact JSON text (2, 2.0, true, null, [1,"a"], {"k":1}).
 std::string json_value_as_attribute_text(const json::Value& value);
+
+// Why `name` cannot be written as an attribute of `element`: it is a
+// namespace declaration ("\"{name}\" is a namespace declaration, not an
+// attribute"), the document reader would not read it as an attribute name
+// ("\"{name}\" is not an attribute name"), or its prefix is not bound where
+// the element stands ("the prefix of \"{name}\" is not declared"). None
+// when it can.
+std::optional<std::string> attribute_name_fault(const svg::XmlElement& element, std::string_view name);
+
+// Removes the attributes of `element` that name the same attribute as the
+// qualified `name` under another prefix bound to the same namespace ("xl:href"
+// where `name` is "xlink:href" and both prefixes name one namespace): an
+// element cannot hold both.
+void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::string_view name);
 
 // Every id that something in the tree refers to: href="#id" (also
 // xlink:href) and url(#id) in attribute values and in style sheets. The set

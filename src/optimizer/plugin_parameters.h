@@ -66,6 +66,9 @@ inline constexpr ParamSpec kAllowDataImages = flag_param("allowDataImages", true
 inline constexpr ParamSpec kAttributePatterns = texts_param("attrs", "attributes", "name");
 // removeElementsByAttr: the whole params object (attribute name -> value).
 inline constexpr ParamSpec kAttributeMatches = object_param();
+// convertTransform: move transforms into geometry also where the written
+// element gets longer (flattening), not only where it gets no longer.
+inline constexpr ParamSpec kBakeAlways = flag_param("bakeAlways", false);
 // addClassesToSVGElement: the class names to add.
 inline constexpr ParamSpec kClassNames = texts_param("classNames", "classes", "class");
 // addAttributesToSVGElement: the whole params value (an object of attributes).

@@ -59,6 +59,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ namespace krelo::optimizer {
 using TreePass = void (*)(PassContext& context);
 // A text pass: edits the whole document text in place.
 using TextPass = void (*)(std::string& text);
+// Checks an entry's params before its tree pass runs: the message that
+// refuses them, or none. Plugins that write parameter texts into the
+// document have one, so that no output holds what the reader refuses.
+using ParamCheck = std::optional<std::string> (*)(const PassContext& context);
 
 // A pass not written yet.
 inline constexpr TreePass not_built = nullptr;
@@ -93,6 +98,7 @@ struct PluginAction {
     TextPass text_pass = nullptr;
     bool repeat = false;
     std::array<const ParamSpec*, 2> params{};
+    ParamCheck check = nullptr;  // only for Tree
 };
 
 // Invariant: names are unique in the table; the rows of the default preset
@@ -118,6 +124,11 @@ constexpr PluginAction after_write(TextPass pass) {
     return PluginAction{PluginKind::AfterWrite, nullptr, pass, false, {}};
 }
 constexpr PluginAction no_effect() { return PluginAction{}; }
+// A tree action whose params are checked before each run.
+constexpr PluginAction checked(PluginAction action, ParamCheck check) {
+    action.check = check;
+    return action;
+}
 
 constexpr PluginRow preset_row(std::string_view name, PluginAction action) { return PluginRow{name, true, action}; }
 constexpr PluginRow extra_row(std::string_view name, PluginAction action) { return PluginRow{name, false, action}; }

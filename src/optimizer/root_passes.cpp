@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/xml_text.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
@@ -32,13 +33,35 @@ void add_classes_to_svg_element_pass(PassContext& context) {
     svg::set_attr(context.root, "class", std::move(value));
 }
 
+std::optional<std::string> add_classes_params_fault(const PassContext& context) {
+    const auto names = context.texts(kClassNames);
+    if (!names) return std::nullopt;
+    for (std::string_view name : *names) {
+        if (auto fault = xml_text_fault("addClassesToSVGElement: a class name", name)) return fault;
+    }
+    return std::nullopt;
+}
+
 void add_attributes_to_svg_element_pass(PassContext& context) {
     const json::Value& params = context.whole(kRootAttributes);
     if (!params.is_object()) return;
     // json::Object keeps its members in ascending byte order of the keys.
     for (const auto& [key, value] : params.as_object()) {
+        remove_same_attribute_under_other_prefix(context.root, key);
         svg::set_attr(context.root, key, json_value_as_attribute_text(value));
     }
+}
+
+std::optional<std::string> add_attributes_params_fault(const PassContext& context) {
+    const json::Value& params = context.whole(kRootAttributes);
+    if (!params.is_object()) return std::nullopt;
+    const std::string plugin = "addAttributesToSVGElement: ";
+    for (const auto& [key, value] : params.as_object()) {
+        if (auto fault = attribute_name_fault(context.root, key)) return plugin + *fault;
+        const std::string subject = plugin + "the value of \"" + key + "\"";
+        if (auto fault = xml_text_fault(subject, json_value_as_attribute_text(value))) return fault;
+    }
+    return std::nullopt;
 }
 
 void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision) {

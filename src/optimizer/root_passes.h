@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "optimizer/pass_context.h"
 
@@ -21,10 +22,26 @@ void remove_dimensions_pass(PassContext& context);
 // list, or an empty one, changes nothing.
 void add_classes_to_svg_element_pass(PassContext& context);
 
+// Refuses class names that XML cannot hold: "addClassesToSVGElement: a class
+// name holds a character that XML cannot hold".
+std::optional<std::string> add_classes_params_fault(const PassContext& context);
+
 // addAttributesToSVGElement: when params is an object, sets one root
 // attribute per member in ascending key order: the key as it stands, the
-// value a string's text or any other value's compact JSON text.
+// value a string's text or any other value's compact JSON text. An
+// attribute the root has under another prefix of the same namespace is
+// replaced too (the reader refuses both on one element).
 void add_attributes_to_svg_element_pass(PassContext& context);
+
+// Refuses, for the first member in key order that has one, the faults that
+// would make the written root unreadable, each message beginning with
+// "addAttributesToSVGElement: ": a key that is a namespace declaration
+// ("\"{key}\" is a namespace declaration, not an attribute"), that is no
+// attribute name ("\"{key}\" is not an attribute name"), whose prefix the
+// root has not declared ("the prefix of \"{key}\" is not declared"), or a
+// value that XML cannot hold ("the value of \"{key}\" holds a character
+// that XML cannot hold").
+std::optional<std::string> add_attributes_params_fault(const PassContext& context);
 
 // The first step of convertShapeToPath and convertEllipseToCircle: a root
 // that is a basic shape with usable geometry becomes a "path" (prefix and

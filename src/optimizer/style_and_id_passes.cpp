@@ -11,6 +11,7 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
+#include "base/xml_text.h"
 #include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/style_sheet.h"
@@ -538,6 +539,10 @@ void cleanup_ids_pass(PassContext& context) {
         }
         return WalkAction::Keep;
     });
+}
+
+std::optional<std::string> prefix_ids_params_fault(const PassContext& context) {
+    return xml_text_fault("prefixIds: the prefix", context.text(kIdPrefix));
 }
 
 void prefix_ids_pass(PassContext& context) {

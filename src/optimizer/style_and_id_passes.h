@@ -6,6 +6,9 @@
 // in plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body").
 
+#include <optional>
+#include <string>
+
 #include "optimizer/pass_context.h"
 #include "svg/xml_tree.h"
 
@@ -44,5 +47,9 @@ void cleanup_ids_pass(PassContext& context);
 // attribute value or style sheet, and "#id" selectors of style sheets.
 // Colours, external URLs and other text stay as they are.
 void prefix_ids_pass(PassContext& context);
+
+// Refuses a prefix that XML cannot hold: "prefixIds: the prefix holds a
+// character that XML cannot hold".
+std::optional<std::string> prefix_ids_params_fault(const PassContext& context);
 
 }  // namespace krelo::optimizer

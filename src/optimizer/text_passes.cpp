@@ -14,60 +14,28 @@
 namespace krelo::optimizer {
 namespace {
 
-// Where a construct found at a start marker ends: the offset just after its
-// end marker, and whether it stays in the text instead of being cut.
-struct ConstructEnd {
-    std::size_t end = 0;
-    bool keep = false;
+// The kinds of markup the text passes know. Each pass cuts constructs of one
+// kind and passes over the others whole, so no pass cuts inside another
+// construct: "<!--" inside a CDATA section is style sheet text, not a
+// comment.
+enum class Construct { Comment, CData, Instruction, Doctype, Other };
+
+// A construct found at a "<": its kind and the offset just after its end.
+// `declares` tells, for a document type declaration, whether its internal
+// subset declares entities or attribute lists (then it stays for the
+// reader). Other: a "<" that begins none of the constructs (a tag, stray
+// text); `end` is then 1.
+struct ConstructAt {
+    Construct kind = Construct::Other;
+    std::size_t end = 1;
+    bool declares = false;
 };
 
-// Finds the end of the construct that starts at offset 0 of `text`; none
-// when its end marker is missing.
-using EndFinder = std::optional<ConstructEnd> (*)(std::string_view text);
-
-std::size_t find_marker(std::string_view text, std::string_view marker, bool ignore_case) {
-    return ignore_case ? find_ignore_ascii_case(text, marker) : text.find(marker);
-}
-
-// Cuts every construct that begins with `marker` and ends where `find_end`
-// says, as if searching again from the start after every cut, in one pass.
-//
-// The text is compacted in place: bytes before `write` are final, bytes from
-// `read` on are still to be scanned. A cut can join the bytes before it and
-// after it into a new marker, so after each cut the last (marker length - 1)
-// final bytes go back in front of `read` and are scanned again; nothing
-// earlier can be part of a new match. Every byte is so scanned a bounded
-// number of times: linear in the text.
-void cut_constructs(std::string& text, std::string_view marker, bool ignore_case, EndFinder find_end) {
-    char* data = text.data();
-    std::size_t write = 0;
-    std::size_t read = 0;
-    const std::size_t rescan = marker.size() - 1;
-    while (read < text.size()) {
-        std::string_view rest(data + read, text.size() - read);
-        const std::size_t found = find_marker(rest, marker, ignore_case);
-        if (found == std::string_view::npos) break;
-        std::memmove(data + write, data + read, found);
-        write += found;
-        read += found;
-        const std::optional<ConstructEnd> end = find_end(std::string_view(data + read, text.size() - read));
-        if (!end) break;
-        if (end->keep) {
-            std::memmove(data + write, data + read, end->end);
-            write += end->end;
-            read += end->end;
-            continue;
-        }
-        read += end->end;
-        const std::size_t back = std::min(rescan, write);
-        read -= back;
-        write -= back;
-        std::memmove(data + read, data + write, back);
-    }
-    if (write == read) return;  // nothing was cut
-    std::memmove(data + write, data + read, text.size() - read);
-    text.resize(write + text.size() - read);
-}
+// The longest opener a construct is recognized by ("<![CDATA[",
+// "<!doctype"): after a cut, this many bytes less one before it are read
+// again, since the cut may have joined them with what follows into a new
+// opener.
+constexpr std::size_t kLongestOpener = 9;
 
 // The offset just after the first `marker` at or after `from`; none without one.
 std::optional<std::size_t> end_after(std::string_view text, std::string_view marker, std::size_t from) {
@@ -104,12 +72,13 @@ std::optional<std::pair<std::size_t, bool>> skip_internal_subset(std::string_vie
     return std::nullopt;
 }
 
-std::optional<ConstructEnd> doctype_end(std::string_view text) {
+// A document type declaration starting at offset 0; none when it does not end.
+std::optional<ConstructAt> doctype_at(std::string_view text) {
     constexpr std::size_t kMarkerLength = 9;  // "<!doctype"
     bool declares = false;
     bool subset_seen = false;
     for (std::size_t at = kMarkerLength; at < text.size(); ++at) {
-        if (text[at] == '>') return ConstructEnd{at + 1, declares};
+        if (text[at] == '>') return ConstructAt{Construct::Doctype, at + 1, declares};
         if (text[at] == '[' && !subset_seen) {
             subset_seen = true;
             auto subset = skip_internal_subset(text, at + 1);
@@ -121,16 +90,118 @@ std::optional<ConstructEnd> doctype_end(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<ConstructEnd> xml_declaration_end(std::string_view text) {
-    auto end = end_after(text, "?>", 1);
-    if (!end) return std::nullopt;
-    return ConstructEnd{*end, false};
+// The construct that begins at offset 0 of `text` (which starts with "<");
+// none when it has no end, in which case it and everything after it stay.
+std::optional<ConstructAt> construct_at(std::string_view text) {
+    auto ending = [&](Construct kind, std::string_view marker, std::size_t from) -> std::optional<ConstructAt> {
+        auto end = end_after(text, marker, from);
+        if (!end) return std::nullopt;
+        return ConstructAt{kind, *end, false};
+    };
+    if (text.starts_with("<!--")) return ending(Construct::Comment, "-->", 4);
+    if (text.starts_with("<![CDATA[")) return ending(Construct::CData, "]]>", 9);
+    if (text.starts_with("<?")) return ending(Construct::Instruction, "?>", 2);
+    if (text.size() >= 9 && equals_ignoring_ascii_case(text.substr(0, 9), "<!doctype")) return doctype_at(text);
+    return ConstructAt{};
 }
 
-std::optional<ConstructEnd> comment_end(std::string_view text) {
-    auto end = end_after(text, "-->", 4);
-    if (!end) return std::nullopt;
-    return ConstructEnd{*end, false};
+// Whether a pass cuts the construct `text` (whole, delimiters included) of
+// kind `at.kind`.
+using CutRule = bool (*)(const ConstructAt& at, std::string_view text);
+
+// Cuts every construct that `cuts` names, passing over the others whole, as
+// if searching again from the start after every cut, in one pass.
+//
+// The text is compacted in place: bytes before `write` are final, bytes from
+// `read` on are still to be scanned. A cut can join the bytes before it and
+// after it into a new opener, so after each cut the last (kLongestOpener - 1)
+// final bytes go back in front of `read` and are scanned again, never those
+// of a construct passed over (`floor`): nothing earlier can be part of a new
+// match. Every byte is so scanned a bounded number of times: linear in the
+// text.
+void cut_constructs(std::string& text, CutRule cuts) {
+    char* data = text.data();
+    std::size_t write = 0;
+    std::size_t read = 0;
+    std::size_t floor = 0;
+    auto keep = [&](std::size_t count) {
+        std::memmove(data + write, data + read, count);
+        write += count;
+        read += count;
+    };
+    while (read < text.size()) {
+        const void* open = std::memchr(data + read, '<', text.size() - read);
+        if (open == nullptr) break;
+        keep(static_cast<std::size_t>(static_cast<const char*>(open) - (data + read)));
+        const std::string_view rest(data + read, text.size() - read);
+        const std::optional<ConstructAt> at = construct_at(rest);
+        if (!at) break;
+        if (at->kind == Construct::Other) {
+            keep(1);
+        } else if (!cuts(*at, rest.substr(0, at->end))) {
+            keep(at->end);
+            floor = write;
+        } else {
+            read += at->end;
+            const std::size_t back = std::min(kLongestOpener - 1, write - floor);
+            read -= back;
+            write -= back;
+            std::memmove(data + read, data + write, back);
+        }
+    }
+    if (write == read) return;  // nothing was cut
+    std::memmove(data + write, data + read, text.size() - read);
+    text.resize(write + text.size() - read);
+}
+
+bool is_tag_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The target of the processing instruction `text` ("<?target ...?>").
+std::string_view instruction_target(std::string_view text) {
+    std::size_t end = 2;
+    while (end < text.size() && !is_tag_blank(text[end]) && !text.substr(end).starts_with("?>")) ++end;
+    return text.substr(2, end - 2);
+}
+
+bool cuts_doctype(const ConstructAt& at, std::string_view) { return at.kind == Construct::Doctype && !at.declares; }
+
+bool cuts_xml_declaration(const ConstructAt& at, std::string_view text) {
+    return at.kind == Construct::Instruction && equals_ignoring_ascii_case(instruction_target(text), "xml");
+}
+
+bool cuts_comment(const ConstructAt& at, std::string_view) { return at.kind == Construct::Comment; }
+
+// ---- style sheet instructions before the root ----------------------------
+
+// The value of the pseudo-attribute `name` in the data of a style sheet
+// instruction (name="value" or name='value' pairs); none when absent or when
+// the data does not read as such pairs.
+std::optional<std::string_view> pseudo_attribute(std::string_view data, std::string_view name) {
+    std::size_t at = 0;
+    while (true) {
+        while (at < data.size() && is_tag_blank(data[at])) ++at;
+        if (at >= data.size()) return std::nullopt;
+        const std::size_t name_start = at;
+        while (at < data.size() && data[at] != '=' && !is_tag_blank(data[at])) ++at;
+        const std::string_view found = data.substr(name_start, at - name_start);
+        while (at < data.size() && is_tag_blank(data[at])) ++at;
+        if (at >= data.size() || data[at] != '=' || found.empty()) return std::nullopt;
+        ++at;
+        while (at < data.size() && is_tag_blank(data[at])) ++at;
+        if (at >= data.size() || (data[at] != '"' && data[at] != '\'')) return std::nullopt;
+        const std::size_t close = data.find(data[at], at + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        if (found == name) return data.substr(at + 1, close - at - 1);
+        at = close + 1;
+    }
+}
+
+// True for "<?xml-stylesheet ...?>" bringing a CSS style sheet.
+bool is_css_style_sheet(std::string_view instruction) {
+    if (instruction_target(instruction) != "xml-stylesheet") return false;
+    const std::string_view data = instruction.substr(16, instruction.size() - 18);
+    const std::optional<std::string_view> type = pseudo_attribute(data, "type");
+    return type && *type == "text/css" && pseudo_attribute(data, "href");
 }
 
 // ---- namespace declarations in written markup ------------------------------
@@ -142,8 +213,6 @@ struct AttributeSpan {
     std::size_t end = 0;
     std::string_view name;
 };
-
-bool is_tag_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view prefix_of(std::string_view name) {
     const std::size_t colon = name.find(':');
@@ -241,11 +310,25 @@ class WrittenMarkup {
 
 }  // namespace
 
-void remove_doctype_text(std::string& text) { cut_constructs(text, "<!doctype", true, doctype_end); }
+void remove_doctype_text(std::string& text) { cut_constructs(text, cuts_doctype); }
 
-void remove_xml_declaration_text(std::string& text) { cut_constructs(text, "<?xml", true, xml_declaration_end); }
+void remove_xml_declaration_text(std::string& text) { cut_constructs(text, cuts_xml_declaration); }
 
-void remove_comments_text(std::string& text) { cut_constructs(text, "<!--", false, comment_end); }
+void remove_comments_text(std::string& text) { cut_constructs(text, cuts_comment); }
+
+std::vector<std::string_view> leading_css_style_sheets(std::string_view text) {
+    std::vector<std::string_view> sheets;
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (true) {
+        while (at < text.size() && is_tag_blank(text[at])) ++at;
+        if (at >= text.size() || text[at] != '<') return sheets;
+        const std::optional<ConstructAt> construct = construct_at(text.substr(at));
+        if (!construct || construct->kind == Construct::Other || construct->kind == Construct::CData) return sheets;
+        const std::string_view whole = text.substr(at, construct->end);
+        if (construct->kind == Construct::Instruction && is_css_style_sheet(whole)) sheets.push_back(whole);
+        at += construct->end;
+    }
+}
 
 void remove_xmlns_post_pass(std::string& text) {
     WrittenMarkup markup(text);

@@ -2,20 +2,21 @@
 // Text passes: plugins that work on the document text rather than the tree.
 //
 // Three cut the raw text before it is parsed, in this fixed order whatever
-// the run list's order: the document type declaration, the XML declaration
-// (and every processing instruction whose target begins with "xml" in any
-// letter case), and the comments. They see only raw text, so they also cut
-// inside comments, CDATA sections, attribute values and text: "<!doctype",
-// "<?xml" and "<!--" are looked for everywhere. Each repeats its cut until
-// nothing more is found, as if searching again from the start after every
-// cut (a cut can join two halves into a new marker), in one linear scan.
-// When a start marker has no end marker after it, that construct and
-// everything after it stay as they are.
+// the run list's order: the document type declaration, the XML declaration,
+// and the comments. They read the text as a sequence of constructs
+// (comments, CDATA sections, processing instructions, document type
+// declarations) and cut only their own kind, passing over the others whole:
+// a comment opener inside a CDATA section is content, not a comment. Each
+// repeats its cut until nothing more is found, as if searching again from
+// the start after every cut (a cut can join two halves into a new opener),
+// in one linear scan. When a construct has no end, it and everything after
+// it stay as they are.
 //
 // One edits the written text after writing: the namespace declarations.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krelo::optimizer {
 
@@ -31,13 +32,20 @@ namespace krelo::optimizer {
 // never writes a doctype, so it does not reach the output either).
 void remove_doctype_text(std::string& text);
 
-// removeXMLProcInst: cuts every "<?xml" (any ASCII case) through the first
-// "?>" after it.
+// removeXMLProcInst: cuts every processing instruction whose target is
+// "xml" in any ASCII case (the XML declaration) through its "?>". Other
+// instructions stay, "xml-stylesheet" ones included: they bring styling.
 void remove_xml_declaration_text(std::string& text);
 
 // removeComments: cuts every "<!--" through the first "-->" that begins
 // after those four characters ("<!---->" is one whole comment).
 void remove_comments_text(std::string& text);
+
+// The CSS style sheet instructions (<?xml-stylesheet type="text/css"
+// href="..."?>) that stand before the root element of `text`, in order, as
+// they are written (views into `text`). The reader keeps nothing outside the
+// root, so the pass runner writes these back in front of the written root.
+std::vector<std::string_view> leading_css_style_sheets(std::string_view text);
 
 // removeXMLNS: drops the namespace declarations (xmlns="..." and
 // xmlns:p="...") from the start tags of a text written by

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "pathdata/affine_matrix.h"
 #include "pathdata/path_items.h"
@@ -183,6 +184,50 @@ Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, doub
     auto form = center_form(x1, y1, rx, ry, rotation, large_arc, sweep, x2, y2);
     if (!form) return std::unexpected(form.error());
     return form->center;
+}
+
+namespace {
+
+// The point of `arc` at fraction `t` of its sweep.
+class ArcPoints {
+  public:
+    explicit ArcPoints(const DrawnArc& arc) : arc_(arc) {
+        auto form = center_form(arc.start.x, arc.start.y, arc.rx, arc.ry, arc.rotation, arc.large_arc, arc.sweep,
+                                arc.end.x, arc.end.y);
+        if (form) {
+            center_ = form->center;
+            cos_phi_ = std::cos(center_->phi);
+            sin_phi_ = std::sin(center_->phi);
+        }
+    }
+
+    Point at(double t) const {
+        if (!center_) return Point{arc_.start.x + t * (arc_.end.x - arc_.start.x), arc_.start.y + t * (arc_.end.y - arc_.start.y)};
+        return ellipse_point(*center_, cos_phi_, sin_phi_, center_->theta1 + t * center_->delta);
+    }
+
+  private:
+    const DrawnArc& arc_;
+    std::optional<ArcCenter> center_;
+    double cos_phi_ = 1.0;
+    double sin_phi_ = 0.0;
+};
+
+}  // namespace
+
+double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b) {
+    const ArcPoints pa(a);
+    const ArcPoints pb(b);
+    double largest = 0.0;
+    constexpr int kSteps = 8;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double t = static_cast<double>(k) / kSteps;
+        const Point p = pa.at(t);
+        const Point q = pb.at(t);
+        const double distance = std::hypot(p.x - q.x, p.y - q.y);
+        if (!(distance <= largest)) largest = std::isnan(distance) ? INFINITY : distance;
+    }
+    return largest;
 }
 
 Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item) {

@@ -36,6 +36,25 @@ Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, doub
                                 std::uint32_t large_arc, std::uint32_t sweep, double x2,
                                 double y2);
 
+// One arc as a reader draws it: from `start` to `end` with the radii (their
+// absolute values), the x-axis rotation in degrees and the flags.
+struct DrawnArc {
+    Point start;
+    Point end;
+    double rx = 0.0;
+    double ry = 0.0;
+    double rotation = 0.0;
+    std::uint32_t large_arc = 0;
+    std::uint32_t sweep = 0;
+};
+
+// How far apart two arcs are drawn: the largest distance between their
+// points at the same fraction of their sweeps (the ends and every eighth in
+// between). An arc without a centre form (zero radii, coinciding end points)
+// counts as the straight segment between its end points. Infinite when a
+// number is not finite.
+double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b);
+
 // Replaces an arc item by 1 to 4 cubic items (one per quarter turn or less),
 // each command C with the arc's index; the first starts at the arc's `from`,
 // the last ends exactly at its `to`. An arc without a centre form becomes one

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "pathdata/affine_matrix.h"
+#include "pathdata/arc_geometry.h"
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
 #include "pathdata/point_coincidence.h"
@@ -77,8 +79,10 @@ class PieceBuilder {
 };
 
 // Room one piece may need: a letter and seven numbers, each with its
-// separator.
-std::size_t piece_room(std::size_t decimals) { return 1 + 7 * (1 + number_text_room(decimals)); }
+// separator (a faithful arc's numbers may have more decimals).
+std::size_t piece_room(std::size_t decimals, bool faithful_arcs) {
+    return 1 + 7 * (1 + number_text_room(faithful_arcs ? decimals + kArcExtraDecimals : decimals));
+}
 
 using WriterState = PathTextWriter::State;
 using WriterOptions = PathTextWriter::Options;
@@ -90,8 +94,70 @@ bool is_reflection(Point control, Point about, bool marked, Point previous) {
            std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidenceTolerance;
 }
 
+// The largest decimals a faithful arc is written with.
+std::size_t last_arc_decimals(std::size_t decimals) {
+    constexpr std::size_t kFullDigits = 20;  // past these, doubles have no more digits to give
+    return std::max(decimals, std::min(decimals + kArcExtraDecimals, kFullDigits));
+}
+
+// `value` (not negative) rounded toward zero at `decimals`; the value itself
+// where that does not compute.
+double round_down(double value, std::size_t decimals) {
+    const double scale = std::pow(10.0, static_cast<double>(decimals));
+    const double down = std::floor(value * scale) / scale;
+    return std::isfinite(down) ? down : value;
+}
+
+// Writes the numbers of an arc piece (its letter is held by `piece`) so that
+// the arc drawn stays within one unit of the last decimal of the arc given
+// (ArcRounding::Faithful). `P` is the true start point, `start` the point a
+// reader starts from, `origin` what relative numbers are taken from. Returns
+// the end of the piece; `reader_end` receives the end point a reader gets.
+char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
+                         Point start, Point origin, const WriterOptions& options, Point& reader_end) {
+    const DrawnArc given{P, item.to, arc.rx, arc.ry, arc.rotation, arc.large_arc, arc.sweep};
+    const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
+    // Renderers scale radii up that cannot reach the end point; any shorter
+    // radii (with the same ratio, near enough) then draw the same arc.
+    const double rx = std::fabs(arc.rx);
+    const double ry = std::fabs(arc.ry);
+    const double phi = arc.rotation * kDegreesToRadians;
+    const double hx = (P.x - item.to.x) / 2.0;
+    const double hy = (P.y - item.to.y) / 2.0;
+    const double x1p = std::cos(phi) * hx + std::sin(phi) * hy;
+    const double y1p = std::cos(phi) * hy - std::sin(phi) * hx;
+    const bool scaled_up = rx > 0.0 && ry > 0.0 && x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry) >= 1.0;
+    // Candidates in order: plain; the end point moved with the start; the
+    // same with the radii rounded down.
+    const Point translated{start.x + (item.to.x - P.x), start.y + (item.to.y - P.y)};
+    const int candidates = scaled_up ? 3 : 2;
+    const std::size_t last = last_arc_decimals(options.decimals);
+    char* end = out;
+    for (std::size_t decimals = options.decimals;; ++decimals) {
+        for (int candidate = 0; candidate < candidates; ++candidate) {
+            PieceBuilder piece(out, decimals, options.minify, true);
+            piece.letter(letter);
+            const bool down = candidate == 2;
+            DrawnArc drawn{start, {}, 0, 0, 0, arc.large_arc, arc.sweep};
+            drawn.rx = piece.number(down ? round_down(rx, decimals) : rx);
+            drawn.ry = piece.number(down ? round_down(ry, decimals) : ry);
+            drawn.rotation = piece.number(arc.rotation);
+            piece.number(static_cast<double>(arc.large_arc));
+            piece.number(static_cast<double>(arc.sweep));
+            const Point target = candidate == 0 ? item.to : translated;
+            drawn.end = Point{origin.x + piece.number(target.x - origin.x), origin.y + piece.number(target.y - origin.y)};
+            end = piece.finish();
+            const bool last_try = decimals >= last && candidate == candidates - 1;
+            if (last_try || arc_drawing_distance(drawn, given) <= tolerance) {
+                reader_end = drawn.end;
+                return end;
+            }
+        }
+    }
+}
+
 // Writes the item's piece in absolute or relative form at `out` (with
-// piece_room(decimals) bytes of room) and returns its end; returns nullptr
+// piece_room bytes of room) and returns its end; returns nullptr
 // (having written nothing that counts) for an item whose kind does not fit
 // its command. `reader_end` receives the point a reader reaches after the
 // piece.
@@ -156,6 +222,10 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
         case 'A': {
             const auto* arc = std::get_if<ArcSegment>(&item.kind);
             if (arc == nullptr) return nullptr;
+            if (options.faithful_arcs) {
+                return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, state.reader_current, origin,
+                                          options, reader_end);
+            }
             letter('A');
             piece.number(arc->rx);
             piece.number(arc->ry);
@@ -250,22 +320,24 @@ char* write_item(char* out, const PathCommandItem& item, WriterState& state, con
 }  // namespace
 
 PathTextWriter::PathTextWriter(std::size_t decimals, bool minify, bool relative,
-                               const PathPassFlags& flags, std::size_t expected_size) {
+                               const PathPassFlags& flags, std::size_t expected_size, ArcRounding arcs) {
     const bool choose_shorter = is_pass_on(flags, kUseRelativeAbsolute);
+    const bool faithful_arcs = arcs == ArcRounding::Faithful;
     options_ = Options{decimals,
                        minify,
                        is_pass_on(flags, kUseHorizontalAndVerticalLines),
                        is_pass_on(flags, kUseShorthands),
-                       choose_shorter || relative,
+                       choose_shorter || relative || faithful_arcs,
                        relative,
-                       choose_shorter};
+                       choose_shorter,
+                       faithful_arcs};
     text_.reserve(expected_size);
     hint_huge_pages(text_.data(), text_.capacity());
 }
 
 void PathTextWriter::write(std::span<const PathCommandItem> items) {
     // A separator and, for the shorter-form choice, both forms of a piece.
-    const std::size_t item_room = 1 + 2 * piece_room(options_.decimals);
+    const std::size_t item_room = 1 + 2 * piece_room(options_.decimals, options_.faithful_arcs);
     std::size_t length = text_.size();
     std::size_t next = 0;
     // Items are written straight into the text's spare room, as many per
@@ -293,8 +365,8 @@ std::string PathTextWriter::take_text() {
 }
 
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
-                            bool minify, bool relative, const PathPassFlags& flags) {
-    PathTextWriter writer(decimals, minify, relative, flags, text_size_estimate(items, decimals));
+                            bool minify, bool relative, const PathPassFlags& flags, ArcRounding arcs) {
+    PathTextWriter writer(decimals, minify, relative, flags, text_size_estimate(items, decimals), arcs);
     writer.write(items);
     return writer.take_text();
 }

@@ -10,6 +10,25 @@
 
 namespace krelo::pathdata {
 
+// How arcs are rounded.
+//   Plain: every number of an arc to the decimals, like any other number.
+//   Faithful: an arc stays drawn within one unit of the last decimal of the
+//     arc given. Rounding its numbers separately can move it much further:
+//     a near-half arc whose rounded radius no longer matches its rounded
+//     chord bulges (renderers scale radii that are too short, and a radius
+//     just longer than the half chord moves the centre far), and the centre
+//     of a nearly full arc between close points follows every move of them.
+//     When the plainly rounded arc is not within that unit, the writer tries
+//     the end point moved with the rounded start point (the arc translated),
+//     and, for an arc whose radii renderers scale up, the radii rounded
+//     down; then the same with one decimal more for the arc's numbers, up to
+//     kArcExtraDecimals more (and never past 20 unless the decimals are).
+//     The first that stays within the unit is written.
+enum class ArcRounding : unsigned char { Plain, Faithful };
+
+// The most decimals a faithful arc gets beyond the writer's.
+inline constexpr std::size_t kArcExtraDecimals = 12;
+
 // Writes the items as path data: one piece per item (a command letter and
 // its numbers through format_number), joined by one space (plain) or nothing
 // (minify). Absolute, or relative when `relative` is set; the flags
@@ -28,11 +47,13 @@ namespace krelo::pathdata {
 // Never fails; any count of decimals works (callers refuse more than
 // kMaxWriterCount).
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
-                            bool minify, bool relative, const PathPassFlags& flags);
+                            bool minify, bool relative, const PathPassFlags& flags,
+                            ArcRounding arcs = ArcRounding::Plain);
 
 // The usual call for a PathData: its items, `relative` flag and passes.
-inline std::string write_path_data(const PathData& path, std::size_t decimals, bool minify) {
-    return write_path_data(path.items, decimals, minify, path.relative, path.passes);
+inline std::string write_path_data(const PathData& path, std::size_t decimals, bool minify,
+                                   ArcRounding arcs = ArcRounding::Plain) {
+    return write_path_data(path.items, decimals, minify, path.relative, path.passes, arcs);
 }
 
 // The same text written in installments: items are handed over in order, in
@@ -45,7 +66,7 @@ class PathTextWriter {
     // `expected_size`: a guess of the text's size (room is reserved for it;
     // pages of it that stay unused are never touched).
     PathTextWriter(std::size_t decimals, bool minify, bool relative, const PathPassFlags& flags,
-                   std::size_t expected_size);
+                   std::size_t expected_size, ArcRounding arcs = ArcRounding::Plain);
 
     void write(std::span<const PathCommandItem> items);
 
@@ -69,6 +90,7 @@ class PathTextWriter {
         bool track_reader = true;     // whether reader points are needed (any relative output)
         bool relative = false;        // the form asked for
         bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
+        bool faithful_arcs = false;   // ArcRounding::Faithful
     };
 
     // The running state of one write. `current` and `start` are the true

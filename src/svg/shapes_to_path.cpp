@@ -179,7 +179,8 @@ std::optional<std::string> optimize_closed_path_text(std::string_view path_text,
 }
 
 std::string write_shape_path_data(const pathdata::PathData& path, std::size_t decimals) {
-    return pathdata::write_path_data(path.items, decimals, true, false, pathdata::PathPassFlags{});
+    return pathdata::write_path_data(path.items, decimals, true, false, pathdata::PathPassFlags{},
+                                     pathdata::ArcRounding::Faithful);
 }
 
 std::vector<pathdata::Point> pair_numbers(std::span<const double> numbers) {

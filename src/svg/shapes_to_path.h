@@ -42,7 +42,8 @@ std::optional<pathdata::PathData> shape_element_outline(const XmlElement& elemen
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals);
 
 // Writes the path's items minified and absolute with `decimals` and none of
-// the writer's pass flags (the form of a freshly read path).
+// the writer's pass flags (the form of a freshly read path), arcs kept
+// within the decimals' precision of the shape (ArcRounding::Faithful).
 std::string write_shape_path_data(const pathdata::PathData& path, std::size_t decimals);
 
 // Groups numbers two at a time into points (x, y); a last unpaired number is

@@ -5,6 +5,7 @@
 #include "pathdata/number_format.h"
 #include "pathdata/path_tokenizer.h"
 #include "base/decimal.h"
+#include "base/xml_text.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
@@ -74,6 +75,10 @@ Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std
                                     std::optional<std::string_view> height) {
     auto root = parse_svg_root(svg_text);
     if (!root) return fail_value_error(root.error().message);
+    for (const auto& [option, value] : {std::pair{"--width", width}, std::pair{"--height", height}}) {
+        if (!value) continue;
+        if (auto fault = xml_text_fault(option, *value)) return fail_value_error(std::move(*fault));
+    }
 
     // Derive the coordinate system from the old size before it changes, so
     // the drawing scales with the new size.

@@ -38,7 +38,8 @@ Result<std::string> set_svg_viewbox(std::string_view svg_text, std::string_view 
 // A root without viewBox first gets "0 0 w h" from its old size in user units
 // (viewbox_from_size, user_units.h: none for a relative size), so the
 // drawing scales with the new size. Failures are ErrorKind::ValueError:
-// the parse or write message, or "Root element is not <svg>".
+// the parse or write message, "Root element is not <svg>", or "--width holds
+// a character that XML cannot hold" (the same for --height).
 Result<std::string> resize_svg_text(std::string_view svg_text, std::optional<std::string_view> width,
                                     std::optional<std::string_view> height);
 

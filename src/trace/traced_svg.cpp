@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "pathdata/huge_page_hint.h"
 #include "pathdata/number_format.h"
@@ -33,6 +34,7 @@ std::optional<std::string> option_fault(const ImageCore& image, const TraceOptio
                " image: coordinates overflow";
     }
     if (options.decimals > pathdata::kMaxWriterCount) return "--decimals must be at most 65535";
+    if (options.title) return xml_text_fault("--title", *options.title);
     return std::nullopt;
 }
 

@@ -36,10 +36,11 @@ inline constexpr std::size_t kMaxTracedRegions = std::size_t{1} << 22;
 // be at least 1", "--scale must be greater than zero" (also for NaN and
 // infinity), "--scale is too large for a {width} x {height} image:
 // coordinates overflow" (the larger side times the scale is not a finite
-// double), "--decimals must be at most 65535", the messages of
-// group_pixels_by_color, "No traceable components survived --min-area" and
-// "Too many regions to trace: {n} (at most 4194304); raise --min-area" when
-// more than kMaxTracedRegions regions are left.
+// double), "--decimals must be at most 65535", "--title holds a character
+// that XML cannot hold", the messages of group_pixels_by_color, "No
+// traceable components survived --min-area" and "Too many regions to trace:
+// {n} (at most 4194304); raise --min-area" when more than kMaxTracedRegions
+// regions are left.
 Result<std::string> trace_image_to_svg(const ImageCore& image, const TraceOptionsCore& options);
 // The same document handed to `sink` in pieces; fails like the above, or
 // with the sink's failure. The image is taken over so that its pixels can be

@@ -80,10 +80,10 @@ def test_convert_shapes_svg():
 
 def test_flatten_svg():
     svg = doc('<g><g transform="translate(10,0)"><rect width="5" height="5"/></g><text>t</text></g>')
-    assert _krelo.flatten_svg(svg) == doc('<path d="M10 0L15 0L15 5L10 5Z"/><text>t</text>')
+    assert _krelo.flatten_svg(svg) == doc('<path d="M10 0h5V5H10Z"/><text>t</text>')
     # Transforms only: the groups stay, the rect is baked into a path.
     assert _krelo.flatten_svg(svg, None, True, False, False, False) == (
-        doc('<g><g><path d="M10 0L15 0L15 5L10 5Z"/></g><text>t</text></g>'))
+        doc('<g><g><path d="M10 0h5V5H10Z"/></g><text>t</text></g>'))
     # Nothing asked: only empty containers go and attributes are sorted.
     assert _krelo.flatten_svg(svg, None, False, False, False, False) == (
         doc('<g><g transform="translate(10,0)"><rect height="5" width="5"/></g><text>t</text></g>'))

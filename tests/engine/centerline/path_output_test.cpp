@@ -167,13 +167,14 @@ TEST(ResultOutput, FitJsonAndCommandForms) {
         options.emit = c.emit;
         EXPECT_EQ(format_centerline_output(result, options), c.text) << c.emit;
     }
-    // Option texts go in as they stand; path data is escaped.
+    // Option texts and path data are escaped.
     options.emit = "path";
-    options.linecap = "a\"b";
+    options.linecap = "\"><x";
+    options.linejoin = "a&b";
     options.decimals = 0;
     EXPECT_EQ(format_centerline_output({"M1 2 \"<&>", 2.5, fit}, options),
-              "<path style=\"fill: none; stroke-linecap: a\"b; stroke-width: 3px; stroke-linejoin: round;\" "
-              "d=\"M1 2 &quot;&lt;&amp;&gt;\"/>");
+              "<path style=\"fill: none; stroke-linecap: &quot;&gt;&lt;x; stroke-width: 3px; "
+              "stroke-linejoin: a&amp;b;\" d=\"M1 2 &quot;&lt;&amp;&gt;\"/>");
 }
 
 }  // namespace

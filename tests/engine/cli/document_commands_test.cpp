@@ -123,7 +123,7 @@ TEST_F(DocumentCommands, ConvertRunsEndToEnd) {
     const std::string rect = R"x(<rect class="a" height="5" width="5"/>)x";
     const std::string circle = R"x(<circle cx="5" cy="5" onclick="x()" r="2"/>)x";
     const std::string circle_path = R"x(<path d="M3 5A2 2 0 1 0 7 5A2 2 0 1 0 3 5Z")x";
-    const std::string moved_rect = R"x(<path d="M10 0L15 0L15 5L10 5Z" class="a")x";
+    const std::string moved_rect = R"x(<path d="M10 0h5V5H10Z" class="a")x";
     const std::vector<RunCase> cases = {
         {{"convert", "-i", in}, 0,
          head + marks + sheet + "<g>" + group + R"x(<path d="M0 0H5V5H0Z" class="a"/></g></g>)x" + circle_path +

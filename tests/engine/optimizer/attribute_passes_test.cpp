@@ -120,14 +120,16 @@ TEST(AttributePasses, RemoveXlink) {
                 "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"/></g>",
                 "<g><use href=\"#a\"/></g>"},
                {"names holding xlink", "<g xlinkish=\"1\" b=\"2\"/>", "<g b=\"2\"/>"}});
+    const std::string xlink = "xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     run_cases(
         PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
-        {{"(setup) a system-set key", "<g/>", "<g xlink:href=\"#a\"/>"}});
+        {{"(setup) a system-set key", "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"/>",
+          "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\"#a\"/>"}});
     OptimizeOptionsCore options = none_with(
         {PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
          plugin("removeXlink")});
-    EXPECT_EQ(optimize_ok("<g/>", options), "<g href=\"#a\"/>");
-    EXPECT_EQ(optimize_ok("<g href=\"#b\"/>", options), "<g href=\"#b\"/>");
+    EXPECT_EQ(optimize_ok("<g " + xlink + "/>", options), "<g " + xlink + " href=\"#a\"/>");
+    EXPECT_EQ(optimize_ok("<g " + xlink + " href=\"#b\"/>", options), "<g " + xlink + " href=\"#b\"/>");
 }
 
 TEST(AttributePasses, ConvertStyleToAttrs) {

@@ -29,7 +29,8 @@ TEST(FixedRuns, FlattenLists) {
     };
     const Case cases[] = {
         {false, false, false, false, "removeEmptyContainers sortAttrs"},
-        {true, true, true, false, "convertShapeToPath convertTransform collapseGroups removeEmptyContainers sortAttrs"},
+        {true, true, true, false,
+         "convertShapeToPath convertTransform{\"bakeAlways\":true} collapseGroups removeEmptyContainers sortAttrs"},
         {false, false, true, true,
          "removeComments removeMetadata removeEditorsNSData cleanupAttrs convertShapeToPath removeEmptyContainers "
          "sortAttrs"},

@@ -54,21 +54,47 @@ TEST(ConvertTransform, TransformsMoveIntoGeometry) {
     run_cases(plugin("convertTransform"), {
         {"a group hands its transform to a rect",
          "<g><g transform=\"translate(10,0)\"><rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></g></g>",
-         "<g><g><path d=\"M10 0L15 0L15 5L10 5Z\"/></g></g>"},
+         "<g><g><path d=\"M10 0h5V5H10Z\"/></g></g>"},
         {"a text keeps the group's transform",
          "<g><g transform=\"translate(10,0)\"><rect width=\"5\" height=\"5\"/><text>a</text></g></g>",
          "<g><g transform=\"translate(10,0)\"><rect width=\"5\" height=\"5\"/><text>a</text></g></g>"},
         {"nested groups", "<g><g transform=\"scale(2)\"><g transform=\"translate(1,1)\"><path d=\"M0 0L1 0\"/></g></g></g>",
-         "<g><g><g><path d=\"M2 2L4 2\"/></g></g></g>"},
+         "<g><g><g><path d=\"M2 2H4\"/></g></g></g>"},
         {"identity transforms go", "<g><rect transform=\"translate(0,0)\" width=\"1\" height=\"1\"/><rect transform=\"rotate(0)\" width=\"1\" height=\"1\"/></g>",
          "<g><rect width=\"1\" height=\"1\"/><rect width=\"1\" height=\"1\"/></g>"},
         {"an a keeps its transform; its rect takes its own",
          "<g><a transform=\"translate(5,5)\"><rect width=\"1\" height=\"1\"/><rect transform=\"translate(1,0)\" width=\"1\" height=\"1\"/></a></g>",
-         "<g><a transform=\"translate(5,5)\"><rect width=\"1\" height=\"1\"/><path d=\"M1 0L2 0L2 1L1 1Z\"/></a></g>"},
-        {"a circle's arcs become curves", "<g><circle transform=\"translate(1,0)\" r=\"1\"/></g>",
-         "<g><path d=\"M0 0C0 .5523.4477 1 1 1C1.5523 1 2 .5523 2 0C2-.5523 1.5523-1 1-1C.4477-1 0-.5523 0 0Z\"/></g>"},
+         "<g><a transform=\"translate(5,5)\"><rect width=\"1\" height=\"1\"/><path d=\"M1 0H2V1H1Z\"/></a></g>"},
         {"a stroke under a rotation", "<g><path transform=\"rotate(90)\" stroke=\"red\" d=\"M0 0L1 0\"/></g>",
-         "<g><path stroke=\"red\" d=\"M0 0L0 1\"/></g>"},
+         "<g><path stroke=\"red\" d=\"M0 0V1\"/></g>"},
+        {"baked data in its shortest form", "<g transform=\"translate(100 100)\"><path d=\"m0 0h1v1h1v1h1v1z\"/></g>",
+         "<g><path d=\"M100 100h1v1h1v1h1v1Z\"/></g>"},
+    });
+}
+
+// Fault: baked path data was written in full absolute form, and baked also
+// where it came out longer than the data and transform it replaced.
+TEST(ConvertTransform, MovesOnlyWhereTheWrittenFormGetsNoLonger) {
+    run_cases(plugin("convertTransform"), {
+        {"a circle's arcs would become curves", "<g><circle transform=\"translate(1,0)\" r=\"1\"/></g>",
+         "<g><circle transform=\"translate(1,0)\" r=\"1\"/></g>"},
+        {"a rotation of short lines along the axes", "<g><path transform=\"rotate(30)\" d=\"M0 0h1v1h1v1h1v1h1v1\"/></g>",
+         "<g><path transform=\"rotate(30)\" d=\"M0 0h1v1h1v1h1v1h1v1\"/></g>"},
+        {"a rotation that shortens", "<g><path transform=\"rotate(30)\" d=\"M0 0H10V10H0Z\"/></g>",
+         "<g><path d=\"M0 0L8.6603 5l-5 8.6603L-5 8.6603Z\"/></g>"},
+        {"a group whose content would grow keeps its transform; a shape inside moves its own",
+         "<g><g transform=\"rotate(30)\"><path d=\"M0 0h1v1h1v1h1v1h1v1\"/>"
+         "<path transform=\"translate(1 1)\" d=\"M0 0H10V10H0Z\"/></g></g>",
+         "<g><g transform=\"rotate(30)\"><path d=\"M0 0h1v1h1v1h1v1h1v1\"/><path d=\"M1 1H11V11H1Z\"/></g></g>"},
+        {"a group whose content shrinks as a whole hands its transform down",
+         "<g><g transform=\"translate(5)\"><path d=\"M0 0H10\"/><path d=\"M0 0H10\"/></g></g>",
+         "<g><g><path d=\"M5 0H15\"/><path d=\"M5 0H15\"/></g></g>"},
+    });
+    // Flattening moves them all the same.
+    run_cases(plugin("convertTransform", R"({"bakeAlways":true})"), {
+        {"a circle's arcs become curves", "<g><circle transform=\"translate(1,0)\" r=\"1\"/></g>",
+         "<g><path d=\"M0 0C0 .5523.4477 1 1 1S2 .5523 2 0S1.5523-1 1-1S0-.5523 0 0Z\"/></g>"},
+        {"a rotation", "<g><path transform=\"rotate(90)\" d=\"M0 0H10\"/></g>", "<g><path d=\"M0 0V10\"/></g>"},
     });
 }
 

@@ -23,6 +23,12 @@ void count_pass(PassContext& context) {
     auto* n = context.root.attributes.find("n");
     if (n != nullptr) *n += "i";
 }
+// Drops the first element child, but only once the root's "n" attribute
+// has counted a pass: the first pass of a run does nothing here.
+void drop_after_first_pass(PassContext& context) {
+    auto* n = context.root.attributes.find("n");
+    if (n != nullptr && !n->empty()) testing::drop_first_element_child(context);
+}
 // Breaks the document once "<a/>" is gone and "<b/>" is still there.
 void break_without_a(std::string& text) {
     if (text.find("<a/>") == std::string::npos) {
@@ -33,6 +39,7 @@ void break_without_a(std::string& text) {
 constexpr PluginRow kTable[] = {
     extra_row("count", tree(count_pass)),
     extra_row("drop", tree(testing::drop_first_element_child)),
+    extra_row("dropAfterFirst", tree(drop_after_first_pass)),
     extra_row("breakWithoutA", before_parse(break_without_a)),
 };
 
@@ -54,8 +61,10 @@ TEST(OptimizerDriver, MultipassStopRules) {
     const Case cases[] = {
         {"one pass without multipass, also when it lengthens the text", "<g n=\"\"/>", {plugin("count")}, false,
          "<g n=\"i\"/>"},
-        {"multipass: a first pass that does not shorten ends the loop", "<g n=\"\"/>", {plugin("count")}, true,
-         "<g n=\"i\"/>"},
+        {"multipass: a first pass that lengthens is kept, a later one is dropped", "<g n=\"\"/>",
+         {plugin("count")}, true, "<g n=\"i\"/>"},
+        {"multipass: a first pass that lengthens does not end the loop", "<g n=\"\"><x/><x/></g>",
+         {plugin("dropAfterFirst"), plugin("count")}, true, "<g n=\"iii\"/>"},
         {"multipass: passes go on while they shorten, the first that does not is dropped",
          "<g  n=\"\"><x/><x/></g>", {plugin("count"), plugin("drop")}, true, "<g n=\"ii\"/>"},
         {"multipass: at most ten passes", "<g><x/><x/><x/><x/><x/><x/><x/><x/><x/><x/><x/><x/></g>",

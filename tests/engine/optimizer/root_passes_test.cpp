@@ -6,6 +6,8 @@
 #include <string>
 
 #include "optimizer_test_support.h"
+#include "optimizer/plugin_helpers.h"
+#include "svg/element_utils.h"
 #include "svg/svg_document.h"
 
 namespace krelo::optimizer {
@@ -60,6 +62,52 @@ TEST(RootPasses, OnePluginAtATime) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(optimize_ok(c.svg, none_with({c.entry})), c.expected);
     }
+}
+
+TEST(RootPasses, TextsThatWouldNotReadBackAreRefused) {
+    const std::string decl = "addAttributesToSVGElement: ";
+    const std::pair<PluginSpecCore, std::string> refused[] = {
+        {plugin("addAttributesToSVGElement", R"({"x y":"1"})"), decl + "\"x y\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"":"1"})"), decl + "\"\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"1a":"1"})"), decl + "\"1a\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"a=\"1\" b":"1"})"), decl + "\"a=\"1\" b\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"a:b:c":"1"})"), decl + "\"a:b:c\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"a\u0001":"1"})"), decl + "\"a\x01\" is not an attribute name"},
+        {plugin("addAttributesToSVGElement", R"({"xmlns":"urn:x"})"),
+         decl + "\"xmlns\" is a namespace declaration, not an attribute"},
+        {plugin("addAttributesToSVGElement", R"({"xmlns:q":"urn:x"})"),
+         decl + "\"xmlns:q\" is a namespace declaration, not an attribute"},
+        {plugin("addAttributesToSVGElement", R"({"a:b":"1"})"), decl + "the prefix of \"a:b\" is not declared"},
+        {plugin("addAttributesToSVGElement", R"({"b":"x\u0001","a":"ok"})"),
+         decl + "the value of \"b\" holds a character that XML cannot hold"},
+        {plugin("addAttributesToSVGElement", R"({"b":["\uffff"]})"),
+         decl + "the value of \"b\" holds a character that XML cannot hold"},
+        {plugin("addClassesToSVGElement", R"({"classNames":["a","\u001f"]})"),
+         "addClassesToSVGElement: a class name holds a character that XML cannot hold"},
+        {plugin("prefixIds", R"({"prefix":"p\u0000"})"), "prefixIds: the prefix holds a character that XML cannot hold"},
+    };
+    for (const auto& [entry, message] : refused) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(testing::optimize_error("<svg xmlns:p=\"urn:p\"/>", none_with({entry})), message);
+    }
+    // Names the reader accepts where they stand, and texts XML holds.
+    const std::string out = optimize_ok(
+        "<g xmlns:p=\"urn:p\"/>",
+        none_with({plugin("addAttributesToSVGElement",
+                          R"({"p:k":"1","xml:lang":"en","data-\u00e9":"\"<&\u0085","_a.b-c":"2"})")}));
+    EXPECT_EQ(out, "<g xmlns:p=\"urn:p\" _a.b-c=\"2\" data-\u00e9=\"&quot;&lt;&amp;\u0085\" p:k=\"1\" xml:lang=\"en\"/>");
+    EXPECT_TRUE(svg::parse_svg_document(out).has_value());
+}
+
+TEST(RootPasses, AnAttributeUnderAnotherPrefixOfTheSameNamespaceIsReplaced) {
+    svg::XmlElement root("svg");
+    root.namespaces = std::make_shared<const svg::NamespaceBindings>(
+        svg::NamespaceBindings{{"p", "urn:p"}, {"q", "urn:p"}, {"r", "urn:r"}});
+    for (const char* key : {"q:k", "r:k", "k", "q:j"}) svg::set_attr(root, key, "0");
+    remove_same_attribute_under_other_prefix(root, "p:k");
+    std::string keys;
+    for (const svg::StringMapEntry& attribute : root.attributes) keys += attribute.name + " ";
+    EXPECT_EQ(keys, "r:k k q:j ");
 }
 
 TEST(RootPasses, RootShapeBecomesAPath) {

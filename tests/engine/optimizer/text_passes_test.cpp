@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ascii.h"
 #include "optimizer/plugin_table.h"
@@ -55,7 +56,8 @@ TEST(RemoveDoctype, Cuts) {
          "<!DOCTYPE svg [<!ATTLIST svg a CDATA \"1\">]><svg/>", "<!DOCTYPE svg [<!ATTLIST svg a CDATA \"1\">]><svg/>"},
         {"an unclosed subset: nothing is cut", "<!DOCTYPE svg [<!ELEMENT svg ANY><svg/>",
          "<!DOCTYPE svg [<!ELEMENT svg ANY><svg/>"},
-        {"raw text: also inside a comment", "<svg><!-- <!doctype x> --></svg>", "<svg><!--  --></svg>"},
+        {"not inside a comment or a CDATA section", "<svg><!-- <!doctype x> --><![CDATA[<!doctype y>]]></svg>",
+         "<svg><!-- <!doctype x> --><![CDATA[<!doctype y>]]></svg>"},
     });
 }
 
@@ -63,10 +65,13 @@ TEST(RemoveXmlDeclaration, Cuts) {
     expect_cases(remove_xml_declaration_text, {
         {"declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg/>", "\n<svg/>"},
         {"capitals", "<?XML version=\"1.0\"?><svg/>", "<svg/>"},
-        {"style sheet instructions too", "<?xml-stylesheet href=\"a.css\"?><svg><?XmlX a?></svg>", "<svg></svg>"},
+        {"style sheet and other xml-named instructions stay", "<?xml-stylesheet href=\"a.css\"?><svg><?XmlX a?></svg>",
+         "<?xml-stylesheet href=\"a.css\"?><svg><?XmlX a?></svg>"},
+        {"target ended by the end marker", "<?xml?><?XmL\tv?>x", "x"},
+        {"not inside a CDATA section or another instruction", "<svg><![CDATA[<?xml a?>]]><?pi <?xml b?></svg>",
+         "<svg><![CDATA[<?xml a?>]]><?pi <?xml b?></svg>"},
         {"other instructions stay", "<?pi a?><svg/>", "<?pi a?><svg/>"},
         {"no end", "<?xml version=\"1.0\" <svg/>", "<?xml version=\"1.0\" <svg/>"},
-        {"the end may follow right after the start's first character", "<?xml?>x", "x"},
     });
 }
 
@@ -78,41 +83,84 @@ TEST(RemoveComments, Cuts) {
         {"no end: it and everything after stay", "<!--a--><!--b<!--c", "<!--b<!--c"},
         {"a joined opener without an end after it stays", "<!-<!--x-->-->y", "<!--->y"},
         {"raw text: also inside attribute values", "<svg a=\"<!--x-->\"/>", "<svg a=\"\"/>"},
+        {"not inside a CDATA section: style sheet text",
+         "<style><![CDATA[ <!-- .a{fill:red} --> ]]></style><!--c-->", "<style><![CDATA[ <!-- .a{fill:red} --> ]]></style>"},
+        {"an unclosed CDATA section: it and everything after stay", "<!--a--><![CDATA[<!--b-->",
+         "<![CDATA[<!--b-->"},
+        {"a cut that joins a CDATA opener passes over that section", "<![CDA<!--x-->TA[<!--y-->]]><!--z-->",
+         "<![CDATA[<!--y-->]]>"},
+        {"not inside a processing instruction", "<?pi <!--x-->?><!--y-->", "<?pi <!--x-->?>"},
     });
 }
 
-// The rule the passes follow, written the slow way: search from the start
-// after every cut.
-std::string cut_by_restarting(std::string text, std::string_view marker, std::string_view end, std::size_t end_from,
-                              bool ignore_case) {
+// The rule the passes follow, written the slow way: read the text from the
+// start, construct by construct, cut the first construct of the pass's kind,
+// and start again after every cut.
+enum class Kind { Comment, Declaration, Doctype };
+
+std::size_t end_of(const std::string& text, std::string_view marker, std::size_t from) {
+    const std::size_t at = text.find(marker, from);
+    return at == std::string::npos ? at : at + marker.size();
+}
+
+std::string cut_by_restarting(std::string text, Kind kind) {
     while (true) {
-        std::size_t start = ignore_case ? find_ignore_ascii_case(text, marker) : text.find(marker);
-        if (start == std::string::npos) return text;
-        std::size_t stop = text.find(end, start + end_from);
-        if (stop == std::string::npos) return text;
-        text.erase(start, stop + end.size() - start);
+        std::size_t at = 0;
+        bool cut = false;
+        while ((at = text.find('<', at)) != std::string::npos) {
+            const std::string rest = text.substr(at);
+            std::size_t end = std::string::npos;
+            bool mine = false;
+            if (rest.starts_with("<!--")) {
+                end = end_of(text, "-->", at + 4);
+                mine = kind == Kind::Comment;
+            } else if (rest.starts_with("<![CDATA[")) {
+                end = end_of(text, "]]>", at + 9);
+            } else if (rest.starts_with("<?")) {
+                end = end_of(text, "?>", at + 2);
+                std::size_t target_end = 2;
+                while (target_end < rest.size() && rest[target_end] != ' ' && !rest.substr(target_end).starts_with("?>")) {
+                    ++target_end;
+                }
+                mine = kind == Kind::Declaration && ascii_lower(rest.substr(2, target_end - 2)) == "xml";
+            } else if (ascii_lower(rest.substr(0, 9)) == "<!doctype") {
+                end = end_of(text, ">", at + 9);  // texts with doctypes hold no "[": no internal subset
+                mine = kind == Kind::Doctype;
+            } else {
+                ++at;
+                continue;
+            }
+            if (end == std::string::npos) return text;
+            if (mine) {
+                text.erase(at, end - at);
+                cut = true;
+                break;
+            }
+            at = end;
+        }
+        if (!cut) return text;
     }
 }
 
 TEST(TextPasses, SameResultAsSearchingAgainFromTheStart) {
+    // Pieces that join into openers and ends when cuts bring them together:
+    // CDATA sections in one set, document type declarations (whose internal
+    // subsets the slow rule leaves out) in the other.
+    const std::vector<std::string_view> common = {"<", "!", "-", "--", ">", "x", " ", "?", "<?", "<!--", "-->",
+                                                  "?>", "xml", "XmL"};
+    std::vector<std::string_view> with_sections = common;
+    with_sections.insert(with_sections.end(), {"<![CDATA[", "<![CDA", "TA[", "]]>", "]"});
+    std::vector<std::string_view> with_doctypes = common;
+    with_doctypes.insert(with_doctypes.end(), {"<!doc", "type", "<!DOCTYPE"});
     std::mt19937 random(7);
-    auto random_text = [&random](std::string_view alphabet) {
+    for (int round = 0; round < 20000; ++round) {
+        const auto& pieces = round % 2 == 0 ? with_sections : with_doctypes;
         std::string text;
-        const std::size_t size = random() % 40;
-        for (std::size_t i = 0; i < size; ++i) text += alphabet[random() % alphabet.size()];
-        return text;
-    };
-    for (int round = 0; round < 3000; ++round) {
-        const std::string comments = random_text("<!->x");
-        ASSERT_EQ(applied(remove_comments_text, comments), cut_by_restarting(comments, "<!--", "-->", 4, false))
-            << comments;
-        const std::string declarations = random_text("<?xXmM>l");
-        ASSERT_EQ(applied(remove_xml_declaration_text, declarations),
-                  cut_by_restarting(declarations, "<?xml", "?>", 1, true))
-            << declarations;
-        const std::string doctypes = random_text("<!dDoctype>");  // no "[": no internal subset
-        ASSERT_EQ(applied(remove_doctype_text, doctypes), cut_by_restarting(doctypes, "<!doctype", ">", 1, true))
-            << doctypes;
+        const std::size_t size = random() % 16;
+        for (std::size_t i = 0; i < size; ++i) text += pieces[random() % pieces.size()];
+        ASSERT_EQ(applied(remove_comments_text, text), cut_by_restarting(text, Kind::Comment)) << text;
+        ASSERT_EQ(applied(remove_xml_declaration_text, text), cut_by_restarting(text, Kind::Declaration)) << text;
+        ASSERT_EQ(applied(remove_doctype_text, text), cut_by_restarting(text, Kind::Doctype)) << text;
     }
 }
 
@@ -123,8 +171,11 @@ TEST(TextPasses, ManyConstructsInOneText) {
     for (int i = 0; i < 10000; ++i) comments += "<g/><!-- note -->";
     EXPECT_EQ(applied(remove_comments_text, "<svg>" + comments + "</svg>").size(), 5 + 10000 * 4 + 6);
     std::string instructions;
-    for (int i = 0; i < 100000; ++i) instructions += "<?xml-x a?>";
-    EXPECT_EQ(applied(remove_xml_declaration_text, instructions + "<svg/>"), "<svg/>");
+    for (int i = 0; i < 100000; ++i) instructions += "<?xml a?><?xml-x a?>";
+    EXPECT_EQ(applied(remove_xml_declaration_text, instructions + "<svg/>").size(), 100000 * 11 + 6);
+    std::string sections;
+    for (int i = 0; i < 100000; ++i) sections += "<![CDATA[<!--]]><!---->";
+    EXPECT_EQ(applied(remove_comments_text, sections).size(), 100000 * 16);
     std::string unclosed(200000, 'x');
     EXPECT_EQ(applied(remove_comments_text, "<!--" + unclosed).size(), 200004u);
 }
@@ -140,6 +191,32 @@ TEST(RemoveDoctype, ADocumentWithEntitiesParsesUnderTheDoctypePass) {
         "<svg xmlns=\"&ns_svg;\"><rect fill=\"&fill;\"/></svg>";
     EXPECT_EQ(optimize_ok(svg, none_with({plugin("removeDoctype"), plugin("removeXMLProcInst")})),
               "<svg " + std::string(kSvgNs) + "><rect fill=\"#ff0000\"/></svg>");
+}
+
+TEST(RemoveXmlDeclaration, CssStyleSheetInstructionsBeforeTheRootAreKept) {
+    const std::string sheet = "<?xml-stylesheet type=\"text/css\" href=\"a.css\"?>";
+    const std::string svg = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n" + sheet +
+                            "\n<!-- c --><?xml-stylesheet type='text/css' href='b.css'?><svg><g/></svg>";
+    const std::string both = sheet + "<?xml-stylesheet type='text/css' href='b.css'?>";
+    OptimizeOptionsCore defaults;
+    EXPECT_EQ(optimize_ok(svg, defaults), both + "<svg " + std::string(kSvgNs) + "/>");
+    OptimizeOptionsCore pretty = none_with({});
+    pretty.pretty = true;
+    EXPECT_EQ(optimize_ok(sheet + "<svg/>", pretty), sheet + "\n<svg " + std::string(kSvgNs) + " />");
+    const std::pair<const char*, std::string> dropped[] = {
+        {"not CSS", "<?xml-stylesheet type=\"text/xsl\" href=\"a.xsl\"?><svg/>"},
+        {"no href", "<?xml-stylesheet type=\"text/css\"?><svg/>"},
+        {"after the root", "<svg/><?xml-stylesheet type=\"text/css\" href=\"a.css\"?>"},
+    };
+    for (const auto& [name, text] : dropped) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(optimize_ok(text, none_with({})).find("<?xml-stylesheet"), std::string::npos);
+    }
+    // Runs that remove style elements or unsafe links drop them.
+    EXPECT_EQ(optimize_ok(sheet + "<svg/>", none_with({plugin("removeUnsafeLinks")})),
+              "<svg " + std::string(kSvgNs) + "/>");
+    EXPECT_EQ(optimize_ok(sheet + "<svg/>", none_with({plugin("removeStyleElement")})),
+              "<svg " + std::string(kSvgNs) + "/>");
 }
 
 TEST(RemoveXmlns, DropsDeclarationsFromStartTagsOnly) {

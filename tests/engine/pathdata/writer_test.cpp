@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pathdata/arc_geometry.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -246,6 +247,85 @@ TEST(WritePathData, ChoosesShorterFormFromDriftFreeText) {
     EXPECT_EQ(write_path_data(items_of("M0.4 0 L9.6 0"), 0, false, false, shorter), "M0 0 L10 0");
     EXPECT_EQ(write_path_data(items_of("M0.4 0 L100.8 0 L101.2 0"), 0, false, false, shorter),
               "M0 0 L101 0 l0 0");
+}
+
+}  // namespace
+}  // namespace krelo::pathdata
+
+namespace krelo::pathdata {
+namespace {
+
+// The largest distance between an arc of `given` and the arc at the same
+// place in `written` read back, over all arcs.
+double largest_arc_distance(const std::vector<PathCommandItem>& given, std::string_view written) {
+    const auto back = items_of(written);
+    EXPECT_EQ(back.size(), given.size()) << written;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(back.size(), given.size()); ++i) {
+        const auto* a = std::get_if<ArcSegment>(&given[i].kind);
+        const auto* b = std::get_if<ArcSegment>(&back[i].kind);
+        if (a == nullptr || b == nullptr) continue;
+        const DrawnArc drawn_given{given[i].from, given[i].to, a->rx, a->ry, a->rotation, a->large_arc, a->sweep};
+        const DrawnArc drawn_back{back[i].from, back[i].to, b->rx, b->ry, b->rotation, b->large_arc, b->sweep};
+        largest = std::max(largest, arc_drawing_distance(drawn_given, drawn_back));
+    }
+    return largest;
+}
+
+// Fault: rounding an arc's end point and radii separately let a near-half
+// arc bulge (a circle of two arcs grew from 55.2226 to 55.3277 units tall).
+TEST(WritePathData, FaithfulArcsStayWithinAUnitOfTheArcGiven) {
+    const auto circle = items_of(
+        "M 62.857023 37.223873 A 27.611284 27.611284 0 1 0 7.6344547,37.223873 "
+        "A 27.611284 27.611284 0 1 0 62.857023,37.223873 z");
+    const std::string plain = write_path_data(circle, 4, true, false, {});
+    EXPECT_EQ(plain, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6345 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
+    EXPECT_GT(largest_arc_distance(circle, plain), 0.05);
+    const std::string faithful = write_path_data(circle, 4, true, false, {}, ArcRounding::Faithful);
+    EXPECT_EQ(faithful, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6344 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
+    EXPECT_LE(largest_arc_distance(circle, faithful), 1e-4);
+
+    // At 3 decimals the end points round inward and the radius outward.
+    const auto small = items_of("M0.0006 30A26.71989 26.71989 0 1 0 53.4404 30A26.71989 26.71989 0 1 0 0.0006 30Z");
+    EXPECT_GT(largest_arc_distance(small, write_path_data(small, 3, true, false, {})), 0.15);
+    EXPECT_LE(largest_arc_distance(small, write_path_data(small, 3, true, false, {}, ArcRounding::Faithful)), 1e-3);
+
+    // An arc that rounds well is written as it always was.
+    const auto plain_arc = items_of("M0.12345 0A5.00001 3 10 0 1 10.00004 2");
+    EXPECT_EQ(write_path_data(plain_arc, 4, false, false, {}, ArcRounding::Faithful),
+              write_path_data(plain_arc, 4, false, false, {}));
+}
+
+TEST(WritePathData, FaithfulArcsOfEveryKind) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> coordinate(-100.0, 100.0);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> flag(0, 1);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text = "M" + fixed6(coordinate(rng)) + " " + fixed6(coordinate(rng));
+        for (int i = 0; i < 20; ++i) {
+            const double dx = coordinate(rng) * 0.2;
+            const double dy = coordinate(rng) * 0.2;
+            const double half = std::hypot(dx, dy) / 2.0;
+            double r;
+            switch (i % 4) {
+                case 0: r = half * (1.0 + (unit(rng) - 0.5) * 1e-6); break;  // near a half turn
+                case 1: r = half * (1.0 + unit(rng) * 3.0); break;           // any arc
+                case 2: r = half * (1.0 + unit(rng) * 1e-3); break;          // just past a half turn
+                default: r = half * 1e4; break;                              // a nearly full or flat arc
+            }
+            const double ratio = i % 3 == 0 ? 1.0 : 0.5 + unit(rng);
+            text += " a" + fixed6(r) + " " + fixed6(r * ratio) + " " + fixed6(unit(rng) * 90.0) + " " +
+                    std::to_string(flag(rng)) + " " + std::to_string(flag(rng)) + " " + fixed6(dx) + " " + fixed6(dy);
+        }
+        const auto items = items_of(text);
+        const std::size_t decimals = static_cast<std::size_t>(trial % 5);
+        const double tolerance = std::pow(10.0, -static_cast<double>(decimals)) * (1 + 1e-9) + 1e-12;
+        for (const auto& flags : {PathPassFlags{}, flags_on({"useRelativeAbsolute"})}) {
+            const std::string out = write_path_data(items, decimals, trial % 2 == 0, false, flags, ArcRounding::Faithful);
+            ASSERT_LE(largest_arc_distance(items, out), tolerance) << text << "\n" << out;
+        }
+    }
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ TEST(ResizeSvgText, FailuresAreValueErrors) {
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.error().message.starts_with("Could not parse SVG: Malformed XML. ")) << bad.error().message;
     EXPECT_EQ(bad.error().kind, ErrorKind::ValueError);
+
+    const auto control = resize_svg_text("<svg/>", "1", "2\x01");
+    ASSERT_FALSE(control);
+    EXPECT_EQ(control.error(), (Error{"--height holds a character that XML cannot hold", ErrorKind::ValueError}));
 }
 
 }  // namespace

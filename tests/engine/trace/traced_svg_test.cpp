@@ -126,6 +126,8 @@ TEST(TracedSvg, OptionChecksInOrder) {
         {"overflow before the pixels", image_from_rows({"..", ".."}), with([](auto& o) { o.scale = 1e308; }),
          "--scale is too large for a 2 x 2 image: coordinates overflow", ""},
         {"decimals past the writer", clear, with([](auto& o) { o.decimals = 65536; }), "--decimals must be at most 65535", ""},
+        {"a title XML cannot hold", clear, with([](auto& o) { o.title = "a\x01"; }),
+         "--title holds a character that XML cannot hold", ""},
         {"then the pixels", clear, with([](auto& o) { o.mode = "bad"; }), "No visible pixels found", ""},
         {"then the mode", image, with([](auto& o) { o.mode = "bad"; }), "--mode must be palette, alpha, or exact", ""},
     };
