@@ -48,7 +48,12 @@ std::string json_value_as_attribute_text(const json::Value& value) {
 }
 
 std::optional<std::string> attribute_name_fault(const svg::XmlElement& element, std::string_view name) {
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    // Built by appends: g++ 12 warns falsely (-Wrestrict) on "\"" + std::string.
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '"';
+    quoted += name;
+    quoted += '"';
     if (name == "xmlns" || name.starts_with("xmlns:")) return quoted + " is a namespace declaration, not an attribute";
     if (!reads_as_attribute_name(name)) return quoted + " is not an attribute name";
     const std::size_t colon = name.find(':');

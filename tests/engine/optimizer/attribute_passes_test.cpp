@@ -128,8 +128,9 @@ TEST(AttributePasses, RemoveXlink) {
     OptimizeOptionsCore options = none_with(
         {PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},
          plugin("removeXlink")});
-    EXPECT_EQ(optimize_ok("<g " + xlink + "/>", options), "<g " + xlink + " href=\"#a\"/>");
-    EXPECT_EQ(optimize_ok("<g " + xlink + " href=\"#b\"/>", options), "<g " + xlink + " href=\"#b\"/>");
+    // The plain href wins over the XLink one; the binding nothing uses goes.
+    EXPECT_EQ(optimize_ok("<g " + xlink + "/>", options), "<g href=\"#a\"/>");
+    EXPECT_EQ(optimize_ok("<g " + xlink + " href=\"#b\"/>", options), "<g href=\"#b\"/>");
 }
 
 TEST(AttributePasses, ConvertStyleToAttrs) {
