@@ -28,22 +28,12 @@
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
-#include "svg/url_reading.h"
 
 namespace krelo::optimizer {
 namespace {
 
 using svg::StringMapEntry;
 using svg::XmlElement;
-
-// Runs `visit(element)` on the root and every element below it, parents first.
-template <class Visit>
-void for_each_element(XmlElement& root, Visit visit) {
-    svg::walk_tree(root, [&visit](XmlElement& element, const svg::WalkContext&) {
-        visit(element);
-        return svg::WalkAction::Keep;
-    });
-}
 
 // Removes, in one sweep, every attribute for which `select(key, value)` holds.
 template <class Select>
@@ -265,119 +255,6 @@ bool attribute_name_less(const StringMapEntry& a, const StringMapEntry& b) {
     const std::string_view right = local_of(b.name);
     if (left == "d" || right == "d") return left == "d" && right != "d";
     return left < right;
-}
-
-// ---- unsafe values ------------------------------------------------------------------
-
-// `is_event_handler_attr`: a local name of two or more characters beginning
-// with "on" in any ASCII letter case.
-bool is_event_handler_name(std::string_view local) {
-    return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
-}
-
-// Attributes whose value a browser follows as a URL or reads as style
-// ("base" is xml:base, which changes what relative links resolve against;
-// "poster" and "background" load pictures in HTML).
-constexpr std::array<std::string_view, 9> kUrlAttributes = {
-    "href", "src", "style", "data", "action", "formaction", "base", "poster", "background",
-};
-
-// Attributes that hold several URLs: the candidates of a picture set
-// ("a.png 1x, b.png 2x") and the addresses a link pings when followed.
-constexpr std::array<std::string_view, 3> kUrlListAttributes = {"srcset", "imagesrcset", "ping"};
-
-// Elements that show what their href or src loads only as a picture.
-constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
-
-bool is_url_attribute_name(std::string_view local) {
-    return is_one_of_ignoring_ascii_case(local, kUrlAttributes) ||
-           is_one_of_ignoring_ascii_case(local, kUrlListAttributes);
-}
-
-// A list of URLs: unsafe when the whole or any piece between commas and
-// blanks is (a data URL split at its comma leaves its scheme and media type
-// in one piece).
-bool is_unsafe_url_list(std::string_view value, bool remove_external, bool allow_data_images) {
-    if (svg::is_unsafe_url_value(value, remove_external, allow_data_images)) return true;
-    for (std::string_view candidate : svg::split_css_outside_nesting(value, ',')) {
-        for (std::string_view piece : svg::split_at_css_blanks(candidate)) {
-            if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
-        }
-    }
-    return false;
-}
-
-// True when a value that is no URL attribute's calls a CSS function that
-// loads a resource (fill="url(...)", cursor="url(...), auto").
-bool value_calls_css_loader(std::string_view value) {
-    if (value.find('(') == std::string_view::npos) return false;
-    // Without an escape, the function's name stands in the text as it is.
-    if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
-        find_ignore_ascii_case(value, "image-set(") == std::string_view::npos) {
-        return false;
-    }
-    for (const std::string& reading : svg::url_readings(value)) {
-        if (svg::calls_css_loader(reading)) return true;
-    }
-    return false;
-}
-
-// The attributes of an animation that give the values it sets.
-constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
-
-// An animation value list ("a;b;c"): unsafe when the whole or any piece is.
-bool is_unsafe_value_list(std::string_view values, bool remove_external, bool allow_data_images) {
-    if (svg::is_unsafe_url_value(values, remove_external, allow_data_images)) return true;
-    for (std::string_view piece : svg::split_css_outside_nesting(values, ';')) {
-        if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
-    }
-    return false;
-}
-
-// What an animation element sets, read from its attributeName.
-enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
-
-// Names are compared without regard to ASCII case, as everywhere in the
-// sanitizing tests: an HTML page that inlines the document lower-cases them.
-// Every attributeName counts (a page keeps one of them, which one is not
-// ours to guess): the most dangerous target wins.
-AnimatedTarget animated_target(const XmlElement& element) {
-    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
-        return AnimatedTarget::Other;
-    }
-    AnimatedTarget target = AnimatedTarget::Other;
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (!same_ignoring_ascii_case(local_of(attribute.name), "attributeName")) continue;
-        const std::string_view local = local_of(trim_white_space(attribute.value));
-        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-        if (is_url_attribute_name(local)) target = AnimatedTarget::Url;
-    }
-    return target;
-}
-
-// ---- editor data -------------------------------------------------------------------
-
-bool is_attribute_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The attribute names that style-sheet selectors test ("[data-on]",
-// "[ns|data-on=x]"): rules may style by them, so they are no mere editor
-// data. A plain scan of the text, so more names rather than fewer.
-TextSet attribute_selector_names(std::string_view sheets) {
-    TextSet names;
-    for (std::size_t at = sheets.find('['); at != std::string_view::npos; at = sheets.find('[', at)) {
-        ++at;
-        while (at < sheets.size() && (svg::is_css_blank(sheets[at]) || sheets[at] == '|' || sheets[at] == '*')) ++at;
-        std::size_t end = at;
-        while (end < sheets.size() && (is_attribute_name_char(sheets[end]) || sheets[end] == '|')) ++end;
-        std::string_view name = sheets.substr(at, end - at);
-        if (std::size_t bar = name.rfind('|'); bar != std::string_view::npos) name.remove_prefix(bar + 1);
-        if (!name.empty()) names.emplace(name);
-        at = end;
-    }
-    return names;
 }
 
 // ---- stroke and fill -------------------------------------------------------------------
@@ -627,49 +504,6 @@ void sort_attrs_pass(PassContext& context) {
         if (!std::is_sorted(attributes.begin(), attributes.end(), attribute_name_less)) {
             std::stable_sort(attributes.begin(), attributes.end(), attribute_name_less);
         }
-    });
-}
-
-void remove_editor_attributes(XmlElement& root) {
-    const TextSet selected = attribute_selector_names(style_sheet_text(root));
-    for_each_element(root, [&selected](XmlElement& element) {
-        element.attributes.remove_if([&](const StringMapEntry& attribute) {
-            const std::string_view key = attribute.name;
-            const std::string_view local = local_of(key);
-            const bool editor_data = key.starts_with("data-") || contains_editor_name(local) ||
-                                     svg::has_editor_prefix(element, key, kEditorNames);
-            return editor_data && !selected.contains(local);
-        });
-    });
-}
-
-void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool allow_data_images) {
-    for_each_element(root, [=](XmlElement& element) {
-        const AnimatedTarget target = animated_target(element);
-        const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
-        element.attributes.remove_if([&](const StringMapEntry& attribute) {
-            const std::string_view local = local_of(attribute.name);
-            const std::string_view value = attribute.value;
-            if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
-                return svg::is_unsafe_image_source(value, remove_external, allow_data_images);
-            }
-            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
-                return svg::is_unsafe_url_value(value, remove_external, allow_data_images);
-            }
-            if (is_one_of_ignoring_ascii_case(local, kUrlListAttributes)) {
-                return is_unsafe_url_list(value, remove_external, allow_data_images);
-            }
-            if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
-                // An animated event handler runs whatever value it is given.
-                if (target == AnimatedTarget::EventHandler ||
-                    is_unsafe_value_list(value, remove_external, allow_data_images)) {
-                    return true;
-                }
-            }
-            // Any other attribute, animation values of any target included,
-            // loads what a CSS function in it names.
-            return value_calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
-        });
     });
 }
 

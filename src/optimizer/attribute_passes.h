@@ -1,6 +1,8 @@
 #pragma once
 // Attribute passes: plugins that rewrite, reorder or remove attributes of
-// every element, the root included, parents before children.
+// every element, the root included, parents before children. The attribute
+// halves of removeUnsafeLinks and removeEditorsNSData live with their
+// element halves (unsafe_links.h, editor_data.h).
 //
 // Each pass is declared here and defined in attribute_passes.cpp; its row in
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
@@ -10,7 +12,6 @@
 #include <string_view>
 
 #include "optimizer/pass_context.h"
-#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
@@ -60,25 +61,6 @@ void remove_named_attributes_pass(PassContext& context);
 
 // Attributes sorted: "d" first, then by local name, stable.
 void sort_attrs_pass(PassContext& context);
-
-// The attribute half of removeEditorsNSData: keys beginning with "data-",
-// keys whose local name contains an editor word, and keys written with a
-// prefix of an editor's namespace (svg::has_editor_prefix), unless a
-// style-sheet selector tests their name.
-void remove_editor_attributes(svg::XmlElement& root);
-
-// The attribute half of removeUnsafeLinks. Removed when unsafe
-// (svg::is_unsafe_url_value): the URL-bearing attributes (href, src, style,
-// data, action, formaction, xml:base, poster, background); every URL of the
-// lists srcset, imagesrcset and ping; any other attribute that calls a CSS
-// loader (fill="url(...)", cursor="url(...)"); and the values of animations
-// that would set a URL-bearing attribute to an unsafe value or animate an
-// event attribute. The href or src of a picture element (image, feImage,
-// img) is judged by svg::is_unsafe_image_source instead, which keeps the
-// data URLs of pictures. Names are compared without regard to ASCII case (a
-// page that inlines the document reads HREF as href), and every attribute
-// is judged, so both an href and an xlink:href are.
-void remove_unsafe_attribute_values(svg::XmlElement& root, bool remove_external, bool allow_data_images);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and
 // "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb"; any

@@ -140,4 +140,14 @@ bool is_cascaded_style_text(std::string_view text) {
     }
 }
 
+bool has_ascii_capital(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool has_capitalised_names(const std::vector<Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
+        return !declaration.name.starts_with("--") && has_ascii_capital(declaration.name);
+    });
+}
+
 }  // namespace krelo::optimizer

@@ -49,4 +49,13 @@ class CascadedStyle {
 // re-reading styles already written in that form.
 bool is_cascaded_style_text(std::string_view text);
 
+// True when `text` holds an ASCII capital anywhere: the cheap test that
+// spares reading declarations that cannot have a capitalised name.
+bool has_ascii_capital(std::string_view text);
+
+// True when some property name other than a custom one ("--x") holds an
+// ASCII capital. Browsers read "FILL" as "fill", librsvg ignores it: no new
+// order of such declarations draws the same in both, so they keep theirs.
+bool has_capitalised_names(const std::vector<Declaration>& declarations);
+
 }  // namespace krelo::optimizer

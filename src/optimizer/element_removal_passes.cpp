@@ -16,12 +16,10 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "optimizer/attribute_passes.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/render_facts.h"
 #include "svg/element_utils.h"
-#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -32,15 +30,6 @@ using svg::WalkContext;
 using svg::XmlElement;
 
 std::string_view name_of(const XmlElement& element) { return svg::local_name(element.name); }
-
-// The removal walk: every element below the root for which `test` holds is
-// removed with its subtree before its children would be walked.
-template <class Test>
-void remove_below(XmlElement& root, Test test) {
-    svg::walk_below(root, [&test](XmlElement& element, const WalkContext&) {
-        return test(element) ? WalkAction::Remove : WalkAction::Keep;
-    });
-}
 
 void remove_named(XmlElement& root, std::string_view name) {
     remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
@@ -70,18 +59,6 @@ bool has_element_child(const XmlElement& element) {
         if (svg::is_element(child)) return true;
     }
     return false;
-}
-
-// The text a browser reads as a style sheet: the Text and CDATA children
-// alone. Text inside child elements is not part of it, so that
-// "java<x>y</x>script:" reads as "javascript:".
-std::string sheet_text(const XmlElement& element) {
-    std::string text;
-    for (const svg::XmlNode& child : element.children) {
-        if (const auto* piece = std::get_if<svg::XmlText>(&child)) text += piece->text;
-        if (const auto* piece = std::get_if<svg::XmlCData>(&child)) text += piece->text;
-    }
-    return text;
 }
 
 // ---- scripts ------------------------------------------------------------------
@@ -244,32 +221,6 @@ void remove_elements_by_attr_pass(PassContext& context) {
     for (const auto& [key, value] : *params) matches.push_back(AttributeMatch{key, json_value_as_attribute_text(value)});
     remove_below(context.root,
                  [&matches](const XmlElement& element) { return element_matches_params(matches, element); });
-}
-
-void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
-    remove_below(root, [=](const XmlElement& element) {
-        // Any letter case: a page that inlines the document reads STYLE as style.
-        if (!equals_ignoring_ascii_case(name_of(element), "style")) return false;
-        return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
-               svg::is_unsafe_url_value(sheet_text(element), remove_external, allow_data_images);
-    });
-}
-
-void remove_unsafe_links_pass(PassContext& context) {
-    const bool remove_external = context.flag(kRemoveExternal);
-    const bool allow_data_images = context.flag(kAllowDataImages);
-    remove_unsafe_styles_walk(context.root, remove_external, allow_data_images);
-    remove_unsafe_attribute_values(context.root, remove_external, allow_data_images);
-}
-
-void remove_editors_ns_data_pass(PassContext& context) {
-    remove_below(context.root, [](const XmlElement& element) {
-        return contains_editor_name(element.name) || svg::is_editor_element_name(element, kEditorNames);
-    });
-    remove_editor_attributes(context.root);
-    svg::drop_unused_bindings(context.root, [](std::string_view prefix, std::string_view uri) {
-        return svg::is_editor_namespace(prefix, uri, kEditorNames);
-    });
 }
 
 void remove_empty_containers_pass(PassContext& context) {

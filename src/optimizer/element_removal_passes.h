@@ -1,14 +1,15 @@
 #pragma once
 // Element-removing passes: plugins that delete whole elements (and what they
 // need to decide). Each tests the children of the element it is given and then
-// descends into the kept ones, so the root is never removed.
+// descends into the kept ones, so the root is never removed. removeUnsafeLinks
+// and removeEditorsNSData, which remove elements and attributes, have files
+// of their own (unsafe_links.h, editor_data.h).
 //
 // Each pass is declared here and defined in element_removal_passes.cpp; its
 // row in plugin_table.cpp points to it (see plugin_table.h, "how to add a
 // plugin body").
 
 #include "optimizer/pass_context.h"
-#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
@@ -42,18 +43,6 @@ void remove_empty_text_pass(PassContext& context);
 // Elements whose attributes match every entry of the params object
 // (element_matches_params); nothing when params is no object.
 void remove_elements_by_attr_pass(PassContext& context);
-
-// removeUnsafeLinks: style elements whose text is unsafe
-// (remove_unsafe_styles_walk), then the unsafe attribute values
-// (remove_unsafe_attribute_values, attribute_passes.h).
-void remove_unsafe_links_pass(PassContext& context);
-void remove_unsafe_styles_walk(svg::XmlElement& root, bool remove_external, bool allow_data_images);
-
-// removeEditorsNSData: elements whose local name contains an editor word or
-// whose name is in an editor's namespace (svg::is_editor_element_name), then
-// the editor attributes (remove_editor_attributes, attribute_passes.h), then
-// the bindings of editor namespaces that nothing uses any more.
-void remove_editors_ns_data_pass(PassContext& context);
 
 // Containers (kContainerElementNames) left without element children and
 // without non-blank text, unless the document refers to them or, for a

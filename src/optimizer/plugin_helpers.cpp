@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "svg/element_utils.h"
@@ -108,6 +109,10 @@ std::string style_sheet_text(const svg::XmlElement& root) {
         }
     }
     return text;
+}
+
+bool is_event_handler_name(std::string_view local) {
+    return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
 }
 
 }  // namespace krelo::optimizer

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "json/json_value.h"
+#include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
@@ -55,5 +56,27 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
 // that trust presentation attributes ask it whether a style sheet could set
 // a property over them (a plain substring test: conservative on purpose).
 std::string style_sheet_text(const svg::XmlElement& root);
+
+// Runs `visit(element)` on the root and every element below it, parents first.
+template <class Visit>
+void for_each_element(svg::XmlElement& root, Visit visit) {
+    svg::walk_tree(root, [&visit](svg::XmlElement& element, const svg::WalkContext&) {
+        visit(element);
+        return svg::WalkAction::Keep;
+    });
+}
+
+// The removal walk: every element below the root for which `test` holds is
+// removed with its subtree before its children would be walked.
+template <class Test>
+void remove_below(svg::XmlElement& root, Test test) {
+    svg::walk_below(root, [&test](svg::XmlElement& element, const svg::WalkContext&) {
+        return test(element) ? svg::WalkAction::Remove : svg::WalkAction::Keep;
+    });
+}
+
+// `is_event_handler_attr`: a local name of two or more characters beginning
+// with "on" in any ASCII letter case.
+bool is_event_handler_name(std::string_view local);
 
 }  // namespace krelo::optimizer

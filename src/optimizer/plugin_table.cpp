@@ -3,11 +3,16 @@
 #include "optimizer/plugin_table.h"
 
 #include "optimizer/attribute_passes.h"
+#include "optimizer/convert_transform.h"
+#include "optimizer/editor_data.h"
 #include "optimizer/element_removal_passes.h"
 #include "optimizer/geometry_passes.h"
+#include "optimizer/inline_styles.h"
+#include "optimizer/merge_paths.h"
 #include "optimizer/root_passes.h"
 #include "optimizer/style_and_id_passes.h"
 #include "optimizer/text_passes.h"
+#include "optimizer/unsafe_links.h"
 
 namespace krelo::optimizer {
 namespace {

@@ -14,9 +14,13 @@
 //      text_passes          raw-text cuts before parsing, the post-pass
 //      element_removal_passes  passes that delete whole elements
 //      attribute_passes     passes that rewrite, reorder or remove attributes
-//      style_and_id_passes  style sheets, style attributes, ids
-//      geometry_passes      path data, transforms, shapes, numbers, ordering
+//      style_and_id_passes  style attributes, ids
+//      geometry_passes      path data, shapes, numbers, ordering
 //      root_passes          passes that edit only the root element
+//    A plugin with many helpers of its own, or one whose work spans
+//    families, gets a file of its own instead, named after it:
+//      convert_transform, merge_paths, inline_styles, unsafe_links,
+//      editor_data
 //    A pass is `void name_pass(PassContext& context)` (pass_context.h): it
 //    edits `context.root` in place, never fails and reports nothing.
 // 2. In plugin_table.cpp, find the plugin's row and replace `not_built` by

@@ -185,4 +185,12 @@ bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {
     return has_referenced_id(element, facts.referenced_ids);
 }
 
+bool has_own_markers(const svg::XmlElement& element, const ElementStyle& style) {
+    for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
+        auto value = style.value(element, name);
+        if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;
+    }
+    return false;
+}
+
 }  // namespace krelo::optimizer

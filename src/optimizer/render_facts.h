@@ -109,4 +109,9 @@ bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, 
 // True when the element's id is referenced somewhere.
 bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts);
 
+// True when the element itself sets a marker property to something other
+// than "none": joined to another path, its markers would stand at other
+// vertices, and its segments decide where they stand.
+bool has_own_markers(const svg::XmlElement& element, const ElementStyle& style);
+
 }  // namespace krelo::optimizer

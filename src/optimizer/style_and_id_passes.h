@@ -1,6 +1,7 @@
 #pragma once
-// Style and id passes: style sheets inlined, style attributes normalised, ids
-// cleaned up or prefixed.
+// Style and id passes: style attributes normalised, ids cleaned up or
+// prefixed. inlineStyles, with many helpers of its own, has a file of its
+// own (inline_styles.h).
 //
 // Each pass is declared here and defined in style_and_id_passes.cpp; its row
 // in plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
@@ -13,21 +14,6 @@
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
-
-// inlineStyles: the declarations of style-sheet rules whose selector is
-// simple (read_simple_selector) are copied into the `style` attribute of the
-// elements they select, in cascade order: rules by specificity, then by
-// document order; the element's own declarations after them; important rule
-// declarations after those, the element's own important ones last. A
-// property that some rule the pass cannot match (combinators, pseudo-classes,
-// at-rules, sheets for other media) also declares is left to the sheet, so
-// the renderer's cascade decides it as before. Sheets whose `type` is not CSS
-// or whose `media` is not for the screen are not read.
-//
-// With kRemoveStyleElement, each sheet keeps exactly what was not inlined
-// (at-rules, rules the pass could not match or not fully inline); a sheet
-// left with nothing is removed. Then runs minify_styles_pass.
-void inline_styles_pass(PassContext& context);
 
 // mergeStyles, minifyStyles: every `style` attribute rewritten as its
 // declarations in cascade order (CascadedStyle), sorted by name; a `style`

@@ -1,0 +1,173 @@
+// removeUnsafeLinks: style sheets and attribute values that would run
+// script or load what the options forbid. See unsafe_links.h.
+
+#include "optimizer/unsafe_links.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "optimizer/name_lists.h"
+#include "optimizer/plugin_helpers.h"
+#include "svg/element_utils.h"
+#include "svg/tree_walker.h"
+#include "svg/url_reading.h"
+
+namespace krelo::optimizer {
+namespace {
+
+using svg::StringMapEntry;
+using svg::XmlElement;
+
+// ---- style sheets ---------------------------------------------------------------
+
+// The text a browser reads as a style sheet: the Text and CDATA children
+// alone. Text inside child elements is not part of it, so that
+// "java<x>y</x>script:" reads as "javascript:".
+std::string sheet_text(const XmlElement& element) {
+    std::string text;
+    for (const svg::XmlNode& child : element.children) {
+        if (const auto* piece = std::get_if<svg::XmlText>(&child)) text += piece->text;
+        if (const auto* piece = std::get_if<svg::XmlCData>(&child)) text += piece->text;
+    }
+    return text;
+}
+
+// Style elements, named "style" in any letter case, whose text is unsafe
+// (svg::is_unsafe_url_value), read both as all the text inside and as the
+// style sheet alone.
+void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
+    remove_below(root, [=](const XmlElement& element) {
+        // Any letter case: a page that inlines the document reads STYLE as style.
+        if (!equals_ignoring_ascii_case(svg::local_name(element.name), "style")) return false;
+        return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
+               svg::is_unsafe_url_value(sheet_text(element), remove_external, allow_data_images);
+    });
+}
+
+// ---- attribute values ---------------------------------------------------------------
+
+// Attributes whose value a browser follows as a URL or reads as style
+// ("base" is xml:base, which changes what relative links resolve against;
+// "poster" and "background" load pictures in HTML).
+constexpr std::array<std::string_view, 9> kUrlAttributes = {
+    "href", "src", "style", "data", "action", "formaction", "base", "poster", "background",
+};
+
+// Attributes that hold several URLs: the candidates of a picture set
+// ("a.png 1x, b.png 2x") and the addresses a link pings when followed.
+constexpr std::array<std::string_view, 3> kUrlListAttributes = {"srcset", "imagesrcset", "ping"};
+
+// Elements that show what their href or src loads only as a picture.
+constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
+
+bool is_url_attribute_name(std::string_view local) {
+    return is_one_of_ignoring_ascii_case(local, kUrlAttributes) ||
+           is_one_of_ignoring_ascii_case(local, kUrlListAttributes);
+}
+
+// A list of URLs: unsafe when the whole or any piece between commas and
+// blanks is (a data URL split at its comma leaves its scheme and media type
+// in one piece).
+bool is_unsafe_url_list(std::string_view value, bool remove_external, bool allow_data_images) {
+    if (svg::is_unsafe_url_value(value, remove_external, allow_data_images)) return true;
+    for (std::string_view candidate : svg::split_css_outside_nesting(value, ',')) {
+        for (std::string_view piece : svg::split_at_css_blanks(candidate)) {
+            if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+        }
+    }
+    return false;
+}
+
+// True when a value that is no URL attribute's calls a CSS function that
+// loads a resource (fill="url(...)", cursor="url(...), auto").
+bool value_calls_css_loader(std::string_view value) {
+    if (value.find('(') == std::string_view::npos) return false;
+    // Without an escape, the function's name stands in the text as it is.
+    if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
+        find_ignore_ascii_case(value, "image-set(") == std::string_view::npos) {
+        return false;
+    }
+    for (const std::string& reading : svg::url_readings(value)) {
+        if (svg::calls_css_loader(reading)) return true;
+    }
+    return false;
+}
+
+// The attributes of an animation that give the values it sets.
+constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
+
+// An animation value list ("a;b;c"): unsafe when the whole or any piece is.
+bool is_unsafe_value_list(std::string_view values, bool remove_external, bool allow_data_images) {
+    if (svg::is_unsafe_url_value(values, remove_external, allow_data_images)) return true;
+    for (std::string_view piece : svg::split_css_outside_nesting(values, ';')) {
+        if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+    }
+    return false;
+}
+
+// What an animation element sets, read from its attributeName.
+enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
+
+// Names are compared without regard to ASCII case, as everywhere in the
+// sanitizing tests: an HTML page that inlines the document lower-cases them.
+// Every attributeName counts (a page keeps one of them, which one is not
+// ours to guess): the most dangerous target wins.
+AnimatedTarget animated_target(const XmlElement& element) {
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
+        return AnimatedTarget::Other;
+    }
+    AnimatedTarget target = AnimatedTarget::Other;
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
+        const std::string_view local = svg::local_name(trim_white_space(attribute.value));
+        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
+        if (is_url_attribute_name(local)) target = AnimatedTarget::Url;
+    }
+    return target;
+}
+
+// The attribute half: removes every unsafe value (see unsafe_links.h).
+void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool allow_data_images) {
+    for_each_element(root, [=](XmlElement& element) {
+        const AnimatedTarget target = animated_target(element);
+        const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
+        element.attributes.remove_if([&](const StringMapEntry& attribute) {
+            const std::string_view local = svg::local_name(attribute.name);
+            const std::string_view value = attribute.value;
+            if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
+                return svg::is_unsafe_image_source(value, remove_external, allow_data_images);
+            }
+            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
+                return svg::is_unsafe_url_value(value, remove_external, allow_data_images);
+            }
+            if (is_one_of_ignoring_ascii_case(local, kUrlListAttributes)) {
+                return is_unsafe_url_list(value, remove_external, allow_data_images);
+            }
+            if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+                // An animated event handler runs whatever value it is given.
+                if (target == AnimatedTarget::EventHandler ||
+                    is_unsafe_value_list(value, remove_external, allow_data_images)) {
+                    return true;
+                }
+            }
+            // Any other attribute, animation values of any target included,
+            // loads what a CSS function in it names.
+            return value_calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
+        });
+    });
+}
+
+}  // namespace
+
+void remove_unsafe_links_pass(PassContext& context) {
+    const bool remove_external = context.flag(kRemoveExternal);
+    const bool allow_data_images = context.flag(kAllowDataImages);
+    remove_unsafe_styles_walk(context.root, remove_external, allow_data_images);
+    remove_unsafe_attribute_values(context.root, remove_external, allow_data_images);
+}
+
+}  // namespace krelo::optimizer
