@@ -3,14 +3,18 @@
 passes on large synthetic documents, each case also at half size.
 
 Cases (each run through `_krelo.optimize_svg` with preset "none" and the
-plugins named, so the time includes parsing and writing the document):
+plugins named, or with the default preset, so the time includes parsing and
+writing the document):
   - 50,000 ids, every other one referenced: cleanupIds, prefixIds;
   - 10,000 style rules against 50,000 elements: inlineStyles (keeping and
     removing the style element), also with type rules against elements that
     each have an id and a class of their own;
   - 50,000 mergeable sibling paths: mergePaths, convertPathData;
   - 1,000 nested transformed groups, a path in each: convertTransform (also
-    with a text at the bottom, which keeps every group's transform).
+    with a text at the bottom, which keeps every group's transform);
+  - one style attribute of 16,000, 32,000 and 64,000 distinct declarations:
+    the default preset (minifyStyles, inlineStyles, convertStyleToAttrs and
+    the other readers of declarations).
 A pass that is linear in the document takes about twice as long at full size
 as at half size; the ratio is printed next to the times (best of three).
 Run through bench/run.sh, which builds the module first.
@@ -65,6 +69,12 @@ def nested_groups_kept(n):
     return svg('<g transform="translate(1,1)"><path d="M0 0L1 1"/>' * n + "<text>t</text>" + "</g>" * n)
 
 
+def long_style(n):
+    """One element whose style attribute declares n distinct names."""
+    declarations = ";".join("--p%d:%d" % (i, i % 10) for i in range(n))
+    return svg('<rect width="1" height="1" style="%s"/>' % declarations)
+
+
 CASES = [
     ("50,000 ids", many_ids, 50000, ["cleanupIds"]),
     ("50,000 ids", many_ids, 50000, ["prefixIds"]),
@@ -75,10 +85,15 @@ CASES = [
     ("50,000 sibling paths", many_paths, 50000, ["convertPathData"]),
     ("1,000 nested groups", nested_groups, 1000, ["convertTransform"]),
     ("1,000 nested groups, text inside", nested_groups_kept, 1000, ["convertTransform"]),
+    ("16,000 style declarations", long_style, 16000, "default"),
+    ("32,000 style declarations", long_style, 32000, "default"),
+    ("64,000 style declarations", long_style, 64000, "default"),
 ]
 
 
 def options(plugins):
+    if plugins == "default":
+        return json.dumps({"preset": "default"})
     entries = []
     for p in plugins:
         if isinstance(p, tuple):
@@ -113,7 +128,10 @@ def main():
         t_full, out = best_time(full, opts)
         t_half, _ = best_time(half, opts)
         io_full = baseline(full)
-        label = ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
+        if plugins == "default":
+            label = "preset default"
+        else:
+            label = ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
         print("  %-32s %-22s %6.3f s (pass %6.3f s), half size %6.3f s, ratio %4.2f, %d -> %d bytes"
               % (name, label, t_full, t_full - io_full, t_half, t_full / t_half, len(full), len(out)))
 

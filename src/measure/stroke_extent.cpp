@@ -11,23 +11,23 @@ namespace krelo::measure {
 
 namespace {
 
-// The value of the last declaration of `name` in a style text, trimmed, as
-// the style reader reads declarations.
-std::optional<std::string_view> declared(std::string_view style, std::string_view name) {
-    std::optional<std::string_view> value;
-    for (std::string_view piece : svg::split_css_outside_nesting(style, ';')) {
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string_view::npos || trim_white_space(piece.substr(0, colon)) != name) continue;
-        value = trim_white_space(piece.substr(colon + 1));
-    }
+// The value of the last declaration of `name` in a style text, as the
+// declaration reader reads it.
+std::optional<std::string> declared(std::string_view style, std::string_view name) {
+    std::optional<std::string> value;
+    svg::for_each_css_declaration(style, [&](std::string_view declared_name, std::string_view declared_value) {
+        if (declared_name == name) value = std::string(declared_value);
+    });
     return value;
 }
 
 // One property: the own declaration, else the attribute, else inherited.
-std::optional<std::string_view> property(const svg::XmlElement& element, std::optional<std::string_view> style,
-                                         std::string_view name, std::optional<std::string_view> inherited) {
-    std::optional<std::string_view> own = style ? declared(*style, name) : std::nullopt;
-    if (!own) own = svg::get_attr_local(element, name);
+std::optional<std::string> property(const svg::XmlElement& element, std::optional<std::string_view> style,
+                                    std::string_view name, const std::optional<std::string>& inherited) {
+    std::optional<std::string> own = style ? declared(*style, name) : std::nullopt;
+    if (!own) {
+        if (const auto attribute = svg::get_attr_local(element, name)) own = std::string(*attribute);
+    }
     if (!own || trim_white_space(*own) == "inherit") return inherited;
     return own;
 }
@@ -36,8 +36,11 @@ std::optional<std::string_view> property(const svg::XmlElement& element, std::op
 
 StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent) {
     std::optional<std::string_view> style = svg::get_attr_local(element, "style");
-    // Most style texts say nothing of strokes.
-    if (style && style->find("stroke") == std::string_view::npos) style.reset();
+    // Most style texts say nothing of strokes (a comment may join the bytes
+    // around it, so a text with one is always read).
+    if (style && style->find("stroke") == std::string_view::npos && style->find("/*") == std::string_view::npos) {
+        style.reset();
+    }
     return StrokeStyle{property(element, style, "stroke", parent.paint),
                        property(element, style, "stroke-width", parent.width)};
 }

@@ -6,6 +6,7 @@
 // that half width, carried into the root's space by the element's matrix.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "pathdata/path_model.h"
@@ -13,11 +14,10 @@
 
 namespace krelo::measure {
 
-// The stroke properties in force at an element. Invariant: the views point
-// into attribute texts of the document, which outlives the walk.
+// The stroke properties in force at an element, as declared or given.
 struct StrokeStyle {
-    std::optional<std::string_view> paint;  // "stroke"
-    std::optional<std::string_view> width;  // "stroke-width"
+    std::optional<std::string> paint;  // "stroke"
+    std::optional<std::string> width;  // "stroke-width"
 };
 
 // The element's stroke: for "stroke" and "stroke-width" each, the value its

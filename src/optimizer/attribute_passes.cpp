@@ -279,7 +279,7 @@ struct OwnPaintUse {
 };
 
 // Which paint properties the element's `style` attribute declares: the
-// names of its declarations (as parse_style_declarations reads them) that
+// names of its declarations (as the declaration reader reads them) that
 // this pass asks about, found without copying any of them.
 struct DeclaredPaint {
     bool stroke = false;
@@ -291,14 +291,11 @@ DeclaredPaint declared_paint(const XmlElement& element) {
     DeclaredPaint declared;
     const std::optional<std::string_view> style = svg::get_attr_local(element, "style");
     if (!style) return declared;
-    for (std::string_view piece : svg::split_css_outside_nesting(*style, ';')) {
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::string_view name = trim_white_space(piece.substr(0, colon));
+    svg::for_each_css_declaration(*style, [&declared](std::string_view name, std::string_view) {
         declared.stroke = declared.stroke || name == "stroke";
         declared.fill = declared.fill || name == "fill";
         declared.marker = declared.marker || is_one_of(name, kMarkerProperties);
-    }
+    });
     return declared;
 }
 
@@ -391,7 +388,7 @@ void remove_xlink_pass(PassContext& context) {
 void convert_style_to_attrs_pass(PassContext& context) {
     // A style sheet rule beats a presentation attribute but not a style
     // declaration: what a sheet may set stays in `style`.
-    const std::string sheets = style_sheet_text(context.root);
+    const std::string sheets = all_style_sheets_text(context.root);
     for_each_element(context.root, [&sheets](XmlElement& element) {
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
@@ -452,7 +449,7 @@ void remove_non_inheritable_group_attrs_pass(PassContext& context) {
 }
 
 void remove_useless_stroke_and_fill_pass(PassContext& context) {
-    const std::string sheets = style_sheet_text(context.root);
+    const std::string sheets = all_style_sheets_text(context.root);
     const bool sheets_stroke = sheets.find("stroke") != std::string::npos || sheets.find("marker") != std::string::npos;
     const bool sheets_fill = sheets.find("fill") != std::string::npos;
     std::vector<PaintUse> below;  // one entry per open element: what its subtree reads so far

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "svg/css_declarations.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -41,44 +42,59 @@ bool is_shorthand(std::string_view name) {
                        [name](const Shorthand& entry) { return entry.name == name; });
 }
 
+// Up to this many entries a scan finds a name faster than hashing it.
+constexpr std::size_t kScanLimit = 16;
+
+// True when some shorthand resets `name`.
+bool is_longhand(std::string_view name) {
+    return std::any_of(kShorthands.begin(), kShorthands.end(),
+                       [name](const Shorthand& entry) { return resets(entry.name, name); });
+}
+
 }  // namespace
 
+std::size_t CascadedStyle::position_of(std::string_view name) {
+    if (positions_.empty()) {
+        if (entries_.size() <= kScanLimit) {
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                if (entries_[i].name == name) return i;
+            }
+            return entries_.size();
+        }
+        positions_.reserve(entries_.size() * 2);
+        for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(entries_[i].name, i);
+    }
+    const auto found = positions_.find(name);
+    return found == positions_.end() ? entries_.size() : found->second;
+}
+
 void CascadedStyle::add(const Declaration& declaration) {
-    // Only a shorthand resets anything: most declarations skip the sweep.
-    if (is_shorthand(declaration.name)) {
-        std::erase_if(entries_, [&](const Declaration& earlier) {
+    // Only a shorthand resets anything, and only while there is a longhand.
+    if (longhands_ > 0 && is_shorthand(declaration.name)) {
+        const std::size_t removed = std::erase_if(entries_, [&](const Declaration& earlier) {
             return earlier.name != declaration.name && resets(declaration.name, earlier.name) &&
                    beats(declaration, earlier);
         });
+        if (removed > 0) {
+            longhands_ -= removed;
+            positions_.clear();  // indexes moved; rebuilt when needed
+        }
     }
-    auto same = std::find_if(entries_.begin(), entries_.end(),
-                             [&](const Declaration& earlier) { return earlier.name == declaration.name; });
-    if (same == entries_.end()) {
+    const std::size_t same = position_of(declaration.name);
+    if (same == entries_.size()) {
         entries_.push_back(declaration);
-    } else if (beats(declaration, *same)) {
-        *same = declaration;
+        if (!positions_.empty()) positions_.emplace(declaration.name, same);
+        if (is_longhand(declaration.name)) ++longhands_;
+    } else if (beats(declaration, entries_[same])) {
+        entries_[same] = declaration;
     }
 }
 
 std::string CascadedStyle::text() const {
-    std::vector<const Declaration*> sorted;
-    sorted.reserve(entries_.size());
-    std::size_t size = 0;
-    for (const Declaration& entry : entries_) {
-        sorted.push_back(&entry);
-        size += entry.name.size() + entry.value.size() + 2;
-    }
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Declaration* a, const Declaration* b) { return a->name < b->name; });
-    std::string out;
-    out.reserve(size);
-    for (const Declaration* entry : sorted) {
-        if (!out.empty()) out += ';';
-        out += entry->name;
-        out += ':';
-        out += entry->value;
-    }
-    return out;
+    std::vector<svg::DeclarationText> declarations;
+    declarations.reserve(entries_.size());
+    for (const Declaration& entry : entries_) declarations.push_back(svg::DeclarationText{entry.name, entry.value});
+    return svg::write_css_declarations(std::move(declarations));
 }
 
 namespace {

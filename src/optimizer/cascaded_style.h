@@ -10,8 +10,11 @@
 // listed with it), so the shorthand sorts first, and a longhand that
 // survives beside it came later in the cascade or is important.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "optimizer/style_sheet.h"
@@ -20,7 +23,11 @@ namespace krelo::optimizer {
 
 // Invariant: no two entries share a name; no entry is a longhand of a
 // shorthand entry that was added after it, unless it is important and the
-// shorthand is not.
+// shorthand is not. `positions_` is empty or maps the name of every entry to
+// its index; `longhands_` counts the entries some shorthand resets.
+// Adding is linear in the number of declarations overall: names are found
+// through `positions_` once there are more than a few, and the sweep of a
+// shorthand runs only while there is a longhand to reset.
 class CascadedStyle {
   public:
     // Adds a declaration that comes later in the cascade than every one added
@@ -38,7 +45,16 @@ class CascadedStyle {
     std::string text() const;
 
   private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // The index of the entry named `name`, or entries_.size() when none.
+    std::size_t position_of(std::string_view name);
+
     std::vector<Declaration> entries_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
+    std::size_t longhands_ = 0;
 };
 
 // True when `text` is already the text that reading its declarations into a

@@ -45,7 +45,7 @@ TextSet attribute_selector_names(std::string_view sheets) {
 // namespace (svg::has_editor_prefix), unless a style-sheet selector tests
 // their name.
 void remove_editor_attributes(XmlElement& root) {
-    const TextSet selected = attribute_selector_names(style_sheet_text(root));
+    const TextSet selected = attribute_selector_names(all_style_sheets_text(root));
     for_each_element(root, [&selected](XmlElement& element) {
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view key = attribute.name;

@@ -173,7 +173,7 @@ void remove_script_element_pass(PassContext& context) { remove_below(context.roo
 void remove_hidden_elems_pass(PassContext& context) {
     HiddenRules rules;
     rules.referenced = referenced_ids(context.root);
-    const std::string sheets = style_sheet_text(context.root);
+    const std::string sheets = all_style_sheets_text(context.root);
     rules.trust_display = sheets.find("display") == std::string::npos;
     rules.trust_visibility = sheets.find("visibility") == std::string::npos;
 
@@ -225,7 +225,7 @@ void remove_elements_by_attr_pass(PassContext& context) {
 
 void remove_empty_containers_pass(PassContext& context) {
     const TextSet referenced = referenced_ids(context.root);
-    const bool sheets_filter = style_sheet_text(context.root).find("filter") != std::string::npos;
+    const bool sheets_filter = all_style_sheets_text(context.root).find("filter") != std::string::npos;
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {

@@ -125,7 +125,7 @@ void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_
         rules.inline_nothing = true;
         return;
     }
-    rules.leave_to_sheet(read_declarations(body));
+    rules.leave_to_sheet(svg::read_css_declarations(body));
     for (const SheetItem& item : read_style_sheet(body)) {
         if (item.body) leave_at_rule_to_sheet(*item.body, rules, depth + 1);
     }
@@ -133,7 +133,7 @@ void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_
 
 void read_sheet(const XmlElement& style, SheetRules& rules) {
     Sheet& sheet = rules.sheets.emplace_back();
-    sheet.text = svg::element_text(style);
+    sheet.text = svg::style_sheet_text(style);
     sheet.items = read_style_sheet(sheet.text);
     sheet.applies = sheet_applies(style);
     for (const SheetItem& item : sheet.items) {
@@ -145,10 +145,10 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
         }
         sheet.item_blocks.push_back(rules.blocks.size());
         RuleBlock& block = rules.blocks.emplace_back();
-        block.declarations = read_declarations(*item.body);
+        block.declarations = svg::read_css_declarations(*item.body);
         if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
         block.first_selector = rules.selectors.size();
-        const std::string& selector_text = rules.selector_texts.emplace_back(strip_css_comments(item.prelude));
+        const std::string& selector_text = rules.selector_texts.emplace_back(svg::strip_css_comments(item.prelude));
         for (std::string_view piece : split_css_list(selector_text, ',')) {
             std::optional<SimpleSelector> simple;
             if (sheet.applies) simple = read_simple_selector(piece);
@@ -295,7 +295,7 @@ void apply_style_rules(XmlElement& root, const SheetRules& rules) {
         const std::optional<std::string_view> id = svg::get_attr_local(element, "id");
         const MatchedRules* matched = &matcher.match(name, class_value, classes, id);
         if (!matched->any) return WalkAction::Keep;
-        const std::vector<Declaration> own = read_declarations(svg::get_attr_local(element, "style").value_or(""));
+        const std::vector<Declaration> own = svg::read_css_declarations(svg::get_attr_local(element, "style").value_or(""));
         CascadedStyle style = matched->normal;
         for (const Declaration& declaration : own) {
             if (!declaration.important) style.add(declaration);
@@ -368,7 +368,7 @@ void inline_styles_pass(PassContext& context) {
     svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
         if (!is_style_element(element)) {
             auto style = svg::get_attr_local(element, "style");
-            if (style && has_ascii_capital(*style) && has_capitalised_names(read_declarations(*style))) {
+            if (style && has_ascii_capital(*style) && has_capitalised_names(svg::read_css_declarations(*style))) {
                 rules.inline_nothing = true;
             }
             return WalkAction::Keep;

@@ -83,7 +83,7 @@ void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::str
 
 TextSet referenced_ids(svg::XmlElement& root) {
     TextSet ids;
-    for (const svg::IdReference& reference : svg::scan_references(root)) ids.emplace(reference.id);
+    for (svg::IdReference& reference : svg::scan_references(root)) ids.emplace(std::move(reference.id));
     return ids;
 }
 
@@ -92,7 +92,7 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
     return id && ids.contains(*id);
 }
 
-std::string style_sheet_text(const svg::XmlElement& root) {
+std::string all_style_sheets_text(const svg::XmlElement& root) {
     std::string text;
     // An explicit stack: documents may nest as deep as the reader allows.
     std::vector<const svg::XmlElement*> stack{&root};
@@ -100,7 +100,7 @@ std::string style_sheet_text(const svg::XmlElement& root) {
         const svg::XmlElement* element = stack.back();
         stack.pop_back();
         if (svg::local_name(element->name) == "style") {
-            text += svg::element_text(*element);
+            text += svg::style_sheet_text(*element);
             text += '\n';
             continue;
         }

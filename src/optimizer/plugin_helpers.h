@@ -52,10 +52,11 @@ TextSet referenced_ids(svg::XmlElement& root);
 // True when the element's id is one of `ids`.
 bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
 
-// The text of every style element of the tree, one after another. Passes
+// The sheet of every style element of the tree (svg::style_sheet_text),
+// one after another. Passes
 // that trust presentation attributes ask it whether a style sheet could set
 // a property over them (a plain substring test: conservative on purpose).
-std::string style_sheet_text(const svg::XmlElement& root);
+std::string all_style_sheets_text(const svg::XmlElement& root);
 
 // Runs `visit(element)` on the root and every element below it, parents first.
 template <class Visit>

@@ -45,9 +45,13 @@
 //      svg/reference_scanner.h  href="#id", url(#id) in attributes and in
 //                             style sheets
 //      svg/element_utils.h    svg::local_name, svg::get_attr_local, svg::set_attr,
-//                             svg::remove_attrs_matching, parse_style_declarations,
-//                             style_map_to_text, element_text,
+//                             svg::remove_attrs_matching, element_text,
+//                             style_sheet_text (a style element's sheet),
 //                             is_unsafe_url_value
+//      svg/css_declarations.h the one declaration reader and writer:
+//                             for_each_css_declaration, read_css_declarations,
+//                             parse_style_declarations, write_css_declarations,
+//                             style_map_to_text
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,
 //                             kNumericValueAttributes, kShapeGeometryAttributes
 //      optimizer/plugin_helpers.h  what several plugins share beyond those

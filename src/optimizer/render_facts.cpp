@@ -79,7 +79,7 @@ void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth =
             if (item.prelude.find_first_of(">*") != std::string_view::npos) facts.sheet_has_nesting_selectors = true;
             for (std::string_view name : type_names_in_selectors(item.prelude)) facts.sheet_type_names.emplace(name);
         }
-        note_sheet_declarations(read_declarations(*item.body), facts);
+        note_sheet_declarations(svg::read_css_declarations(*item.body), facts);
     }
 }
 
@@ -99,7 +99,7 @@ DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references)
             }
         }
         if (name == "style") {
-            note_sheet(svg::element_text(element), facts);
+            note_sheet(svg::style_sheet_text(element), facts);
             return svg::WalkAction::SkipChildren;
         }
         return svg::WalkAction::Keep;
@@ -118,7 +118,7 @@ const std::vector<Declaration>* ElementStyle::declarations_naming(std::string_vi
     // Reading only trims names, and drops comments (which may join the bytes
     // around them, so a text with one is always read).
     if (text_.find(name) == std::string_view::npos && text_.find("/*") == std::string_view::npos) return nullptr;
-    if (!declarations_) declarations_ = read_declarations(text_);
+    if (!declarations_) declarations_ = svg::read_css_declarations(text_);
     return &*declarations_;
 }
 

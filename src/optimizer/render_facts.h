@@ -50,7 +50,7 @@ bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape
 // without reading the declarations.
 // Invariant: lives no longer than the element's attributes stay unchanged
 // (it views the style text); `declarations_`, once set, holds what
-// read_declarations gives for that text.
+// svg::read_css_declarations gives for that text.
 class ElementStyle {
   public:
     explicit ElementStyle(const svg::XmlElement& element);

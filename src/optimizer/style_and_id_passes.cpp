@@ -29,16 +29,12 @@ bool is_style_element(const XmlElement& element) { return svg::local_name(elemen
 
 // ---- ids ------------------------------------------------------------------
 
-// Calls `visit(text)` for each Text and CDATA child of each style element,
-// with a reference to the text so that it may be changed.
+// Calls `visit(style)` for each style element.
 template <class Visit>
-void for_each_sheet_text(XmlElement& root, Visit&& visit) {
+void for_each_style_element(XmlElement& root, Visit&& visit) {
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
         if (!is_style_element(element)) return WalkAction::Keep;
-        for (svg::XmlNode& child : element.children) {
-            if (auto* text = std::get_if<svg::XmlText>(&child)) visit(text->text);
-            if (auto* cdata = std::get_if<svg::XmlCData>(&child)) visit(cdata->text);
-        }
+        visit(element);
         return WalkAction::SkipChildren;
     });
 }
@@ -79,8 +75,8 @@ void for_each_timing_id(std::string_view value, Visit&& visit) {
 // animation's timing names, found in one scan.
 TextSet ids_in_use(XmlElement& root) {
     TextSet ids = referenced_ids(root);
-    for_each_sheet_text(root, [&](std::string& text) {
-        for (IdSelector& selector : find_id_selectors(text)) ids.insert(std::move(selector.id));
+    for_each_style_element(root, [&](const XmlElement& style) {
+        for (IdSelector& selector : find_id_selectors(svg::style_sheet_text(style))) ids.insert(std::move(selector.id));
     });
     svg::walk_tree(root, [&ids](XmlElement& element, const WalkContext&) {
         for (const svg::StringMapEntry& attribute : element.attributes) {
@@ -109,6 +105,33 @@ std::string insert_at(std::string_view text, const std::vector<Insertion>& inser
     }
     out.append(text.substr(copied));
     return out;
+}
+
+// Makes `insertions` (offsets into svg::style_sheet_text(style), ascending)
+// in the Text and CDATA children of the style element that hold those
+// offsets, so that a sheet split over several children keeps its shape. An
+// offset where one child ends and the next begins goes to the later one
+// (the start of what it names); one at the very end to the last.
+void insert_into_sheet(XmlElement& style, const std::vector<Insertion>& insertions) {
+    std::vector<std::string*> pieces;
+    for (svg::XmlNode& child : style.children) {
+        if (auto* text = std::get_if<svg::XmlText>(&child)) pieces.push_back(&text->text);
+        if (auto* cdata = std::get_if<svg::XmlCData>(&child)) pieces.push_back(&cdata->text);
+    }
+    std::size_t start = 0;  // offset of the current piece in the joined text
+    std::size_t next = 0;   // the first insertion not made yet
+    std::vector<Insertion> local;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string& piece = *pieces[i];
+        const std::size_t end = start + piece.size();
+        const bool last = i + 1 == pieces.size();
+        local.clear();
+        for (; next < insertions.size() && (insertions[next].first < end || last); ++next) {
+            local.emplace_back(insertions[next].first - start, insertions[next].second);
+        }
+        if (!local.empty()) piece = insert_at(piece, local);
+        start = end;
+    }
 }
 
 // Insertions of `prefix` before the ids of the `url(#id)` references in
@@ -147,7 +170,7 @@ std::string css_identifier_prefix(std::string_view prefix) {
 void minify_styles(XmlElement& root) {
     svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
         if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
-            std::vector<Declaration> declarations = read_declarations(*value);
+            std::vector<Declaration> declarations = svg::read_css_declarations(*value);
             if (has_capitalised_names(declarations)) return WalkAction::Keep;
             CascadedStyle style;
             style.add_all(std::move(declarations));
@@ -219,7 +242,8 @@ void prefix_ids_pass(PassContext& context) {
         return WalkAction::Keep;
     });
     const std::string selector_prefix = css_identifier_prefix(prefix);
-    for_each_sheet_text(context.root, [&](std::string& text) {
+    for_each_style_element(context.root, [&](XmlElement& style) {
+        const std::string text = svg::style_sheet_text(style);
         insertions.clear();
         add_url_insertions(text, old_ids, prefix, insertions);
         for (const IdSelector& selector : find_id_selectors(text)) {
@@ -228,7 +252,7 @@ void prefix_ids_pass(PassContext& context) {
         if (insertions.empty()) return;
         std::sort(insertions.begin(), insertions.end(),
                   [](const Insertion& a, const Insertion& b) { return a.first < b.first; });
-        text = insert_at(text, insertions);
+        insert_into_sheet(style, insertions);
     });
 }
 

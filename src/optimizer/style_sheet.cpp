@@ -13,35 +13,15 @@ namespace {
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
-bool starts_comment(std::string_view text, std::size_t at) {
-    return at + 1 < text.size() && text[at] == '/' && text[at + 1] == '*';
-}
-
-// The offset just after the string that opens at `at` (a quote); a string
-// the text never closes runs to the end. A backslash escapes the next byte.
-std::size_t skip_string(std::string_view text, std::size_t at) {
-    const char quote = text[at];
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == quote) {
-            return i + 1;
-        }
-    }
-    return text.size();
-}
-
-// The offset just after the comment that opens at `at` ("/*").
-std::size_t skip_comment(std::string_view text, std::size_t at) {
-    const std::size_t close = text.find("*/", at + 2);
-    return close == std::string_view::npos ? text.size() : close + 2;
-}
+using svg::skip_css_comment;
+using svg::skip_css_string;
+using svg::starts_css_comment;
 
 // Skips a string or comment starting at `at`; returns `at` itself when
 // neither starts there.
 std::size_t skip_opaque(std::string_view text, std::size_t at) {
-    if (is_quote(text[at])) return skip_string(text, at);
-    if (starts_comment(text, at)) return skip_comment(text, at);
+    if (is_quote(text[at])) return skip_css_string(text, at);
+    if (starts_css_comment(text, at)) return skip_css_comment(text, at);
     return at;
 }
 
@@ -53,8 +33,8 @@ std::size_t skip_between_items(std::string_view text, std::size_t at) {
     while (at < text.size()) {
         if (is_css_blank(text[at])) {
             ++at;
-        } else if (starts_comment(text, at)) {
-            at = skip_comment(text, at);
+        } else if (starts_css_comment(text, at)) {
+            at = skip_css_comment(text, at);
         } else if (text.substr(at, 4) == "<!--") {
             at += 4;
         } else if (text.substr(at, 3) == "-->") {
@@ -214,14 +194,6 @@ void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_vie
     }
 }
 
-bool ends_with_important(std::string_view value) {
-    if (value.size() < 10) return false;
-    if (!equals_ignoring_ascii_case(value.substr(value.size() - 9), "important")) return false;
-    std::string_view rest = value.substr(0, value.size() - 9);
-    while (!rest.empty() && is_css_blank(rest.back())) rest.remove_suffix(1);
-    return !rest.empty() && rest.back() == '!';
-}
-
 }  // namespace
 
 std::vector<SheetItem> read_style_sheet(std::string_view text) {
@@ -248,24 +220,6 @@ bool at_rule_holds_rules(std::string_view prelude) {
     return false;
 }
 
-std::string strip_css_comments(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (is_quote(text[i])) {
-            const std::size_t end = skip_string(text, i);
-            out.append(text.substr(i, end - i));
-            i = end;
-        } else if (starts_comment(text, i)) {
-            i = skip_comment(text, i);
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 std::vector<std::string_view> split_css_list(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (std::string_view piece : svg::split_css_outside_nesting(text, separator)) {
@@ -273,23 +227,6 @@ std::vector<std::string_view> split_css_list(std::string_view text, char separat
         if (!piece.empty()) pieces.push_back(piece);
     }
     return pieces;
-}
-
-std::vector<Declaration> read_declarations(std::string_view block) {
-    std::string stripped;
-    if (block.find("/*") != std::string_view::npos) {
-        stripped = strip_css_comments(block);
-        block = stripped;
-    }
-    std::vector<Declaration> declarations;
-    for (std::string_view piece : split_css_list(block, ';')) {
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::string_view value = trim_white_space(piece.substr(colon + 1));
-        declarations.push_back(Declaration{std::string(trim_white_space(piece.substr(0, colon))), std::string(value),
-                                           ends_with_important(value)});
-    }
-    return declarations;
 }
 
 std::optional<SimpleSelector> read_simple_selector(std::string_view text) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "svg/css_declarations.h"
+
 namespace krelo::optimizer {
 
 // One top-level item of a sheet: a rule ("selectors { declarations }") or an
@@ -45,31 +47,15 @@ inline constexpr std::size_t kMaxSheetNesting = 32;
 // selectors count as selectors.
 bool at_rule_holds_rules(std::string_view prelude);
 
-// `text` without its comments ("/* ... */"; an unterminated one runs to the
-// end). Strings are kept whole, comment markers inside them included.
-std::string strip_css_comments(std::string_view text);
-
 // The pieces of `text` between `separator` characters that stand outside
 // quotes and parentheses (svg::split_css_outside_nesting), each trimmed of
 // white space, empty ones dropped: "a, b:not(c, d)" cut at "," gives "a"
 // and "b:not(c, d)".
 std::vector<std::string_view> split_css_list(std::string_view text, char separator);
 
-// One "name: value" declaration. `value` is trimmed and keeps an importance
-// marker as written; `important` tells whether it ends with one ("!" and
-// "important" in any letter case, blanks allowed between).
-struct Declaration {
-    std::string name;
-    std::string value;
-    bool important = false;
-};
-
-// The declarations of a declaration block (a rule's body or a `style`
-// attribute): comments removed, cut at ";" outside quotes and parentheses
-// (so "url(data:image/png;base64,...)" and quoted font names stay whole),
-// each cut at its first ":", name and value trimmed. Pieces without ":" are
-// skipped. Declarations stay in text order, repeats included.
-std::vector<Declaration> read_declarations(std::string_view block);
+// Declarations are read and written by the svg layer's one declaration
+// reader (svg/css_declarations.h), for rule bodies as for `style` texts.
+using svg::Declaration;
 
 // A selector the optimizer matches by itself: an optional type ("*" or an
 // element name) followed by at most one class or one id ("rect", ".a",

@@ -24,27 +24,16 @@ using svg::XmlElement;
 
 // ---- style sheets ---------------------------------------------------------------
 
-// The text a browser reads as a style sheet: the Text and CDATA children
-// alone. Text inside child elements is not part of it, so that
-// "java<x>y</x>script:" reads as "javascript:".
-std::string sheet_text(const XmlElement& element) {
-    std::string text;
-    for (const svg::XmlNode& child : element.children) {
-        if (const auto* piece = std::get_if<svg::XmlText>(&child)) text += piece->text;
-        if (const auto* piece = std::get_if<svg::XmlCData>(&child)) text += piece->text;
-    }
-    return text;
-}
-
 // Style elements, named "style" in any letter case, whose text is unsafe
 // (svg::is_unsafe_url_value), read both as all the text inside and as the
-// style sheet alone.
+// style sheet alone (svg::style_sheet_text: text inside child elements is
+// not part of it, so that "java<x>y</x>script:" reads as "javascript:").
 void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
     remove_below(root, [=](const XmlElement& element) {
         // Any letter case: a page that inlines the document reads STYLE as style.
         if (!equals_ignoring_ascii_case(svg::local_name(element.name), "style")) return false;
         return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
-               svg::is_unsafe_url_value(sheet_text(element), remove_external, allow_data_images);
+               svg::is_unsafe_url_value(svg::style_sheet_text(element), remove_external, allow_data_images);
     });
 }
 

@@ -116,64 +116,18 @@ std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string
     return at;
 }
 
-std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t piece_start = 0;
-    std::size_t depth = 0;  // open parentheses and brackets
-    char quote = 0;         // the open quote, 0 outside strings
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '\\') {
-            ++at;  // the escaped character never opens, closes or splits
-        } else if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if (c == ')' || c == ']') {
-            if (depth > 0) --depth;
-        } else if (c == separator && depth == 0) {
-            pieces.push_back(text.substr(piece_start, at - piece_start));
-            piece_start = at + 1;
-        }
-    }
-    pieces.push_back(text.substr(std::min(piece_start, text.size())));
-    return pieces;
-}
-
-StyleMap parse_style_declarations(std::optional<std::string_view> style_text) {
-    StyleMap styles;
-    if (!style_text) return styles;
-    for (std::string_view piece : split_css_outside_nesting(*style_text, ';')) {
-        if (std::size_t colon = piece.find(':'); colon != std::string_view::npos) {
-            styles.set(trim_white_space(piece.substr(0, colon)), std::string(trim_white_space(piece.substr(colon + 1))));
-        }
-    }
-    return styles;
-}
-
-std::string style_map_to_text(const StyleMap& styles) {
-    std::vector<const StringMapEntry*> sorted;
-    sorted.reserve(styles.size());
-    for (const StringMapEntry& entry : styles) sorted.push_back(&entry);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const StringMapEntry* a, const StringMapEntry* b) { return a->name < b->name; });
-    std::string out;
-    bool first = true;
-    for (const StringMapEntry* entry : sorted) {
-        if (!first) out += ';';
-        first = false;
-        out += entry->name;
-        out += ':';
-        out += entry->value;
-    }
-    return out;
-}
-
 std::string element_text(const XmlElement& element) {
     std::string out;
     append_text_of(element, out);
+    return out;
+}
+
+std::string style_sheet_text(const XmlElement& style) {
+    std::string out;
+    for (const XmlNode& child : style.children) {
+        if (const auto* text = std::get_if<XmlText>(&child)) out += text->text;
+        if (const auto* cdata = std::get_if<XmlCData>(&child)) out += cdata->text;
+    }
     return out;
 }
 

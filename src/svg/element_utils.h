@@ -11,15 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "svg/css_declarations.h"
 #include "svg/ordered_string_map.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::svg {
-
-// Style declarations: name -> value, one value per name, in insertion order
-// (a redeclared name keeps its first slot with the later value). Writers
-// sort through style_map_to_text.
-using StyleMap = OrderedStringMap;
 
 // The local part of a name: the text after the last "}", then after the
 // last ":" ("{uri}xlink:href" -> "href", "svg" -> "svg", "a:" -> "").
@@ -83,14 +79,6 @@ void remove_attrs_matching(XmlElement& element, std::string_view local);
 // stay.
 std::string escape_attr_text(std::string_view text);
 
-// The pieces of a CSS text between `separator` characters that stand outside
-// quotes, parentheses and brackets, as a CSS parser reads them: a ";" inside
-// url(data:...;base64,...) or inside 'a;b' does not split, nor a "," inside
-// :not(a, b). A backslash escapes the character after it; an unclosed quote,
-// parenthesis or bracket runs to the end of the text. Pieces are views into `text`, untrimmed, empty ones
-// included (n separators give n + 1 pieces).
-std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
-
 // CSS's white space: space, tab, line feed, carriage return, form feed.
 inline bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -105,21 +93,14 @@ std::vector<std::string_view> split_at_css_blanks(std::string_view text);
 // itself. Returns the offset just after the escape.
 std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out);
 
-// Reads "name: value; ..." declarations: pieces between ";" (outside quotes
-// and parentheses, see split_css_outside_nesting) that hold a ":" split at
-// the first one, both sides trimmed of Unicode White_Space (empty
-// names and values kept, further colons stay in the value); pieces without
-// ":" are skipped; a later declaration of a name replaces the earlier value.
-// Absent text gives an empty map.
-StyleMap parse_style_declarations(std::optional<std::string_view> style_text);
-
-// "name:value" declarations sorted by name bytes, joined by ";" (no spaces,
-// no final ";"); empty for an empty map.
-std::string style_map_to_text(const StyleMap& styles);
-
 // The concatenated text and CDATA of the element's subtree in document
 // order (comments and PIs contribute nothing; nothing trimmed or inserted).
 std::string element_text(const XmlElement& element);
+
+// The text of a style element as a style sheet: its Text and CDATA
+// children joined in order (a reference may run from one into the next).
+// Text inside child elements is not part of it, as browsers read a sheet.
+std::string style_sheet_text(const XmlElement& style);
 
 // The element itself, then every descendant element, depth-first pre-order.
 // The pointers live no longer than the tree and its current shape.

@@ -38,7 +38,7 @@ std::optional<UrlReference> read_url_at(std::string_view text, std::size_t start
 
 void add_url_references(std::string_view text, ReferenceKind kind, XmlElement& element, std::string_view attribute,
                         std::vector<IdReference>& out) {
-    for (const UrlReference& url : find_url_references(text)) out.push_back(IdReference{url.id, kind, &element, attribute});
+    for (const UrlReference& url : find_url_references(text)) out.push_back(IdReference{std::string(url.id), kind, &element, attribute});
 }
 
 }  // namespace
@@ -70,19 +70,13 @@ std::vector<IdReference> scan_references(XmlElement& root) {
         for (const StringMapEntry& attribute : element.attributes) {
             if (attr_local_name_is(attribute.name, "href")) {
                 if (auto id = href_fragment(attribute.value)) {
-                    out.push_back(IdReference{*id, ReferenceKind::Href, &element, attribute.name});
+                    out.push_back(IdReference{std::string(*id), ReferenceKind::Href, &element, attribute.name});
                 }
             }
             add_url_references(attribute.value, ReferenceKind::AttributeUrl, element, attribute.name, out);
         }
         if (local_name(element.name) == "style") {
-            for (XmlNode& child : element.children) {
-                if (auto* text = std::get_if<XmlText>(&child)) {
-                    add_url_references(text->text, ReferenceKind::StyleSheetUrl, element, {}, out);
-                } else if (auto* cdata = std::get_if<XmlCData>(&child)) {
-                    add_url_references(cdata->text, ReferenceKind::StyleSheetUrl, element, {}, out);
-                }
-            }
+            add_url_references(style_sheet_text(element), ReferenceKind::StyleSheetUrl, element, {}, out);
         }
         return WalkAction::Keep;
     });

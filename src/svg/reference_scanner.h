@@ -8,16 +8,17 @@
 //     fill, clip-path, marker-start, the `style` attribute, ...): "url(" in
 //     any ASCII letter case, optional blanks, an optional quote (" or '),
 //     "#", the id, the same quote, optional blanks and ")";
-//   - "url(#id)" inside the text of a `style` element (each Text or CDATA
-//     child scanned on its own).
+//   - "url(#id)" inside the text of a `style` element (its Text and CDATA
+//     children joined, style_sheet_text, so a reference may span them).
 // Nothing else counts: CSS selectors such as "#id { }" select, they do not
 // refer, and SMIL timing values ("id.end") are not looked at.
 //
-// Results hold views into the tree's texts and pointers to its elements:
-// valid until the tree changes.
+// Results hold pointers to the tree's elements and views of its attribute
+// keys: valid until the tree changes.
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +49,7 @@ enum class ReferenceKind : unsigned char {
 
 // One reference found in a tree.
 struct IdReference {
-    std::string_view id;
+    std::string id;
     ReferenceKind kind = ReferenceKind::Href;
     XmlElement* element = nullptr;  // the element holding the reference
     std::string_view attribute;     // the attribute key; empty for StyleSheetUrl

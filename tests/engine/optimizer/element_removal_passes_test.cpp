@@ -210,6 +210,12 @@ TEST(ElementRemoval, EmptyGroupsWithAFilter) {
                   {"a style sheet may set one", "<g><style>g{filter:url(#f)}</style><g/></g>",
                    "<g><style>g{filter:url(#f)}</style><g/></g>"},
                   {"other containers still go", "<g><mask filter=\"url(#f)\"/></g>", "<g/>"},
+                  // Fault: the comment stayed in the property name, so the
+                  // group went and its flood with it.
+                  {"a comment before the declaration", "<g><g style=\"/**/filter:url(#f)\"/></g>",
+                   "<g><g style=\"/**/filter:url(#f)\"/></g>"},
+                  {"a comment in a string is no comment", "<g><g style=\"x:'/*';filter:url(#f);y:'*/'\"/></g>",
+                   "<g><g style=\"x:&apos;/*&apos;;filter:url(#f);y:&apos;*/&apos;\"/></g>"},
               });
 }
 

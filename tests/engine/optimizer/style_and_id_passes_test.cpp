@@ -264,6 +264,29 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
     });
 }
 
+// Fault: a reference split between a text and a CDATA child of a style
+// element was read as two pieces, so cleanupIds dropped the gradient's id
+// (and the fill with it) and prefixIds left the reference unchanged. Each
+// child keeps its own text: the prefix goes where the id starts.
+TEST(StyleSheets, AReferenceMaySpanTextAndCdataChildren) {
+    run_cases(plugin("cleanupIds"), {
+        {"url() split before the id", "<g><a id=\"g\"/><style>.x{fill:url(#<![CDATA[g)}]]></style></g>",
+         "<g><a id=\"g\"/><style>.x{fill:url(#<![CDATA[g)}]]></style></g>"},
+        {"url() split inside the id", "<g><a id=\"g1\"/><style>.x{fill:url(#g<![CDATA[1)}]]></style></g>",
+         "<g><a id=\"g1\"/><style>.x{fill:url(#g<![CDATA[1)}]]></style></g>"},
+        {"a selector split inside the id", "<g><a id=\"ab\"/><style>#a<![CDATA[b{fill:red}]]></style></g>",
+         "<g><a id=\"ab\"/><style>#a<![CDATA[b{fill:red}]]></style></g>"},
+    });
+    run_cases(plugin("prefixIds", R"({"prefix":"p_"})"), {
+        {"url() split before the id", "<g><a id=\"g\"/><style>.x{fill:url(#<![CDATA[g)}]]></style></g>",
+         "<g><a id=\"p_g\"/><style>.x{fill:url(#<![CDATA[p_g)}]]></style></g>"},
+        {"url() split inside the id", "<g><a id=\"g1\"/><style>.x{fill:url(#g<![CDATA[1)}]]></style></g>",
+         "<g><a id=\"p_g1\"/><style>.x{fill:url(#p_g<![CDATA[1)}]]></style></g>"},
+        {"ids in both children", "<g><a id=\"a\"/><a id=\"b\"/><style>#a{fill:url(#b)}<![CDATA[#b{x:url(#a)}]]></style></g>",
+         "<g><a id=\"p_a\"/><a id=\"p_b\"/><style>#p_a{fill:url(#p_b)}<![CDATA[#p_b{x:url(#p_a)}]]></style></g>"},
+    });
+}
+
 // Fault: every level of nested at-rules read its block again, so a sheet of
 // 200,000 nested "@media" blocks took hours. Readers stop at a depth and
 // judge what lies deeper conservatively.

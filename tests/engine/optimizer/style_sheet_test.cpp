@@ -48,7 +48,7 @@ TEST(StyleSheet, ItemsFollowCssStructure) {
 
 TEST(StyleSheet, DeclarationsKeepUrlsStringsAndImportance) {
     const std::vector<Declaration> read =
-        read_declarations(" fill : url(data:image/png;base64,AA==) ; font-family:'a;b' ;x;stroke:red ! IMPORTANT;/*c*/ :v");
+        svg::read_css_declarations(" fill : url(data:image/png;base64,AA==) ; font-family:'a;b' ;x;stroke:red ! IMPORTANT;/*c*/ :v");
     ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(read[0].name, "fill");
     EXPECT_EQ(read[0].value, "url(data:image/png;base64,AA==)");

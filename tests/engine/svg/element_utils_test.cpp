@@ -124,6 +124,16 @@ TEST(StyleMapToText, SortedWithoutSpaces) {
     EXPECT_EQ(style_map_to_text(empty_name), ":x");
 }
 
+// A sheet is its own Text and CDATA children, joined in order: a reference
+// may run from one into the next; text inside child elements and comments
+// are not part of it.
+TEST(StyleSheetText, TextAndCdataChildrenJoined) {
+    Result<XmlElement> style =
+        parse_svg_document("<style>.x{fill:url(#<![CDATA[g)}]]><!--c-->.y{}<b>no</b><?p no?></style>");
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style_sheet_text(*style), ".x{fill:url(#g)}.y{}");
+}
+
 TEST(ElementText, TextAndCdataOfTheSubtree) {
     Result<XmlElement> text = parse_svg_document("<text>a<tspan>b<![CDATA[c]]></tspan><!--no--><?p no?>d</text>");
     ASSERT_TRUE(text);

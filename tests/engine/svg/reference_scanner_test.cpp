@@ -57,6 +57,16 @@ TEST(HrefFragment, OnlyALeadingHash) {
     EXPECT_FALSE(href_fragment(""));
 }
 
+// Fault: each child of a style element was scanned alone, so a reference
+// split between a text and a CDATA child was missed.
+TEST(ScanReferences, AStyleSheetIsReadAcrossItsChildren) {
+    Result<XmlElement> root = parse_svg_document("<svg><style>.x{fill:url(#<![CDATA[g)}]]>.y{fill:url(#h)}</style></svg>");
+    ASSERT_TRUE(root);
+    std::vector<std::string> ids;
+    for (const IdReference& ref : scan_references(*root)) ids.push_back(ref.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"g", "h"}));
+}
+
 TEST(ScanReferences, HrefsUrlsAndStyleSheetsInDocumentOrder) {
     Result<XmlElement> root = parse_svg_document(
         "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
