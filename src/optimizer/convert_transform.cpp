@@ -177,13 +177,10 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
 }
 
 // True when some element of the tree has a transform attribute.
-bool has_transforms(XmlElement& root) {
-    bool found = false;
-    svg::walk_tree(root, [&found](XmlElement& element, const WalkContext&) {
-        found = found || svg::get_attr_local(element, "transform").has_value();
-        return found ? WalkAction::SkipChildren : WalkAction::Keep;
+bool has_transforms(const XmlElement& root) {
+    return svg::any_element(root, [](const XmlElement& element) {
+        return svg::get_attr_local(element, "transform").has_value();
     });
-    return found;
 }
 
 // ---- convertTransform: moving matrices ------------------------------------
@@ -229,12 +226,10 @@ std::size_t written_size(const XmlElement& element) {
 // copy of it takes, and what the sizes of two versions differ by. Counting
 // stops early once the size passes `limit` (the result is then above it).
 std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
-    std::size_t size = written_size(element);
-    for (const svg::XmlNode& node : element.children) {
-        if (size > limit) return size;
-        if (const XmlElement* child = svg::as_element(node)) {
-            size += tree_size(*child, limit - size);
-        } else {
+    std::size_t size = 0;
+    svg::walk_tree(element, [&size, limit](const XmlElement& visited, const svg::ReadWalkContext&) {
+        size += written_size(visited);
+        for (const svg::XmlNode& node : visited.children) {
             size += std::visit([](const auto& other) {
                 if constexpr (requires { other.text; }) {
                     return other.text.size();
@@ -243,7 +238,8 @@ std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
                 }
             }, node);
         }
-    }
+        return size > limit ? WalkAction::Stop : WalkAction::Keep;
+    });
     return size;
 }
 

@@ -38,7 +38,7 @@ struct DocumentFacts {
 // The facts of the document. Finding the references costs a scan of every
 // attribute value: without `with_references`, `referenced_ids` stays empty
 // (for passes that never ask is_referenced or paint_state_of).
-DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references = true);
+DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references = true);
 
 // True when turning a `shape` element (rect, circle, ...) into a "path"
 // could change which style-sheet rules select it.

@@ -30,12 +30,13 @@ bool is_style_element(const XmlElement& element) { return svg::local_name(elemen
 // ---- ids ------------------------------------------------------------------
 
 // Calls `visit(text)` for each Text and CDATA child of each style element,
-// with a reference to the text so that it may be changed.
-template <class Visit>
-void for_each_sheet_text(XmlElement& root, Visit&& visit) {
-    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+// with a reference to the text: one that may be changed when `Element` is
+// XmlElement, a read-only one through a const root.
+template <class Element, class Visit>
+void for_each_sheet_text(Element& root, Visit&& visit) {
+    svg::walk_tree(root, [&](Element& element, const auto&) {
         if (!is_style_element(element)) return WalkAction::Keep;
-        for (svg::XmlNode& child : element.children) {
+        for (auto& child : element.children) {
             if (auto* text = std::get_if<svg::XmlText>(&child)) visit(text->text);
             if (auto* cdata = std::get_if<svg::XmlCData>(&child)) visit(cdata->text);
         }
@@ -77,12 +78,12 @@ void for_each_timing_id(std::string_view value, Visit&& visit) {
 
 // Every id the document refers to, that a style sheet selects or that an
 // animation's timing names, found in one scan.
-TextSet ids_in_use(XmlElement& root) {
+TextSet ids_in_use(const XmlElement& root) {
     TextSet ids = referenced_ids(root);
-    for_each_sheet_text(root, [&](std::string& text) {
+    for_each_sheet_text(root, [&](const std::string& text) {
         for (IdSelector& selector : find_id_selectors(text)) ids.insert(std::move(selector.id));
     });
-    svg::walk_tree(root, [&ids](XmlElement& element, const WalkContext&) {
+    svg::walk_tree(root, [&ids](const XmlElement& element, const svg::ReadWalkContext&) {
         for (const svg::StringMapEntry& attribute : element.attributes) {
             if (!is_timing_attribute(attribute.name)) continue;
             for_each_timing_id(attribute.value, [&ids](std::size_t, std::string id) { ids.insert(std::move(id)); });
@@ -164,10 +165,8 @@ void minify_styles(XmlElement& root) {
 void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
 
 void cleanup_ids_pass(PassContext& context) {
-    bool any_id = false;
-    svg::walk_tree(context.root, [&any_id](XmlElement& element, const WalkContext&) {
-        any_id = any_id || svg::get_attr_local(element, "id").has_value();
-        return any_id ? WalkAction::SkipChildren : WalkAction::Keep;
+    const bool any_id = svg::any_element(context.root, [](const XmlElement& element) {
+        return svg::get_attr_local(element, "id").has_value();
     });
     if (!any_id) return;
     const TextSet referenced = ids_in_use(context.root);
