@@ -117,14 +117,14 @@ bool has_only_inert_children(const XmlElement& element) {
 // Walks the tree once, in the same order as the rewriting walk, and records
 // the facts of every element by pre-order position. The costly test of a
 // shape's geometry is made only where some transform reaches it.
-std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const DocumentFacts& facts,
+std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const DocumentFacts& facts,
                                                   std::optional<std::uint64_t> float_precision) {
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
     std::vector<ChainBound> bound{ChainBound{}};  // of the transforms down to the element
     PaintTrail paint;
-    auto enter = [&](XmlElement& element, const WalkContext& context) {
+    auto enter = [&](const XmlElement& element, const svg::ReadWalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
         const bool reached = transformed.back() || svg::get_attr_local(element, "transform").has_value();
         TransformFacts f;
@@ -155,7 +155,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         bound.push_back(reach);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
-    auto leave = [&](XmlElement&, const WalkContext&) {
+    auto leave = [&](const XmlElement&, const svg::ReadWalkContext&) {
         const TransformFacts& f = learned[open.back()];
         open.pop_back();
         paint.leave();

@@ -162,7 +162,15 @@ PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& st
 }
 
 PaintState PaintTrail::parent_state(const svg::WalkContext& context, const DocumentFacts& facts) {
-    const auto ancestors = context.ancestors();
+    return parent_state_of(context.ancestors(), facts);
+}
+
+PaintState PaintTrail::parent_state(const svg::ReadWalkContext& context, const DocumentFacts& facts) {
+    return parent_state_of(context.ancestors(), facts);
+}
+
+template <class Ancestors>
+PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts& facts) {
     std::size_t known = ancestors.size();
     while (known > 0 && !states_[known - 1]) --known;
     PaintState state = known > 0 ? *states_[known - 1] : initial_paint_state(facts);

@@ -95,10 +95,15 @@ class PaintTrail {
     void enter(std::optional<PaintState> state = std::nullopt) { states_.push_back(state); }
     void leave() { states_.pop_back(); }
     // The state of the parent of the element being entered (whose ancestors
-    // `context` lists, matching the open elements).
+    // `context` lists, matching the open elements), in an editing walk or a
+    // read-only one.
     PaintState parent_state(const svg::WalkContext& context, const DocumentFacts& facts);
+    PaintState parent_state(const svg::ReadWalkContext& context, const DocumentFacts& facts);
 
   private:
+    template <class Ancestors>
+    PaintState parent_state_of(Ancestors ancestors, const DocumentFacts& facts);
+
     std::vector<std::optional<PaintState>> states_;
 };
 
