@@ -41,8 +41,9 @@
 // was, in order.
 //
 // The root is never removed or unwrapped: Remove and Unwrap returned for the
-// root mean Keep. The read-only walk edits nothing: there, Remove means
-// SkipChildren and Unwrap means Keep (walked as an element that stays).
+// root mean Keep. The read-only walk edits nothing: there, Remove and Unwrap
+// from `enter` mean SkipChildren and Keep (the element stays and is left as
+// such), and from `leave` they mean Keep.
 //
 // The editing walk tolerates these edits by the visitor during a call:
 //   - the visited element itself: its name, prefix, bindings, attributes and
