@@ -13,6 +13,7 @@
 #include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
+#include "svg/tree_walker.h"
 
 namespace krelo::centerline {
 namespace {
@@ -92,43 +93,43 @@ Result<std::string> path_output(std::string_view d, const pathdata::AffineMatrix
            "\"" + transform_attribute(placement) + "/>";
 }
 
-// One element waiting to be walked, with what it inherits: the values in
-// force and the matrix into the root's user space.
-struct PendingElement {
-    const svg::XmlElement* element;
+// What an element hands down to its children: the values in force and the
+// matrix into the root's user space.
+struct Inherited {
     Presentation presentation;
     pathdata::AffineMatrix placement;
 };
 
-// Walks the tree in document order (an element before its descendants)
-// with an explicit stack, appending each path's output. Each element's
-// transform composes with its ancestors'; one that does not read counts as
-// none, as renderers take it.
+// Walks the tree in document order (an element before its descendants),
+// appending each path's output; the first path that fails ends the walk.
+// Each element's transform composes with its ancestors'; one that does not
+// read counts as none, as renderers take it.
 Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
                                   std::vector<std::string>& out) {
-    std::vector<PendingElement> stack;
-    stack.push_back(PendingElement{&root, Presentation{}, pathdata::AffineMatrix{}});
-    while (!stack.empty()) {
-        PendingElement pending = std::move(stack.back());
-        stack.pop_back();
-        const svg::XmlElement& element = *pending.element;
-        Presentation own = presentation_of(element, pending.presentation);
-        const pathdata::AffineMatrix placement =
-            svg::element_transform(element, pending.placement).value_or(pending.placement);
+    // handed[k]: what the open element at depth k hands down. A visit at
+    // depth d finds its ancestors' entries at 0..d-1 (pre-order), so the
+    // entries of subtrees already walked are dropped first.
+    std::vector<Inherited> handed;
+    Result<void> outcome;
+    svg::walk_tree(root, [&](const svg::XmlElement& element, const svg::ReadWalkContext& context) {
+        handed.resize(context.depth());
+        const Inherited inherited = handed.empty() ? Inherited{} : handed.back();
+        Inherited own{presentation_of(element, inherited.presentation),
+                      svg::element_transform(element, inherited.placement).value_or(inherited.placement)};
         if (element.name == "path") {
             if (auto d = svg::get_attr_local(element, "d")) {
-                auto output = path_output(*d, placement, own, options);
-                if (!output) return forward(output.error());
+                auto output = path_output(*d, own.placement, own.presentation, options);
+                if (!output) {
+                    outcome = forward(output.error());
+                    return svg::WalkAction::Stop;
+                }
                 out.push_back(std::move(*output));
             }
         }
-        for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
-            if (const svg::XmlElement* child_element = svg::as_element(*child)) {
-                stack.push_back(PendingElement{child_element, own, placement});
-            }
-        }
-    }
-    return {};
+        handed.push_back(std::move(own));
+        return svg::WalkAction::Keep;
+    });
+    return outcome;
 }
 
 }  // namespace

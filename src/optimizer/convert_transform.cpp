@@ -117,14 +117,14 @@ bool has_only_inert_children(const XmlElement& element) {
 // Walks the tree once, in the same order as the rewriting walk, and records
 // the facts of every element by pre-order position. The costly test of a
 // shape's geometry is made only where some transform reaches it.
-std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const DocumentFacts& facts,
+std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const DocumentFacts& facts,
                                                   std::optional<std::uint64_t> float_precision) {
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
     std::vector<bool> transformed{false};  // a transform on the element or above it
     std::vector<ChainBound> bound{ChainBound{}};  // of the transforms down to the element
     PaintTrail paint;
-    auto enter = [&](XmlElement& element, const WalkContext& context) {
+    auto enter = [&](const XmlElement& element, const svg::ReadWalkContext& context) {
         const std::string_view name = svg::local_name(element.name);
         const bool reached = transformed.back() || svg::get_attr_local(element, "transform").has_value();
         TransformFacts f;
@@ -155,7 +155,7 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
         bound.push_back(reach);
         return f.shape ? WalkAction::SkipChildren : WalkAction::Keep;
     };
-    auto leave = [&](XmlElement&, const WalkContext&) {
+    auto leave = [&](const XmlElement&, const svg::ReadWalkContext&) {
         const TransformFacts& f = learned[open.back()];
         open.pop_back();
         paint.leave();
@@ -177,13 +177,10 @@ std::vector<TransformFacts> learn_transform_facts(XmlElement& root, const Docume
 }
 
 // True when some element of the tree has a transform attribute.
-bool has_transforms(XmlElement& root) {
-    bool found = false;
-    svg::walk_tree(root, [&found](XmlElement& element, const WalkContext&) {
-        found = found || svg::get_attr_local(element, "transform").has_value();
-        return found ? WalkAction::SkipChildren : WalkAction::Keep;
+bool has_transforms(const XmlElement& root) {
+    return svg::any_element(root, [](const XmlElement& element) {
+        return svg::get_attr_local(element, "transform").has_value();
     });
-    return found;
 }
 
 // ---- convertTransform: moving matrices ------------------------------------
@@ -229,12 +226,10 @@ std::size_t written_size(const XmlElement& element) {
 // copy of it takes, and what the sizes of two versions differ by. Counting
 // stops early once the size passes `limit` (the result is then above it).
 std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
-    std::size_t size = written_size(element);
-    for (const svg::XmlNode& node : element.children) {
-        if (size > limit) return size;
-        if (const XmlElement* child = svg::as_element(node)) {
-            size += tree_size(*child, limit - size);
-        } else {
+    std::size_t size = 0;
+    svg::walk_tree(element, [&size, limit](const XmlElement& visited, const svg::ReadWalkContext&) {
+        size += written_size(visited);
+        for (const svg::XmlNode& node : visited.children) {
             size += std::visit([](const auto& other) {
                 if constexpr (requires { other.text; }) {
                     return other.text.size();
@@ -243,7 +238,8 @@ std::size_t tree_size(const XmlElement& element, std::size_t limit = SIZE_MAX) {
                 }
             }, node);
         }
-    }
+        return size > limit ? WalkAction::Stop : WalkAction::Keep;
+    });
     return size;
 }
 

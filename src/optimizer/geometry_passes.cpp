@@ -169,10 +169,8 @@ void convert_path_data_pass(PassContext& context) {
     // Markers stand at the vertices, so a path they may decorate keeps its
     // segments as written (zero-length ones included). Known only in
     // documents that have a marker element at all.
-    bool markers = false;
-    svg::walk_tree(context.root, [&markers](XmlElement& element, const WalkContext&) {
-        markers = markers || svg::local_name(element.name) == "marker";
-        return markers ? WalkAction::SkipChildren : WalkAction::Keep;
+    const bool markers = svg::any_element(context.root, [](const XmlElement& element) {
+        return svg::local_name(element.name) == "marker";
     });
     const DocumentFacts facts = markers ? gather_document_facts(context.root, false) : DocumentFacts{};
     const Result<pathdata::PathPassFlags> safe = pathdata::resolve_path_optimize_profile("safe");  // once, not per path

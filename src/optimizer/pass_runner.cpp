@@ -84,9 +84,9 @@ std::string with_style_sheets(std::string_view source, std::string written, cons
     return out + written;
 }
 
-std::size_t count_elements(svg::XmlElement& root) {
+std::size_t count_elements(const svg::XmlElement& root) {
     std::size_t count = 0;
-    svg::walk_tree(root, [&count](svg::XmlElement&, const svg::WalkContext&) {
+    svg::walk_tree(root, [&count](const svg::XmlElement&, const svg::ReadWalkContext&) {
         ++count;
         return svg::WalkAction::Keep;
     });

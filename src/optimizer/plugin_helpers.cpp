@@ -81,7 +81,7 @@ void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::str
     for (const std::string& key : doubles) svg::remove_attr(element, key);
 }
 
-TextSet referenced_ids(svg::XmlElement& root) {
+TextSet referenced_ids(const svg::XmlElement& root) {
     TextSet ids;
     for (svg::IdReference& reference : svg::scan_references(root)) ids.emplace(std::move(reference.id));
     return ids;
@@ -94,20 +94,12 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
 
 std::string all_style_sheets_text(const svg::XmlElement& root) {
     std::string text;
-    // An explicit stack: documents may nest as deep as the reader allows.
-    std::vector<const svg::XmlElement*> stack{&root};
-    while (!stack.empty()) {
-        const svg::XmlElement* element = stack.back();
-        stack.pop_back();
-        if (svg::local_name(element->name) == "style") {
-            text += svg::style_sheet_text(*element);
-            text += '\n';
-            continue;
-        }
-        for (auto it = element->children.rbegin(); it != element->children.rend(); ++it) {
-            if (const svg::XmlElement* child = svg::as_element(*it)) stack.push_back(child);
-        }
-    }
+    svg::walk_tree(root, [&text](const svg::XmlElement& element, const svg::ReadWalkContext&) {
+        if (svg::local_name(element.name) != "style") return svg::WalkAction::Keep;
+        text += svg::style_sheet_text(element);
+        text += '\n';
+        return svg::WalkAction::SkipChildren;
+    });
     return text;
 }
 

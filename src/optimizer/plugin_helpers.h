@@ -47,7 +47,7 @@ void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::str
 // Every id that something in the tree refers to: href="#id" (also
 // xlink:href) and url(#id) in attribute values and in style sheets. The set
 // owns its texts, so it stays valid while a pass edits the tree.
-TextSet referenced_ids(svg::XmlElement& root);
+TextSet referenced_ids(const svg::XmlElement& root);
 
 // True when the element's id is one of `ids`.
 bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);

@@ -38,9 +38,12 @@
 // 4. Use the shared helpers; never keep a list of element pointers across
 //    edits:
 //      svg/tree_walker.h      walk_tree / walk_below: pre-order walk whose
-//                             visitor returns Keep, SkipChildren, Remove or
-//                             Unwrap; optional post-order `leave`; parent,
-//                             ancestors and previous sibling in the context
+//                             visitor returns Keep, SkipChildren, Remove,
+//                             Unwrap or Stop; optional post-order `leave`;
+//                             parent, ancestors and previous sibling in the
+//                             context; a read-only form over a const root
+//                             (what only reads takes a const root), and
+//                             any_element for "does some element ...?"
 //      svg/id_index.h         id -> element (a snapshot: rebuild after edits)
 //      svg/reference_scanner.h  href="#id", url(#id) in attributes and in
 //                             style sheets

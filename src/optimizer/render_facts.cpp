@@ -85,10 +85,10 @@ void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth =
 
 }  // namespace
 
-DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references) {
+DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references) {
     DocumentFacts facts;
     if (with_references) facts.referenced_ids = referenced_ids(root);
-    svg::walk_tree(root, [&facts](svg::XmlElement& element, const svg::WalkContext&) {
+    svg::walk_tree(root, [&facts](const svg::XmlElement& element, const svg::ReadWalkContext&) {
         const std::string_view name = svg::local_name(element.name);
         if (name == "marker") facts.has_markers = true;
         for (const svg::StringMapEntry& attribute : element.attributes) {
@@ -162,7 +162,15 @@ PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& st
 }
 
 PaintState PaintTrail::parent_state(const svg::WalkContext& context, const DocumentFacts& facts) {
-    const auto ancestors = context.ancestors();
+    return parent_state_of(context.ancestors(), facts);
+}
+
+PaintState PaintTrail::parent_state(const svg::ReadWalkContext& context, const DocumentFacts& facts) {
+    return parent_state_of(context.ancestors(), facts);
+}
+
+template <class Ancestors>
+PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts& facts) {
     std::size_t known = ancestors.size();
     while (known > 0 && !states_[known - 1]) --known;
     PaintState state = known > 0 ? *states_[known - 1] : initial_paint_state(facts);

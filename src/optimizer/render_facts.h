@@ -38,7 +38,7 @@ struct DocumentFacts {
 // The facts of the document. Finding the references costs a scan of every
 // attribute value: without `with_references`, `referenced_ids` stays empty
 // (for passes that never ask is_referenced or paint_state_of).
-DocumentFacts gather_document_facts(svg::XmlElement& root, bool with_references = true);
+DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references = true);
 
 // True when turning a `shape` element (rect, circle, ...) into a "path"
 // could change which style-sheet rules select it.
@@ -95,10 +95,15 @@ class PaintTrail {
     void enter(std::optional<PaintState> state = std::nullopt) { states_.push_back(state); }
     void leave() { states_.pop_back(); }
     // The state of the parent of the element being entered (whose ancestors
-    // `context` lists, matching the open elements).
+    // `context` lists, matching the open elements), in an editing walk or a
+    // read-only one.
     PaintState parent_state(const svg::WalkContext& context, const DocumentFacts& facts);
+    PaintState parent_state(const svg::ReadWalkContext& context, const DocumentFacts& facts);
 
   private:
+    template <class Ancestors>
+    PaintState parent_state_of(Ancestors ancestors, const DocumentFacts& facts);
+
     std::vector<std::optional<PaintState>> states_;
 };
 

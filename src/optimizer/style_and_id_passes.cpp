@@ -29,10 +29,11 @@ bool is_style_element(const XmlElement& element) { return svg::local_name(elemen
 
 // ---- ids ------------------------------------------------------------------
 
-// Calls `visit(style)` for each style element.
-template <class Visit>
-void for_each_style_element(XmlElement& root, Visit&& visit) {
-    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+// Calls `visit(style)` for each style element: one that may be changed when
+// `Element` is XmlElement, a read-only one through a const root.
+template <class Element, class Visit>
+void for_each_style_element(Element& root, Visit&& visit) {
+    svg::walk_tree(root, [&](Element& element, const auto&) {
         if (!is_style_element(element)) return WalkAction::Keep;
         visit(element);
         return WalkAction::SkipChildren;
@@ -73,12 +74,12 @@ void for_each_timing_id(std::string_view value, Visit&& visit) {
 
 // Every id the document refers to, that a style sheet selects or that an
 // animation's timing names, found in one scan.
-TextSet ids_in_use(XmlElement& root) {
+TextSet ids_in_use(const XmlElement& root) {
     TextSet ids = referenced_ids(root);
     for_each_style_element(root, [&](const XmlElement& style) {
         for (IdSelector& selector : find_id_selectors(svg::style_sheet_text(style))) ids.insert(std::move(selector.id));
     });
-    svg::walk_tree(root, [&ids](XmlElement& element, const WalkContext&) {
+    svg::walk_tree(root, [&ids](const XmlElement& element, const svg::ReadWalkContext&) {
         for (const svg::StringMapEntry& attribute : element.attributes) {
             if (!is_timing_attribute(attribute.name)) continue;
             for_each_timing_id(attribute.value, [&ids](std::size_t, std::string id) { ids.insert(std::move(id)); });
@@ -187,10 +188,8 @@ void minify_styles(XmlElement& root) {
 void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
 
 void cleanup_ids_pass(PassContext& context) {
-    bool any_id = false;
-    svg::walk_tree(context.root, [&any_id](XmlElement& element, const WalkContext&) {
-        any_id = any_id || svg::get_attr_local(element, "id").has_value();
-        return any_id ? WalkAction::SkipChildren : WalkAction::Keep;
+    const bool any_id = svg::any_element(context.root, [](const XmlElement& element) {
+        return svg::get_attr_local(element, "id").has_value();
     });
     if (!any_id) return;
     const TextSet referenced = ids_in_use(context.root);

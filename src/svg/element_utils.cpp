@@ -4,23 +4,22 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/tree_walker.h"
 #include "svg/url_reading.h"
 
 namespace krelo::svg {
 namespace {
 
-void collect_into(XmlElement& element, std::vector<XmlElement*>& out) {
-    out.push_back(&element);
-    for (XmlNode& child : element.children) {
-        if (XmlElement* sub = as_element(child)) collect_into(*sub, out);
-    }
-}
-
-void collect_into(const XmlElement& element, std::vector<const XmlElement*>& out) {
-    out.push_back(&element);
-    for (const XmlNode& child : element.children) {
-        if (const XmlElement* sub = as_element(child)) collect_into(*sub, out);
-    }
+// The elements of the walk from `root` in its order. The visitor edits
+// nothing, so the pointers stay valid after the walk.
+template <class Element, class Context>
+std::vector<Element*> collect_walked(Element& root) {
+    std::vector<Element*> out;
+    walk_tree(root, [&out](Element& element, const Context&) {
+        out.push_back(&element);
+        return WalkAction::Keep;
+    });
+    return out;
 }
 
 void append_text_of(const XmlElement& element, std::string& out) {
@@ -132,15 +131,11 @@ std::string style_sheet_text(const XmlElement& style) {
 }
 
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element) {
-    std::vector<XmlElement*> out;
-    collect_into(element, out);
-    return out;
+    return collect_walked<XmlElement, WalkContext>(element);
 }
 
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element) {
-    std::vector<const XmlElement*> out;
-    collect_into(element, out);
-    return out;
+    return collect_walked<const XmlElement, ReadWalkContext>(element);
 }
 
 namespace {

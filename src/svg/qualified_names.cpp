@@ -22,9 +22,9 @@ bool is_builtin_prefix(std::string_view prefix) { return prefix == "xml" || pref
 using PrefixSet = std::set<std::string, std::less<>>;
 
 // The prefixes that element names and attribute keys of the tree use.
-PrefixSet used_prefixes(XmlElement& root) {
+PrefixSet used_prefixes(const XmlElement& root) {
     PrefixSet used;
-    walk_tree(root, [&used](XmlElement& element, const WalkContext&) {
+    walk_tree(root, [&used](const XmlElement& element, const ReadWalkContext&) {
         if (element.prefix && !element.prefix->empty()) used.emplace(*element.prefix);
         for (const StringMapEntry& attribute : element.attributes) {
             if (std::string_view prefix = name_prefix(attribute.name); !prefix.empty()) used.emplace(prefix);

@@ -36,8 +36,8 @@ std::optional<UrlReference> read_url_at(std::string_view text, std::size_t start
     return UrlReference{start, at + 1, text.substr(id_start, id_end - id_start)};
 }
 
-void add_url_references(std::string_view text, ReferenceKind kind, XmlElement& element, std::string_view attribute,
-                        std::vector<IdReference>& out) {
+void add_url_references(std::string_view text, ReferenceKind kind, const XmlElement& element,
+                        std::string_view attribute, std::vector<IdReference>& out) {
     for (const UrlReference& url : find_url_references(text)) out.push_back(IdReference{std::string(url.id), kind, &element, attribute});
 }
 
@@ -64,9 +64,9 @@ std::optional<std::string_view> href_fragment(std::string_view value) {
     return value.substr(1);
 }
 
-std::vector<IdReference> scan_references(XmlElement& root) {
+std::vector<IdReference> scan_references(const XmlElement& root) {
     std::vector<IdReference> out;
-    walk_tree(root, [&out](XmlElement& element, const WalkContext&) {
+    walk_tree(root, [&out](const XmlElement& element, const ReadWalkContext&) {
         for (const StringMapEntry& attribute : element.attributes) {
             if (attr_local_name_is(attribute.name, "href")) {
                 if (auto id = href_fragment(attribute.value)) {

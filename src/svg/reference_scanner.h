@@ -51,12 +51,12 @@ enum class ReferenceKind : unsigned char {
 struct IdReference {
     std::string id;
     ReferenceKind kind = ReferenceKind::Href;
-    XmlElement* element = nullptr;  // the element holding the reference
+    const XmlElement* element = nullptr;  // the element holding the reference
     std::string_view attribute;     // the attribute key; empty for StyleSheetUrl
 };
 
 // Every reference of the tree, in document order (per element: its
 // attributes in map order, then, for a style element, its text).
-std::vector<IdReference> scan_references(XmlElement& root);
+std::vector<IdReference> scan_references(const XmlElement& root);
 
 }  // namespace krelo::svg

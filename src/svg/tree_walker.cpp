@@ -1,5 +1,7 @@
-// walk_tree: the pre-order walk with safe edits (see tree_walker.h).
+// walk_tree: the pre-order walks, with safe edits and read-only (see
+// tree_walker.h).
 //
+// The editing walk:
 // Each open element has a frame. A frame starts in place: it reads its
 // element's children by index and changes nothing. The first Remove or
 // Unwrap among those children turns it into a rebuild: the children not yet
@@ -7,7 +9,9 @@
 // from then on every node kept is appended to the child list again. The
 // children of unwrapped elements wait in `spliced` (last first) and are
 // taken before `pending`. Each node is moved at most once per rebuild and
-// each frame rebuilds at most once, so a walk stays linear.
+// each frame rebuilds at most once, so a walk stays linear. A Stop puts
+// the nodes still waiting in `spliced` and `pending` back into the child
+// lists, innermost frame first, so the tree is whole again.
 
 #include "svg/tree_walker.h"
 
@@ -35,14 +39,18 @@ class TreeWalk {
         path_.reserve(kUsualDepth);
     }
 
-    void run() {
+    // True when a visitor stopped the walk.
+    bool run() {
         WalkAction first = enter(root_, nullptr);
+        if (stopped_) return true;
         if (first == WalkAction::SkipChildren) {
             leave(root_);
-            return;
+            return stopped_;
         }
         push(root_);
-        while (!stack_.empty()) step();
+        while (!stack_.empty() && !stopped_) step();
+        if (stopped_) restore_all();
+        return stopped_;
     }
 
   private:
@@ -57,6 +65,7 @@ class TreeWalk {
     WalkAction enter(XmlElement& element, XmlNode* previous) {
         WalkContext context(path_, previous);
         WalkAction action = callbacks_.enter(callbacks_.enter_state, element, context);
+        if (action == WalkAction::Stop) stopped_ = true;
         if (&element == &root_ && (action == WalkAction::Remove || action == WalkAction::Unwrap)) {
             return WalkAction::Keep;
         }
@@ -69,7 +78,10 @@ class TreeWalk {
         if (callbacks_.leave == nullptr) return WalkAction::Keep;
         WalkContext context(path_, nullptr);
         WalkAction action = callbacks_.leave(callbacks_.leave_state, element, context);
-        if (&element == &root_ || action == WalkAction::SkipChildren) return WalkAction::Keep;
+        if (action == WalkAction::Stop) stopped_ = true;
+        if (&element == &root_ || action == WalkAction::SkipChildren || action == WalkAction::Stop) {
+            return WalkAction::Keep;
+        }
         return action;
     }
 
@@ -117,6 +129,8 @@ class TreeWalk {
                 splice_for_walk(frame, std::get<XmlElement>(node));
                 return;
             }
+            case WalkAction::Stop:
+                return;  // the child stays where it is
         }
     }
 
@@ -158,6 +172,9 @@ class TreeWalk {
             case WalkAction::Unwrap:
                 splice_for_walk(frame, std::get<XmlElement>(taken));
                 return;
+            case WalkAction::Stop:
+                children.push_back(std::move(taken));
+                return;
         }
     }
 
@@ -185,6 +202,24 @@ class TreeWalk {
         if (after != WalkAction::Unwrap) return;
         std::vector<XmlNode>& children = frame.element->children;
         for (XmlNode& grandchild : std::get<XmlElement>(node).children) children.push_back(std::move(grandchild));
+    }
+
+    // After a Stop: every frame gives back the nodes it has not walked yet,
+    // in order after those it kept. Innermost first, so that no frame is
+    // left pointing into a list that has grown.
+    void restore_all() {
+        while (!stack_.empty()) {
+            Frame& frame = stack_.back();
+            if (frame.rebuilding) {
+                std::vector<XmlNode>& children = frame.element->children;
+                for (std::size_t i = frame.spliced.size(); i-- > 0;) children.push_back(std::move(frame.spliced[i]));
+                for (std::size_t i = frame.next; i < frame.pending.size(); ++i) {
+                    children.push_back(std::move(frame.pending[i]));
+                }
+            }
+            stack_.pop_back();
+            path_.pop_back();
+        }
     }
 
     static XmlNode take_last(Frame& frame) {
@@ -217,8 +252,86 @@ class TreeWalk {
     const WalkCallbacks& callbacks_;
     std::vector<Frame> stack_;
     std::vector<XmlElement*> path_;
+    bool stopped_ = false;
 };
 
-void walk_tree_with(XmlElement& root, const WalkCallbacks& callbacks) { TreeWalk(root, callbacks).run(); }
+bool walk_tree_with(XmlElement& root, const WalkCallbacks& callbacks) { return TreeWalk(root, callbacks).run(); }
+
+// The read-only walk: the same order as the editing walk with nothing to
+// rebuild. Invariant: `stack_` and `path_` have the same length; path_[k] is
+// the element of stack_[k], and stack_[k].next indexes its next child.
+class ReadWalk {
+  public:
+    ReadWalk(const XmlElement& root, const ReadWalkCallbacks& callbacks) : root_(root), callbacks_(callbacks) {
+        stack_.reserve(kUsualDepth);
+        path_.reserve(kUsualDepth);
+    }
+
+    // True when a visitor stopped the walk.
+    bool run() {
+        WalkAction first = enter(root_, nullptr);
+        if (first == WalkAction::Stop) return true;
+        if (!walks_children(first)) return leave(root_) == WalkAction::Stop;
+        push(root_);
+        while (!stack_.empty()) {
+            if (step() == WalkAction::Stop) return true;
+        }
+        return false;
+    }
+
+  private:
+    struct Frame {
+        const XmlElement* element = nullptr;
+        std::size_t next = 0;
+    };
+
+    static bool walks_children(WalkAction action) { return action == WalkAction::Keep || action == WalkAction::Unwrap; }
+
+    WalkAction enter(const XmlElement& element, const XmlNode* previous) {
+        return callbacks_.enter(callbacks_.enter_state, element, ReadWalkContext(path_, previous));
+    }
+
+    WalkAction leave(const XmlElement& element) {
+        if (callbacks_.leave == nullptr) return WalkAction::Keep;
+        return callbacks_.leave(callbacks_.leave_state, element, ReadWalkContext(path_, nullptr));
+    }
+
+    void push(const XmlElement& element) {
+        stack_.push_back(Frame{&element, 0});
+        path_.push_back(&element);
+    }
+
+    // One child of the innermost frame handled, or the frame closed; Stop
+    // when a visitor said so.
+    WalkAction step() {
+        Frame& frame = stack_.back();
+        const std::vector<XmlNode>& children = frame.element->children;
+        if (frame.next >= children.size()) {
+            const XmlElement& element = *frame.element;
+            stack_.pop_back();
+            path_.pop_back();
+            return leave(element);
+        }
+        const std::size_t index = frame.next++;
+        const XmlElement* child = as_element(children[index]);
+        if (child == nullptr) return WalkAction::Keep;
+        WalkAction action = enter(*child, index > 0 ? &children[index - 1] : nullptr);
+        if (action == WalkAction::Stop) return action;
+        if (walks_children(action)) {
+            push(*child);  // `frame` may move; not used below
+            return WalkAction::Keep;
+        }
+        return leave(*child);
+    }
+
+    const XmlElement& root_;
+    const ReadWalkCallbacks& callbacks_;
+    std::vector<Frame> stack_;
+    std::vector<const XmlElement*> path_;
+};
+
+bool walk_tree_with(const XmlElement& root, const ReadWalkCallbacks& callbacks) {
+    return ReadWalk(root, callbacks).run();
+}
 
 }  // namespace krelo::svg

@@ -167,6 +167,136 @@ TEST(TreeWalker, WalkBelowNeverVisitsTheRoot) {
     EXPECT_EQ(compact(root), "<g/>");
 }
 
+// ---- Stop and the read-only walk ------------------------------------------
+
+// What `enter` answers for the elements called `name` (Keep for others),
+// and what `leave` answers for those called `leave_name`.
+struct StopCase {
+    const char* name;
+    const char* source;
+    std::vector<std::pair<std::string, WalkAction>> enter_rules;
+    const char* leave_name;  // leave answers Stop for it; nullptr: no leave rule
+    const char* log;         // "+name" per enter, "-name" per leave
+    const char* result;      // the tree written compact after the walk
+};
+
+WalkAction rule_for(const std::vector<std::pair<std::string, WalkAction>>& rules, std::string_view name) {
+    for (const auto& [rule_name, action] : rules) {
+        if (rule_name == name) return action;
+    }
+    return WalkAction::Keep;
+}
+
+TEST(TreeWalker, StopEndsTheWalkAndLeavesTheTreeWhole) {
+    const StopCase cases[] = {
+        {"stop in enter: no further enter or leave", "<svg><a><b/><c/></a><d/></svg>", {{"b", WalkAction::Stop}},
+         nullptr, "+svg +a +b", "<svg><a><b/><c/></a><d/></svg>"},
+        {"stop at the root", "<svg><a/></svg>", {{"svg", WalkAction::Stop}}, nullptr, "+svg", "<svg><a/></svg>"},
+        {"stop after a removal: the siblings still to come stay, in order",
+         "<svg><x/><b><y/></b>t<x/><c/></svg>", {{"x", WalkAction::Remove}, {"b", WalkAction::Stop}}, nullptr,
+         "+svg +x +b", "<svg><b><y/></b>t<x/><c/></svg>"},
+        {"stop among the children of an unwrapped element",
+         "<svg><g><a/><b/>t<c/></g><x/><d/></svg>",
+         {{"g", WalkAction::Unwrap}, {"x", WalkAction::Remove}, {"b", WalkAction::Stop}}, nullptr, "+svg +g +a -a +b",
+         "<svg><a/><b/>t<c/><x/><d/></svg>"},
+        {"stop in a deeper frame while outer frames rebuild",
+         "<svg><x/><g><x/><h><s/><k/></h>t<x/></g><x/><e/></svg>",
+         {{"x", WalkAction::Remove}, {"s", WalkAction::Stop}}, nullptr, "+svg +x +g +x +h +s",
+         "<svg><g><h><s/><k/></h>t<x/></g><x/><e/></svg>"},
+        {"stop in leave: the element stays, its ancestors are not left",
+         "<svg><x/><a><b/></a><x/><c/></svg>", {{"x", WalkAction::Remove}}, "b", "+svg +x +a +b -b",
+         "<svg><a><b/></a><x/><c/></svg>"},
+        {"no stop: the whole tree", "<svg><a/></svg>", {}, nullptr, "+svg +a -a -svg", "<svg><a/></svg>"},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlElement root = parse_ok(c.source);
+        std::string log;
+        auto note = [&log](char mark, const std::string& name) {
+            if (!log.empty()) log += ' ';
+            log += mark + name;
+        };
+        const bool stopped = walk_tree(
+            root,
+            [&](XmlElement& element, const WalkContext&) {
+                note('+', element.name);
+                return rule_for(c.enter_rules, element.name);
+            },
+            [&](XmlElement& element, const WalkContext&) {
+                note('-', element.name);
+                return c.leave_name != nullptr && element.name == c.leave_name ? WalkAction::Stop : WalkAction::Keep;
+            });
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(compact(root), c.result);
+        EXPECT_EQ(stopped, std::string_view(c.log).find("-svg") == std::string_view::npos);
+    }
+}
+
+// One line per call of either walk: the call, the element, its ancestors,
+// and the kind of node before it.
+template <class Element, class Context>
+std::string describe(char mark, Element& element, const Context& context) {
+    std::string line(1, mark);
+    line += element.name + " [";
+    for (const auto* ancestor : context.ancestors()) line += ancestor->name + "/";
+    line += "] after ";
+    const auto* previous = context.previous_sibling();
+    line += previous == nullptr ? "-" : (is_element(*previous) ? as_element(*previous)->name : "node");
+    return line;
+}
+
+TEST(TreeWalker, ReadOnlyWalkVisitsAsTheEditingWalkDoes) {
+    const char* sources[] = {
+        "<svg><g><a/>t<b><c/></b></g><!--n--><d><e/></d><f/></svg>",
+        "<svg/>",
+        "<svg><skip><a/></skip><stop><z/></stop><after/></svg>",
+    };
+    auto answer = [](std::string_view name) {
+        if (name == "skip") return WalkAction::SkipChildren;
+        return name == "stop" ? WalkAction::Stop : WalkAction::Keep;
+    };
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        XmlElement root = parse_ok(source);
+        const std::string before = compact(root);
+        std::vector<std::string> editing;
+        const bool editing_stopped = walk_tree(
+            root,
+            [&](XmlElement& element, const WalkContext& context) {
+                editing.push_back(describe('+', element, context));
+                return answer(element.name);
+            },
+            [&](XmlElement& element, const WalkContext& context) {
+                editing.push_back(describe('-', element, context));
+                return WalkAction::Keep;
+            });
+        std::vector<std::string> reading;
+        const XmlElement& const_root = root;
+        const bool reading_stopped = walk_tree(
+            const_root,
+            [&](const XmlElement& element, const ReadWalkContext& context) {
+                reading.push_back(describe('+', element, context));
+                return answer(element.name);
+            },
+            [&](const XmlElement& element, const ReadWalkContext& context) {
+                reading.push_back(describe('-', element, context));
+                return WalkAction::Keep;
+            });
+        EXPECT_EQ(reading, editing);
+        EXPECT_EQ(reading_stopped, editing_stopped);
+        EXPECT_EQ(compact(root), before);
+    }
+    // any_element stops at the first match.
+    const XmlElement root = parse_ok("<svg><a/><b id=\"x\"><c/></b><d id=\"y\"/></svg>");
+    std::string seen;
+    EXPECT_TRUE(any_element(root, [&seen](const XmlElement& element) {
+        seen += element.name;
+        return get_attr_local(element, "id").has_value();
+    }));
+    EXPECT_EQ(seen, "svgab");
+    EXPECT_FALSE(any_element(root, [](const XmlElement& element) { return element.name == "q"; }));
+}
+
 std::string nested(std::size_t depth) {
     std::string text;
     for (std::size_t i = 0; i < depth; ++i) text += "<g>";
