@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct PassContext {
     // Repeated passes set it whenever they removed or unwrapped an element;
     // the runner clears it before each run and runs again while it is set.
     bool changed = false;
+    // The parameters the plugin's row lists (null entries are unused slots).
+    std::span<const ParamSpec* const> listed{};
+    // In test builds (KRELO_CHECK_PLUGIN_PARAMS), the first parameter read
+    // that `listed` does not hold; the runner turns it into an error, so a
+    // pass and its row cannot drift apart unnoticed. The read itself gives
+    // the parameter's default. Always null in other builds.
+    mutable const ParamSpec* unlisted_read = nullptr;
 
     // Parameter reading by the rules of plugin_parameters.h.
     bool flag(const ParamSpec& spec) const;
@@ -43,7 +51,10 @@ struct PassContext {
     const json::Value& whole(const ParamSpec& spec) const;
 
   private:
-    // The value of the first present key of `spec`; nullptr when none is.
+    // Whether `spec` may be read (see `unlisted_read`).
+    bool may_read(const ParamSpec& spec) const;
+    // The value of the first present key of `spec`; nullptr when none is
+    // (and when `spec` may not be read).
     const json::Value* first_present(const ParamSpec& spec) const;
 };
 
