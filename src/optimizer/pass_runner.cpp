@@ -128,15 +128,14 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
             return fail("plugin " + std::string(entry.name) + " is not available in this build");
         }
         if (entry.row->action.kind != PluginKind::Tree) continue;
-        PassContext context{root, *entry.params, precision, options.float_precision};
-        context.listed = entry.row->action.params;
+        PassContext context(root, *entry.params, precision, options.float_precision, entry.row->action.params);
         if (entry.row->action.check != nullptr) {
             std::optional<std::string> fault = entry.row->action.check(context);
-            if (context.unlisted_read != nullptr) return unlisted_read_fault(entry.name, *context.unlisted_read);
+            if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
             if (fault) return fail(std::move(*fault));
         }
         run_tree_pass(entry.row->action, context);
-        if (context.unlisted_read != nullptr) return unlisted_read_fault(entry.name, *context.unlisted_read);
+        if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
     }
     return {};
 }
