@@ -84,10 +84,10 @@ constexpr PluginRow kPluginTable[] = {
 static_assert(std::size(kPluginTable) == 57);
 
 // The table's order and names, checked at compile time (the actions'
-// invariant, which compares function addresses, is checked by a test).
-// Rows that run the same tree pass list the same parameters: the pass reads
-// the same ones whichever name ran it. That a pass reads only what its row
-// lists is checked as it runs, in test builds (pass_context.h).
+// invariant and that rows sharing a pass list the same parameters compare
+// function addresses, which a sanitizer build cannot do at compile time:
+// a test checks them). That a pass reads only what its row lists is
+// checked as it runs, in test builds (pass_context.h).
 constexpr bool table_is_sound() {
     bool in_preset = true;
     for (std::size_t i = 0; i < std::size(kPluginTable); ++i) {
@@ -95,12 +95,7 @@ constexpr bool table_is_sound() {
         if (row.in_default_preset && !in_preset) return false;  // preset rows first
         in_preset = row.in_default_preset;
         for (std::size_t j = 0; j < i; ++j) {
-            const PluginRow& earlier = kPluginTable[j];
-            if (earlier.name == row.name) return false;  // unique names
-            if (row.action.tree_pass != nullptr && earlier.action.tree_pass == row.action.tree_pass &&
-                earlier.action.params != row.action.params) {
-                return false;  // one pass, one parameter list
-            }
+            if (kPluginTable[j].name == row.name) return false;  // unique names
         }
     }
     return true;

@@ -206,6 +206,13 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
         if (a.kind != PluginKind::Tree) {
             EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
         }
+        // A pass reads the same parameters whichever name ran it, so rows
+        // that share one list the same ones.
+        for (const PluginRow& other : builtin_plugin_table()) {
+            if (a.tree_pass != nullptr && other.action.tree_pass == a.tree_pass) {
+                EXPECT_EQ(other.action.params, a.params) << other.name;
+            }
+        }
     }
     EXPECT_EQ(preset, 34u);
     // Names differ only in case: both are built in.
