@@ -75,9 +75,11 @@ const json::OptionTable<SanitizeOptions>& sanitize_option_table() {
 }
 
 Result<std::string> sanitize_steps(std::string text, const SanitizeOptions& options) {
-    return optimizer::sanitize_svg_text(text, options.common.precision, options.remove_external_refs,
-                                        !options.disallow_data_images, options.remove_styles,
-                                        options.remove_raster_images);
+    return optimizer::sanitize_svg_text(text, options.common.precision,
+                                        {.remove_external_refs = options.remove_external_refs,
+                                         .allow_data_images = !options.disallow_data_images,
+                                         .remove_styles = options.remove_styles,
+                                         .remove_raster_images = options.remove_raster_images});
 }
 
 // --- convert
@@ -106,7 +108,8 @@ Result<std::string> convert_steps(std::string text, const ConvertOptions& option
     const ConvertPlan plan = plan_convert(options.flags);
     const optimizer::Precision precision = options.common.precision;
     if (plan.sanitize) {
-        auto sanitized = optimizer::sanitize_svg_text(text, precision, false, true, false, false);
+        // The sanitizer's defaults: local links and data images stay.
+        auto sanitized = optimizer::sanitize_svg_text(text, precision, optimizer::SanitizeFlags{});
         if (!sanitized) return sanitized;
         text = std::move(*sanitized);
     }
@@ -120,8 +123,11 @@ Result<std::string> convert_steps(std::string text, const ConvertOptions& option
         case ConversionRun::ConvertShapes: return optimizer::run_convert_shapes_preset(text, precision);
         case ConversionRun::Flatten: break;
     }
-    return optimizer::flatten_svg_text(text, precision, plan.flatten_transforms, plan.flatten_groups, plan.shapes,
-                                       plan.plain);
+    return optimizer::flatten_svg_text(text, precision,
+                                       {.flatten_transforms = plan.flatten_transforms,
+                                        .flatten_groups = plan.flatten_groups,
+                                        .shapes_to_paths = plan.shapes,
+                                        .plain = plan.plain});
 }
 
 // --- viewbox

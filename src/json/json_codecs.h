@@ -163,7 +163,7 @@ struct ListCodec {
     C inner{};
 
     Result<void> read(Cursor& in, value_type& out) const {
-        auto opened = in.open("a sequence", true, false);
+        auto opened = in.open("a sequence", {.array = true});
         if (!opened) return forward(opened.error());
         out.clear();
         for (;;) {
@@ -187,7 +187,7 @@ struct ArrayCodec {
     C inner{};
 
     Result<void> read(Cursor& in, value_type& out) const {
-        auto opened = in.open(wanted(), true, false);
+        auto opened = in.open(wanted(), {.array = true});
         if (!opened) return forward(opened.error());
         for (std::size_t i = 0; i < N; ++i) {
             auto more = in.next_element();

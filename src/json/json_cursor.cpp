@@ -363,11 +363,11 @@ Result<void> Cursor::enter() {
     return {};
 }
 
-Result<Cursor::Opened> Cursor::open(std::string_view wanted, bool accept_array, bool accept_object) {
+Result<Cursor::Opened> Cursor::open(std::string_view wanted, Accepted accepted) {
     const int c = peek();
     if (c == -1) return std::unexpected(error_at_peek(kEofValue));
-    const bool array = c == '[' && accept_array;
-    const bool object = c == '{' && accept_object;
+    const bool array = c == '[' && accepted.array;
+    const bool object = c == '{' && accepted.object;
     if (!array && !object) return std::unexpected(invalid_type_at_next(wanted));
     if (auto r = enter(); !r) return forward(r.error());
     advance();

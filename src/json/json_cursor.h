@@ -109,12 +109,16 @@ class Cursor {
     // ---- arrays and objects --------------------------------------------
 
     enum class Opened { Array, Object };
+    // The kinds open() accepts; a kind left out is refused.
+    struct Accepted {
+        bool array = false;
+        bool object = false;
+    };
 
     // Opens the array or object that comes next (the bracket is consumed and
-    // the depth rule applied). A value of another kind, or an array/object
-    // that `accept_array`/`accept_object` refuses, is refused through
-    // invalid_type_at_next(wanted).
-    Result<Opened> open(std::string_view wanted, bool accept_array, bool accept_object);
+    // the depth rule applied). A value of another kind, or a kind that
+    // `accepted` leaves out, is refused through invalid_type_at_next(wanted).
+    Result<Opened> open(std::string_view wanted, Accepted accepted);
 
     // Inside an opened array: true when an element follows (its separating
     // comma consumed), false when the closing bracket is next (not consumed).

@@ -69,7 +69,7 @@ class RecordSchema {
     // Reads one record (either form) into `out`, which holds the starting
     // values. Fails on the first fault in text order.
     Result<void> read(Cursor& in, T& out) const {
-        auto opened = in.open(wanted(), true, true);
+        auto opened = in.open(wanted(), {.array = true, .object = true});
         if (!opened) return forward(opened.error());
         return *opened == Cursor::Opened::Object ? read_object(in, out) : read_array(in, out);
     }

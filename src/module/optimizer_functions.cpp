@@ -59,9 +59,10 @@ constexpr auto kSanitizeSvgParams =
 
 Reply sanitize_svg(Args<kSanitizeSvgParams> args) {
     return text_reply(optimizer::sanitize_svg_text(args.get<"svg_text">(), args.get<"precision">(),
-                                                   args.get<"remove_external_refs">(),
-                                                   args.get<"allow_data_images">(), args.get<"remove_styles">(),
-                                                   args.get<"remove_raster_images">()));
+                                                   {.remove_external_refs = args.get<"remove_external_refs">(),
+                                                    .allow_data_images = args.get<"allow_data_images">(),
+                                                    .remove_styles = args.get<"remove_styles">(),
+                                                    .remove_raster_images = args.get<"remove_raster_images">()}));
 }
 
 constexpr auto kInlineStylesSvgParams = param_list(
@@ -86,8 +87,10 @@ constexpr auto kFlattenSvgParams =
 
 Reply flatten_svg(Args<kFlattenSvgParams> args) {
     return text_reply(optimizer::flatten_svg_text(args.get<"svg_text">(), args.get<"precision">(),
-                                                  args.get<"flatten_transforms">(), args.get<"flatten_groups">(),
-                                                  args.get<"shapes_to_paths">(), args.get<"plain">()));
+                                                  {.flatten_transforms = args.get<"flatten_transforms">(),
+                                                   .flatten_groups = args.get<"flatten_groups">(),
+                                                   .shapes_to_paths = args.get<"shapes_to_paths">(),
+                                                   .plain = args.get<"plain">()}));
 }
 
 constexpr FunctionRecord kOptimizeSvg = function_record<kOptimizeSvgParams, optimize_svg>(

@@ -45,23 +45,20 @@ Result<std::string> run_convert_shapes_preset(std::string_view svg_text, Precisi
     return as_value_error(run_fixed(svg_text, precision, std::move(plugins)));
 }
 
-std::vector<PluginSpecCore> flatten_plugin_list(bool flatten_transforms, bool flatten_groups, bool shapes_to_paths,
-                                                bool plain) {
+std::vector<PluginSpecCore> flatten_plugin_list(FlattenFlags flags) {
     std::vector<PluginSpecCore> plugins;
-    if (plain) append(plugins, {"removeComments", "removeMetadata", "removeEditorsNSData", "cleanupAttrs"});
-    if (shapes_to_paths) append(plugins, {"convertShapeToPath"});
+    if (flags.plain) append(plugins, {"removeComments", "removeMetadata", "removeEditorsNSData", "cleanupAttrs"});
+    if (flags.shapes_to_paths) append(plugins, {"convertShapeToPath"});
     // Flattening asks for the transforms gone, also where the path data
     // that takes them is longer.
-    if (flatten_transforms) plugins.push_back(entry("convertTransform", {{"bakeAlways", json::Value(true)}}));
-    if (flatten_groups) append(plugins, {"collapseGroups"});
+    if (flags.flatten_transforms) plugins.push_back(entry("convertTransform", {{"bakeAlways", json::Value(true)}}));
+    if (flags.flatten_groups) append(plugins, {"collapseGroups"});
     append(plugins, {"removeEmptyContainers", "sortAttrs"});
     return plugins;
 }
 
-Result<std::string> flatten_svg_text(std::string_view svg_text, Precision precision, bool flatten_transforms,
-                                     bool flatten_groups, bool shapes_to_paths, bool plain) {
-    return as_value_error(
-        run_fixed(svg_text, precision, flatten_plugin_list(flatten_transforms, flatten_groups, shapes_to_paths, plain)));
+Result<std::string> flatten_svg_text(std::string_view svg_text, Precision precision, FlattenFlags flags) {
+    return as_value_error(run_fixed(svg_text, precision, flatten_plugin_list(flags)));
 }
 
 Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision precision,
@@ -72,24 +69,20 @@ Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision 
     return as_value_error(run_fixed(svg_text, precision, std::move(plugins)));
 }
 
-std::vector<PluginSpecCore> sanitize_plugin_list(bool remove_external_refs, bool allow_data_images,
-                                                 bool remove_styles, bool remove_raster_images) {
+std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     std::vector<PluginSpecCore> plugins;
     append(plugins, {"removeComments", "removeScripts", "removeScriptElement"});
-    if (remove_raster_images) append(plugins, {"removeRasterImages"});
-    if (remove_styles) append(plugins, {"removeStyleElement"});
-    plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(remove_external_refs)},
-                                                  {"allowDataImages", json::Value(allow_data_images)}}));
+    if (flags.remove_raster_images) append(plugins, {"removeRasterImages"});
+    if (flags.remove_styles) append(plugins, {"removeStyleElement"});
+    plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
+                                                  {"allowDataImages", json::Value(flags.allow_data_images)}}));
     append(plugins, {"removeEventAttributes", "cleanupAttrs", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
-    if (remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
+    if (flags.remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
     return plugins;
 }
 
-Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, bool remove_external_refs,
-                                      bool allow_data_images, bool remove_styles, bool remove_raster_images) {
-    return run_fixed(svg_text, precision,
-                     sanitize_plugin_list(remove_external_refs, allow_data_images, remove_styles, remove_raster_images),
-                     kSanitizeDocumentRules);
+Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, SanitizeFlags flags) {
+    return run_fixed(svg_text, precision, sanitize_plugin_list(flags), kSanitizeDocumentRules);
 }
 
 }  // namespace krelo::optimizer

@@ -28,17 +28,34 @@ Result<std::string> run_plain_svg_preset(std::string_view svg_text, Precision pr
 // convertShapeToPath, sortAttrs.
 Result<std::string> run_convert_shapes_preset(std::string_view svg_text, Precision precision);
 
+// What flatten_svg_text runs besides its fixed tail; a flag left out is off.
+struct FlattenFlags {
+    bool flatten_transforms = false;
+    bool flatten_groups = false;
+    bool shapes_to_paths = false;
+    bool plain = false;
+};
+
 // With plain: removeComments, removeMetadata, removeEditorsNSData,
 // cleanupAttrs; with shapes_to_paths: convertShapeToPath; with
 // flatten_transforms: convertTransform; with flatten_groups: collapseGroups;
 // always removeEmptyContainers, sortAttrs.
-Result<std::string> flatten_svg_text(std::string_view svg_text, Precision precision, bool flatten_transforms,
-                                     bool flatten_groups, bool shapes_to_paths, bool plain);
+Result<std::string> flatten_svg_text(std::string_view svg_text, Precision precision, FlattenFlags flags);
 
 // inlineStyles {"removeStyleElement": remove_style_elements},
 // convertStyleToAttrs, cleanupAttrs, removeEmptyContainers, sortAttrs.
 Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision precision,
                                            bool remove_style_elements);
+
+// What sanitize_svg_text removes besides its fixed list, and how strictly it
+// judges links. The defaults are those of the Python function sanitize_svg
+// (and of the command without options).
+struct SanitizeFlags {
+    bool remove_external_refs = false;
+    bool allow_data_images = true;
+    bool remove_styles = false;
+    bool remove_raster_images = false;
+};
 
 // removeComments, removeScripts, removeScriptElement,
 // [removeRasterImages], [removeStyleElement], removeUnsafeLinks
@@ -47,13 +64,10 @@ Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision 
 // [removeAttrs {"attrs": "style"}]; with the document rules of
 // sanitize_rules.h: a root that is not "svg" fails with "Root element is not
 // <svg>", and no comment, processing instruction or CDATA section is written.
-Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, bool remove_external_refs,
-                                      bool allow_data_images, bool remove_styles, bool remove_raster_images);
+Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, SanitizeFlags flags);
 
 // The plugin lists of the runs above (tests and listings read them).
-std::vector<PluginSpecCore> flatten_plugin_list(bool flatten_transforms, bool flatten_groups, bool shapes_to_paths,
-                                                bool plain);
-std::vector<PluginSpecCore> sanitize_plugin_list(bool remove_external_refs, bool allow_data_images,
-                                                 bool remove_styles, bool remove_raster_images);
+std::vector<PluginSpecCore> flatten_plugin_list(FlattenFlags flags);
+std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags);
 
 }  // namespace krelo::optimizer

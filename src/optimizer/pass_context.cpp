@@ -2,9 +2,22 @@
 
 namespace krelo::optimizer {
 
+bool PassContext::may_read(const ParamSpec& spec) const {
+#ifdef KRELO_CHECK_PLUGIN_PARAMS
+    for (const ParamSpec* entry : listed_) {
+        if (entry == &spec) return true;
+    }
+    if (unlisted_read_ == nullptr) unlisted_read_ = &spec;
+    return false;
+#else
+    return true;
+#endif
+}
+
 const json::Value* PassContext::first_present(const ParamSpec& spec) const {
+    if (!may_read(spec)) return nullptr;
     for (std::size_t i = 0; i < spec.key_count; ++i) {
-        if (const json::Value* value = params.find(spec.keys[i])) return value;
+        if (const json::Value* value = params_.find(spec.keys[i])) return value;
     }
     return nullptr;
 }
@@ -31,10 +44,13 @@ std::optional<std::vector<std::string_view>> PassContext::texts(const ParamSpec&
     return out;
 }
 
-const json::Object* PassContext::object(const ParamSpec&) const {
-    return params.is_object() ? &params.as_object() : nullptr;
+const json::Object* PassContext::object(const ParamSpec& spec) const {
+    return may_read(spec) && params_.is_object() ? &params_.as_object() : nullptr;
 }
 
-const json::Value& PassContext::whole(const ParamSpec&) const { return params; }
+const json::Value& PassContext::whole(const ParamSpec& spec) const {
+    static const json::Value none;
+    return may_read(spec) ? params_ : none;
+}
 
 }  // namespace krelo::optimizer

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,18 @@
 
 namespace krelo::optimizer {
 
-// Invariant: `params` and `root` outlive the pass; `precision` is
+// Invariant: the params and `root` outlive the pass; `precision` is
 // `float_precision` when present, else 4, and never above 65535.
-struct PassContext {
+class PassContext {
+  public:
+    // `params`: the entry's params exactly as given (an empty object for
+    // preset entries); `listed`: the parameters the plugin's row lists (null
+    // entries are unused slots).
+    PassContext(svg::XmlElement& root, const json::Value& params, std::uint64_t precision,
+                std::optional<std::uint64_t> float_precision, std::span<const ParamSpec* const> listed)
+        : root(root), precision(precision), float_precision(float_precision), params_(params), listed_(listed) {}
+
     svg::XmlElement& root;
-    // The entry's params exactly as given (an empty object for preset entries).
-    const json::Value& params;
     // The effective precision: decimals of the numbers the pass writes.
     std::uint64_t precision = 4;
     // The options' own precision, present or absent (shape conversion takes it as is).
@@ -32,7 +39,8 @@ struct PassContext {
     // the runner clears it before each run and runs again while it is set.
     bool changed = false;
 
-    // Parameter reading by the rules of plugin_parameters.h.
+    // Parameter reading by the rules of plugin_parameters.h: the only way to
+    // the params, so that every read can be held to the row's list.
     bool flag(const ParamSpec& spec) const;
     std::string_view text(const ParamSpec& spec) const;
     // Views into `params`; nullopt when the plugin is to do nothing.
@@ -42,9 +50,22 @@ struct PassContext {
     // The whole params value (Whole kind).
     const json::Value& whole(const ParamSpec& spec) const;
 
+    // In test builds (KRELO_CHECK_PLUGIN_PARAMS), the first parameter read
+    // that the row does not list; the runner turns it into an error, so a
+    // pass and its row cannot drift apart unnoticed. The read itself gives
+    // the parameter's default (as if absent). Always null in other builds.
+    const ParamSpec* unlisted_read() const { return unlisted_read_; }
+
   private:
-    // The value of the first present key of `spec`; nullptr when none is.
+    // Whether `spec` may be read (see `unlisted_read`).
+    bool may_read(const ParamSpec& spec) const;
+    // The value of the first present key of `spec`; nullptr when none is
+    // (and when `spec` may not be read).
     const json::Value* first_present(const ParamSpec& spec) const;
+
+    const json::Value& params_;
+    std::span<const ParamSpec* const> listed_;
+    mutable const ParamSpec* unlisted_read_ = nullptr;
 };
 
 }  // namespace krelo::optimizer

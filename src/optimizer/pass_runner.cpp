@@ -97,7 +97,7 @@ std::size_t count_elements(const svg::XmlElement& root) {
 // change. A repeated pass reports a change only when it removed or unwrapped
 // an element, so it cannot run more often than the tree has elements; the
 // bound keeps a faulty pass from running forever.
-void run_tree_pass(const PluginAction& action, PassContext context) {
+void run_tree_pass(const PluginAction& action, PassContext& context) {
     if (!action.repeat) {
         action.tree_pass(context);
         return;
@@ -108,6 +108,13 @@ void run_tree_pass(const PluginAction& action, PassContext context) {
         action.tree_pass(context);
         if (!context.changed) return;
     }
+}
+
+// A pass (or its params check) read a parameter its row does not list: a
+// fault of the plugin table, found in test builds only.
+Result<void> unlisted_read_fault(std::string_view plugin, const ParamSpec& spec) {
+    return fail("plugin " + std::string(plugin) + " reads parameter " + std::string(spec.name()) +
+                " that its row does not list");
 }
 
 Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run, const OptimizeOptionsCore& options) {
@@ -121,11 +128,14 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
             return fail("plugin " + std::string(entry.name) + " is not available in this build");
         }
         if (entry.row->action.kind != PluginKind::Tree) continue;
-        const PassContext context{root, *entry.params, precision, options.float_precision};
+        PassContext context(root, *entry.params, precision, options.float_precision, entry.row->action.params);
         if (entry.row->action.check != nullptr) {
-            if (std::optional<std::string> fault = entry.row->action.check(context)) return fail(std::move(*fault));
+            std::optional<std::string> fault = entry.row->action.check(context);
+            if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
+            if (fault) return fail(std::move(*fault));
         }
         run_tree_pass(entry.row->action, context);
+        if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
     }
     return {};
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The parameters that plugins read from their entry's `params`, described
 // once: which keys are looked up, what type is taken and what a missing or
-// wrongly typed value gives. Passes read them only through these constants
-// (PassContext::flag, text, texts, object), and the plugin table lists them
-// on each row, so the description and the reading cannot disagree.
+// wrongly typed value gives. Passes (and their params checks) read them only
+// through these constants (PassContext::flag, text, texts, object, whole),
+// so the description and the reading cannot disagree. Each row of the plugin
+// table lists the constants its pass reads; test builds fail a run that
+// reads one its row does not list (pass_context.h).
 //
 // Lookup rule: a key is looked up only when `params` is a JSON object; for
 // any other `params` value (null, a string, an array...) every key counts as
@@ -16,7 +18,8 @@
 //   Text    a JSON string (also empty); anything else: the default
 //   Texts   a string: a list of that one text; an array: its string elements
 //           in order (other elements skipped, so maybe an empty list);
-//           absent or another type: no list (the plugin does nothing)
+//           absent or another type: no list (the plugins that read one do
+//           nothing without a list or with an empty one)
 //   Object  no key: the whole `params` when it is an object, else nothing
 //   Whole   no key: the whole `params` value as given, whatever it is
 
@@ -57,9 +60,11 @@ constexpr ParamSpec whole_param() { return ParamSpec{ParamKind::Whole, {}, 0, fa
 
 // inlineStyles: drop the style elements after inlining.
 inline constexpr ParamSpec kRemoveStyleElement = flag_param("removeStyleElement", false);
-// prefixIds: the text put before every id.
+// prefixIds: the text put before every id and every reference to one (an
+// empty prefix changes nothing).
 inline constexpr ParamSpec kIdPrefix = text_param("prefix", "prefix");
-// removeUnsafeLinks: also treat external references as unsafe; accept data:image/ values.
+// removeUnsafeLinks: also treat external references as unsafe; accept image
+// data URLs (never "data:image/svg..." outside a picture's source).
 inline constexpr ParamSpec kRemoveExternal = flag_param("removeExternal", false);
 inline constexpr ParamSpec kAllowDataImages = flag_param("allowDataImages", true);
 // removeAttrs, removeAttributesBySelector: the attribute name patterns.

@@ -84,7 +84,10 @@ constexpr PluginRow kPluginTable[] = {
 static_assert(std::size(kPluginTable) == 57);
 
 // The table's order and names, checked at compile time (the actions'
-// invariant, which compares function addresses, is checked by a test).
+// invariant and that rows sharing a pass list the same parameters compare
+// function addresses, which a sanitizer build cannot do at compile time:
+// a test checks them). That a pass reads only what its row lists is
+// checked as it runs, in test builds (pass_context.h).
 constexpr bool table_is_sound() {
     bool in_preset = true;
     for (std::size_t i = 0; i < std::size(kPluginTable); ++i) {

@@ -32,7 +32,10 @@
 // 3. Read parameters only through the constants of plugin_parameters.h:
 //    `context.flag(kRemoveExternal)`, `context.text(kIdPrefix)`,
 //    `context.texts(kAttributePatterns)`, `context.object(kAttributeMatches)`.
-//    A new parameter is a new constant there, listed on the row.
+//    A new parameter is a new constant there, listed on the row: test
+//    builds fail a run whose pass or params check reads a constant that its
+//    row does not list, and rows sharing a pass must list the same ones (a
+//    test checks).
 //    The numeric precision is `context.precision` (the options'
 //    float_precision, or 4), and `context.float_precision` as given.
 // 4. Use the shared helpers; never keep a list of element pointers across

@@ -28,12 +28,12 @@ using svg::XmlElement;
 // (svg::is_unsafe_url_value), read both as all the text inside and as the
 // style sheet alone (svg::style_sheet_text: text inside child elements is
 // not part of it, so that "java<x>y</x>script:" reads as "javascript:").
-void remove_unsafe_styles_walk(XmlElement& root, bool remove_external, bool allow_data_images) {
+void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
     remove_below(root, [=](const XmlElement& element) {
         // Any letter case: a page that inlines the document reads STYLE as style.
         if (!equals_ignoring_ascii_case(svg::local_name(element.name), "style")) return false;
-        return svg::is_unsafe_url_value(svg::element_text(element), remove_external, allow_data_images) ||
-               svg::is_unsafe_url_value(svg::style_sheet_text(element), remove_external, allow_data_images);
+        return svg::is_unsafe_url_value(svg::element_text(element), flags) ||
+               svg::is_unsafe_url_value(svg::style_sheet_text(element), flags);
     });
 }
 
@@ -61,11 +61,11 @@ bool is_url_attribute_name(std::string_view local) {
 // A list of URLs: unsafe when the whole or any piece between commas and
 // blanks is (a data URL split at its comma leaves its scheme and media type
 // in one piece).
-bool is_unsafe_url_list(std::string_view value, bool remove_external, bool allow_data_images) {
-    if (svg::is_unsafe_url_value(value, remove_external, allow_data_images)) return true;
+bool is_unsafe_url_list(std::string_view value, svg::UrlSafetyFlags flags) {
+    if (svg::is_unsafe_url_value(value, flags)) return true;
     for (std::string_view candidate : svg::split_css_outside_nesting(value, ',')) {
         for (std::string_view piece : svg::split_at_css_blanks(candidate)) {
-            if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+            if (svg::is_unsafe_url_value(piece, flags)) return true;
         }
     }
     return false;
@@ -90,10 +90,10 @@ bool value_calls_css_loader(std::string_view value) {
 constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
 
 // An animation value list ("a;b;c"): unsafe when the whole or any piece is.
-bool is_unsafe_value_list(std::string_view values, bool remove_external, bool allow_data_images) {
-    if (svg::is_unsafe_url_value(values, remove_external, allow_data_images)) return true;
+bool is_unsafe_value_list(std::string_view values, svg::UrlSafetyFlags flags) {
+    if (svg::is_unsafe_url_value(values, flags)) return true;
     for (std::string_view piece : svg::split_css_outside_nesting(values, ';')) {
-        if (svg::is_unsafe_url_value(piece, remove_external, allow_data_images)) return true;
+        if (svg::is_unsafe_url_value(piece, flags)) return true;
     }
     return false;
 }
@@ -120,7 +120,7 @@ AnimatedTarget animated_target(const XmlElement& element) {
 }
 
 // The attribute half: removes every unsafe value (see unsafe_links.h).
-void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool allow_data_images) {
+void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [=](XmlElement& element) {
         const AnimatedTarget target = animated_target(element);
         const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
@@ -128,24 +128,24 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
             const std::string_view local = svg::local_name(attribute.name);
             const std::string_view value = attribute.value;
             if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
-                return svg::is_unsafe_image_source(value, remove_external, allow_data_images);
+                return svg::is_unsafe_image_source(value, flags);
             }
             if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
-                return svg::is_unsafe_url_value(value, remove_external, allow_data_images);
+                return svg::is_unsafe_url_value(value, flags);
             }
             if (is_one_of_ignoring_ascii_case(local, kUrlListAttributes)) {
-                return is_unsafe_url_list(value, remove_external, allow_data_images);
+                return is_unsafe_url_list(value, flags);
             }
             if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
                 // An animated event handler runs whatever value it is given.
                 if (target == AnimatedTarget::EventHandler ||
-                    is_unsafe_value_list(value, remove_external, allow_data_images)) {
+                    is_unsafe_value_list(value, flags)) {
                     return true;
                 }
             }
             // Any other attribute, animation values of any target included,
             // loads what a CSS function in it names.
-            return value_calls_css_loader(value) && is_unsafe_value_list(value, remove_external, allow_data_images);
+            return value_calls_css_loader(value) && is_unsafe_value_list(value, flags);
         });
     });
 }
@@ -153,10 +153,10 @@ void remove_unsafe_attribute_values(XmlElement& root, bool remove_external, bool
 }  // namespace
 
 void remove_unsafe_links_pass(PassContext& context) {
-    const bool remove_external = context.flag(kRemoveExternal);
-    const bool allow_data_images = context.flag(kAllowDataImages);
-    remove_unsafe_styles_walk(context.root, remove_external, allow_data_images);
-    remove_unsafe_attribute_values(context.root, remove_external, allow_data_images);
+    const svg::UrlSafetyFlags flags{.remove_external_refs = context.flag(kRemoveExternal),
+                                    .allow_data_images = context.flag(kAllowDataImages)};
+    remove_unsafe_styles_walk(context.root, flags);
+    remove_unsafe_attribute_values(context.root, flags);
 }
 
 }  // namespace krelo::optimizer

@@ -141,33 +141,33 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 namespace {
 
 // One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
-bool is_unsafe_reading(std::string_view v, bool remove_external_refs, bool allow_data_images) {
+bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
     if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
         return true;
     }
     if (reading_starts_with(v, "data:")) {
-        if (!allow_data_images || !reading_starts_with(v, "data:image/") || reading_starts_with(v, "data:image/svg")) {
+        if (!flags.allow_data_images || !reading_starts_with(v, "data:image/") || reading_starts_with(v, "data:image/svg")) {
             return true;
         }
     }
-    if (!remove_external_refs) return false;
+    if (!flags.remove_external_refs) return false;
     return names_external_url(v) || loads_external_url(v);
 }
 
 }  // namespace
 
-bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images) {
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) {
     for (const std::string& reading : url_readings(value)) {
-        if (is_unsafe_reading(reading, remove_external_refs, allow_data_images)) return true;
+        if (is_unsafe_reading(reading, flags)) return true;
     }
     return false;
 }
 
-bool is_unsafe_image_source(std::string_view value, bool remove_external_refs, bool allow_data_images) {
+bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags) {
     for (const std::string& reading : url_readings(value)) {
         // A picture cannot run script, whatever its data holds.
-        if (allow_data_images && is_picture_data_url(reading)) continue;
-        if (is_unsafe_reading(reading, remove_external_refs, allow_data_images)) return true;
+        if (flags.allow_data_images && is_picture_data_url(reading)) continue;
+        if (is_unsafe_reading(reading, flags)) return true;
     }
     return false;
 }

@@ -107,6 +107,15 @@ std::string style_sheet_text(const XmlElement& style);
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
 
+// How strictly is_unsafe_url_value and is_unsafe_image_source judge:
+// `remove_external_refs` makes external resources unsafe too,
+// `allow_data_images` lets image data URLs pass. The defaults are the
+// validator's and the sanitizer's defaults.
+struct UrlSafetyFlags {
+    bool remove_external_refs = false;
+    bool allow_data_images = true;
+};
+
 // True when a URL-like attribute or style value is unsafe. The value is
 // judged in both of the readings of url_reading.h (as written, and as CSS
 // with escapes decoded and comments dropped; tabs and line breaks dropped,
@@ -118,7 +127,7 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 // `remove_external_refs`, names an external resource ("http:", "https:",
 // "//", a backslash read as a slash) or loads one by "url(", "@import" or a
 // quoted string, blanks and quotes between them allowed.
-bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool allow_data_images);
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags);
 
 // The same test for the source of a picture (an image or feImage element's
 // href): a browser shows what it loads only as a picture, which runs no
@@ -126,7 +135,7 @@ bool is_unsafe_url_value(std::string_view value, bool remove_external_refs, bool
 // is safe, "data:image/svg+xml" included, and so is one without a media
 // type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
 // WebP image. Everything else is judged as by is_unsafe_url_value.
-bool is_unsafe_image_source(std::string_view value, bool remove_external_refs, bool allow_data_images);
+bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then
 // of surrounding double quotes and apostrophes; empty results dropped.

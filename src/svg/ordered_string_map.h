@@ -8,9 +8,12 @@
 // slot; a new key goes to the end.
 //
 // Lookups are linear scans. Elements and style texts hold a handful of
-// entries, for which a scan beats any hashing; the XML reader deduplicates
-// parsed attributes with its own index, so a document with thousands of
-// attributes on one element still reads in linear time.
+// entries, for which a scan beats any hashing. The XML reader looks nothing
+// up: expat has already refused repeated attribute names, so it appends with
+// `append_unchecked`, and a document with thousands of attributes on one
+// element still reads in linear time. Long style texts are handled the same
+// way: the declaration reader settles repeated names with a hash table of its
+// own, then appends.
 
 #include <cstddef>
 #include <string>

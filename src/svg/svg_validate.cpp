@@ -88,7 +88,7 @@ void check_attribute(const XmlElement& element, std::string_view element_name, s
         ascii_lower(trim_white_space(value)).starts_with("javascript:")) {
         issues.error("Potentially unsafe href on " + tag(element_name));
     }
-    if (attr == "style" && is_unsafe_url_value(value, false, true)) {
+    if (attr == "style" && is_unsafe_url_value(value, {.remove_external_refs = false, .allow_data_images = true})) {
         issues.error("Potentially unsafe style on " + tag(element_name));
     }
     // Editor data is named by its key as written ("inkscape:label"): the

@@ -155,28 +155,29 @@ TEST_F(DocumentCommands, ConvertChainsTheFixedRuns) {
     // The text each run gives, as the engine gives it.
     auto text = [](const Result<std::string>& r) { return r ? *r : "error: " + r.error().message; };
     auto sanitize = [&](const std::string& t, Precision p) {
-        return text(optimizer::sanitize_svg_text(t, p, false, true, false, false));
+        return text(optimizer::sanitize_svg_text(t, p, optimizer::SanitizeFlags{}));
     };
     auto inline_styles = [&](const std::string& t, Precision p) {
         return text(optimizer::inline_styles_svg_text(t, p, true));
     };
     auto plain = [&](const std::string& t, Precision p) { return text(optimizer::run_plain_svg_preset(t, p)); };
     auto shapes = [&](const std::string& t, Precision p) { return text(optimizer::run_convert_shapes_preset(t, p)); };
-    auto flatten = [&](const std::string& t, Precision p, bool tr, bool gr, bool sh, bool pl) {
-        return text(optimizer::flatten_svg_text(t, p, tr, gr, sh, pl));
+    auto flatten = [&](const std::string& t, Precision p, optimizer::FlattenFlags flags) {
+        return text(optimizer::flatten_svg_text(t, p, flags));
     };
     const Precision none;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, shapes(svg, none)},
         {{"--shapes-to-paths", "--precision", "1"}, shapes(svg, 1)},
         {{"--to-plain"}, plain(svg, none)},
-        {{"--flatten-transforms"}, flatten(svg, none, true, false, false, false)},
-        {{"--flatten-groups"}, flatten(svg, none, false, true, false, false)},
-        {{"--to-plain", "--shapes-to-paths"}, flatten(svg, none, false, false, true, true)},
-        {{"--inline-styles"}, flatten(inline_styles(svg, none), none, false, false, false, false)},
-        {{"--sanitize"}, flatten(sanitize(svg, none), none, false, false, false, false)},
+        {{"--flatten-transforms"}, flatten(svg, none, {.flatten_transforms = true})},
+        {{"--flatten-groups"}, flatten(svg, none, {.flatten_groups = true})},
+        {{"--to-plain", "--shapes-to-paths"}, flatten(svg, none, {.shapes_to_paths = true, .plain = true})},
+        {{"--inline-styles"}, flatten(inline_styles(svg, none), none, {})},
+        {{"--sanitize"}, flatten(sanitize(svg, none), none, {})},
         {{"--sanitize", "--to-plain"}, plain(sanitize(svg, none), none)},
-        {{"--all", "--precision", "2"}, flatten(inline_styles(sanitize(svg, 2), 2), 2, true, true, true, true)},
+        {{"--all", "--precision", "2"}, flatten(inline_styles(sanitize(svg, 2), 2), 2,
+                  {.flatten_transforms = true, .flatten_groups = true, .shapes_to_paths = true, .plain = true})},
     };
     for (const auto& [flags, expected] : cases) {
         ASSERT_FALSE(expected.starts_with("error: ")) << expected;
@@ -189,8 +190,8 @@ TEST_F(DocumentCommands, ConvertChainsTheFixedRuns) {
     }
     // The runs differ on this document, so the cases above tell them apart.
     EXPECT_NE(shapes(svg, none), plain(svg, none));
-    EXPECT_NE(flatten(svg, none, true, false, false, false), flatten(svg, none, false, true, false, false));
-    EXPECT_NE(flatten(sanitize(svg, none), none, false, false, false, false), shapes(sanitize(svg, none), none));
+    EXPECT_NE(flatten(svg, none, {.flatten_transforms = true}), flatten(svg, none, {.flatten_groups = true}));
+    EXPECT_NE(flatten(sanitize(svg, none), none, {}), shapes(sanitize(svg, none), none));
 }
 
 TEST_F(DocumentCommands, ViewboxSteps) {

@@ -172,7 +172,7 @@ TEST(EditorDocuments, SanitizerFindsPrefixedLinks) {
     const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" " + std::string(kXlinkNs) + ">";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Result<std::string> out = sanitize_svg_text(head + c.body + "</svg>", std::nullopt, false, true, false, false);
+        Result<std::string> out = sanitize_svg_text(head + c.body + "</svg>", std::nullopt, {});
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(*out, head + c.expected + "</svg>");
         EXPECT_EQ(optimize_ok(head + c.body + "</svg>", none_with({plugin("removeUnsafeLinks")})),

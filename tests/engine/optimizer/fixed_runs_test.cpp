@@ -35,17 +35,23 @@ TEST(FixedRuns, FlattenLists) {
          "removeComments removeMetadata removeEditorsNSData cleanupAttrs convertShapeToPath removeEmptyContainers "
          "sortAttrs"},
     };
-    for (const Case& c : cases) EXPECT_EQ(describe(flatten_plugin_list(c.transforms, c.groups, c.shapes, c.plain)), c.list);
+    for (const Case& c : cases) {
+        const FlattenFlags flags{
+            .flatten_transforms = c.transforms, .flatten_groups = c.groups, .shapes_to_paths = c.shapes, .plain = c.plain};
+        EXPECT_EQ(describe(flatten_plugin_list(flags)), c.list);
+    }
 }
 
 TEST(FixedRuns, SanitizeLists) {
-    EXPECT_EQ(describe(sanitize_plugin_list(false, true, false, false)),
+    EXPECT_EQ(describe(sanitize_plugin_list({})),
               "removeComments removeScripts removeScriptElement "
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
               "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs");
     // Both flags: twelve entries, raster images fourth, style elements fifth,
     // the style attributes last.
-    EXPECT_EQ(describe(sanitize_plugin_list(true, false, true, true)),
+    EXPECT_EQ(describe(sanitize_plugin_list(
+                  {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
+                   .remove_raster_images = true})),
               "removeComments removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
               "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
@@ -56,9 +62,11 @@ TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     const std::string message = "Could not parse SVG: Malformed XML. 1:6 no element found";
     const std::vector<std::pair<Result<std::string>, ErrorKind>> runs = {
         {run_plain_svg_preset(bad, std::nullopt), ErrorKind::Message},
-        {sanitize_svg_text(bad, 2, false, true, false, false), ErrorKind::Message},
+        {sanitize_svg_text(bad, 2, {}), ErrorKind::Message},
         {run_convert_shapes_preset(bad, std::nullopt), ErrorKind::ValueError},
-        {flatten_svg_text(bad, std::nullopt, true, true, true, false), ErrorKind::ValueError},
+        {flatten_svg_text(bad, std::nullopt,
+                          {.flatten_transforms = true, .flatten_groups = true, .shapes_to_paths = true}),
+         ErrorKind::ValueError},
         {inline_styles_svg_text(bad, std::nullopt, true), ErrorKind::ValueError},
     };
     for (const auto& [result, kind] : runs) {
@@ -78,7 +86,7 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
              "<meta http-equiv=\"refresh\" content=\"0;url=//x/\"/>",
              "<SVG/>",
          }) {
-        const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, false, true, false, false);
+        const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, {});
         ASSERT_FALSE(out.has_value()) << svg;
         EXPECT_EQ(out.error().message, "Root element is not <svg>");
         EXPECT_EQ(out.error().kind, ErrorKind::Message);
@@ -86,7 +94,8 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     const Result<std::string> out =
         sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\" style=\"fill:url(//x/p#p)\" "
                           "href=\"javascript:x()\"/>",
-                          std::nullopt, true, true, false, false);
+                          std::nullopt,
+                          {.remove_external_refs = true, .allow_data_images = true});
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>");
 }
@@ -100,7 +109,7 @@ TEST(FixedRuns, SanitizeWritesNoMarkupInsideNodes) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x ><img src=x onerror=y()>?>&pi;<!--><img src=x>-->"
         "<style><![CDATA[a>b{fill:red}]]></style><foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\">"
         "<![CDATA[><img src=x onerror=y()>]]>&cd;</p></foreignObject></svg>";
-    const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, false, true, false, false);
+    const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, {});
     ASSERT_TRUE(out.has_value()) << out.error().message;
     EXPECT_EQ(*out,
               "<svg xmlns=\"http://www.w3.org/2000/svg\"><style>a&gt;b{fill:red}</style><foreignObject>"
@@ -108,8 +117,7 @@ TEST(FixedRuns, SanitizeWritesNoMarkupInsideNodes) {
               "</foreignObject></svg>");
     // The other runs keep such nodes.
     const Result<std::string> plain = flatten_svg_text(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>", std::nullopt, false,
-        false, false, false);
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>", std::nullopt, {});
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(*plain, "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>");
 }

@@ -27,6 +27,14 @@ void pass_a(PassContext& context) { log(context, "a"); }
 void pass_b(PassContext& context) { log(context, "b"); }
 void pass_c(PassContext& context) { log(context, "c"); }
 void pass_flag(PassContext& context) { log(context, context.flag(kRemoveExternal) ? "T" : "F"); }
+// Reads a listed parameter, then one its row does not list.
+void pass_reads_two(PassContext& context) {
+    log(context, context.flag(kRemoveExternal) ? "T" : "F");
+    log(context, context.text(kIdPrefix));
+}
+std::optional<std::string> check_reads_prefix(const PassContext& context) {
+    return context.text(kIdPrefix).empty() ? std::optional<std::string>("empty prefix") : std::nullopt;
+}
 void pass_precision(PassContext& context) {
     log(context, std::to_string(context.precision) + "/" +
                      (context.float_precision ? std::to_string(*context.float_precision) : std::string("-")));
@@ -46,6 +54,9 @@ constexpr PluginRow kTable[] = {
     preset_row("b", tree(pass_b)),
     extra_row("c", tree(pass_c)),
     extra_row("flag", tree(pass_flag, &kRemoveExternal)),
+    extra_row("unlisted", tree(pass_reads_two, &kRemoveExternal)),
+    extra_row("listed", tree(pass_reads_two, &kRemoveExternal, &kIdPrefix)),
+    extra_row("unlistedInCheck", checked(tree(pass_a), check_reads_prefix)),
     extra_row("precision", tree(pass_precision)),
     extra_row("dropFirst", repeated(testing::drop_first_element_child)),
     extra_row("faulty", repeated(pass_always_changed)),
@@ -103,6 +114,14 @@ TEST(PassRunner, RunListDispatchAndErrors) {
         {"params are read per entry", options("none", {}, {plugin("flag", R"({"removeExternal":true})"),
                                                           plugin("flag", "null"), plugin("flag", R"([true])")}),
          "<g/>", "<g log=\"TFF\"/>"},
+        {"a pass that reads a parameter its row does not list fails (test builds check every read)",
+         options("none", {}, {plugin("a"), plugin("unlisted", R"({"removeExternal":true,"prefix":"p"})")}), "<g/>",
+         "plugin unlisted reads parameter prefix that its row does not list"},
+        {"the same pass on a row that lists both", options("none", {}, {plugin("listed", R"({"prefix":"p"})")}),
+         "<g/>", "<g log=\"Fp\"/>"},
+        {"a params check is held to the row's list too",
+         options("none", {}, {plugin("unlistedInCheck", R"({"prefix":""})")}), "<g/>",
+         "plugin unlistedInCheck reads parameter prefix that its row does not list"},
         {"precision absent: 4", with_precision(std::nullopt), "<g/>", "<g log=\"4/-\"/>"},
         {"precision 0", with_precision(0), "<g/>", "<g log=\"0/0\"/>"},
         {"precision 65535", with_precision(65535), "<g/>", "<g log=\"65535/65535\"/>"},
@@ -186,6 +205,13 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
         EXPECT_EQ(text, a.text_pass != nullptr);
         if (a.kind != PluginKind::Tree) {
             EXPECT_TRUE(a.tree_pass == nullptr && !a.repeat);
+        }
+        // A pass reads the same parameters whichever name ran it, so rows
+        // that share one list the same ones.
+        for (const PluginRow& other : builtin_plugin_table()) {
+            if (a.tree_pass != nullptr && other.action.tree_pass == a.tree_pass) {
+                EXPECT_EQ(other.action.params, a.params) << other.name;
+            }
         }
     }
     EXPECT_EQ(preset, 34u);

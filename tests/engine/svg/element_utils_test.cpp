@@ -151,6 +151,11 @@ TEST(CollectDescendantElements, PreOrder) {
     EXPECT_EQ(collect_descendant_elements(const_root).size(), 5u);
 }
 
+// The strictness settings the URL tests use.
+constexpr UrlSafetyFlags kLocalOnly{.remove_external_refs = false, .allow_data_images = true};
+constexpr UrlSafetyFlags kNoExternal{.remove_external_refs = true, .allow_data_images = true};
+constexpr UrlSafetyFlags kNoDataImages{.remove_external_refs = false, .allow_data_images = false};
+
 TEST(IsUnsafeUrlValue, Rules) {
     struct Case {
         std::string_view value;
@@ -179,7 +184,7 @@ TEST(IsUnsafeUrlValue, Rules) {
         {"", true, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(is_unsafe_url_value(c.value, c.external, c.images), c.unsafe)
+        EXPECT_EQ(is_unsafe_url_value(c.value, {.remove_external_refs = c.external, .allow_data_images = c.images}), c.unsafe)
             << c.value << " external=" << c.external << " images=" << c.images;
     }
 }
@@ -204,10 +209,10 @@ TEST(IsUnsafeUrlValue, ReadsUrlsAsABrowserDoes) {
              "Data:Image/SVG+XML,x",
              "' data:text/html,x'",
          }) {
-        EXPECT_TRUE(is_unsafe_url_value(value, false, true)) << value;
+        EXPECT_TRUE(is_unsafe_url_value(value, kLocalOnly)) << value;
     }
     for (std::string_view value : {"java script:x", "#javascript", "data:image/png;base64,AA", "\\", "url(x\\"}) {
-        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, kLocalOnly)) << value;
     }
 }
 
@@ -222,11 +227,11 @@ TEST(IsUnsafeUrlValue, ExternalReferencesInAnyCssForm) {
              "@import\t\"//x/a.css\";",
              "a{background:image-set(\"https://x/a.png\" 1x)}",
          }) {
-        EXPECT_TRUE(is_unsafe_url_value(value, true, true)) << value;
-        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
+        EXPECT_TRUE(is_unsafe_url_value(value, kNoExternal)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, kLocalOnly)) << value;
     }
     for (std::string_view value : {"fill:url('#a')", "font-family:'Open Sans'", "''", "url(", "@import"}) {
-        EXPECT_FALSE(is_unsafe_url_value(value, true, true)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, kNoExternal)) << value;
     }
 }
 
@@ -246,13 +251,13 @@ TEST(IsUnsafeUrlValue, BackslashesEscapesAndCommentsReachTheExternalTest) {
              "@import url( /**/ \\/\\/host/a.css);",
              "a{background:URL(\\68ttp://host/a.png)}",
          }) {
-        EXPECT_TRUE(is_unsafe_url_value(value, true, true)) << value;
-        EXPECT_FALSE(is_unsafe_url_value(value, false, true)) << value;
+        EXPECT_TRUE(is_unsafe_url_value(value, kNoExternal)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, kLocalOnly)) << value;
     }
     for (std::string_view value : {"\\host/x", "/x\\y", "url(a\\/b)", "fill:url(#a\\9 )"}) {
-        EXPECT_FALSE(is_unsafe_url_value(value, true, true)) << value;
+        EXPECT_FALSE(is_unsafe_url_value(value, kNoExternal)) << value;
     }
-    EXPECT_TRUE(is_unsafe_url_value("url(java/**/script:x)", false, true));
+    EXPECT_TRUE(is_unsafe_url_value("url(java/**/script:x)", kLocalOnly));
 }
 
 // A picture's source may be any data image, an SVG one too (a picture runs
@@ -280,14 +285,14 @@ TEST(IsUnsafeImageSource, KeepsPicturesOnly) {
         {"#a", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(is_unsafe_image_source(c.value, false, true), c.unsafe_with_images) << c.value;
+        EXPECT_EQ(is_unsafe_image_source(c.value, kLocalOnly), c.unsafe_with_images) << c.value;
         const bool data = c.value.find("ata:") != std::string_view::npos;
-        EXPECT_EQ(is_unsafe_image_source(c.value, false, false), c.unsafe_with_images || data) << c.value;
+        EXPECT_EQ(is_unsafe_image_source(c.value, kNoDataImages), c.unsafe_with_images || data) << c.value;
     }
-    EXPECT_TRUE(is_unsafe_image_source("//host/a.png", true, true));
-    EXPECT_FALSE(is_unsafe_image_source("//host/a.png", false, true));
+    EXPECT_TRUE(is_unsafe_image_source("//host/a.png", kNoExternal));
+    EXPECT_FALSE(is_unsafe_image_source("//host/a.png", kLocalOnly));
     // Elsewhere an SVG data image can run as a document.
-    EXPECT_TRUE(is_unsafe_url_value("data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=", false, true));
+    EXPECT_TRUE(is_unsafe_url_value("data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=", kLocalOnly));
 }
 
 TEST(SplitQuotedList, CleansAndDropsEmptyPieces) {
