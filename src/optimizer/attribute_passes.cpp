@@ -81,20 +81,31 @@ bool is_collapsed_white_space(std::string_view value) {
     return true;
 }
 
+// white_space_length_at with the ASCII case decided here, without a call.
+std::size_t white_space_run_at(std::string_view value, std::size_t at) {
+    const auto c = static_cast<unsigned char>(value[at]);
+    if (c < 0x80) return (c == ' ' || (c >= 0x09 && c <= 0x0D)) ? 1 : 0;
+    return white_space_length_at(value, at);
+}
+
 // Runs of White_Space as one space, none at the ends.
 std::string collapse_white_space(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     bool space_pending = false;
     for (std::size_t at = 0; at < value.size();) {
-        if (std::size_t run = white_space_length_at(value, at); run > 0) {
+        if (std::size_t run = white_space_run_at(value, at); run > 0) {
             space_pending = !out.empty();
             at += run;
             continue;
         }
+        // The characters up to the next white space, appended at once.
+        std::size_t end = at + 1;
+        while (end < value.size() && white_space_run_at(value, end) == 0) ++end;
         if (space_pending) out += ' ';
         space_pending = false;
-        out += value[at++];
+        out.append(value.substr(at, end - at));
+        at = end;
     }
     return out;
 }

@@ -32,6 +32,7 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 
 Result<std::vector<RunEntry>> build_run_list(const OptimizeOptionsCore& options, std::span<const PluginRow> table) {
     std::vector<RunEntry> run;
+    run.reserve(table.size() + options.plugins.size());
     if (options.preset == "default") {
         for (const PluginRow& row : table) {
             if (row.in_default_preset && !contains(options.disabled, row.name)) {

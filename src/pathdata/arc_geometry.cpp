@@ -215,19 +215,29 @@ class ArcPoints {
 
 }  // namespace
 
-double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b) {
-    const ArcPoints pa(a);
-    const ArcPoints pb(b);
-    double largest = 0.0;
-    constexpr int kSteps = 8;
+ArcSamples sample_arc(const DrawnArc& arc) {
+    const ArcPoints points(arc);
+    ArcSamples samples;
+    constexpr int kSteps = static_cast<int>(std::tuple_size_v<decltype(samples.points)>) - 1;
     for (int k = 0; k <= kSteps; ++k) {
-        const double t = static_cast<double>(k) / kSteps;
-        const Point p = pa.at(t);
-        const Point q = pb.at(t);
+        samples.points[static_cast<std::size_t>(k)] = points.at(static_cast<double>(k) / kSteps);
+    }
+    return samples;
+}
+
+double arc_drawing_distance(const ArcSamples& a, const ArcSamples& b) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < a.points.size(); ++k) {
+        const Point p = a.points[k];
+        const Point q = b.points[k];
         const double distance = std::hypot(p.x - q.x, p.y - q.y);
         if (!(distance <= largest)) largest = std::isnan(distance) ? INFINITY : distance;
     }
     return largest;
+}
+
+double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b) {
+    return arc_drawing_distance(sample_arc(a), sample_arc(b));
 }
 
 Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item) {

@@ -2,6 +2,7 @@
 // Geometry of SVG elliptical arcs: the centre form of an arc given by its end
 // points, and the replacement of an arc item by cubic Bézier items.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,17 @@ struct DrawnArc {
 // counts as the straight segment between its end points. Infinite when a
 // number is not finite.
 double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b);
+
+// The points arc_drawing_distance compares, in order: the start, every
+// eighth of the sweep and the end.
+struct ArcSamples {
+    std::array<Point, 9> points;
+};
+ArcSamples sample_arc(const DrawnArc& arc);
+
+// arc_drawing_distance of two arcs sampled before: the same value, so a
+// writer that tries several forms of one arc samples the given arc once.
+double arc_drawing_distance(const ArcSamples& a, const ArcSamples& b);
 
 // Replaces an arc item by 1 to 4 cubic items (one per quarter turn or less),
 // each command C with the arc's index; the first starts at the arc's `from`,

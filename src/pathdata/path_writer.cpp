@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "pathdata/affine_matrix.h"
@@ -23,8 +24,8 @@ namespace {
 // held back until the first number (or finish()) places it, and a number is
 // formatted one byte after the cursor, leaving room for its separator.
 // Invariants: [start, cursor_) holds the piece so far, apart from the held
-// letter `letter_` (0 once placed); `previous_has_point_` tells whether the
-// last number's text contains a point. The caller provides room for a letter
+// letter `letter_` (0 once placed); `previous_size_` is the length of the
+// last number's text, which ends at the cursor (0 before the first). The caller provides room for a letter
 // and every number (1 + number_text_room(decimals) each).
 class PieceBuilder {
   public:
@@ -46,14 +47,14 @@ class PieceBuilder {
             *cursor_ = letter_;
             letter_ = 0;
             cursor_ = text + n;
-        } else if (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point_))) {
+        } else if (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point()))) {
             *cursor_ = ' ';
             cursor_ = text + n;
         } else {
             std::memmove(cursor_, text, n);
             cursor_ += n;
         }
-        if (minify_) previous_has_point_ = std::memchr(cursor_ - n, '.', n) != nullptr;
+        previous_size_ = n;
         return read_back;
     }
 
@@ -70,12 +71,18 @@ class PieceBuilder {
     }
 
   private:
+    // Whether the last number's text holds a point; asked only before a
+    // number that starts with one, so most numbers skip the search.
+    bool previous_has_point() const {
+        return std::memchr(cursor_ - previous_size_, '.', previous_size_) != nullptr;
+    }
+
     char* cursor_;
     std::size_t decimals_;
     bool minify_;
     bool track_reader_;
     char letter_ = 0;
-    bool previous_has_point_ = false;
+    std::size_t previous_size_ = 0;
 };
 
 // Room one piece may need: a letter and seven numbers, each with its
@@ -110,12 +117,13 @@ double round_down(double value, std::size_t decimals) {
 
 // Writes the numbers of an arc piece (its letter is held by `piece`) so that
 // the arc drawn stays within one unit of the last decimal of the arc given
-// (ArcRounding::Faithful). `P` is the true start point, `start` the point a
-// reader starts from, `origin` what relative numbers are taken from. Returns
-// the end of the piece; `reader_end` receives the end point a reader gets.
+// (ArcRounding::Faithful). `P` is the true start point, `given` the arc
+// given (from `P`) sampled, `start` the point a reader starts from, `origin`
+// what relative numbers are taken from. Returns the end of the piece;
+// `reader_end` receives the end point a reader gets.
 char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                         Point start, Point origin, const WriterOptions& options, Point& reader_end) {
-    const DrawnArc given{P, item.to, arc.rx, arc.ry, arc.rotation, arc.large_arc, arc.sweep};
+                         const ArcSamples& given, Point start, Point origin, const WriterOptions& options,
+                         Point& reader_end) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -148,7 +156,7 @@ char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const Pa
             drawn.end = Point{origin.x + piece.number(target.x - origin.x), origin.y + piece.number(target.y - origin.y)};
             end = piece.finish();
             const bool last_try = decimals >= last && candidate == candidates - 1;
-            if (last_try || arc_drawing_distance(drawn, given) <= tolerance) {
+            if (last_try || arc_drawing_distance(sample_arc(drawn), given) <= tolerance) {
                 reader_end = drawn.end;
                 return end;
             }
@@ -160,9 +168,9 @@ char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const Pa
 // piece_room bytes of room) and returns its end; returns nullptr
 // (having written nothing that counts) for an item whose kind does not fit
 // its command. `reader_end` receives the point a reader reaches after the
-// piece.
+// piece. `given_arc` is the arc item sampled, for faithful arcs (else null).
 char* write_piece(char* out, const PathCommandItem& item, const WriterState& state,
-                  const WriterOptions& options, bool relative, Point& reader_end) {
+                  const WriterOptions& options, bool relative, const ArcSamples* given_arc, Point& reader_end) {
     PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
@@ -222,9 +230,9 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
         case 'A': {
             const auto* arc = std::get_if<ArcSegment>(&item.kind);
             if (arc == nullptr) return nullptr;
-            if (options.faithful_arcs) {
-                return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, state.reader_current, origin,
-                                          options, reader_end);
+            if (options.faithful_arcs && given_arc != nullptr) {
+                return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
+                                          origin, options, reader_end);
             }
             letter('A');
             piece.number(arc->rx);
@@ -288,15 +296,24 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // `state` past the item.
 char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
     char* const piece = state.written && !options.minify ? out + 1 : out;
+    // A faithful arc's given form is sampled once for both of its forms.
+    std::optional<ArcSamples> given_arc;
+    if (options.faithful_arcs && item.command == 'A') {
+        if (const auto* arc = std::get_if<ArcSegment>(&item.kind)) {
+            given_arc = sample_arc(DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc,
+                                            arc->sweep});
+        }
+    }
+    const ArcSamples* const given = given_arc ? &*given_arc : nullptr;
     Point reader_end;
     char* end;
     if (options.choose_shorter) {
         // Both forms are written one after the other; the relative one moves
         // down over the absolute one when it is strictly shorter.
         Point relative_end;
-        end = write_piece(piece, item, state, options, false, reader_end);
+        end = write_piece(piece, item, state, options, false, given, reader_end);
         if (end != nullptr) {
-            char* const relative_end_text = write_piece(end, item, state, options, true, relative_end);
+            char* const relative_end_text = write_piece(end, item, state, options, true, given, relative_end);
             const std::size_t relative_size = static_cast<std::size_t>(relative_end_text - end);
             if (relative_size < static_cast<std::size_t>(end - piece)) {
                 std::memmove(piece, end, relative_size);
@@ -305,7 +322,7 @@ char* write_item(char* out, const PathCommandItem& item, WriterState& state, con
             }
         }
     } else {
-        end = write_piece(piece, item, state, options, options.relative, reader_end);
+        end = write_piece(piece, item, state, options, options.relative, given, reader_end);
     }
     if (end != nullptr) {
         if (piece != out) *out = ' ';

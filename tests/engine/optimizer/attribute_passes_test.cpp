@@ -21,6 +21,8 @@ TEST(AttributePasses, CleanupAttrs) {
                   {"runs of white space", "<g class=\" a&#9;&#10;b  \" id=\"x\"><rect d=\"&#10;M0 0\"/></g>",
                    "<g class=\"a b\" id=\"x\"><rect d=\"M0 0\"/></g>"},
                   {"Unicode white space", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>", "<g class=\"a b\"/>"},
+                  {"other non-ASCII characters kept", "<g class=\"\xC3\xA9\xC2\xA0 x\xE2\x80\x83y\xC3\xA9\"/>",
+                   "<g class=\"\xC3\xA9 x y\xC3\xA9\"/>"},
                   {"blank becomes empty", "<g class=\"   \"/>", "<g class=\"\"/>"},
                   // Long values are checked sixteen bytes at a time: runs on
                   // and across those steps, and values already clean.
