@@ -14,6 +14,7 @@
 #include "cli/command_table.h"
 #include "cli/option_reader.h"
 #include "cli/path_command.h"
+#include "svg/path_d_scan.h"
 
 namespace krelo::cli {
 namespace {
@@ -58,7 +59,7 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
 // reader would stop at the first tag name).
 Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
     if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
-    const std::vector<PathDAttribute> found = find_path_d_attributes(text);
+    const std::vector<svg::PathDAttribute> found = svg::find_path_d_attributes(text);
     if (!found.empty()) return center_path_data(found.front().value, options);
     if (looks_like_svg_markup(text)) return fail("No path elements found in SVG input");
     return center_path_data(trim_white_space(text), options);

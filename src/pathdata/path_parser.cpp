@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/path_tokenizer.h"
 
 namespace krelo::pathdata {

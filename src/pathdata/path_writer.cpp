@@ -9,7 +9,7 @@
 
 #include "pathdata/affine_matrix.h"
 #include "pathdata/arc_geometry.h"
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/number_format.h"
 #include "pathdata/point_coincidence.h"
 
