@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/finite.h"
 #include "base/white_space.h"
 #include "centerline/centerline.h"
 #include "centerline/centerline_document.h"
@@ -45,7 +46,7 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
     if (!result) return forward(result.error());
     if (options.emit != "d" && options.emit != "path") {
         const auto viewbox = centerline::centerline_viewbox(result->fit);
-        if (!std::all_of(viewbox.begin(), viewbox.end(), [](double v) { return std::isfinite(v); })) {
+        if (!all_finite(viewbox)) {
             return fail("Outlines too large for an SVG viewBox; use --emit path or --emit d");
         }
     }

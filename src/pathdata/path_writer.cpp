@@ -12,6 +12,7 @@
 #include "base/huge_page_hint.h"
 #include "pathdata/number_format.h"
 #include "pathdata/point_coincidence.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::pathdata {
 namespace {
@@ -90,8 +91,7 @@ using WriterOptions = PathTextWriter::Options;
 // True when `control` is the reflection of the marked control point
 // `previous` about `about`; never without a mark.
 bool is_reflection(Point control, Point about, bool marked, Point previous) {
-    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidenceTolerance &&
-           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidenceTolerance;
+    return marked && points_coincide(control, reflect(about, previous));
 }
 
 // The largest decimals a faithful arc is written with.
