@@ -1,14 +1,13 @@
 #include "centerline/centerline_document.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "centerline/centerline.h"
 #include "pathdata/affine_matrix.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
 #include "svg/element_transform.h"
 #include "svg/element_utils.h"
@@ -65,10 +64,8 @@ std::string stroke_style(const Presentation& p, double stroke_width, const Cente
 // every number exact; nothing for the identity, and nothing for a matrix
 // with a number that is not finite, which no renderer would apply anyway.
 std::string transform_attribute(const pathdata::AffineMatrix& m) {
+    if (pathdata::is_identity_matrix(m) || !pathdata::is_finite_matrix(m)) return "";
     const std::array<double, 6> values = {m.a, m.b, m.c, m.d, m.e, m.f};
-    if (pathdata::is_identity_matrix(m) || !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
-        return "";
-    }
     std::string text = " transform=\"matrix(";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) text += ' ';

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pathdata/number_format.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::centerline {
 namespace {
@@ -80,7 +81,7 @@ std::vector<std::size_t> rdp_kept(const Polyline& points, double tolerance) {
     return kept;
 }
 
-double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+using pathdata::distance;
 
 // The raw point `reach` along the chain from raw[at], searching by `step`
 // (+1 or -1): the first whose path from raw[at] is at least that long, or the

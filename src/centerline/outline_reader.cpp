@@ -10,6 +10,7 @@
 #include "centerline/saturating.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/path_tokenizer.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::centerline {
 
@@ -48,9 +49,8 @@ void sample_arc_points(const ArcCenter& arc, std::uint64_t n, Polyline& out) {
 
 namespace {
 
-double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
+using pathdata::distance;
+using pathdata::reflect;
 
 // Pieces of a flattened curve: ceil(control-polygon length / 8), limited to
 // curve_samples, then to 4..160.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/finite.h"
 #include "base/white_space.h"
 #include "centerline/centerline.h"
 #include "centerline/centerline_document.h"
@@ -14,6 +15,7 @@
 #include "cli/command_table.h"
 #include "cli/option_reader.h"
 #include "cli/path_command.h"
+#include "svg/path_d_scan.h"
 
 namespace krelo::cli {
 namespace {
@@ -44,7 +46,7 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
     if (!result) return forward(result.error());
     if (options.emit != "d" && options.emit != "path") {
         const auto viewbox = centerline::centerline_viewbox(result->fit);
-        if (!std::all_of(viewbox.begin(), viewbox.end(), [](double v) { return std::isfinite(v); })) {
+        if (!all_finite(viewbox)) {
             return fail("Outlines too large for an SVG viewBox; use --emit path or --emit d");
         }
     }
@@ -58,7 +60,7 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
 // reader would stop at the first tag name).
 Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
     if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
-    const std::vector<PathDAttribute> found = find_path_d_attributes(text);
+    const std::vector<svg::PathDAttribute> found = svg::find_path_d_attributes(text);
     if (!found.empty()) return center_path_data(found.front().value, options);
     if (looks_like_svg_markup(text)) return fail("No path elements found in SVG input");
     return center_path_data(trim_white_space(text), options);

@@ -12,6 +12,7 @@
 #include "cli/optimizer_options.h"
 #include "optimizer/optimizer_driver.h"
 #include "svg/element_utils.h"
+#include "svg/path_d_scan.h"
 #include "json/option_table.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
@@ -53,14 +54,6 @@ const json::OptionTable<PathCommandOptions>& path_option_table() {
     return table;
 }
 
-// The blanks the attribute scan skips around "=".
-bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-
-// A byte that, standing before a "d", makes it part of a longer name (id=).
-bool is_ascii_alnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The indexes of the hits that the selector picks, as a mask over the n hits.
 Result<std::vector<bool>> read_selection(std::string_view selector, std::size_t count) {
     if (selector == "all") return std::vector<bool>(count, true);
@@ -97,39 +90,6 @@ Result<CommandOutput> finish(Result<std::string> edited, const std::optional<std
 
 }  // namespace
 
-std::vector<PathDAttribute> find_path_d_attributes(std::string_view text) {
-    std::vector<PathDAttribute> hits;
-    const std::size_t size = text.size();
-    std::size_t p = 0;
-    while (p + 2 < size) {
-        if (text[p] != 'd' || (p > 0 && is_ascii_alnum(text[p - 1]))) {
-            ++p;
-            continue;
-        }
-        std::size_t q = p + 1;
-        while (q < size && is_scan_blank(text[q])) ++q;
-        if (q + 1 >= size || text[q] != '=') {
-            ++p;
-            continue;
-        }
-        ++q;
-        while (q < size && is_scan_blank(text[q])) ++q;
-        if (q >= size || (text[q] != '"' && text[q] != '\'')) {
-            ++p;
-            continue;
-        }
-        const char quote = text[q];
-        const std::size_t close = text.find(quote, q + 1);
-        if (close == std::string_view::npos) {
-            ++p;
-            continue;
-        }
-        hits.push_back(PathDAttribute{p, close + 1, quote, std::string(text.substr(q + 1, close - q - 1))});
-        p = close + 1;
-    }
-    return hits;
-}
-
 Result<std::string> optimize_path_d_with_svg_optimizer(std::string_view path_data,
                                                        const optimizer::OptimizeOptionsCore& options) {
     if (options.datauri) return fail("--krelo-datauri cannot be used when optimizing raw path d data");
@@ -137,7 +97,7 @@ Result<std::string> optimize_path_d_with_svg_optimizer(std::string_view path_dat
                                  svg::escape_attr_text(path_data) + "\"/></svg>";
     auto optimized = optimizer::optimize_svg_text(document, options);
     if (!optimized) return forward(optimized.error());
-    const std::vector<PathDAttribute> hits = find_path_d_attributes(*optimized);
+    const std::vector<svg::PathDAttribute> hits = svg::find_path_d_attributes(*optimized);
     if (hits.empty()) return fail("Optimizer removed or could not return a path d attribute");
     return hits.front().value;
 }
@@ -165,7 +125,7 @@ namespace {
 // Rewrites the selected attributes (nothing without operations).
 Result<std::string> edit_selected_attributes(std::string_view svg_text, std::string_view selector,
                                              const PathEditSettings& settings) {
-    const std::vector<PathDAttribute> hits = find_path_d_attributes(svg_text);
+    const std::vector<svg::PathDAttribute> hits = svg::find_path_d_attributes(svg_text);
     const bool editing = !settings.operations.empty();
     if (hits.empty() && editing) return fail("No path d attributes found in SVG input");
     auto selected = read_selection(selector, hits.size());
@@ -176,7 +136,7 @@ Result<std::string> edit_selected_attributes(std::string_view svg_text, std::str
     out.reserve(svg_text.size());
     std::size_t copied_to = 0;
     for (std::size_t i = 0; i < hits.size(); ++i) {
-        const PathDAttribute& hit = hits[i];
+        const svg::PathDAttribute& hit = hits[i];
         if (!(*selected)[i]) continue;
         auto edited = edit_raw_path_data(hit.value, settings);
         if (!edited) return forward(edited.error());

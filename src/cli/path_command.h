@@ -1,7 +1,6 @@
 #pragma once
 // The path command's editing steps, shared with other commands: raw path data
-// editing, rewriting the `d` attributes of an SVG text, and the scan that
-// finds those attributes.
+// editing and rewriting the `d` attributes of an SVG text.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,22 +12,6 @@
 #include "optimizer/optimize_options.h"
 
 namespace krelo::cli {
-
-// One `d` attribute found by a plain scan of the text.
-// Invariant: start < end <= text size; text[start] == 'd';
-// text[end - 1] == quote; value is the text strictly between the quotes, as
-// written (entities not decoded).
-struct PathDAttribute {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    char quote = '"';
-    std::string value;
-};
-
-// Every `d` attribute of the text in text order, found without parsing XML:
-// a "d" not preceded by an ASCII letter or digit, optional blanks, "=",
-// optional blanks, a quote, and the next same quote. Never fails.
-std::vector<PathDAttribute> find_path_d_attributes(std::string_view text);
 
 // How path data is edited: the operations in order, then the writer settings.
 struct PathEditSettings {

@@ -49,17 +49,6 @@ ExtremeParameters extreme_parameters(const MeasureCubic& cubic) {
 
 }  // namespace
 
-void merge_point(std::optional<BoundingBox>& box, pathdata::Point point) {
-    if (!box) {
-        box = BoundingBox{point.x, point.y, point.x, point.y};
-        return;
-    }
-    box->x = std::fmin(box->x, point.x);
-    box->y = std::fmin(box->y, point.y);
-    box->x2 = std::fmax(box->x2, point.x);
-    box->y2 = std::fmax(box->y2, point.y);
-}
-
 void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segment) {
     if (const auto* line = std::get_if<MeasureLine>(&segment)) {
         merge_point(box, line->start);

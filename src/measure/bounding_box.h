@@ -1,27 +1,16 @@
 #pragma once
 // The tight bounding box of a segment list, turning points of curves
-// included.
+// included. The box itself and its point merging are pathdata's.
 
 #include <optional>
 
 #include "measure/measure_segment.h"
+#include "pathdata/bounding_box.h"
 
 namespace krelo::measure {
 
-// Smallest (x, y) and largest (x2, y2) coordinates of what was merged.
-// Invariant: built from at least one point; a bound is NaN only while every
-// coordinate merged on its axis was NaN.
-struct BoundingBox {
-    double x = 0.0;
-    double y = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-    bool operator==(const BoundingBox&) const = default;
-};
-
-// Grows `box` by a point: the first point makes the box, every later one
-// moves each bound by fmin/fmax, so a NaN never replaces a number.
-void merge_point(std::optional<BoundingBox>& box, pathdata::Point point);
+using pathdata::BoundingBox;
+using pathdata::merge_point;
 
 // Grows `box` by one segment as path_segments_bbox does.
 void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segment);

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "pathdata/point_geometry.h"
+
 namespace krelo::measure {
 
 namespace {
 
 using pathdata::Point;
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using pathdata::distance;
 
 Point midpoint(Point a, Point b) { return Point{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5}; }
 

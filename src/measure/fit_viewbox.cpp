@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finite.h"
 #include "measure/path_reports.h"
 #include "measure/svg_metrics.h"
 #include "svg/viewbox.h"
@@ -30,10 +31,6 @@ double round_outward(double value, std::size_t decimals, bool up) {
     if (std::fabs(scaled - nearest) <= kStepSlack) return nearest / scale;
     const double step = up ? std::ceil(scaled) : std::floor(scaled);
     return step / scale;
-}
-
-bool all_finite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 }  // namespace

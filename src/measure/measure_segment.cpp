@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pathdata/arc_geometry.h"
+#include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/point_coincidence.h"
 
@@ -23,7 +24,7 @@ void push_line(const SegmentSink& sink, Point from, Point to) {
 
 // The cubic of a C item, or none when its points collapse onto one spot.
 Result<std::optional<MeasureCubic>> measure_cubic_of(const PathCommandItem& item) {
-    const auto* cubic = std::get_if<pathdata::CubicSegment>(&item.kind);
+    const auto* cubic = pathdata::segment_of<pathdata::CubicSegment>(item);
     if (cubic == nullptr) return fail("Cubic segment controls must be points");
     const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to};
     if (pathdata::points_coincide(candidate.start, candidate.end) &&
@@ -49,7 +50,7 @@ PathCommandItem raise_quadratic(const PathCommandItem& item, Point c) {
     const Point to = item.to;
     const Point c1{from.x + (2.0 * (c.x - from.x)) / 3.0, from.y + (2.0 * (c.y - from.y)) / 3.0};
     const Point c2{to.x + (2.0 * (c.x - to.x)) / 3.0, to.y + (2.0 * (c.y - to.y)) / 3.0};
-    return PathCommandItem{pathdata::CubicSegment{c1, c2}, from, to, item.index, 'C'};
+    return pathdata::cubic_item(from, c1, c2, to, item.index);
 }
 
 Result<void> unsupported(char letter) {
@@ -82,7 +83,7 @@ Result<void> push_item(const SegmentSink& sink, const PathCommandItem& item) {
         case 'C':
             return push_cubic(sink, item);
         case 'Q': {
-            const auto* quad = std::get_if<pathdata::QuadSegment>(&item.kind);
+            const auto* quad = pathdata::segment_of<pathdata::QuadSegment>(item);
             if (quad == nullptr) return unsupported(item.command);
             return push_cubic(sink, raise_quadratic(item, quad->c));
         }

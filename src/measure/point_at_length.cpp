@@ -8,6 +8,7 @@
 #include "measure/curve_length.h"
 #include "measure/measure_segment.h"
 #include "measure/path_reports.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::measure {
 
@@ -22,7 +23,7 @@ constexpr int kBisectionRounds = 32;
 Point lerp(Point a, Point b, double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 Point point_on_line(const MeasureLine& line, double remaining) {
-    const double length = std::hypot(line.start.x - line.end.x, line.start.y - line.end.y);
+    const double length = pathdata::distance(line.start, line.end);
     if (length == 0.0) return line.end;
     const double t = std::min(std::max(remaining / length, 0.0), 1.0);
     return lerp(line.start, line.end, t);

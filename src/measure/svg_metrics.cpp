@@ -19,27 +19,10 @@ double reported(double value, Decimals decimals) {
     return std::isfinite(rounded) ? rounded : 0.0;
 }
 
-bool box_is_finite(const BoundingBox& box) {
-    return std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.x2) && std::isfinite(box.y2);
-}
-
-// Adds a box to the union: lower corner by fmin of both corners, upper
-// corner by fmax.
-void merge_box(std::optional<BoundingBox>& union_box, const BoundingBox& box) {
-    if (!union_box) {
-        union_box = box;
-        return;
-    }
-    union_box->x = std::fmin(std::fmin(union_box->x, box.x), box.x2);
-    union_box->y = std::fmin(std::fmin(union_box->y, box.y), box.y2);
-    union_box->x2 = std::fmax(std::fmax(union_box->x2, box.x), box.x2);
-    union_box->y2 = std::fmax(std::fmax(union_box->y2, box.y), box.y2);
-}
-
 // Adds one path's box, as reported, to the union.
 void merge_reported_box(std::optional<BoundingBox>& union_box, const BoundingBox& box, Decimals decimals) {
-    merge_box(union_box, BoundingBox{reported(box.x, decimals), reported(box.y, decimals), reported(box.x2, decimals),
-                                     reported(box.y2, decimals)});
+    pathdata::merge_box(union_box, BoundingBox{reported(box.x, decimals), reported(box.y, decimals),
+                                               reported(box.x2, decimals), reported(box.y2, decimals)});
 }
 
 // The box grown by a stroke's reach on every side.
@@ -73,12 +56,12 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
         const std::size_t position = index++;
         auto measurement = entry.geometry ? measure_path(entry.geometry->items, error) : measure_path(entry.d, error);
         if (!measurement) return;
-        if (!std::isfinite(measurement->length) || (measurement->box && !box_is_finite(*measurement->box))) {
+        if (!std::isfinite(measurement->length) || (measurement->box && !pathdata::is_finite_box(*measurement->box))) {
             result.non_finite = true;
         }
         if (measurement->box) {
             merge_reported_box(result.union_box, *measurement->box, decimals);
-            merge_box(result.ink_box, grown(*measurement->box, entry.stroke_reach));
+            pathdata::merge_box(result.ink_box, grown(*measurement->box, entry.stroke_reach));
         }
         total = total + reported(measurement->length, decimals);
 

@@ -1,18 +1,18 @@
 #include "measure/transformed_paths.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "measure/stroke_extent.h"
 #include "pathdata/affine_matrix.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
-#include "pathdata/transform_list.h"
+#include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/shapes_to_path.h"
 
@@ -21,8 +21,6 @@ namespace krelo::measure {
 namespace {
 
 using pathdata::AffineMatrix;
-using pathdata::PathCommandItem;
-using pathdata::Point;
 
 // One element waiting to be walked, with what it inherits.
 struct PendingElement {
@@ -38,25 +36,6 @@ std::size_t writer_decimals(Decimals decimals) {
     return static_cast<std::size_t>(std::min<std::uint64_t>(*decimals, pathdata::kMaxWriterCount));
 }
 
-bool is_finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// True when every point the items write is finite.
-bool items_are_finite(const std::vector<PathCommandItem>& items) {
-    return std::all_of(items.begin(), items.end(), [](const PathCommandItem& item) {
-        if (!is_finite(item.to)) return false;
-        if (const auto* cubic = std::get_if<pathdata::CubicSegment>(&item.kind)) {
-            return is_finite(cubic->c1) && is_finite(cubic->c2);
-        }
-        if (const auto* quad = std::get_if<pathdata::QuadSegment>(&item.kind)) return is_finite(quad->c);
-        return true;
-    });
-}
-
-// Exactly the identity; a NaN anywhere makes it differ.
-bool is_identity(const AffineMatrix& m) {
-    return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0 && m.e == 0.0 && m.f == 0.0;
-}
-
 std::string tagged(std::string_view lead, std::string_view name, std::string_view tail, std::string_view message) {
     std::string text(lead);
     text += name;
@@ -69,14 +48,10 @@ std::string tagged(std::string_view lead, std::string_view name, std::string_vie
 // a warning) when its transform does not read.
 AffineMatrix element_matrix(const svg::XmlElement& element, std::string_view name, const AffineMatrix& inherited,
                             PathWalk& walk) {
-    const auto transform = svg::get_attr_local(element, "transform");
-    if (!transform) return inherited;
-    const auto own = pathdata::parse_transform_attribute(*transform);
-    if (!own) {
-        walk.warnings.push_back(tagged("Could not parse transform on <", name, ">: ", own.error().message));
-        return inherited;
-    }
-    return pathdata::multiply(inherited, *own);
+    Result<AffineMatrix> matrix = svg::element_transform(element, inherited);
+    if (matrix) return *matrix;
+    walk.warnings.push_back(tagged("Could not parse transform on <", name, ">: ", matrix.error().message));
+    return inherited;
 }
 
 // An element's own path data: a path's d text, or a shape's written
@@ -114,14 +89,14 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
         entry.geometry = std::move(own.outline);
         return true;
     }
-    if (!items_are_finite(path->items)) walk.non_finite = true;
+    if (!pathdata::items_have_finite_points(path->items)) walk.non_finite = true;
     entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
     if (!own.outline) {
         entry.geometry = std::move(*path);
     } else if (pathdata::transform_path_data(*own.outline, matrix)) {
         // A shape is measured from its own outline, not from the written
         // text that `d` was made from.
-        if (!items_are_finite(own.outline->items)) walk.non_finite = true;
+        if (!pathdata::items_have_finite_points(own.outline->items)) walk.non_finite = true;
         entry.geometry = std::move(own.outline);
     }
     return true;
@@ -141,7 +116,7 @@ void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& 
         const StrokeStyle stroke = element_stroke(element, pending.stroke);
         if (std::optional<OwnGeometry> own = element_geometry(element, name, decimals)) {
             WalkEntry entry;
-            if (is_identity(matrix)) {
+            if (pathdata::is_identity_matrix(matrix)) {
                 entry.d = std::move(own->d);
                 entry.geometry = std::move(own->outline);
             } else if (!place_geometry(entry, std::move(*own), name, matrix, decimals, walk)) {

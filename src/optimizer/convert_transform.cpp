@@ -16,6 +16,7 @@
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
 #include "pathdata/affine_matrix.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/transform_list.h"
 #include "svg/element_utils.h"
 #include "svg/shapes_to_path.h"
@@ -82,7 +83,7 @@ std::optional<AffineMatrix> own_transform(const XmlElement& element) {
     auto text = svg::get_attr_local(element, "transform");
     if (!text) return AffineMatrix{};
     Result<AffineMatrix> matrix = pathdata::parse_transform_attribute(*text);
-    if (!matrix || !is_finite(*matrix)) return std::nullopt;
+    if (!matrix || !pathdata::is_finite_matrix(*matrix)) return std::nullopt;
     return *matrix;
 }
 
@@ -273,7 +274,7 @@ class TransformMover {
             return f.shape ? index + 1 : move_children(element, index + 1, AffineMatrix{});
         }
         const AffineMatrix m = pathdata::multiply(parent, *f.own);
-        if (!try_sizes_ || !is_identity(parent) || is_identity(m) ||
+        if (!try_sizes_ || !pathdata::is_identity_matrix(parent) || pathdata::is_identity_matrix(m) ||
             !(f.shape ? bakes(f, m) : f.group && pushes(f, m))) {
             return apply(element, index, f, parent, m);
         }
@@ -324,7 +325,7 @@ class TransformMover {
 
     void move_into_shape(XmlElement& element, const TransformFacts& f, const AffineMatrix& parent,
                          const AffineMatrix& m) {
-        if (is_identity(m)) {
+        if (pathdata::is_identity_matrix(m)) {
             remove_transform(element);
         } else if (!(bakes(f, m) && bake_shape(element, m, context_))) {
             keep_at(element, parent, m);
@@ -333,7 +334,7 @@ class TransformMover {
 
     AffineMatrix move_through_group(XmlElement& element, const TransformFacts& f, const AffineMatrix& parent,
                                     const AffineMatrix& m) {
-        if (is_identity(m) || pushes(f, m)) {
+        if (pathdata::is_identity_matrix(m) || pushes(f, m)) {
             remove_transform(element);
             return m;
         }
@@ -343,7 +344,7 @@ class TransformMover {
     // The element keeps its own transform, made whole when its parent
     // handed something down; its children get nothing.
     AffineMatrix keep_at(XmlElement& element, const AffineMatrix& parent, const AffineMatrix& m) {
-        if (!is_identity(parent)) keep_as_transform(element, m, context_);
+        if (!pathdata::is_identity_matrix(parent)) keep_as_transform(element, m, context_);
         return AffineMatrix{};
     }
 

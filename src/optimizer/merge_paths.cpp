@@ -14,6 +14,7 @@
 #include "base/white_space.h"
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
+#include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
 #include "svg/element_utils.h"
 #include "svg/tree_walker.h"
@@ -72,7 +73,7 @@ struct MergeRun {
     bool open = false;      // the previous element child may take more paths
     bool measured = false;  // `bounds` is known
     bool joined = false;    // something was appended (its `d` is trimmed)
-    Bounds bounds;
+    std::optional<pathdata::BoundingBox> bounds;  // none while the run draws nothing
 };
 
 // The merging walk. Paths are judged in two steps: the markup tests for
@@ -144,15 +145,15 @@ class PathMerger {
         }
         std::optional<pathdata::PathData> path = read_finite_path(*next_d);
         if (!path) return false;
-        const Bounds bounds = path_bounds(*path);
-        if (bounds.meets(run.bounds)) return false;
+        const std::optional<pathdata::BoundingBox> bounds = path_bounds(*path);
+        if (bounds && run.bounds && pathdata::boxes_meet(*bounds, *run.bounds)) return false;
         if (!run.joined) {
             *first_d = std::string(trim_white_space(*first_d));
             run.joined = true;
         }
         *first_d += ' ';
         *first_d += with_absolute_first_move(*next_d);
-        run.bounds.add(bounds);
+        if (bounds) pathdata::merge_box(run.bounds, *bounds);
         return true;
     }
 

@@ -9,7 +9,9 @@
 #include "base/white_space.h"
 #include "optimizer/name_lists.h"
 #include "pathdata/arc_geometry.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
+#include "pathdata/path_items.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
@@ -19,28 +21,17 @@
 namespace krelo::optimizer {
 namespace {
 
-bool finite(pathdata::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-struct FiniteKind {
-    bool operator()(const pathdata::PointSegment&) const { return true; }
-    bool operator()(const pathdata::CubicSegment& s) const { return finite(s.c1) && finite(s.c2); }
-    bool operator()(const pathdata::QuadSegment& s) const { return finite(s.c); }
-    bool operator()(const pathdata::ArcSegment& s) const {
-        return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rotation);
-    }
-};
-
-// Adds the points and control points of one item.
-struct AddKind {
-    Bounds& bounds;
-    void operator()(const pathdata::PointSegment&) const {}
-    void operator()(const pathdata::CubicSegment& s) const {
-        bounds.add(s.c1);
-        bounds.add(s.c2);
-    }
-    void operator()(const pathdata::QuadSegment& s) const { bounds.add(s.c); }
-    void operator()(const pathdata::ArcSegment&) const {}
-};
+// Adds the control points of one C or Q item (an arc's are its pieces').
+void add_control_points(std::optional<pathdata::BoundingBox>& bounds, const pathdata::PathCommandItem& item) {
+    pathdata::visit_item(item, pathdata::Overloaded{
+        [&](const pathdata::CubicSegment& s, const pathdata::PathCommandItem&) {
+            pathdata::merge_point(bounds, s.c1);
+            pathdata::merge_point(bounds, s.c2);
+        },
+        [&](const pathdata::QuadSegment& s, const pathdata::PathCommandItem&) { pathdata::merge_point(bounds, s.c); },
+        [](auto, const pathdata::PathCommandItem&) {},
+    });
+}
 
 bool is_plain_number(std::string_view value) {
     value = trim_white_space(value);
@@ -54,22 +45,18 @@ bool is_number_list(std::string_view value) {
 
 }  // namespace
 
-bool is_finite_path(const pathdata::PathData& path) {
-    return std::all_of(path.items.begin(), path.items.end(), [](const pathdata::PathCommandItem& item) {
-        return finite(item.from) && finite(item.to) && std::visit(FiniteKind{}, item.kind);
-    });
-}
-
 std::optional<pathdata::PathData> read_finite_path(std::string_view d) {
     Result<pathdata::PathData> path = pathdata::parse_path_data(d);
-    if (!path || !is_finite_path(*path)) return std::nullopt;
+    if (!path || !pathdata::items_are_finite(path->items)) return std::nullopt;
     return std::move(*path);
 }
 
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals) {
     std::optional<pathdata::PathData> path = read_finite_path(d);
-    if (!path || !pathdata::transform_path_data(*path, matrix) || !is_finite_path(*path)) return std::nullopt;
+    if (!path || !pathdata::transform_path_data(*path, matrix) || !pathdata::items_are_finite(path->items)) {
+        return std::nullopt;
+    }
     return pathdata::write_path_data(path->items, decimals, true, false, shortest_writer_flags(),
                                      pathdata::ArcRounding::Faithful);
 }
@@ -83,17 +70,10 @@ const pathdata::PathPassFlags& shortest_writer_flags() {
     return flags;
 }
 
-bool is_identity(const pathdata::AffineMatrix& m) { return m == pathdata::AffineMatrix{}; }
-
 bool is_isometry(const pathdata::AffineMatrix& m) {
     constexpr double kTolerance = 1e-9;
     return std::abs(m.a * m.a + m.b * m.b - 1) < kTolerance && std::abs(m.c * m.c + m.d * m.d - 1) < kTolerance &&
            std::abs(m.a * m.c + m.b * m.d) < kTolerance;
-}
-
-bool is_finite(const pathdata::AffineMatrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.e) && std::isfinite(m.f);
 }
 
 std::string matrix_text(const pathdata::AffineMatrix& m, std::size_t decimals) {
@@ -107,46 +87,22 @@ std::string matrix_text(const pathdata::AffineMatrix& m, std::size_t decimals) {
     return out;
 }
 
-void Bounds::add(pathdata::Point p) {
-    if (empty) {
-        x0 = x1 = p.x;
-        y0 = y1 = p.y;
-        empty = false;
-        return;
-    }
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-}
-
-void Bounds::add(const Bounds& other) {
-    if (other.empty) return;
-    add(pathdata::Point{other.x0, other.y0});
-    add(pathdata::Point{other.x1, other.y1});
-}
-
-bool Bounds::meets(const Bounds& other) const {
-    if (empty || other.empty) return false;
-    return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
-}
-
-Bounds path_bounds(const pathdata::PathData& path) {
-    Bounds bounds;
+std::optional<pathdata::BoundingBox> path_bounds(const pathdata::PathData& path) {
+    std::optional<pathdata::BoundingBox> bounds;
     for (const pathdata::PathCommandItem& item : path.items) {
-        bounds.add(item.to);
+        pathdata::merge_point(bounds, item.to);
         if (item.command != 'A') {
-            std::visit(AddKind{bounds}, item.kind);
+            add_control_points(bounds, item);
             continue;
         }
         // An arc stays inside the hull of its cubic pieces' control points.
         if (auto pieces = pathdata::arc_to_cubic_segments(item)) {
             for (const pathdata::PathCommandItem& piece : *pieces) {
-                bounds.add(piece.to);
-                std::visit(AddKind{bounds}, piece.kind);
+                pathdata::merge_point(bounds, piece.to);
+                add_control_points(bounds, piece);
             }
         }
-        bounds.add(item.from);
+        pathdata::merge_point(bounds, item.from);
     }
     return bounds;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
 #include "svg/xml_tree.h"
 
@@ -18,9 +19,6 @@ namespace krelo::optimizer {
 // and radius is finite; none otherwise (a renderer would stop at the first
 // bad number, so such data is left as written).
 std::optional<pathdata::PathData> read_finite_path(std::string_view d);
-
-// True when every number of the items is finite.
-bool is_finite_path(const pathdata::PathData& path);
 
 // `d` mapped through `matrix` and written minified with `decimals` in its
 // shortest form (shortest_writer_flags), as convertPathData writes; none when
@@ -33,33 +31,16 @@ std::optional<std::string> transformed_path_text(std::string_view d, const pathd
 // settings of the path optimizer's "safe" profile).
 const pathdata::PathPassFlags& shortest_writer_flags();
 
-// True when the matrix is exactly the identity (a NaN anywhere is not).
-bool is_identity(const pathdata::AffineMatrix& m);
-
 // True when the matrix keeps lengths and angles (rotations, reflections and
 // translations, within rounding): a stroke drawn through it looks the same.
 bool is_isometry(const pathdata::AffineMatrix& m);
 
-// True when all six numbers are finite.
-bool is_finite(const pathdata::AffineMatrix& m);
-
 // "matrix(a b c d e f)" with the numbers written with `decimals`.
 std::string matrix_text(const pathdata::AffineMatrix& m, std::size_t decimals);
 
-// An axis-aligned box; empty while nothing was added.
-struct Bounds {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty = true;
-
-    void add(pathdata::Point p);
-    void add(const Bounds& other);
-    // True when both are non-empty and share at least one point (touching counts).
-    bool meets(const Bounds& other) const;
-};
-
 // A box holding everything the path draws: its points and control points
-// (arcs through their cubic pieces).
-Bounds path_bounds(const pathdata::PathData& path);
+// (arcs through their cubic pieces); none for a path without items.
+std::optional<pathdata::BoundingBox> path_bounds(const pathdata::PathData& path);
 
 // `d` (trimmed) made safe to append to another path's data: a leading
 // relative "m" becomes "M" (the first move of a path is absolute anyway),

@@ -241,7 +241,7 @@ double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b) {
 }
 
 Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item) {
-    const auto* arc = std::get_if<ArcSegment>(&item.kind);
+    const auto* arc = segment_of<ArcSegment>(item);
     if (arc == nullptr) return fail("arc_to_cubic_segments requires an A segment");
     const auto form = center_form(item.from.x, item.from.y, arc->rx, arc->ry, arc->rotation,
                                   arc->large_arc, arc->sweep, item.to.x, item.to.y);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "json/json_writer.h"
+#include "pathdata/path_items.h"
 
 namespace krelo::pathdata {
 namespace {
@@ -25,35 +26,31 @@ void append_args(std::string& out, std::initializer_list<double> numbers) {
 // numbers).
 char append_item_args(std::string& out, const PathCommandItem& item) {
     const Point to = item.to;
-    switch (item.command) {
-        case 'M':
-        case 'L':
+    return visit_item(item, Overloaded{
+        [&](MoveTo, const PathCommandItem&) {
             append_args(out, {to.x, to.y});
-            return item.command;
-        case 'C':
-            if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
-                append_args(out, {cubic->c1.x, cubic->c1.y, cubic->c2.x, cubic->c2.y, to.x, to.y});
-                return 'C';
-            }
-            return '?';
-        case 'Q':
-            if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
-                append_args(out, {quad->c.x, quad->c.y, to.x, to.y});
-                return 'Q';
-            }
-            return '?';
-        case 'A':
-            if (const auto* arc = std::get_if<ArcSegment>(&item.kind)) {
-                append_args(out, {arc->rx, arc->ry, arc->rotation, static_cast<double>(arc->large_arc),
-                                  static_cast<double>(arc->sweep), to.x, to.y});
-                return 'A';
-            }
-            return '?';
-        case 'Z':
-            return 'Z';
-        default:
-            return '?';
-    }
+            return 'M';
+        },
+        [&](LineTo, const PathCommandItem&) {
+            append_args(out, {to.x, to.y});
+            return 'L';
+        },
+        [](ClosePath, const PathCommandItem&) { return 'Z'; },
+        [&](const CubicSegment& cubic, const PathCommandItem&) {
+            append_args(out, {cubic.c1.x, cubic.c1.y, cubic.c2.x, cubic.c2.y, to.x, to.y});
+            return 'C';
+        },
+        [&](const QuadSegment& quad, const PathCommandItem&) {
+            append_args(out, {quad.c.x, quad.c.y, to.x, to.y});
+            return 'Q';
+        },
+        [&](const ArcSegment& arc, const PathCommandItem&) {
+            append_args(out, {arc.rx, arc.ry, arc.rotation, static_cast<double>(arc.large_arc),
+                              static_cast<double>(arc.sweep), to.x, to.y});
+            return 'A';
+        },
+        [](UnknownItem, const PathCommandItem&) { return '?'; },
+    });
 }
 
 void append_index(std::string& out, std::size_t index) {

@@ -1,5 +1,6 @@
 // The removeUselessCommands and removeOrphanDots passes.
 
+#include "pathdata/path_items.h"
 #include "pathdata/path_optimizer_passes.h"
 #include "pathdata/point_coincidence.h"
 
@@ -12,14 +13,10 @@ namespace {
 bool draws_nothing(const PathCommandItem& item) {
     if (item.command != 'L' && item.command != 'C' && item.command != 'Q') return false;
     if (!points_coincide(item.from, item.to)) return false;
-    if (const auto* cubic = std::get_if<CubicSegment>(&item.kind)) {
-        if (item.command == 'C') {
-            return points_coincide(cubic->c1, item.from) && points_coincide(cubic->c2, item.from);
-        }
+    if (const auto* cubic = segment_of<CubicSegment>(item)) {
+        return points_coincide(cubic->c1, item.from) && points_coincide(cubic->c2, item.from);
     }
-    if (const auto* quad = std::get_if<QuadSegment>(&item.kind)) {
-        if (item.command == 'Q') return points_coincide(quad->c, item.from);
-    }
+    if (const auto* quad = segment_of<QuadSegment>(item)) return points_coincide(quad->c, item.from);
     return true;  // a line, or a curve without control data
 }
 

@@ -3,9 +3,14 @@
 //
 // An item carries its letter (`command`) and its segment data (`kind`) side
 // by side. Code outside the reader builds items only through the factories
-// below and reads them by letter only through `visit_item`, so the two can
-// never disagree: a C always holds a CubicSegment, an M, L or Z a
-// PointSegment, and so on.
+// below and reads segment data only through `visit_item` (or `segment_of`,
+// its one-kind shortcut), so the two can never disagree: a C always holds a
+// CubicSegment, an M, L or Z a PointSegment, and so on. Nothing else looks
+// into `kind` (std::get_if, std::visit): the only direct reads are
+// visit_item itself and letter_fits_kind (tests look at `kind` directly, to
+// check what the reader stored). Hot loops (the writer's per-item switch, the
+// measures' segment walk) switch on the letter and then take the segment
+// through segment_of, which the compiler folds into that switch.
 //
 // Operations rebuild an item list as a whole and end with
 // `relink_and_renumber`, which restores the invariants of PathData
@@ -91,6 +96,16 @@ struct Overloaded : Fs... {
 };
 template <class... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
+
+// The item's CubicSegment, QuadSegment or ArcSegment when its letter (C, Q
+// or A) names that kind and its kind holds it; null for every other item.
+template <class Segment>
+const Segment* segment_of(const PathCommandItem& item) {
+    return visit_item(item, Overloaded{
+        [](const Segment& segment, const PathCommandItem&) -> const Segment* { return &segment; },
+        [](const auto&, const PathCommandItem&) -> const Segment* { return nullptr; },
+    });
+}
 
 // ---- subpaths ---------------------------------------------------------------
 

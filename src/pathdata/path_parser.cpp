@@ -6,8 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/path_tokenizer.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::pathdata {
 namespace {
@@ -22,8 +23,6 @@ constexpr std::size_t kBytesPerItemGuess = 16;
 // Items per batch handed to a sink: small enough to stay in the processor's
 // cache until the sink has used them.
 constexpr std::size_t kSinkBatch = 1024;
-
-Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2.0 * about.y - p.y}; }
 
 // One read of path data. Invariants while reading: `current` is the end point
 // of the last item (or (0,0)), `start` the point of the last M (or (0,0));

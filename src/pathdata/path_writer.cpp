@@ -10,9 +10,11 @@
 
 #include "pathdata/affine_matrix.h"
 #include "pathdata/arc_geometry.h"
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/number_format.h"
+#include "pathdata/path_items.h"
 #include "pathdata/point_coincidence.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::pathdata {
 namespace {
@@ -97,8 +99,7 @@ using WriterOptions = PathTextWriter::Options;
 // True when `control` is the reflection of the marked control point
 // `previous` about `about`; never without a mark.
 bool is_reflection(Point control, Point about, bool marked, Point previous) {
-    return marked && std::fabs(control.x - (2.0 * about.x - previous.x)) <= kCoincidenceTolerance &&
-           std::fabs(control.y - (2.0 * about.y - previous.y)) <= kCoincidenceTolerance;
+    return marked && points_coincide(control, reflect(about, previous));
 }
 
 // The largest decimals a faithful arc is written with.
@@ -203,7 +204,7 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             }
             return piece.finish();
         case 'C': {
-            const auto* cubic = std::get_if<CubicSegment>(&item.kind);
+            const auto* cubic = segment_of<CubicSegment>(item);
             if (cubic == nullptr) return nullptr;
             if (options.shorthands && is_reflection(cubic->c1, P, state.cubic_mark, state.last_cubic)) {
                 letter('S');
@@ -216,7 +217,7 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             return piece.finish();
         }
         case 'Q': {
-            const auto* quad = std::get_if<QuadSegment>(&item.kind);
+            const auto* quad = segment_of<QuadSegment>(item);
             if (quad == nullptr) return nullptr;
             if (options.shorthands && is_reflection(quad->c, P, state.quad_mark, state.last_quad)) {
                 letter('T');
@@ -228,7 +229,7 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             return piece.finish();
         }
         case 'A': {
-            const auto* arc = std::get_if<ArcSegment>(&item.kind);
+            const auto* arc = segment_of<ArcSegment>(item);
             if (arc == nullptr) return nullptr;
             if (options.faithful_arcs && given_arc != nullptr) {
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
@@ -255,11 +256,10 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
 // Moves the state past an item (whether or not it was written).
 void advance(WriterState& state, const PathCommandItem& item) {
     state.cubic_mark = state.quad_mark = false;
-    if (const auto* cubic = std::get_if<CubicSegment>(&item.kind); cubic && item.command == 'C') {
+    if (const auto* cubic = segment_of<CubicSegment>(item)) {
         state.last_cubic = cubic->c2;
         state.cubic_mark = true;
-    } else if (const auto* quad = std::get_if<QuadSegment>(&item.kind);
-               quad && item.command == 'Q') {
+    } else if (const auto* quad = segment_of<QuadSegment>(item)) {
         state.last_quad = quad->c;
         state.quad_mark = true;
     }

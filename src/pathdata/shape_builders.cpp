@@ -15,24 +15,6 @@
 namespace krelo::pathdata {
 namespace {
 
-// Fills a template whose placeholders are "{}" with the numbers in order, in
-// the default float display.
-std::string fill_template(std::string_view pattern, std::initializer_list<double> numbers) {
-    std::string out;
-    out.reserve(pattern.size() + numbers.size() * 20);
-    auto number = numbers.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' &&
-            number != numbers.end()) {
-            append_plain_float(out, *number++);
-            ++i;
-        } else {
-            out.push_back(pattern[i]);
-        }
-    }
-    return out;
-}
-
 // Reads the built text and writes it at the caller's decimals: absolute, no
 // writer flags.
 Result<std::string> rewrite(std::string_view text, std::size_t decimals, bool minify) {
@@ -41,31 +23,51 @@ Result<std::string> rewrite(std::string_view text, std::size_t decimals, bool mi
     return write_path_data(path->items, decimals, minify, false, PathPassFlags{});
 }
 
-// max(value, 0) with NaN counting as 0, then at most `limit`.
-double clamp_radius(double value, double limit) {
-    const double r = value > 0.0 ? value : 0.0;
+}  // namespace
+
+std::string fill_number_template(std::string_view pattern, std::initializer_list<double> values) {
+    std::string out;
+    out.reserve(pattern.size() + values.size() * 20);
+    auto value = values.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && value != values.end()) {
+            append_plain_float(out, *value++);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+double clamp_corner_radius(double radius, double limit) {
+    const double r = radius > 0.0 ? radius : 0.0;
     return std::min(limit, r);
 }
 
-}  // namespace
+std::string rect_corners_text(double x, double y, double width, double height) {
+    const double right = x + width;
+    const double bottom = y + height;
+    return fill_number_template("M{} {}L{} {}L{} {}L{} {}Z", {x, y, right, y, right, bottom, x, bottom});
+}
+
+std::string line_text(double x1, double y1, double x2, double y2) {
+    return fill_number_template("M{} {}L{} {}", {x1, y1, x2, y2});
+}
 
 Result<std::string> rect_to_path_data(double x, double y, double width, double height, double rx,
                                       std::optional<double> ry, std::size_t decimals,
                                       bool minify) {
     if (width < 0.0 || height < 0.0) return fail("rect width and height must be non-negative");
     if (width == 0.0 || height == 0.0) return std::string();
-    const double rxc = clamp_radius(rx, width / 2.0);
-    const double ryc = clamp_radius(ry.value_or(rxc), height / 2.0);
+    const double rxc = clamp_corner_radius(rx, width / 2.0);
+    const double ryc = clamp_corner_radius(ry.value_or(rxc), height / 2.0);
+    if (rxc == 0.0 && ryc == 0.0) return rewrite(rect_corners_text(x, y, width, height), decimals, minify);
     const double right = x + width;
     const double bottom = y + height;
-    if (rxc == 0.0 && ryc == 0.0) {
-        return rewrite(fill_template("M{} {}L{} {}L{} {}L{} {}Z",
-                                     {x, y, right, y, right, bottom, x, bottom}),
-                       decimals, minify);
-    }
     const double kx = rxc * kQuarterArcHandle;
     const double ky = ryc * kQuarterArcHandle;
-    const std::string text = fill_template(
+    const std::string text = fill_number_template(
         "M{} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}"
         "C{} {} {} {} {} {}Z",
         {x + rxc, y,
@@ -86,7 +88,7 @@ Result<std::string> ellipse_path_data(double cx, double cy, double rx, double ry
     if (rx == 0.0 || ry == 0.0) return std::string();
     const double kx = rx * kQuarterArcHandle;
     const double ky = ry * kQuarterArcHandle;
-    const std::string text = fill_template(
+    const std::string text = fill_number_template(
         "M{} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}Z",
         {cx, cy - ry,
          cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy,
@@ -98,7 +100,7 @@ Result<std::string> ellipse_path_data(double cx, double cy, double rx, double ry
 
 Result<std::string> line_path_data(double x1, double y1, double x2, double y2,
                                    std::size_t decimals, bool minify) {
-    return rewrite(fill_template("M{} {}L{} {}", {x1, y1, x2, y2}), decimals, minify);
+    return rewrite(line_text(x1, y1, x2, y2), decimals, minify);
 }
 
 std::vector<std::string> format_point_pairs(std::span<const Point> points) {

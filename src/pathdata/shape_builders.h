@@ -5,11 +5,17 @@
 // flags) at the caller's decimals and minify. Non-finite inputs put "NaN" or
 // "inf" into the template, which the reader refuses: its message is the
 // result.
+//
+// The unrounded outline texts and the corner-radius rule are shared with the
+// shape elements' outlines (svg/shapes_to_path.h), which write them their
+// own way.
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -19,6 +25,25 @@ namespace krelo::pathdata {
 
 // Handle length of a quarter ellipse relative to its radius, 4·(√2 − 1)/3.
 inline constexpr double kQuarterArcHandle = 0.5522847498307936;
+
+// ---- unrounded outline texts ----------------------------------------------
+
+// `pattern` with each "{}" replaced, in order, by the next value in the
+// default float display (exact and shortest); holes past the last value
+// stay as written.
+std::string fill_number_template(std::string_view pattern, std::initializer_list<double> values);
+
+// A corner radius as rectangles clamp it: max(radius, 0) with NaN counting
+// as 0, then at most `limit` (half the side).
+double clamp_corner_radius(double radius, double limit);
+
+// "M{x} {y}L{x+w} {y}L{x+w} {y+h}L{x} {y+h}Z": a plain rectangle's corners.
+std::string rect_corners_text(double x, double y, double width, double height);
+
+// "M{x1} {y1}L{x2} {y2}".
+std::string line_text(double x1, double y1, double x2, double y2);
+
+// ---- path data at the caller's decimals -----------------------------------
 
 // A rectangle, with rounded corners when a radius remains after clamping:
 // rx' = min(width/2, max(rx, 0)), ry' = min(height/2, max(ry or rx', 0)), NaN

@@ -318,7 +318,7 @@ Result<void> CubicConverter::convert(std::span<const PathCommandItem> chained, s
                 current_ = item.to;
                 break;
             case 'Q': {
-                const auto* quad = std::get_if<QuadSegment>(&item.kind);
+                const auto* quad = segment_of<QuadSegment>(item);
                 if (!quad) return fail("Unsupported segment for cubic conversion: Q");
                 const Point f = item.from;
                 const Point k = quad->c;

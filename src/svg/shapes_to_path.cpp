@@ -1,11 +1,8 @@
 #include "svg/shapes_to_path.h"
 
-#include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <utility>
 
-#include "pathdata/number_format.h"
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -30,22 +27,7 @@ double attr_number_or_zero(const XmlElement& element, std::string_view name) {
     return attr_number(element, name).value_or(0.0);
 }
 
-// `pattern` with each "{}" replaced, in order, by the next value in the
-// default float display. The pattern holds exactly values.size() holes.
-std::string fill_template(std::string_view pattern, std::initializer_list<double> values) {
-    std::string out;
-    out.reserve(pattern.size() + values.size() * 8);
-    auto next = values.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next != values.end()) {
-            pathdata::append_plain_float(out, *next++);
-            ++i;
-        } else {
-            out.push_back(pattern[i]);
-        }
-    }
-    return out;
-}
+using pathdata::fill_number_template;
 
 // A shape's outline before any rounding: path text whose numbers are the
 // shape's own, in full precision. A plain rectangle (no corner radii) keeps
@@ -59,12 +41,6 @@ struct ShapeOutline {
 // The outline of any shape but a plain rectangle.
 ShapeOutline drawn_outline(std::string text) { return ShapeOutline{std::move(text), std::nullopt}; }
 
-// max(r, 0) with NaN counting as 0, then at most `half`.
-double clamp_radius(double radius, double half) {
-    if (!(radius > 0.0)) radius = 0.0;
-    return std::min(half, radius);
-}
-
 std::optional<ShapeOutline> rect_outline(const XmlElement& element) {
     const double x = attr_number_or_zero(element, "x");
     const double y = attr_number_or_zero(element, "y");
@@ -77,15 +53,13 @@ std::optional<ShapeOutline> rect_outline(const XmlElement& element) {
     const auto ry_number = attr_number(element, "ry");
     double rx = rx_number ? *rx_number : ry_number.value_or(0.0);
     double ry = ry_number ? *ry_number : rx;
-    rx = clamp_radius(rx, w / 2.0);
-    ry = clamp_radius(ry, h / 2.0);
+    rx = pathdata::clamp_corner_radius(rx, w / 2.0);
+    ry = pathdata::clamp_corner_radius(ry, h / 2.0);
 
     if (rx == 0.0 && ry == 0.0) {
-        // The corners in the rectangle builder's order.
-        return ShapeOutline{fill_template("M{} {}L{} {}L{} {}L{} {}Z", {x, y, x + w, y, x + w, y + h, x, y + h}),
-                            std::array<double, 4>{x, y, w, h}};
+        return ShapeOutline{pathdata::rect_corners_text(x, y, w, h), std::array<double, 4>{x, y, w, h}};
     }
-    return drawn_outline(fill_template(
+    return drawn_outline(fill_number_template(
         "M{} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}H{}A{} {} 0 0 1 {} {}V{}A{} {} 0 0 1 {} {}Z",
         {x + rx, y, x + w - rx, rx, ry, x + w, y + ry, y + h - ry, rx, ry, x + w - rx, y + h, x + rx,
          rx, ry, x, y + h - ry, y + ry, rx, ry, x + rx, y}));
@@ -93,8 +67,8 @@ std::optional<ShapeOutline> rect_outline(const XmlElement& element) {
 
 // Two half-ellipse arcs from the left point through the right one and back.
 ShapeOutline ellipse_arcs(double cx, double cy, double rx, double ry) {
-    return drawn_outline(fill_template("M{} {}A{} {} 0 1 0 {} {}A{} {} 0 1 0 {} {}Z",
-                                       {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy}));
+    return drawn_outline(fill_number_template("M{} {}A{} {} 0 1 0 {} {}A{} {} 0 1 0 {} {}Z",
+                                              {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy}));
 }
 
 std::optional<ShapeOutline> circle_outline(const XmlElement& element) {
@@ -115,9 +89,8 @@ std::optional<ShapeOutline> ellipse_outline(const XmlElement& element) {
 }
 
 ShapeOutline line_outline(const XmlElement& element) {
-    return drawn_outline(fill_template(
-        "M{} {}L{} {}", {attr_number_or_zero(element, "x1"), attr_number_or_zero(element, "y1"),
-                         attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")}));
+    return drawn_outline(pathdata::line_text(attr_number_or_zero(element, "x1"), attr_number_or_zero(element, "y1"),
+                                             attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")));
 }
 
 std::optional<ShapeOutline> poly_outline(const XmlElement& element, bool closed) {

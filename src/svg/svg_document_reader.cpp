@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "svg/start_tag_reader.h"
 #include "svg/svg_document.h"
 #include "base/white_space.h"
@@ -162,7 +162,7 @@ class TreeBuilder {
     static void grow_large(std::vector<XmlNode>& children) {
         std::vector<XmlNode> grown;
         grown.reserve(children.capacity() * 2);
-        pathdata::hint_huge_pages(grown.data(), grown.capacity() * sizeof(XmlNode));
+        hint_huge_pages(grown.data(), grown.capacity() * sizeof(XmlNode));
         std::move(children.begin(), children.end(), std::back_inserter(grown));
         children = std::move(grown);
     }

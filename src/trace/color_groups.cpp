@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "base/white_space.h"
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 
 namespace krelo::trace {
 
@@ -173,7 +173,7 @@ Result<ColorGroups> group_pixels_by_color(const ImageCore& image, const TraceOpt
 
     // Scan: each cell holds its pixel's own colour key, or kNoGroup.
     out.cell_group.resize(cells);
-    pathdata::hint_huge_pages(out.cell_group.data(), cells * sizeof(std::uint32_t));
+    hint_huge_pages(out.cell_group.data(), cells * sizeof(std::uint32_t));
     bool any_visible = false;
     for (std::size_t i = 0; i < cells; ++i) {
         const Rgba& p = image.pixels[i];

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/number_format.h"
 
 namespace krelo::trace {
@@ -69,7 +69,7 @@ std::string pixel_contours_to_path_data(std::span<const Contour> contours, doubl
 
 ContourTracer::ContourTracer(const RegionMap& map)
     : map_(map), used_(static_cast<std::size_t>(map.width() * map.height())) {
-    pathdata::hint_huge_pages(used_.data(), used_.size());
+    hint_huge_pages(used_.data(), used_.size());
     std::fill(used_.begin(), used_.end(), std::uint8_t{0});
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "trace/png_row_filters.h"
 
 namespace krelo::trace {
@@ -25,7 +25,7 @@ PngRowDecoder::PngRowDecoder(const PngHeader& header, std::span<const PaletteCol
     const std::uint64_t stride = row_bytes_ + 1;
     const std::uint64_t possible_rows = std::min<std::uint64_t>(header.height, expected_bytes_bound / stride);
     pixels_.reserve(static_cast<std::size_t>(possible_rows * header.width));
-    pathdata::hint_huge_pages(pixels_.data(), pixels_.capacity() * sizeof(Rgba));
+    hint_huge_pages(pixels_.data(), pixels_.capacity() * sizeof(Rgba));
     row_.reserve(static_cast<std::size_t>(std::min(stride, expected_bytes_bound)));
 }
 

@@ -1,6 +1,6 @@
 #include "trace/regions.h"
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 
 #include <algorithm>
 #include <vector>
@@ -132,7 +132,7 @@ RegionMap split_4_connected(ColorGroups&& groups) {
     std::uint32_t total = 0;
     for (std::uint32_t& s : start) total += std::exchange(s, total);
     map.boundary_.resize(total);
-    pathdata::hint_huge_pages(map.boundary_.data(), total * sizeof(std::uint32_t));
+    hint_huge_pages(map.boundary_.data(), total * sizeof(std::uint32_t));
     for (std::size_t i = 0; i < cells; ++i) {
         const std::uint32_t region = label[i];
         if (region != RegionMap::kNoRegion && boundary_sides(i, region) != 0) {

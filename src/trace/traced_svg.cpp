@@ -9,7 +9,7 @@
 
 #include "base/xml_text.h"
 #include "json/json_writer.h"
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 #include "pathdata/number_format.h"
 #include "svg/element_utils.h"
 #include "trace/color_groups.h"
@@ -297,7 +297,7 @@ Result<std::string> whole_text(const ImageCore& image, const TraceOptionsCore& o
     std::string text;
     text.reserve(path_text_estimate(plan->map, options) + plan->map.groups().size() * operation.room_per_group +
                  plan->regions.ids.size() * operation.room_per_region + 256);
-    pathdata::hint_huge_pages(text.data(), text.capacity());
+    hint_huge_pages(text.data(), text.capacity());
     PieceOutput out(text, nullptr);
     if (Result<void> written = operation.write(*plan, image, options, out); !written) return forward(written.error());
     return text;

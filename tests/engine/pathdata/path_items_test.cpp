@@ -49,6 +49,20 @@ TEST(PathItems, EachFactoryMakesAnItemTheVisitNamesByItsLetter) {
     EXPECT_EQ(move_item(a, 5).index, 5u);
 }
 
+TEST(PathItems, SegmentOfNeedsTheLetterAndTheKind) {
+    const CubicSegment cubic{{1, 2}, {3, 4}};
+    const PathCommandItem c = cubic_item({0, 0}, cubic.c1, cubic.c2, {5, 6});
+    const PathCommandItem l_with_cubic{cubic, {}, {}, 0, 'L'};
+    const PathCommandItem q_with_cubic{cubic, {}, {}, 0, 'Q'};
+    ASSERT_NE(segment_of<CubicSegment>(c), nullptr);
+    EXPECT_EQ(*segment_of<CubicSegment>(c), cubic);
+    EXPECT_EQ(segment_of<QuadSegment>(c), nullptr);
+    EXPECT_EQ(segment_of<CubicSegment>(l_with_cubic), nullptr);
+    EXPECT_EQ(segment_of<CubicSegment>(q_with_cubic), nullptr);
+    EXPECT_EQ(segment_of<QuadSegment>(q_with_cubic), nullptr);
+    EXPECT_NE(segment_of<ArcSegment>(arc_item({0, 0}, ArcSegment{1, 1, 0, 0, 1}, {2, 0})), nullptr);
+}
+
 TEST(PathItems, ALetterWithoutItsSegmentIsUnknown) {
     const PathCommandItem c_with_points{PointSegment{}, {}, {}, 0, 'C'};
     const PathCommandItem a_with_quad{QuadSegment{}, {}, {}, 0, 'A'};

@@ -95,5 +95,17 @@ TEST(LinesAndPolygons, Rewritten) {
     EXPECT_FALSE(polyline_path_data(bad, 4, false));
 }
 
+// The unrounded texts the shape elements' outlines are built from too.
+TEST(OutlineTexts, ExactNumbersInTheBuildersOrder) {
+    EXPECT_EQ(rect_corners_text(1, 2, 3, 4), "M1 2L4 2L4 6L1 6Z");
+    EXPECT_EQ(rect_corners_text(0.1, 0, 0.2, 1), "M0.1 0L0.30000000000000004 0L0.30000000000000004 1L0.1 1Z");
+    EXPECT_EQ(line_text(-1, 0.5, 1e21, 2), "M-1 0.5L1000000000000000000000 2");
+    EXPECT_EQ(fill_number_template("{}x{}", {1.5}), "1.5x{}");  // holes past the values stay
+    EXPECT_EQ(clamp_corner_radius(kNaN, 5), 0.0);
+    EXPECT_EQ(clamp_corner_radius(-2, 5), 0.0);
+    EXPECT_EQ(clamp_corner_radius(7, 5), 5.0);
+    EXPECT_EQ(clamp_corner_radius(3, 5), 3.0);
+}
+
 }  // namespace
 }  // namespace krelo::pathdata

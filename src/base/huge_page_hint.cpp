@@ -1,6 +1,6 @@
 // The huge-page hint, on Linux through madvise.
 
-#include "pathdata/huge_page_hint.h"
+#include "base/huge_page_hint.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace krelo::pathdata {
+namespace krelo {
 
 void hint_huge_pages(const void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -27,4 +27,4 @@ void hint_huge_pages(const void* data, std::size_t bytes) {
 #endif
 }
 
-}  // namespace krelo::pathdata
+}  // namespace krelo
