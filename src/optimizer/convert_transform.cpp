@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "optimizer/name_lists.h"
+#include "optimizer/plugin_helpers.h"
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
 #include "pathdata/affine_matrix.h"
@@ -29,8 +30,6 @@ using pathdata::AffineMatrix;
 using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
-
-bool is_shape_name(std::string_view name) { return is_one_of(name, kTransformShapeNames); }
 
 // Shapes that markers decorate.
 bool is_markable(std::string_view name) {

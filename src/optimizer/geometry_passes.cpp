@@ -13,6 +13,7 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "optimizer/name_lists.h"
+#include "optimizer/plugin_helpers.h"
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
 #include "optimizer/root_passes.h"
@@ -30,8 +31,6 @@ namespace {
 using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
-
-bool is_shape_name(std::string_view name) { return is_one_of(name, kTransformShapeNames); }
 
 // ---- cleanupNumericValues ---------------------------------------------------
 

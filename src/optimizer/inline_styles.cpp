@@ -29,8 +29,6 @@ using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
 
-bool is_style_element(const XmlElement& element) { return svg::local_name(element.name) == "style"; }
-
 // ---- inlineStyles: reading the sheets -------------------------------------
 
 // One selector of a rule block. Invariant: `block` indexes SheetRules::blocks.

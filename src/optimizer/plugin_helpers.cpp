@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "base/xml_text.h"
 #include "json/json_writer.h"
+#include "optimizer/name_lists.h"
 #include "svg/element_utils.h"
 #include "svg/reference_scanner.h"
 #include "svg/svg_document.h"
@@ -95,7 +96,7 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
 std::string all_style_sheets_text(const svg::XmlElement& root) {
     std::string text;
     svg::walk_tree(root, [&text](const svg::XmlElement& element, const svg::ReadWalkContext&) {
-        if (svg::local_name(element.name) != "style") return svg::WalkAction::Keep;
+        if (!is_style_element(element)) return svg::WalkAction::Keep;
         text += svg::style_sheet_text(element);
         text += '\n';
         return svg::WalkAction::SkipChildren;
@@ -106,5 +107,9 @@ std::string all_style_sheets_text(const svg::XmlElement& root) {
 bool is_event_handler_name(std::string_view local) {
     return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
 }
+
+bool is_style_element(const svg::XmlElement& element) { return svg::local_name(element.name) == "style"; }
+
+bool is_shape_name(std::string_view name) { return is_one_of(name, kTransformShapeNames); }
 
 }  // namespace krelo::optimizer

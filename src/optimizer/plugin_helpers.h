@@ -80,4 +80,12 @@ void remove_below(svg::XmlElement& root, Test test) {
 // with "on" in any ASCII letter case.
 bool is_event_handler_name(std::string_view local);
 
+// A style element: local name "style" (the sheet passes read; the sanitizer
+// matches any letter case on its own).
+bool is_style_element(const svg::XmlElement& element);
+
+// An element that convertTransform can bake a transform into and that the
+// geometry passes treat as a shape (kTransformShapeNames).
+bool is_shape_name(std::string_view name);
+
 }  // namespace krelo::optimizer

@@ -25,8 +25,6 @@ using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
 
-bool is_style_element(const XmlElement& element) { return svg::local_name(element.name) == "style"; }
-
 // ---- ids ------------------------------------------------------------------
 
 // Calls `visit(style)` for each style element: one that may be changed when
