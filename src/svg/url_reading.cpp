@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/css_declarations.h"
 #include "svg/element_utils.h"
 
 namespace krelo::svg {
@@ -58,9 +59,8 @@ std::string css_decoded(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         if (text[at] == '\\') {
             at = at + 1 < text.size() ? decode_css_escape(text, at + 1, out) : at + 1;
-        } else if (text.compare(at, 2, "/*") == 0) {
-            const std::size_t end = text.find("*/", at + 2);
-            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else if (starts_css_comment(text, at)) {
+            at = skip_css_comment(text, at);
         } else {
             out += text[at++];
         }
