@@ -7,21 +7,14 @@
 #include "json/json_writer.h"
 #include "optimizer/name_lists.h"
 #include "svg/element_utils.h"
+#include "svg/qualified_names.h"
 #include "svg/reference_scanner.h"
 #include "svg/svg_document.h"
 
 namespace krelo::optimizer {
 namespace {
 
-// The namespace a prefix is bound to where `element` stands; none when it
-// is not bound ("xml" always is).
-std::optional<std::string_view> prefix_binding(const svg::XmlElement& element, std::string_view prefix) {
-    if (prefix == "xml") return svg::kXmlNamespaceUri;
-    if (!element.namespaces) return std::nullopt;
-    auto it = element.namespaces->find(prefix);
-    if (it == element.namespaces->end() || it->second.empty()) return std::nullopt;
-    return std::string_view(it->second);
-}
+using svg::prefix_binding;
 
 // True when the document reader reads `name` as an attribute name, its
 // prefix (if any) bound: a small document holding just that attribute is
