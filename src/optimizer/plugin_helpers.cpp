@@ -88,11 +88,9 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
 
 std::string all_style_sheets_text(const svg::XmlElement& root) {
     std::string text;
-    svg::walk_tree(root, [&text](const svg::XmlElement& element, const svg::ReadWalkContext&) {
-        if (!is_style_element(element)) return svg::WalkAction::Keep;
-        text += svg::style_sheet_text(element);
+    for_each_style_element(root, [&text](const svg::XmlElement& style) {
+        text += svg::style_sheet_text(style);
         text += '\n';
-        return svg::WalkAction::SkipChildren;
     });
     return text;
 }

@@ -84,6 +84,18 @@ bool is_event_handler_name(std::string_view local);
 // matches any letter case on its own).
 bool is_style_element(const svg::XmlElement& element);
 
+// Calls `visit(style)` for each style element (is_style_element), in
+// document order, not looking inside them: one that may be changed when
+// `Element` is svg::XmlElement, a read-only one through a const root.
+template <class Element, class Visit>
+void for_each_style_element(Element& root, Visit&& visit) {
+    svg::walk_tree(root, [&visit](Element& element, const auto&) {
+        if (!is_style_element(element)) return svg::WalkAction::Keep;
+        visit(element);
+        return svg::WalkAction::SkipChildren;
+    });
+}
+
 // An element that convertTransform can bake a transform into and that the
 // geometry passes treat as a shape (kTransformShapeNames).
 bool is_shape_name(std::string_view name);

@@ -27,17 +27,6 @@ using svg::XmlElement;
 
 // ---- ids ------------------------------------------------------------------
 
-// Calls `visit(style)` for each style element: one that may be changed when
-// `Element` is XmlElement, a read-only one through a const root.
-template <class Element, class Visit>
-void for_each_style_element(Element& root, Visit&& visit) {
-    svg::walk_tree(root, [&](Element& element, const auto&) {
-        if (!is_style_element(element)) return WalkAction::Keep;
-        visit(element);
-        return WalkAction::SkipChildren;
-    });
-}
-
 // True for the attributes whose values time an animation ("begin", "end").
 bool is_timing_attribute(std::string_view name) {
     const std::string_view local = svg::local_name(name);
