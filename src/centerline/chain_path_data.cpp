@@ -117,12 +117,18 @@ bool turns_sharply(Point a, Point b, Point c) {
     return std::fabs(cross) > dot;
 }
 
+// The points of `points` at the indices `kept`, in that order.
+Polyline points_at(const Polyline& points, const std::vector<std::size_t>& kept) {
+    Polyline out;
+    out.reserve(kept.size());
+    for (std::size_t i : kept) out.push_back(points[i]);
+    return out;
+}
+
 }  // namespace
 
 Polyline simplify_polyline_rdp(const Polyline& points, double tolerance) {
-    Polyline out;
-    for (std::size_t i : rdp_kept(points, tolerance)) out.push_back(points[i]);
-    return out;
+    return points_at(points, rdp_kept(points, tolerance));
 }
 
 std::vector<bool> sharp_turns(const Polyline& raw, const std::vector<std::size_t>& kept, double reach, bool closed) {
@@ -191,8 +197,7 @@ Result<std::string> chains_to_path_data(const std::vector<RasterChain>& chains, 
         const Polyline raw = raster_to_user_points(chain, fit);
         const std::vector<std::size_t> kept = rdp_kept(raw, tolerance);
         if (kept.size() < 2) continue;
-        Polyline points;
-        for (std::size_t i : kept) points.push_back(raw[i]);
+        const Polyline points = points_at(raw, kept);
         const bool closed = chain.size() >= 4 && chain.front() == chain.back();
         if (!out.empty()) out += ' ';
         if (polyline || points.size() == 2 || (closed && points.size() <= 3)) {

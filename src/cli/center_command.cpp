@@ -2,8 +2,6 @@
 // as the first `d` attribute (or the whole text) of a file, or as every path
 // of an SVG document.
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 

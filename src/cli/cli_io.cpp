@@ -123,11 +123,14 @@ Result<void> OutputFileWriter::open() {
     return {};
 }
 
-Result<void> OutputFileWriter::write(std::string_view piece) {
-    if (state_ == State::Unopened) {
-        if (Result<void> opened = open(); !opened) return opened;
-    }
+Result<void> OutputFileWriter::ready() {
+    if (state_ == State::Unopened) return open();
     if (state_ != State::Open) return fail_errno(EBADF);
+    return {};
+}
+
+Result<void> OutputFileWriter::write(std::string_view piece) {
+    if (Result<void> opened = ready(); !opened) return opened;
     if (piece.empty()) return {};
     if (int err = write_all(fd_, piece)) {
         state_ = State::Failed;
@@ -138,10 +141,7 @@ Result<void> OutputFileWriter::write(std::string_view piece) {
 }
 
 Result<void> OutputFileWriter::commit() {
-    if (state_ == State::Unopened) {
-        if (Result<void> opened = open(); !opened) return opened;
-    }
-    if (state_ != State::Open) return fail_errno(EBADF);
+    if (Result<void> opened = ready(); !opened) return opened;
     state_ = State::Failed;
     if (!ends_with_line_feed_) {
         if (int err = write_all(fd_, "\n")) return fail_errno(err);

@@ -50,6 +50,8 @@ class OutputFileWriter {
   private:
     enum class State : unsigned char { Unopened, Open, Failed, Committed };
     Result<void> open();
+    // Opens the file on first use; fails unless it then stands open.
+    Result<void> ready();
 
     std::string path_;
     std::string target_;

@@ -19,7 +19,7 @@ ModuleState* module_state_for_call(Access access, PyObject* self) {
 
 int visit_module_state(PyObject* module, visitproc visit, void* arg) {
     // The interpreter may ask before the state exists.
-    auto* state = static_cast<ModuleState*>(PyModule_GetState(module));
+    ModuleState* state = module_state(module);
     if (state == nullptr) return 0;
     Py_VISIT(state->path_data_type);
     Py_VISIT(state->internal_error);
@@ -27,7 +27,7 @@ int visit_module_state(PyObject* module, visitproc visit, void* arg) {
 }
 
 int clear_module_state(PyObject* module) {
-    auto* state = static_cast<ModuleState*>(PyModule_GetState(module));
+    ModuleState* state = module_state(module);
     if (state == nullptr) return 0;
     Py_CLEAR(state->path_data_type);
     Py_CLEAR(state->internal_error);

@@ -39,8 +39,6 @@ class PathDataWriter {
         : out_(out), scale_(scale), decimals_(decimals) {}
 
     void add(std::span<const Vertex> contour);
-    // True when nothing was written yet.
-    bool empty() const { return !started_; }
 
   private:
     std::string& out_;
