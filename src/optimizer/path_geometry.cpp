@@ -33,6 +33,16 @@ void add_control_points(std::optional<pathdata::BoundingBox>& bounds, const path
     });
 }
 
+// The writer settings of the shortest form (see transformed_path_text).
+const pathdata::PathPassFlags& shortest_writer_flags() {
+    static const pathdata::PathPassFlags flags = {
+        {std::string(pathdata::kUseRelativeAbsolute), true},
+        {std::string(pathdata::kUseHorizontalAndVerticalLines), true},
+        {std::string(pathdata::kUseShorthands), true},
+    };
+    return flags;
+}
+
 bool is_plain_number(std::string_view value) {
     value = trim_white_space(value);
     if (value.ends_with("px")) value.remove_suffix(2);
@@ -59,15 +69,6 @@ std::optional<std::string> transformed_path_text(std::string_view d, const pathd
     }
     return pathdata::write_path_data(path->items, decimals, true, false, shortest_writer_flags(),
                                      pathdata::ArcRounding::Faithful);
-}
-
-const pathdata::PathPassFlags& shortest_writer_flags() {
-    static const pathdata::PathPassFlags flags = {
-        {std::string(pathdata::kUseRelativeAbsolute), true},
-        {std::string(pathdata::kUseHorizontalAndVerticalLines), true},
-        {std::string(pathdata::kUseShorthands), true},
-    };
-    return flags;
 }
 
 bool is_isometry(const pathdata::AffineMatrix& m) {

@@ -21,15 +21,12 @@ namespace krelo::optimizer {
 std::optional<pathdata::PathData> read_finite_path(std::string_view d);
 
 // `d` mapped through `matrix` and written minified with `decimals` in its
-// shortest form (shortest_writer_flags), as convertPathData writes; none when
-// `d` does not read, or the result is not finite.
+// shortest form (per command the shorter of absolute and relative, H and V
+// lines, S and T shorthands: the writer settings of the path optimizer's
+// "safe" profile), as convertPathData writes; none when `d` does not read, or
+// the result is not finite.
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals);
-
-// The writer settings of the shortest form: per command the shorter of
-// absolute and relative, H and V lines, S and T shorthands (the writer
-// settings of the path optimizer's "safe" profile).
-const pathdata::PathPassFlags& shortest_writer_flags();
 
 // True when the matrix keeps lengths and angles (rotations, reflections and
 // translations, within rounding): a stroke drawn through it looks the same.

@@ -298,8 +298,8 @@ char* write_item(char* out, const PathCommandItem& item, WriterState& state, con
     char* const piece = state.written && !options.minify ? out + 1 : out;
     // A faithful arc's given form is sampled once for both of its forms.
     std::optional<ArcSamples> given_arc;
-    if (options.faithful_arcs && item.command == 'A') {
-        if (const auto* arc = std::get_if<ArcSegment>(&item.kind)) {
+    if (options.faithful_arcs) {
+        if (const auto* arc = segment_of<ArcSegment>(item)) {
             given_arc = sample_arc(DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc,
                                             arc->sweep});
         }
