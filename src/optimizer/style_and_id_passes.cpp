@@ -60,7 +60,8 @@ void for_each_timing_id(std::string_view value, Visit&& visit) {
 }
 
 // Every id the document refers to, that a style sheet selects or that an
-// animation's timing names, found in one scan.
+// animation's timing names: three walks, because the sheet walk does not
+// enter style elements while the other two read every element.
 TextSet ids_in_use(const XmlElement& root) {
     TextSet ids = referenced_ids(root);
     for_each_style_element(root, [&](const XmlElement& style) {
