@@ -43,6 +43,17 @@ void remove_attributes_where(XmlElement& root, Select select) {
     });
 }
 
+// Removes, on one element, every attribute SVG reads for which
+// `select(name, value)` holds, `name` being the name SVG reads it under
+// (svg::svg_attr_name); attributes of other namespaces stay.
+template <class Select>
+void remove_svg_attributes_where(XmlElement& element, Select select) {
+    element.attributes.remove_if([&element, &select](const StringMapEntry& entry) {
+        const std::optional<std::string_view> name = svg::svg_attr_name(element, entry.name);
+        return name && select(*name, entry.value);
+    });
+}
+
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
 // ---- white space ------------------------------------------------------------
@@ -331,7 +342,7 @@ OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles
 void cleanup_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
-            if (is_collapsed_white_space(attribute.value)) continue;
+            if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
@@ -354,7 +365,8 @@ std::string minify_color_value(std::string_view value) {
 void convert_colors_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
-            if (is_one_of(local_of(attribute.name), kColorProperties) && color_may_change(attribute.value)) {
+            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+            if (name && is_one_of(*name, kColorProperties) && color_may_change(attribute.value)) {
                 attribute.value = minify_color_value(attribute.value);
             }
         }
@@ -372,19 +384,20 @@ void convert_colors_pass(PassContext& context) {
 }
 
 void remove_empty_attrs_pass(PassContext& context) {
-    remove_attributes_where(context.root, [](std::string_view, std::string_view value) { return value.empty(); });
+    for_each_element(context.root, [](XmlElement& element) {
+        remove_svg_attributes_where(element, [](std::string_view, std::string_view value) { return value.empty(); });
+    });
 }
 
 void remove_xlink_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
-        // XLink attributes: keys holding "xlink", and keys whose prefix is
-        // bound to the XLink namespace whatever it is called.
-        auto is_xlink = [&element](std::string_view key) {
-            return key.find("xlink") != std::string_view::npos || svg::has_xlink_prefix(element, key);
-        };
+        // XLink attributes: keys whose prefix is bound to the XLink
+        // namespace, whatever it is called; an "xlink" prefix bound to
+        // another namespace is that namespace's.
+        auto is_xlink = [&element](std::string_view key) { return svg::has_xlink_prefix(element, key); };
         std::vector<StringMapEntry> hrefs;  // XLink hrefs, in map order
         for (const StringMapEntry& attribute : element.attributes) {
-            if (is_xlink(attribute.name) && local_of(attribute.name) == "href") hrefs.push_back(attribute);
+            if (svg::is_xlink_href(element, attribute.name)) hrefs.push_back(attribute);
         }
         // A plain href, given or made from the first XLink href, wins.
         for (StringMapEntry& href : hrefs) {
@@ -436,9 +449,8 @@ void cleanup_enable_background_pass(PassContext& context) {
 }
 
 void remove_unknowns_and_defaults_pass(PassContext& context) {
-    // Only the attribute read goes: another one of that local name is
-    // another namespace's (inkscape:version, sodipodi:version), not a
-    // default of SVG's.
+    // Only SVG's own attribute goes: one of that local name in another
+    // namespace (inkscape:version, sodipodi:version) is no default of SVG's.
     auto remove_if_equal = [](XmlElement& element, std::string_view local, std::string_view value) {
         const StringMapEntry* found = svg::find_attr_local(element, local);
         if (found != nullptr && found->value == value) svg::remove_attr(element, std::string(found->name));
@@ -452,9 +464,8 @@ void remove_unknowns_and_defaults_pass(PassContext& context) {
 void remove_non_inheritable_group_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         if (svg::local_name(element.name) != "g") return;
-        element.attributes.remove_if([](const StringMapEntry& attribute) {
-            const std::string_view local = local_of(attribute.name);
-            return local == "x" || local == "y" || local == "width" || local == "height";
+        remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
+            return name == "x" || name == "y" || name == "width" || name == "height";
         });
     });
 }
@@ -480,8 +491,8 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
             // content, not a descendant that paints again.
             const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
-                element.attributes.remove_if([](const StringMapEntry& attribute) {
-                    return is_one_of(local_of(attribute.name), kStrokeDetails);
+                remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
+                    return is_one_of(name, kStrokeDetails);
                 });
             }
             const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&

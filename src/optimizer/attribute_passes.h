@@ -4,6 +4,12 @@
 // halves of removeUnsafeLinks and removeEditorsNSData live with their
 // element halves (unsafe_links.h, editor_data.h).
 //
+// The passes read and change only attributes that SVG reads
+// (svg::svg_attr_name): a prefixed attribute of another namespace ("u:fill",
+// "rdf:about") stays as written. The exceptions go by the local name
+// whatever the namespace: removeEventAttributes (an event handler is
+// removed under any prefix), removeAttrs' patterns and sortAttrs' order.
+//
 // Each pass is declared here and defined in attribute_passes.cpp; its row in
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body").
@@ -26,9 +32,9 @@ void convert_colors_pass(PassContext& context);
 // Attributes whose value is the empty text.
 void remove_empty_attrs_pass(PassContext& context);
 
-// XLink attributes: keys that contain "xlink" or whose prefix is bound to the
-// XLink namespace. An XLink href becomes a plain href unless there is one
-// already; the XLink bindings that nothing uses any more go.
+// XLink attributes: keys whose prefix is bound to the XLink namespace,
+// whatever the prefix. An XLink href becomes a plain href unless there is
+// one already; the XLink bindings that nothing uses any more go.
 void remove_xlink_pass(PassContext& context);
 
 // Declarations of `style` that are presentation attributes with plain values

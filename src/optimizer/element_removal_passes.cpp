@@ -143,8 +143,8 @@ HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, 
 
 // ---- elements by attribute -----------------------------------------------------
 
-// One entry of removeElementsByAttr's params: the attribute's local name and
-// the text its value must equal.
+// One entry of removeElementsByAttr's params: the name of the SVG attribute
+// (as svg::find_attr_local finds it) and the text its value must equal.
 struct AttributeMatch {
     std::string_view name;
     std::string expected;

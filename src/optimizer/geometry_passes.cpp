@@ -222,8 +222,10 @@ void convert_shape_to_path_pass(PassContext& context) {
 void cleanup_numeric_values_pass(PassContext& context) {
     svg::walk_tree(context.root, [&context](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
-            const std::string_view name = svg::local_name(attribute.name);
-            if (name != "d" && has_numeric_value(name)) attribute.value = rewrite_numbers(attribute.value, context.precision);
+            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+            if (name && *name != "d" && has_numeric_value(*name)) {
+                attribute.value = rewrite_numbers(attribute.value, context.precision);
+            }
         }
         return WalkAction::Keep;
     });

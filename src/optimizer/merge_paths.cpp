@@ -30,7 +30,7 @@ using svg::XmlElement;
 std::vector<std::pair<std::string_view, std::string_view>> attributes_except_d(const XmlElement& element) {
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
     for (const svg::StringMapEntry& attribute : element.attributes) {
-        if (!svg::attr_local_name_is(attribute.name, "d")) pairs.emplace_back(attribute.name, attribute.value);
+        if (!svg::is_svg_attr(element, attribute.name, "d")) pairs.emplace_back(attribute.name, attribute.value);
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;

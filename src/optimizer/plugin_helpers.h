@@ -44,8 +44,9 @@ std::optional<std::string> attribute_name_fault(const svg::XmlElement& element, 
 // element cannot hold both.
 void remove_same_attribute_under_other_prefix(svg::XmlElement& element, std::string_view name);
 
-// Every id that something in the tree refers to: href="#id" (also
-// xlink:href) and url(#id) in attribute values and in style sheets. The set
+// Every id that something in the tree refers to: href="#id" (also an XLink
+// href) and url(#id) in the values of attributes SVG reads and in style
+// sheets (svg::scan_references). The set
 // owns its texts, so it stays valid while a pass edits the tree.
 TextSet referenced_ids(const svg::XmlElement& root);
 

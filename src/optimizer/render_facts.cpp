@@ -92,8 +92,8 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
         const std::string_view name = svg::local_name(element.name);
         if (name == "marker") facts.has_markers = true;
         for (const svg::StringMapEntry& attribute : element.attributes) {
-            if (svg::attr_local_name_is(attribute.name, "stroke-dasharray") ||
-                (svg::attr_local_name_is(attribute.name, "style") &&
+            if (svg::is_svg_attr(element, attribute.name, "stroke-dasharray") ||
+                (svg::is_svg_attr(element, attribute.name, "style") &&
                  attribute.value.find("dasharray") != std::string::npos)) {
                 facts.mentions_dasharray = true;
             }

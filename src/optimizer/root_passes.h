@@ -9,11 +9,12 @@
 
 namespace krelo::optimizer {
 
-// removeViewBox: removes every attribute of the root whose local name is
-// "viewBox". Elements below the root keep theirs.
+// removeViewBox: removes the root's "viewBox" (svg::remove_attrs_matching).
+// Elements below the root keep theirs.
 void remove_view_box_pass(PassContext& context);
 
-// removeDimensions: removes the root's "width" and "height" (by local name).
+// removeDimensions: removes the root's "width" and "height"
+// (svg::remove_attrs_matching).
 void remove_dimensions_pass(PassContext& context);
 
 // addClassesToSVGElement: appends the names of kClassNames, joined by single

@@ -27,11 +27,9 @@ using svg::XmlElement;
 
 // ---- ids ------------------------------------------------------------------
 
-// True for the attributes whose values time an animation ("begin", "end").
-bool is_timing_attribute(std::string_view name) {
-    const std::string_view local = svg::local_name(name);
-    return local == "begin" || local == "end";
-}
+// True for the attributes whose values time an animation ("begin", "end"),
+// by the name SVG reads them under (svg::svg_attr_name).
+bool is_timing_attribute(std::string_view name) { return name == "begin" || name == "end"; }
 
 // Calls `visit(offset, id)` for each element that a timing value names:
 // every ";"-separated item of the form "id.event" or "id.end+1s" starts with
@@ -69,7 +67,8 @@ TextSet ids_in_use(const XmlElement& root) {
     });
     svg::walk_tree(root, [&ids](const XmlElement& element, const svg::ReadWalkContext&) {
         for (const svg::StringMapEntry& attribute : element.attributes) {
-            if (!is_timing_attribute(attribute.name)) continue;
+            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+            if (!name || !is_timing_attribute(*name)) continue;
             for_each_timing_id(attribute.value, [&ids](std::size_t, std::string id) { ids.insert(std::move(id)); });
         }
         return WalkAction::Keep;
@@ -198,13 +197,10 @@ void prefix_ids_pass(PassContext& context) {
     if (prefix.empty()) return;
     TextSet old_ids;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
-        // Renamed under its own key: an id written as xml:id stays one.
-        if (const svg::StringMapEntry* found = svg::find_attr_local(element, "id")) {
-            std::string renamed(prefix);
-            renamed += found->value;
-            old_ids.emplace(found->value);
-            const std::string key = found->name;
-            svg::set_attr(element, key, std::move(renamed));
+        // Only SVG's own `id`: xml:id and ids of other namespaces stay.
+        if (std::string* id = element.attributes.find("id")) {
+            old_ids.emplace(*id);
+            id->insert(0, prefix);
         }
         return WalkAction::Keep;
     });
@@ -212,12 +208,15 @@ void prefix_ids_pass(PassContext& context) {
     std::vector<Insertion> insertions;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
+            // Attributes of other namespaces are no references a renderer follows.
+            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+            if (!name) continue;
             insertions.clear();
-            if (svg::attr_local_name_is(attribute.name, "href")) {
+            if (*name == "href") {
                 if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) {
                     insertions.emplace_back(1, prefix);
                 }
-            } else if (is_timing_attribute(attribute.name)) {
+            } else if (is_timing_attribute(*name)) {
                 for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
                     if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
                 });

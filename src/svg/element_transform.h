@@ -8,10 +8,11 @@
 
 namespace krelo::svg {
 
-// `inherited` · the element's own `transform` attribute (found by local
-// name): the matrix that maps the element's coordinates into those in which
-// `inherited` was given, so that walking down from the root with the
-// identity gives each element's placement in the root's user space. An
+// `inherited` · the element's own `transform` attribute (found by
+// get_attr_local): the matrix that maps the element's coordinates into
+// those in which `inherited` was given, so that walking down from the root
+// with the identity gives each element's placement in the root's user
+// space. An
 // element without a transform gives `inherited` unchanged. Fails with the
 // transform reader's message when the attribute does not read; the caller
 // chooses what stands then (a walker that keeps going uses `inherited`).

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 #include "svg/url_reading.h"
 
@@ -69,9 +70,14 @@ void set_attr(XmlElement& element, std::string_view key, std::string value) {
 
 bool remove_attr(XmlElement& element, std::string_view key) { return element.attributes.remove(key); }
 
-void remove_attrs_matching(XmlElement& element, std::string_view local) {
+bool is_xlink_href(const XmlElement& element, std::string_view key) {
+    // The suffix first: it rules out nearly every key without a map lookup.
+    return key.ends_with(":href") && has_xlink_prefix(element, key);
+}
+
+void remove_attrs_matching(XmlElement& element, std::string_view name) {
     element.attributes.remove_if(
-        [local](const StringMapEntry& attribute) { return attr_local_name_is(attribute.name, local); });
+        [&element, name](const StringMapEntry& attribute) { return is_svg_attr(element, attribute.name, name); });
 }
 
 std::string escape_attr_text(std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small operations on elements and on attribute and style texts that most
-// document features share: names, attribute lookup by local name, style
+// document features share: names, attribute lookup by SVG's name, style
 // declarations, escaping, element text, tree walks and the unsafe-value
 // test. None of them fails or keeps state.
 
@@ -29,35 +29,52 @@ inline std::string_view local_name(std::string_view name) {
     return name;
 }
 
-// True when local_name(key) is exactly `local`.
-inline bool attr_local_name_is(std::string_view key, std::string_view local) {
-    // The local name is a suffix of the key: only a key that ends with
-    // `local` needs the scan.
-    return key.ends_with(local) && local_name(key).size() == local.size();
+// True when attribute `key` of `element` is an href in the XLink namespace:
+// "xlink:href", or "x:href" with any prefix x bound to XLink at the element.
+// SVG 2 reads such an href as its own `href`.
+bool is_xlink_href(const XmlElement& element, std::string_view key);
+
+// The name under which SVG reads attribute `key` of `element`: the key
+// itself when it has no prefix (SVG's attributes are in no namespace),
+// "href" for an XLink href (is_xlink_href), none for every other prefixed
+// key, which is in its prefix's namespace and never SVG's ("u:x",
+// "inkscape:label", and "xml:space", "xml:id", which are XML's). Passes that
+// walk every attribute read and rewrite only attributes that have such a
+// name. Most keys have no prefix: they cost one scan for a colon.
+inline std::optional<std::string_view> svg_attr_name(const XmlElement& element, std::string_view key) {
+    if (key.find(':') == std::string_view::npos) return key;
+    if (is_xlink_href(element, key)) return std::string_view("href");
+    return std::nullopt;
 }
 
-// The attribute found by local name `local`: the one whose key is exactly
-// `local` when the element has one, else the first, in map order, whose
-// key's local name is `local` ("xlink:href" for "href"); nullptr when there
-// is none. A plain key wins over qualified ones because it is the one a
-// renderer reads: SVG's own attributes have no prefix, and SVG 2 prefers
-// `href` to `xlink:href`, so a foreign or editor attribute such as
-// "sodipodi:cx" never shadows `cx`. A request with a prefix never matches.
-// The pointer is valid until the element's attributes change.
-inline const StringMapEntry* find_attr_local(const XmlElement& element, std::string_view local) {
-    const StringMapEntry* qualified = nullptr;
+// True when svg_attr_name(element, key) is `name`.
+inline bool is_svg_attr(const XmlElement& element, std::string_view key, std::string_view name) {
+    if (key == name) return name.find(':') == std::string_view::npos;
+    return name == "href" && is_xlink_href(element, key);
+}
+
+// The attribute that SVG reads as `name` on the element: the one whose key
+// is exactly `name` when the element has one, else the first XLink href in
+// map order when `name` is "href"; nullptr when there is none. A plain key
+// wins because SVG 2 prefers `href` to `xlink:href`. An attribute in any
+// other namespace ("u:x", "sodipodi:cx", "xml:id") is never found, so it
+// never shadows or stands in for SVG's own; a request with a prefix never
+// matches. The pointer is valid until the element's attributes change.
+inline const StringMapEntry* find_attr_local(const XmlElement& element, std::string_view name) {
+    if (name.find(':') != std::string_view::npos) return nullptr;
+    const bool href = name == "href";
+    const StringMapEntry* xlink = nullptr;
     for (const StringMapEntry& attribute : element.attributes) {
-        if (!attr_local_name_is(attribute.name, local)) continue;
-        if (attribute.name.size() == local.size()) return &attribute;
-        if (qualified == nullptr) qualified = &attribute;
+        if (attribute.name == name) return &attribute;
+        if (href && xlink == nullptr && is_xlink_href(element, attribute.name)) xlink = &attribute;
     }
-    return qualified;
+    return xlink;
 }
 
 // The value of find_attr_local; none when there is no such attribute. The
 // view is valid until the element's attributes change.
-inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view local) {
-    const StringMapEntry* attribute = find_attr_local(element, local);
+inline std::optional<std::string_view> get_attr_local(const XmlElement& element, std::string_view name) {
+    const StringMapEntry* attribute = find_attr_local(element, name);
     if (attribute == nullptr) return std::nullopt;
     return std::string_view(attribute->value);
 }
@@ -69,9 +86,10 @@ void set_attr(XmlElement& element, std::string_view key, std::string value);
 // Removes the attribute of exactly `key`; false when there was none.
 bool remove_attr(XmlElement& element, std::string_view key);
 
-// Removes every attribute whose key's local name is exactly `local`
-// (so "href" removes both "href" and "xlink:href"); others keep their order.
-void remove_attrs_matching(XmlElement& element, std::string_view local);
+// Removes every attribute that SVG reads as `name` (is_svg_attr: "href"
+// removes both "href" and XLink hrefs); attributes of other namespaces and
+// the rest keep their order.
+void remove_attrs_matching(XmlElement& element, std::string_view name);
 
 // Escapes text for a double-quoted attribute value in markup built as text:
 // "&" -> "&amp;", '"' -> "&quot;", "<" -> "&lt;", ">" -> "&gt;" (every

@@ -2,7 +2,7 @@
 // The id index: every element of a tree that has an id, found by that id.
 //
 // Built once from a tree (walk in document order; the id is the value of the
-// attribute found by local name "id", see get_attr_local). When two elements
+// attribute SVG reads as "id", see get_attr_local; xml:id is none). When two elements
 // share an id, the first in document order is the one found, as a renderer
 // resolves "#id"; `ids()` still lists every (id, element) pair, duplicates
 // included, in document order.

@@ -6,9 +6,10 @@ namespace {
 // The blanks the attribute scan skips around "=".
 bool is_scan_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-// A byte that, standing before a "d", makes it part of a longer name (id=).
-bool is_ascii_alnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+// A byte that, standing before a "d", makes it part of a longer name: a
+// letter or digit (id=), or a colon (u:d=, another namespace's `d`).
+bool ends_longer_name(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':';
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ std::vector<PathDAttribute> find_path_d_attributes(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t p = 0;
     while (p + 2 < size) {
-        if (text[p] != 'd' || (p > 0 && is_ascii_alnum(text[p - 1]))) {
+        if (text[p] != 'd' || (p > 0 && ends_longer_name(text[p - 1]))) {
             ++p;
             continue;
         }

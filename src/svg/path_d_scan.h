@@ -21,7 +21,8 @@ struct PathDAttribute {
 };
 
 // Every `d` attribute of the text in text order, found without parsing XML:
-// a "d" not preceded by an ASCII letter or digit, optional blanks, "=",
+// a "d" not preceded by an ASCII letter, digit or colon (a prefixed "u:d"
+// is another namespace's attribute), optional blanks, "=",
 // optional blanks, a quote, and the next same quote. Never fails.
 std::vector<PathDAttribute> find_path_d_attributes(std::string_view text);
 

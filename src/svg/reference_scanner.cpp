@@ -68,7 +68,9 @@ std::vector<IdReference> scan_references(const XmlElement& root) {
     std::vector<IdReference> out;
     walk_tree(root, [&out](const XmlElement& element, const ReadWalkContext&) {
         for (const StringMapEntry& attribute : element.attributes) {
-            if (attr_local_name_is(attribute.name, "href")) {
+            const std::optional<std::string_view> name = svg_attr_name(element, attribute.name);
+            if (!name) continue;  // another namespace's: no renderer follows it
+            if (*name == "href") {
                 if (auto id = href_fragment(attribute.value)) {
                     out.push_back(IdReference{std::string(*id), ReferenceKind::Href, &element, attribute.name});
                 }

@@ -2,10 +2,11 @@
 // The reference scanner: where a document refers to an element by its id.
 //
 // Three forms are references:
-//   - an attribute whose local name is "href" (so `href` and `xlink:href`)
-//     and whose value begins with "#": the rest of the value is the id;
-//   - "url(#id)" inside any attribute value (presentation attributes such as
-//     fill, clip-path, marker-start, the `style` attribute, ...): "url(" in
+//   - an `href` attribute (plain, or an XLink href: svg_attr_name) whose
+//     value begins with "#": the rest of the value is the id;
+//   - "url(#id)" inside the value of any attribute SVG reads (presentation
+//     attributes such as fill, clip-path, marker-start, the `style`
+//     attribute, ...; not one of another namespace): "url(" in
 //     any ASCII letter case, optional blanks, an optional quote (" or '),
 //     "#", the id, the same quote, optional blanks and ")";
 //   - "url(#id)" inside the text of a `style` element (its Text and CDATA
@@ -42,7 +43,7 @@ std::vector<UrlReference> find_url_references(std::string_view text);
 std::optional<std::string_view> href_fragment(std::string_view value);
 
 enum class ReferenceKind : unsigned char {
-    Href,           // an href / xlink:href value "#id"
+    Href,           // an href / XLink href value "#id"
     AttributeUrl,   // url(#id) in an attribute value
     StyleSheetUrl,  // url(#id) in the text of a style element
 };

@@ -41,8 +41,9 @@ struct ViewBoxNumbers {
 };
 
 // The viewBox that keeps the drawing of `root` at its scale: 0, 0 and its
-// `width` and `height` attributes (found by local name) in user units. Nothing
-// when either attribute is missing, has no user-unit length or is negative.
+// `width` and `height` attributes (found by get_attr_local) in user units.
+// Nothing when either attribute is missing, has no user-unit length or is
+// negative.
 // The root's own viewBox plays no part: callers add the result only where
 // the root has none.
 std::optional<ViewBoxNumbers> viewbox_from_size(const XmlElement& root);

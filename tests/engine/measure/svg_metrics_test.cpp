@@ -78,6 +78,14 @@ TEST(SvgMetrics, TransformsRewriteThePathData) {
     // The written data takes the report's decimals.
     const json::Array rounded = paths_of(R"~(<svg><path d="M0 0 L1 1" transform="scale(0.333333)"/></svg>)~", 2);
     EXPECT_EQ(member(rounded[0], "d"), R"("M0 0L.33.33")");
+    // Attributes in another namespace are no transform, geometry or id.
+    const json::Array foreign = paths_of(
+        R"~(<svg xmlns:u="urn:x"><path u:transform="scale(2)" u:id="a" d="M0 0 L10 0"/>)~"
+        R"~(<rect width="1" height="1" u:x="7"/></svg>)~");
+    ASSERT_EQ(foreign.size(), 2u);
+    EXPECT_EQ(member(foreign[0], "d"), R"("M0 0 L10 0")");
+    EXPECT_EQ(member(foreign[0], "id"), R"("")");
+    EXPECT_EQ(member(*foreign[1].find("bbox"), "x"), "0.0");
 }
 
 TEST(SvgMetrics, GeometryIsMeasuredBeforeRounding) {

@@ -121,7 +121,8 @@ TEST(AttributePasses, RemoveXlink) {
               {{"an XLink href becomes a plain href, its unused binding goes",
                 "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"/></g>",
                 "<g><use href=\"#a\"/></g>"},
-               {"names holding xlink", "<g xlinkish=\"1\" b=\"2\"/>", "<g b=\"2\"/>"}});
+               {"a name holding xlink without the prefix is no XLink attribute", "<g xlinkish=\"1\" b=\"2\"/>",
+                "<g xlinkish=\"1\" b=\"2\"/>"}});
     const std::string xlink = "xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     run_cases(
         PluginSpecCore{"addAttributesToSVGElement", json::Value(json::Object{{"xlink:href", json::Value("#a")}})},

@@ -110,16 +110,16 @@ TEST(EditorDocuments, EditorNamespacesByUriOrPrefix) {
               });
 }
 
-// Passes that read SVG attributes by local name read the plain one, which
-// is what a renderer reads, when an editor's attribute has the same local
-// name.
+// Passes that read SVG attributes read the plain one, which is what a
+// renderer reads, and leave an editor's attribute of the same local name
+// as it is.
 TEST(EditorDocuments, EditorAttributesDoNotShadowSvgOnes) {
     const std::string sodipodi = "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\"";
     const std::string inkscape = "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"";
     run_cases(plugin("convertShapeToPath"),
               {{"the plain geometry is converted",
                 ("<g " + sodipodi + "><rect sodipodi:width=\"50\" width=\"10\" height=\"10\"/></g>").c_str(),
-                ("<g " + sodipodi + "><path d=\"M0 0H10V10H0Z\"/></g>").c_str()}});
+                ("<g " + sodipodi + "><path sodipodi:width=\"50\" d=\"M0 0H10V10H0Z\"/></g>").c_str()}});
     run_cases(plugin("removeUnknownsAndDefaults"),
               {{"the editor's version is not SVG's",
                 ("<g " + inkscape + " version=\"1.1\" inkscape:version=\"1.1\"/>").c_str(),

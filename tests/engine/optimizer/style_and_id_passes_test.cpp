@@ -257,8 +257,8 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
          "<g><a id=\"prefixa\"/><set begin=\"prefixa.click;2.5s\" end=\"x.end; prefixa.end-1s\"/></g>"},
         {"xlink:href and quoted url()", "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"a\"/><use xlink:href=\"#a\"/><g fill=\"url('#a')\"/></g>",
          "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a id=\"prefixa\"/><use xlink:href=\"#prefixa\"/><g fill=\"url(&apos;#prefixa&apos;)\"/></g>"},
-        {"an xml:id stays one", "<g><a xml:id=\"a\"/><use href=\"#a\"/></g>",
-         "<g><a xml:id=\"prefixa\"/><use href=\"#prefixa\"/></g>"},
+        {"an xml:id is no SVG id", "<g><a xml:id=\"a\"/><use href=\"#a\"/></g>",
+         "<g><a xml:id=\"a\"/><use href=\"#a\"/></g>"},
         {"selector inside a media query", "<g><a id=\"a\"/><style>@media screen{#a{fill:red}}</style></g>",
          "<g><a id=\"prefixa\"/><style>@media screen{#prefixa{fill:red}}</style></g>"},
     });

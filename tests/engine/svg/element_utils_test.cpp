@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,24 +32,76 @@ TEST(LocalName, BracesThenColon) {
     for (auto [name, local] : cases) EXPECT_EQ(local_name(name), local) << name;
 }
 
-TEST(GetAttrLocal, PlainKeyFirstThenFirstQualifiedKeyInMapOrder) {
-    EXPECT_FALSE(get_attr_local(XmlElement("e"), "href"));
-    // The plain key is the one a renderer reads, wherever it stands.
-    XmlElement prefixed_first = element_with({{"xlink:href", "#a"}, {"href", "#b"}});
-    EXPECT_EQ(get_attr_local(prefixed_first, "href"), "#b");
-    XmlElement plain_first = element_with({{"href", "#b"}, {"xlink:href", "#a"}});
-    EXPECT_EQ(get_attr_local(plain_first, "href"), "#b");
-    XmlElement editor_first = element_with({{"sodipodi:cx", "9"}, {"cx", "1"}});
-    EXPECT_EQ(get_attr_local(editor_first, "cx"), "1");
-    // Without a plain key, the first qualified one in map order.
-    XmlElement qualified_only = element_with({{"inkscape:href", "#c"}, {"xlink:href", "#a"}});
-    EXPECT_EQ(get_attr_local(qualified_only, "href"), "#c");
-    EXPECT_EQ(find_attr_local(qualified_only, "href")->name, "inkscape:href");
-    EXPECT_EQ(find_attr_local(prefixed_first, "href")->name, "href");
-    // A request with a prefix never matches.
-    EXPECT_FALSE(get_attr_local(prefixed_first, "xlink:href"));
-    EXPECT_FALSE(get_attr_local(prefixed_first, "hre"));
-    EXPECT_EQ(find_attr_local(prefixed_first, "hre"), nullptr);
+// A document's element: its attributes come with the bindings in scope.
+XmlElement parsed(std::string_view attributes) {
+    const std::string text = "<e xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:x=\"http://www.w3.org/1999/xlink\" "
+                             "xmlns:u=\"urn:x\" xmlns:sodipodi=\"urn:sodipodi\" " +
+                             std::string(attributes) + "/>";
+    Result<XmlElement> element = parse_svg_document(text);
+    EXPECT_TRUE(element.has_value()) << text;
+    return element ? std::move(*element) : XmlElement("failed");
+}
+
+// SVG reads the plain key, and for href an XLink href; never an attribute
+// of another namespace, whatever its local name.
+TEST(FindAttrLocal, PlainKeyThenXlinkHrefOnly) {
+    struct Case {
+        std::string_view attributes;
+        std::string_view name;
+        const char* key;  // the key found; nullptr: none
+    } cases[] = {
+        {"xlink:href=\"#a\" href=\"#b\"", "href", "href"},
+        {"href=\"#b\" xlink:href=\"#a\"", "href", "href"},
+        {"u:href=\"#c\" xlink:href=\"#a\"", "href", "xlink:href"},
+        {"u:href=\"#c\" x:href=\"#a\"", "href", "x:href"},
+        {"u:href=\"#c\"", "href", nullptr},
+        {"sodipodi:cx=\"9\" cx=\"1\"", "cx", "cx"},
+        {"sodipodi:cx=\"9\"", "cx", nullptr},
+        {"u:x=\"7\" u:rx=\"1\"", "x", nullptr},
+        {"xml:id=\"a\" xml:space=\"preserve\"", "id", nullptr},
+        {"xml:id=\"a\" xml:space=\"preserve\"", "space", nullptr},
+        {"xlink:title=\"t\"", "title", nullptr},  // only XLink's href is read as SVG's
+        {"xlink:href=\"#a\"", "xlink:href", nullptr},  // a request with a prefix never matches
+        {"href=\"#a\"", "hre", nullptr},
+        {"", "href", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attributes) + " / " + std::string(c.name));
+        const XmlElement element = parsed(c.attributes);
+        const StringMapEntry* found = find_attr_local(element, c.name);
+        if (c.key == nullptr) {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_FALSE(get_attr_local(element, c.name));
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->name, c.key);
+            EXPECT_EQ(get_attr_local(element, c.name), found->value);
+        }
+    }
+}
+
+TEST(FindAttrLocal, XlinkOnlyByItsBinding) {
+    // The prefix xlink bound to another namespace is that namespace's.
+    Result<XmlElement> other = parse_svg_document("<use xmlns:xlink=\"urn:x\" xlink:href=\"#a\"/>");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(get_attr_local(*other, "href"));
+    // A binding made on an ancestor is in scope.
+    Result<XmlElement> root =
+        parse_svg_document("<g xmlns:l=\"http://www.w3.org/1999/xlink\"><use l:href=\"#a\"/></g>");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(get_attr_local(std::get<XmlElement>(root->children.at(0)), "href"), "#a");
+    // An element without bindings has no XLink href.
+    EXPECT_FALSE(get_attr_local(element_with({{"xlink:href", "#a"}}), "href"));
+}
+
+TEST(SvgAttrName, PlainKeysAndXlinkHrefs) {
+    const XmlElement element = parsed("");
+    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+        {"fill", "fill"},           {"xlink:href", "href"}, {"x:href", "href"},
+        {"xlink:title", std::nullopt}, {"u:fill", std::nullopt}, {"u:href", std::nullopt},
+        {"xml:space", std::nullopt},   {"sodipodi:cx", std::nullopt},
+    };
+    for (auto [key, name] : cases) EXPECT_EQ(svg_attr_name(element, key), name) << key;
 }
 
 TEST(AttributeEdits, SetKeepsSlotsAndRemoveKeepsOrder) {
@@ -62,12 +115,12 @@ TEST(AttributeEdits, SetKeepsSlotsAndRemoveKeepsOrder) {
     EXPECT_EQ(element.attributes.entries(), (std::vector<StringMapEntry>{{"a", "1"}, {"c", "3"}, {"d", "4"}}));
 }
 
-TEST(RemoveAttrsMatching, EveryKeyWithTheLocalName) {
-    XmlElement element = element_with({{"href", "#a"}, {"x", "1"}, {"xlink:href", "#b"}, {"{u}p:href", "#c"}});
+TEST(RemoveAttrsMatching, EveryKeySvgReadsByTheName) {
+    XmlElement element = parsed("href=\"#a\" x=\"1\" xlink:href=\"#b\" u:href=\"#c\"");
     remove_attrs_matching(element, "href");
-    EXPECT_EQ(element.attributes.entries(), (std::vector<StringMapEntry>{{"x", "1"}}));
+    EXPECT_EQ(element.attributes.entries(), (std::vector<StringMapEntry>{{"x", "1"}, {"u:href", "#c"}}));
     remove_attrs_matching(element, "nothing");
-    EXPECT_EQ(element.attributes.size(), 1u);
+    EXPECT_EQ(element.attributes.size(), 2u);
 }
 
 TEST(EscapeAttrText, FourReplacementsInOrder) {

@@ -22,7 +22,7 @@ TEST(IdIndex, FindsTheFirstElementOfEachId) {
         std::size_t count;
     };
     const Lookup lookups[] = {
-        {"r", "svg", 1}, {"a", "g", 2}, {"b", "path", 1}, {"", "use", 1}, {"c", nullptr, 0}, {"A", nullptr, 0},
+        {"r", "svg", 1}, {"a", "g", 1}, {"b", "path", 1}, {"", "use", 1}, {"c", nullptr, 0}, {"A", nullptr, 0},
     };
     for (const Lookup& l : lookups) {
         SCOPED_TRACE(std::string(l.id));
@@ -38,7 +38,7 @@ TEST(IdIndex, FindsTheFirstElementOfEachId) {
     EXPECT_EQ(index.size(), 4u);
     std::string order;
     for (const IdEntry& entry : index.ids()) order += entry.id + "=" + entry.element->name + " ";
-    EXPECT_EQ(order, "r=svg a=g b=path a=rect =use ");
+    EXPECT_EQ(order, "r=svg a=g b=path =use ");  // x:id is another namespace's
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(FindPathDAttributes, ScansTextWithoutParsingIt) {
         {R"(<path d="M0 0"/>)", "6,14,\",M0 0;"},
         {R"(d='x')", "0,5,',x;"},                       // at offset 0
         {R"(<g id="d" data-d="M0 0"/>)", "15,23,\",M0 0;"},  // id's value is no hit, data-d is one
-        {R"(<p pd="1" xd="2" 3d="3" :d="4"/>)", "25,30,\",4;"},
+        {R"(<p pd="1" xd="2" 3d="3" u:d="4"/>)", ""},  // u:d is another namespace's
         {"<p d \t\n= \r 'a\"b'/>", "3,16,',a\"b;"},
         {R"(<!-- d="c" --><text>d="t"</text>)", "5,10,\",c;20,25,\",t;"},
         {R"(d="unclosed)", ""},

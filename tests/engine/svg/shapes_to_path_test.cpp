@@ -100,9 +100,10 @@ TEST(ShapeElementOutline, KeepsTheShapesOwnNumbers) {
     EXPECT_EQ(rect->items[4].command, 'Z');
 }
 
-TEST(ShapeElementToPathD, AttributesFoundByLocalName) {
-    // Keys the system set with a prefix are still found.
-    EXPECT_EQ(shape_element_to_path_d(element("rect", {{"svg:width", "10"}, {"svg:height", "10"}})),
+TEST(ShapeElementToPathD, PrefixedKeysAreNoGeometry) {
+    // An attribute with a prefix is in that prefix's namespace, not SVG's.
+    EXPECT_EQ(shape_element_to_path_d(element("rect", {{"svg:width", "10"}, {"svg:height", "10"}})), std::nullopt);
+    EXPECT_EQ(shape_element_to_path_d(element("rect", {{"u:x", "7"}, {"width", "10"}, {"height", "10"}})),
               "M0 0H10V10H0Z");
 }
 

@@ -59,6 +59,10 @@ TEST(ValidateSvg, DocumentChecks) {
               Issues{"warning: SVG has neither viewBox nor width/height dimensions"});
     // A prefixed svg root is an svg root.
     EXPECT_EQ(issues(R"#(<s:svg xmlns:s="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>)#"), Issues{});
+    // Sizes in another namespace are not the document's; a handler there is still one.
+    EXPECT_EQ(issues(R"#(<svg xmlns:u="urn:x" u:viewBox="0 0 1 1" u:width="1" u:height="1" u:onload="x"/>)#"),
+              (Issues{"warning: SVG has neither viewBox nor width/height dimensions",
+                      "error: Event handler attribute on <svg>: onload"}));
 }
 
 TEST(ValidateSvg, ElementChecks) {
