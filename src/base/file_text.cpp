@@ -41,8 +41,8 @@ Result<std::string> read_file_bytes(std::string_view path_text, FileKinds kinds)
     if (kinds == FileKinds::RegularOnly && !S_ISREG(info.st_mode)) return fail("not a regular file");
 
     std::string text;
-    if (S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uint64_t>(info.st_size) < text.max_size()) {
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) return fail(std::string(kFileTooLarge));
         text.reserve(static_cast<std::size_t>(info.st_size));
     }
     char buffer[65536];
@@ -53,6 +53,8 @@ Result<std::string> read_file_bytes(std::string_view path_text, FileKinds kinds)
             return fail_errno(errno);
         }
         if (got == 0) break;
+        // A file that grows while it is read, or a stream, stops here.
+        if (static_cast<std::uint64_t>(got) > kMaxFileBytes - text.size()) return fail(std::string(kFileTooLarge));
         text.append(buffer, static_cast<std::size_t>(got));
     }
     return text;

@@ -38,16 +38,18 @@ Result<void> check_options(const CenterlineOptionsCore& options) {
 }  // namespace
 
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options) {
-    return centerline_from_path_data(path_data, options, pathdata::AffineMatrix{});
+    RasterBudget budget;
+    return centerline_from_path_data(path_data, options, pathdata::AffineMatrix{}, budget);
 }
 
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options,
-                                                   const pathdata::AffineMatrix& placement) {
+                                                   const pathdata::AffineMatrix& placement, RasterBudget& budget) {
     if (auto checked = check_options(options); !checked) return forward(checked.error());
     auto subpaths = flatten_outline_path(path_data, options.curve_samples, placement);
     if (!subpaths) return forward(subpaths.error());
     auto fit = fit_centerline_raster(*subpaths, options.scale, options.max_size);
     if (!fit) return forward(fit.error());
+    if (auto taken = budget.take(*fit); !taken) return forward(taken.error());
     const double scale = fit->scale;
 
     map_subpaths_to_raster(*subpaths, *fit);

@@ -46,12 +46,16 @@ struct CenterlineResult {
 // followed on the bridged skeleton, slimmed.
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options);
 
-// As above for outlines placed by `placement` (the transform of the outline
-// in a document): the outlines are read in their own coordinates and mapped
-// before the fit, so the fit, the centerlines and the stroke width are all
-// in the placed coordinates. The identity gives the result of the form above.
+// As above for one path of a document, placed by `placement` (the transform
+// of the outline in the document): the outlines are read in their own
+// coordinates and mapped before the fit, so the fit, the centerlines and the
+// stroke width are all in the placed coordinates. The raster's cells are
+// taken from `budget`, shared by the document's paths, right after the fit;
+// when too few are left the call fails with the budget's message before any
+// later stage runs. The identity and a fresh budget give the result of the
+// form above.
 Result<CenterlineResult> centerline_from_path_data(std::string_view path_data, const CenterlineOptionsCore& options,
-                                                   const pathdata::AffineMatrix& placement);
+                                                   const pathdata::AffineMatrix& placement, RasterBudget& budget);
 
 // The fit as a JSON object: "min_x", "min_y", "scale" as floats (null when
 // not finite), "pad", "width", "height" as integers.

@@ -76,11 +76,13 @@ std::string transform_attribute(const pathdata::AffineMatrix& m) {
 
 // The output element of one path placed by `placement` (the composed
 // transforms of the path and its ancestors), or the failure that ends the
-// walk. The centerline lies in the root's user space; a failed path kept
-// with `keep_failed` keeps its own `d` with the matrix that places it.
+// walk. The centerline lies in the root's user space; its raster is paid
+// from the document's `budget`. A failed path kept with `keep_failed` (also
+// one refused because the budget is spent) keeps its own `d` with the
+// matrix that places it.
 Result<std::string> path_output(std::string_view d, const pathdata::AffineMatrix& placement, const Presentation& p,
-                                const CenterlineOptionsCore& options) {
-    auto result = centerline_from_path_data(d, options, placement);
+                                const CenterlineOptionsCore& options, RasterBudget& budget) {
+    auto result = centerline_from_path_data(d, options, placement, budget);
     if (result) {
         return "<path style=\"" + svg::escape_attr_text(stroke_style(p, result->stroke_width, options)) + "\" d=\"" +
                svg::escape_attr_text(result->d) + "\"/>";
@@ -99,6 +101,7 @@ struct Inherited {
 
 // Walks the tree in document order (an element before its descendants),
 // appending each path's output; the first path that fails ends the walk.
+// All paths share one raster budget.
 // Each element's transform composes with its ancestors'; one that does not
 // read counts as none, as renderers take it.
 Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
@@ -107,6 +110,7 @@ Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineO
     // depth d finds its ancestors' entries at 0..d-1 (pre-order), so the
     // entries of subtrees already walked are dropped first.
     std::vector<Inherited> handed;
+    RasterBudget budget;
     Result<void> outcome;
     svg::walk_tree(root, [&](const svg::XmlElement& element, const svg::ReadWalkContext& context) {
         handed.resize(context.depth());
@@ -115,7 +119,7 @@ Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineO
                       svg::element_transform(element, inherited.placement).value_or(inherited.placement)};
         if (element.name == "path") {
             if (auto d = svg::get_attr_local(element, "d")) {
-                auto output = path_output(*d, own.placement, own.presentation, options);
+                auto output = path_output(*d, own.placement, own.presentation, options, budget);
                 if (!output) {
                     outcome = forward(output.error());
                     return svg::WalkAction::Stop;

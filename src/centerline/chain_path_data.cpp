@@ -117,6 +117,40 @@ bool turns_sharply(Point a, Point b, Point c) {
     return std::fabs(cross) > dot;
 }
 
+// The two control points of one cubic segment.
+struct CubicControls {
+    Point c1;
+    Point c2;
+};
+
+// The control points of the Catmull-Rom segment from p to q, whose tangent
+// at p runs along q - from and at q along to - p: c1 = (q - from) / 6 + p,
+// c2 = q - (to - p) / 6.
+CubicControls catmull_rom_segment(Point from, Point p, Point q, Point to) {
+    return {Point{(q.x - from.x) / 6.0 + p.x, (q.y - from.y) / 6.0 + p.y},
+            Point{q.x - (to.x - p.x) / 6.0, q.y - (to.y - p.y) / 6.0}};
+}
+
+// The control points of the segment from p[i] to p[i + 1] of the curve
+// that smooth_polyline_to_path_data writes (see chain_path_data.h).
+CubicControls segment_controls(const Polyline& p, std::size_t i, const std::vector<bool>& corners, bool closed) {
+    const std::size_t n = p.size();
+    const auto corner = [&](std::size_t k) { return !corners.empty() && corners[k]; };
+    // The neighbours that form the tangent at p[k]: the point before and the
+    // point after, or p[k] itself at an open end or a corner.
+    const auto before = [&](std::size_t k) -> Point {
+        if (corner(k)) return p[k];
+        if (k == 0) return closed ? p[n - 2] : p[0];
+        return p[k - 1];
+    };
+    const auto after = [&](std::size_t k) -> Point {
+        if (corner(k)) return p[k];
+        if (k + 1 >= n) return closed ? p[1] : p[n - 1];
+        return p[k + 1];
+    };
+    return catmull_rom_segment(before(i), p[i], p[i + 1], after(i + 1));
+}
+
 // The points of `points` at the indices `kept`, in that order.
 Polyline points_at(const Polyline& points, const std::vector<std::size_t>& kept) {
     Polyline out;
@@ -157,31 +191,14 @@ std::string polyline_to_path_data(const Polyline& points, std::uint64_t decimals
 
 std::string smooth_polyline_to_path_data(const Polyline& p, std::uint64_t decimals, const std::vector<bool>& corners,
                                          bool closed) {
-    const std::size_t n = p.size();
-    const auto corner = [&](std::size_t i) { return !corners.empty() && corners[i]; };
-    // The neighbours that form the tangent at p[i]: the point before and the
-    // point after, or p[i] itself at an open end or a corner.
-    const auto before = [&](std::size_t i) -> Point {
-        if (corner(i)) return p[i];
-        if (i == 0) return closed ? p[n - 2] : p[0];
-        return p[i - 1];
-    };
-    const auto after = [&](std::size_t i) -> Point {
-        if (corner(i)) return p[i];
-        if (i + 1 >= n) return closed ? p[1] : p[n - 1];
-        return p[i + 1];
-    };
     std::string out = "M";
     append_pair(out, p.front(), decimals);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Point from = before(i);
-        const Point to = after(i + 1);
-        const Point c1{(p[i + 1].x - from.x) / 6.0 + p[i].x, (p[i + 1].y - from.y) / 6.0 + p[i].y};
-        const Point c2{p[i + 1].x - (to.x - p[i].x) / 6.0, p[i + 1].y - (to.y - p[i].y) / 6.0};
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const CubicControls c = segment_controls(p, i, corners, closed);
         out += " C";
-        append_pair(out, c1, decimals);
+        append_pair(out, c.c1, decimals);
         out += ' ';
-        append_pair(out, c2, decimals);
+        append_pair(out, c.c2, decimals);
         out += ' ';
         append_pair(out, p[i + 1], decimals);
     }
@@ -189,9 +206,121 @@ std::string smooth_polyline_to_path_data(const Polyline& p, std::uint64_t decima
     return out;
 }
 
+namespace {
+
+// The point at t of the cubic a, c.c1, c.c2, b.
+Point cubic_point(Point a, const CubicControls& c, Point b, double t) {
+    const double u = 1.0 - t;
+    const double w0 = u * u * u, w1 = 3.0 * u * u * t, w2 = 3.0 * u * t * t, w3 = t * t * t;
+    return {w0 * a.x + w1 * c.c1.x + w2 * c.c2.x + w3 * b.x, w0 * a.y + w1 * c.c1.y + w2 * c.c2.y + w3 * b.y};
+}
+
+// The most samples one segment's check takes: enough for a segment some 256
+// bounds long; a longer one is judged more coarsely.
+constexpr std::size_t kMaxCurveSamples = 1024;
+
+// Whether the cubic a, c, b comes farther than `bound` from the raw points
+// raw[first..last] (first < last) joined as a polyline. The curve is sampled
+// at 16 points or more, at most a quarter of `bound` apart along its
+// control polygon (which is never shorter than the curve), so that a loop
+// or a swing is not missed between samples, and no point between two
+// samples passes the bound by more than an eighth of it. Each sample's search starts at the piece of
+// polyline that the sample before it was near, since the curve runs along.
+bool strays_from_raw(const Polyline& raw, std::size_t first, std::size_t last, Point a, const CubicControls& c,
+                     Point b, double bound) {
+    const double polygon = distance(a, c.c1) + distance(c.c1, c.c2) + distance(c.c2, b);
+    const double wanted = std::ceil(4.0 * polygon / bound);
+    const std::size_t samples =
+        !(wanted < static_cast<double>(kMaxCurveSamples)) ? kMaxCurveSamples
+                                                           : std::max<std::size_t>(16, static_cast<std::size_t>(wanted));
+    std::size_t near = first;
+    for (std::size_t k = 1; k < samples; ++k) {
+        const Point q = cubic_point(a, c, b, static_cast<double>(k) / static_cast<double>(samples));
+        bool found = false;
+        const auto search = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to && !found; ++i) {
+                if (distance_to_chord(q, raw[i], raw[i + 1]) <= bound) {
+                    found = true;
+                    near = i;
+                }
+            }
+        };
+        search(near, last);
+        search(first, near);
+        if (!found) return true;
+    }
+    return false;
+}
+
+// Adds corners to `corners` (one flag per point of `points`, the kept
+// points of `raw` at the indices `kept`) until no segment of the smooth curve
+// comes farther than `bound` from the part of the raw chain it stands for.
+// A segment that strays takes a corner at one end, where that alone brings
+// it back (its start first), else at both, which makes it the straight
+// chord: within the simplification tolerance of its raw points by
+// Ramer-Douglas-Peucker. A segment swings wide when a much longer neighbour
+// sets the tangent at its end; a corner there cuts that lever. A new corner
+// changes the tangent of the segment on its other side, which is checked
+// again. Every change adds a corner, so the work ends after at most one
+// change per point.
+void straighten_stray_segments(const Polyline& raw, const std::vector<std::size_t>& kept, const Polyline& points,
+                               std::vector<bool>& corners, bool closed, double bound) {
+    const std::size_t segments = points.size() - 1;
+    const auto strays = [&](std::size_t i) {
+        return strays_from_raw(raw, kept[i], kept[i + 1], points[i], segment_controls(points, i, corners, closed),
+                               points[i + 1], bound);
+    };
+    // With `closed` the last point is the first: one flag for both.
+    const auto set_corner = [&](std::size_t k, bool value) {
+        corners[k] = value;
+        if (closed && (k == 0 || k == segments)) corners[0] = corners[segments] = value;
+    };
+    std::vector<std::size_t> pending(segments);
+    for (std::size_t i = 0; i < segments; ++i) pending[i] = segments - 1 - i;  // the first segment on top
+    // Queues the segment on the far side of the new corner k from segment i.
+    const auto recheck_beyond = [&](std::size_t k, std::size_t i) {
+        if (k == i) {
+            if (i > 0) pending.push_back(i - 1);
+            else if (closed) pending.push_back(segments - 1);
+        } else if (k < segments) {
+            pending.push_back(k);
+        } else if (closed) {
+            pending.push_back(0);
+        }
+    };
+    while (!pending.empty()) {
+        const std::size_t i = pending.back();
+        pending.pop_back();
+        if (!strays(i)) continue;
+        std::vector<std::size_t> added;
+        for (std::size_t k : {i, i + 1}) {
+            if (corners[k]) continue;
+            set_corner(k, true);
+            if (!strays(i)) {
+                added = {k};
+                break;
+            }
+            set_corner(k, false);
+        }
+        if (added.empty()) {
+            for (std::size_t k : {i, i + 1}) {
+                if (!corners[k]) added.push_back(k);
+                set_corner(k, true);
+            }
+        }
+        for (std::size_t k : added) recheck_beyond(k, i);
+    }
+}
+
+}  // namespace
+
 Result<std::string> chains_to_path_data(const std::vector<RasterChain>& chains, const CenterlineFit& fit,
                                         double tolerance, bool polyline, std::uint64_t decimals) {
     const double reach = std::max(tolerance, 3.0 / fit.scale);
+    // The distance a curve may keep from its chain: the tolerance, or one
+    // cell when that is more, since the cell centres themselves zigzag about
+    // the middle by up to half a cell.
+    const double bound = std::max(tolerance, 1.0 / fit.scale);
     std::string out;
     for (const RasterChain& chain : chains) {
         const Polyline raw = raster_to_user_points(chain, fit);
@@ -203,7 +332,9 @@ Result<std::string> chains_to_path_data(const std::vector<RasterChain>& chains, 
         if (polyline || points.size() == 2 || (closed && points.size() <= 3)) {
             out += polyline_to_path_data(points, decimals, closed);
         } else {
-            out += smooth_polyline_to_path_data(points, decimals, sharp_turns(raw, kept, reach, closed), closed);
+            std::vector<bool> corners = sharp_turns(raw, kept, reach, closed);
+            straighten_stray_segments(raw, kept, points, corners, closed, bound);
+            out += smooth_polyline_to_path_data(points, decimals, corners, closed);
         }
     }
     if (out.empty()) return fail("No centerline paths survived simplification");

@@ -59,7 +59,12 @@ std::vector<bool> sharp_turns(const Polyline& raw, const std::vector<std::size_t
 // Each chain in order mapped to user units and simplified with `tolerance`;
 // a result of two or more points is written straight (with `polyline` or
 // exactly two points) or smooth, with corners where sharp_turns finds them
-// (reach: the tolerance, at least 3 cells); a chain that comes back to its
+// (reach: the tolerance, at least 3 cells) and further corners wherever a
+// segment's curve would come farther from the cells it stands for than the
+// tolerance (at least one cell): at one end of the segment where that
+// brings it back, else at both, which makes it straight. So a curve keeps as
+// close to its chain as the simplified polyline does, and never swings out
+// of the stroke; a chain that comes back to its
 // first cell (four cells or more) is written closed. The texts are joined by
 // one space. Fails with "No centerline paths survived simplification" when
 // no chain gives a text.

@@ -48,6 +48,20 @@ std::string raster_too_large_message(std::uint64_t cols, std::uint64_t rows) {
            " cells (limit " + std::to_string(kMaxRasterCells) + " cells); lower --scale or --max-size";
 }
 
+std::uint64_t raster_work(const CenterlineFit& fit) {
+    return saturating_mul(saturating_add(fit.extent_cols, 3), saturating_add(fit.extent_rows, 3));
+}
+
+Result<void> RasterBudget::take(const CenterlineFit& fit) {
+    const std::uint64_t work = raster_work(fit);
+    if (work > cells_left) {
+        return fail("Raster budget spent: the paths of the document span more than " +
+                    std::to_string(kMaxRasterCells) + " cells in all; lower --scale or --max-size");
+    }
+    cells_left -= work;
+    return {};
+}
+
 Result<CenterlineFit> fit_centerline_raster(const std::vector<Polyline>& subpaths, double scale,
                                             std::uint64_t max_size) {
     Bounds bounds;
@@ -67,8 +81,7 @@ Result<CenterlineFit> fit_centerline_raster(const std::vector<Polyline>& subpath
     fit.scale = s;
     fit.extent_cols = saturating_u64(std::ceil(w * s));
     fit.extent_rows = saturating_u64(std::ceil(h * s));
-    const std::uint64_t work = saturating_mul(saturating_add(fit.extent_cols, 3), saturating_add(fit.extent_rows, 3));
-    if (work > kMaxRasterCells) {
+    if (raster_work(fit) > kMaxRasterCells) {
         return fail(raster_too_large_message(fit.extent_cols, fit.extent_rows));
     }
     fit.pad = std::max<std::uint64_t>(8, saturating_u64(std::ceil(8.0 * s)));

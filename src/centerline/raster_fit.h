@@ -55,6 +55,23 @@ Result<CenterlineFit> fit_centerline_raster(const std::vector<Polyline>& subpath
 // The failure text of a raster beyond kMaxRasterCells.
 std::string raster_too_large_message(std::uint64_t cols, std::uint64_t rows);
 
+// The cells the later stages work on for `fit`, as its check counts them:
+// (extent_cols + 3) * (extent_rows + 3), saturating.
+std::uint64_t raster_work(const CenterlineFit& fit);
+
+// The cells that the reconstructions of one document may still place on
+// their rasters, all paths together: kMaxRasterCells in all, so that a
+// document of many paths costs no more than one path of the largest raster.
+// Invariant: cells_left only shrinks.
+struct RasterBudget {
+    std::uint64_t cells_left = kMaxRasterCells;
+
+    // Takes the work of `fit` from the budget, or fails with "Raster budget
+    // spent: the paths of the document span more than 67108864 cells in all;
+    // lower --scale or --max-size" and takes nothing when less is left.
+    Result<void> take(const CenterlineFit& fit);
+};
+
 // Maps the subpaths of at least 2 points into cell units, in place: (x, y)
 // becomes ((x - min_x) * scale + pad, (y - min_y) * scale + pad). Subpaths of
 // fewer points are dropped.

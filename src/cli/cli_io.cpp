@@ -13,6 +13,7 @@
 
 #include "base/ascii.h"
 #include "base/file_text.h"
+#include "base/white_space.h"
 
 namespace krelo::cli {
 namespace {
@@ -83,7 +84,16 @@ Result<int> create_temp_beside(const std::string& target, std::string& temp_path
 
 Result<std::string> read_text_file(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return fail(std::string(kNulInName));
-    return read_utf8_file(std::string(path), FileKinds::Any);
+    return read_utf8_file(std::string(path), FileKinds::RegularOnly);
+}
+
+Result<void> check_svg_argument(std::string_view argument) {
+    const std::string_view lead_trimmed = trim_leading_white_space(argument);
+    if (!lead_trimmed.empty() && lead_trimmed.front() == '<') return {};
+    if (argument.find('\0') != std::string_view::npos) return fail(std::string(kNulInName));
+    struct stat info;
+    if (::stat(std::string(argument).c_str(), &info) != 0) return fail_errno(errno);
+    return {};
 }
 
 OutputFileWriter::OutputFileWriter(std::string_view path) : path_(path) {}

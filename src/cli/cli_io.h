@@ -10,12 +10,23 @@
 
 namespace krelo::cli {
 
-// The whole content of the file at `path` (used unchanged as a file-system
-// path), which must be valid UTF-8; the text is returned as it is (a byte-order
-// mark stays). Fails with the system's description of the failure (no such
-// file, no access, a directory, ...), with a message of its own for content
-// that is not UTF-8, and for a name holding a NUL character (never cut short).
+// The one rule by which a command reads its input file. The whole content of
+// the regular file at `path` (used unchanged as a file-system path), which
+// must be valid UTF-8; the text is returned as it is (a byte-order mark
+// stays). Fails with the system's description of the failure (no such file,
+// no access, a directory, ...), "not a regular file" for a device, pipe or
+// socket (refused before any read: /dev/zero would never end), the too-large
+// message past kMaxFileBytes, a message of its own for content that is not
+// UTF-8, and for a name holding a NUL character (never cut short).
 Result<std::string> read_text_file(std::string_view path);
+
+// The check of an SVG argument (markup or a file name) that the report
+// commands hand on unread: an argument that is not markup (after leading
+// white space it does not begin with "<") must name an existing entry, else
+// the system's description of why it names none ("No such file or
+// directory"). Reading that entry is left to the report, which follows the
+// rule of read_text_file.
+Result<void> check_svg_argument(std::string_view argument);
 
 // Writes `text` to the file at `path`, followed by one line feed unless it
 // already ends with one. The file is replaced whole and never left

@@ -81,6 +81,7 @@ std::string validation_report_text(const json::Value& report, bool valid) {
 Result<CommandOutput> run_info_command(std::span<const std::string> words) {
     auto options = read_report_options(words, info_option_table());
     if (!options) return forward(options.error());
+    if (auto named = check_svg_argument(*options->input); !named) return forward(named.error());
     const json::Value report = svg::get_svg_info(*options->input);
     if (const json::Value* error = report.find("error"); error && error->is_string()) {
         return fail(error->as_string());
@@ -93,7 +94,11 @@ Result<CommandOutput> run_info_command(std::span<const std::string> words) {
 Result<CommandOutput> run_validate_command(std::span<const std::string> words) {
     auto options = read_report_options(words, validate_option_table());
     if (!options) return forward(options.error());
-    const json::Value report = svg::validate_svg(*options->input, options->strict);
+    // An argument that names no file is a document that cannot be read: an
+    // invalid report, not a failure.
+    const auto named = check_svg_argument(*options->input);
+    const json::Value report = named ? svg::validate_svg(*options->input, options->strict)
+                                     : svg::validation_failure_report(named.error().message);
     const json::Value* valid_member = report.find("valid");
     const bool valid = valid_member && valid_member->is_bool() && valid_member->as_bool();
     std::string text = options->json ? write_json(report, options->compact) : validation_report_text(report, valid);

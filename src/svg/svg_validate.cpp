@@ -109,7 +109,9 @@ void check_element(const XmlElement& element, IssueList& issues) {
     }
 }
 
-json::Value failure_report(const std::string& message) {
+}  // namespace
+
+json::Value validation_failure_report(const std::string& message) {
     json::Array issues;
     issues.push_back(issue_object("error", message));
     json::Object report;
@@ -119,11 +121,9 @@ json::Value failure_report(const std::string& message) {
     return report;
 }
 
-}  // namespace
-
 json::Value validate_svg(std::string_view svg_argument, bool strict) {
     const ReportDocument document = read_report_document(svg_argument);
-    if (document.error) return failure_report(*document.error);
+    if (document.error) return validation_failure_report(*document.error);
     const XmlElement& root = *document.root;
 
     IssueList issues;

@@ -2,6 +2,7 @@
 // The validation report: structural problems and unsafe or editor-specific
 // content of an SVG argument, as a JSON object.
 
+#include <string>
 #include <string_view>
 
 #include "json/json_value.h"
@@ -15,5 +16,10 @@ namespace krelo::svg {
 // issue at all". A read or parse failure gives {"error": message, "issues":
 // [one error issue with that message], "valid": false} without "source".
 json::Value validate_svg(std::string_view svg_argument, bool strict);
+
+// The report of a document that could not be read or parsed, for `message`:
+// {"error": message, "issues": [{"level": "error", "reason": message}],
+// "valid": false}.
+json::Value validation_failure_report(const std::string& message);
 
 }  // namespace krelo::svg

@@ -86,15 +86,22 @@ struct TracePlan {
     RegionsByGroup regions;
 };
 
-Result<TracePlan> plan_trace(const ImageCore& image, const TraceOptionsCore& options,
-                             std::string_view curve_mode_fault) {
-    Result<RegionMap> map = traced_regions(image, options, curve_mode_fault);
+// What an operation allows: its curve-mode message, and the most regions it
+// writes with the start of the message when there are more.
+struct PlanLimits {
+    std::string_view curve_mode_fault;
+    std::size_t max_regions;
+    std::string_view too_many;
+};
+
+Result<TracePlan> plan_trace(const ImageCore& image, const TraceOptionsCore& options, const PlanLimits& limits) {
+    Result<RegionMap> map = traced_regions(image, options, limits.curve_mode_fault);
     if (!map) return forward(map.error());
     RegionsByGroup regions = kept_regions_by_group(*map, map->groups().size(), options.min_area);
     if (regions.ids.empty()) return fail(std::string(kNoSurvivors));
-    if (regions.ids.size() > kMaxTracedRegions) {
-        return fail("Too many regions to trace: " + std::to_string(regions.ids.size()) + " (at most " +
-                    std::to_string(kMaxTracedRegions) + "); raise --min-area");
+    if (regions.ids.size() > limits.max_regions) {
+        return fail(std::string(limits.too_many) + ": " + std::to_string(regions.ids.size()) + " (at most " +
+                    std::to_string(limits.max_regions) + "); raise --min-area");
     }
     return TracePlan{std::move(*map), std::move(regions)};
 }
@@ -275,24 +282,26 @@ Result<void> write_components(const TracePlan& plan, const ImageCore& image, con
     return out.finish();
 }
 
-// One of the two operations: its curve-mode message, its writer, and the
-// room a whole text needs beyond its path data, per colour group and per
-// region kept.
+// One of the two operations: its limits, its writer, and the room a whole
+// text needs beyond its path data, per colour group and per region kept.
 struct Operation {
-    std::string_view curve_mode_fault;
+    PlanLimits limits;
     Result<void> (*write)(const TracePlan&, const ImageCore&, const TraceOptionsCore&, PieceOutput&);
     std::size_t room_per_group;
     std::size_t room_per_region;
 };
 
 constexpr Operation kDocument{
-    "--curve-mode must be pixel or exact for krelo trace; use krelo trace2 for fitted tracing", write_document, 64, 0};
-constexpr Operation kComponents{"--curve-mode must be pixel or exact for krelo trace components", write_components, 0,
-                                192};
+    {"--curve-mode must be pixel or exact for krelo trace; use krelo trace2 for fitted tracing", kMaxTracedRegions,
+     "Too many regions to trace"},
+    write_document, 64, 0};
+constexpr Operation kComponents{{"--curve-mode must be pixel or exact for krelo trace components",
+                                 kMaxReportedComponents, "Too many components to report"},
+                                write_components, 0, 192};
 
 // The whole text, allocated once from a guess of its length.
 Result<std::string> whole_text(const ImageCore& image, const TraceOptionsCore& options, const Operation& operation) {
-    Result<TracePlan> plan = plan_trace(image, options, operation.curve_mode_fault);
+    Result<TracePlan> plan = plan_trace(image, options, operation.limits);
     if (!plan) return forward(plan.error());
     std::string text;
     text.reserve(path_text_estimate(plan->map, options) + plan->map.groups().size() * operation.room_per_group +
@@ -307,7 +316,7 @@ Result<std::string> whole_text(const ImageCore& image, const TraceOptionsCore& o
 // is read, so the pixels' memory goes back before writing starts.
 Result<void> text_in_pieces(ImageCore image, const TraceOptionsCore& options, TextSink& sink,
                             const Operation& operation) {
-    Result<TracePlan> plan = plan_trace(image, options, operation.curve_mode_fault);
+    Result<TracePlan> plan = plan_trace(image, options, operation.limits);
     if (!plan) return forward(plan.error());
     std::vector<Rgba>().swap(image.pixels);
     std::string text;

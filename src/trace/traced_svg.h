@@ -25,6 +25,13 @@ namespace krelo::trace {
 // unpacks to. Real drawings and icons stay far below it.
 inline constexpr std::size_t kMaxTracedRegions = std::size_t{1} << 22;
 
+// The most components the report lists: 2^18. A component's entry costs some
+// 150 to 200 bytes beside its path data, six times what it adds to the
+// document, so the report takes a bound of its own that keeps it under about
+// 50 megabytes plus the path data; a one-pixel checkerboard of 512 x 512
+// reaches it.
+inline constexpr std::size_t kMaxReportedComponents = std::size_t{1} << 18;
+
 // The traced SVG document:
 //   <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 W H">\n  {title}{paths}\n</svg>
 // with {title} "<title>{escaped title}</title>\n  " when a title is given,
@@ -54,7 +61,9 @@ Result<void> trace_image_to_svg(ImageCore image, const TraceOptionsCore& options
 // Groups in group order; within a group the regions by more cells first,
 // then smaller min row, then smaller min column, then discovery order.
 // Fails like trace_image_to_svg, except that the curve-mode message is
-// "--curve-mode must be pixel or exact for krelo trace components".
+// "--curve-mode must be pixel or exact for krelo trace components" and that
+// more than kMaxReportedComponents regions left give "Too many components to
+// report: {n} (at most 262144); raise --min-area".
 Result<std::string> trace_components_json(const ImageCore& image, const TraceOptionsCore& options);
 // The same report handed to `sink` in pieces (the image taken over as above).
 Result<void> trace_components_json(ImageCore image, const TraceOptionsCore& options, TextSink& sink);

@@ -86,3 +86,18 @@ def test_argument_conversion():
 def test_center_command_through_cli_run():
     assert _krelo.cli_run(["c", "--path", BAR, "--emit", "d"]) == (0, "M94.75 4.75 L5.25 4.75", "")
     assert _krelo.cli_run(("center",)) == (1, "", "Provide exactly one of --path or --input")
+
+
+def test_a_document_shares_one_raster_budget(tmp_path):
+    # Each path: a bar and a lone far point, 4000 x 4000 cells at scale 2
+    # without a cap; four fit in a document's 2^26 cells, the fifth does not.
+    far = '<path d="M0 0 H40 V4 H0 Z M2000 2000"/>'
+    message = ("Raster budget spent: the paths of the document span more than 67108864 cells in all; "
+               "lower --scale or --max-size")
+    assert _krelo.centerline_svg_text("<svg>" + far * 4 + "</svg>", '{"max_size": 0}').count("<path") == 4
+    with pytest.raises(ValueError) as raised:
+        _krelo.centerline_svg_text("<svg>" + far * 100 + "</svg>", '{"max_size": 0}')
+    assert raised.value.args == (message,)
+    source = tmp_path / "far.svg"
+    source.write_text("<svg>" + far * 100 + "</svg>", encoding="utf-8")
+    assert _krelo.cli_run(["center", "-i", str(source), "--svg-paths", "all", "--max-size", "0"]) == (1, "", message)

@@ -2,6 +2,7 @@
 
 import inspect
 import json
+import os
 
 import pytest
 
@@ -50,6 +51,26 @@ def test_words_pass_unchanged():
 ])
 def test_failures_are_returned_not_raised(args, code, out, err):
     assert _krelo.cli_run(args) == (code, out, err)
+
+
+INPUT_COMMANDS = [["opt"], ["path"], ["measure"], ["sanitize"], ["viewbox", "--fit-content"],
+                  ["convert"], ["center"], ["info"], ["trace"], ["trace2"]]
+
+
+@pytest.mark.parametrize("kind", ["device", "fifo", "folder", "missing"])
+@pytest.mark.parametrize("command", INPUT_COMMANDS, ids=lambda words: words[0])
+def test_unreadable_input_gives_one_message_for_every_command(tmp_path, command, kind):
+    if kind == "fifo":
+        os.mkfifo(tmp_path / "fifo")
+    name, message = {
+        "device": ("/dev/zero", "not a regular file"),
+        "fifo": (str(tmp_path / "fifo"), "not a regular file"),
+        "folder": (str(tmp_path), "Is a directory"),
+        "missing": (str(tmp_path / "missing.svg"), "No such file or directory"),
+    }[kind]
+    assert _krelo.cli_run([*command, "-i", name]) == (1, "", message)
+    # validate gives its invalid report instead of failing.
+    assert _krelo.cli_run(["validate", "-i", name]) == (1, "invalid\nerror: " + message, "")
 
 
 def test_an_invalid_document_fails_with_its_report():

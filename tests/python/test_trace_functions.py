@@ -152,3 +152,18 @@ def test_long_traces_agree_on_every_road(tmp_path):
     assert len(vtraced) > 1 << 20
     assert _krelo.cli_run(["trace2", "-i", str(png), "--filter-speckle", "1", "-o", str(out)]) == (0, "", "")
     assert out.read_text() == vtraced + "\n"
+
+
+def test_components_report_is_bounded(tmp_path):
+    # 513 x 512 one-pixel squares: 512 more components than the report lists.
+    width, height = 513, 512
+    samples = bytes(255 * ((x + y) % 2) for y in range(height) for x in range(width))
+    path = tmp_path / "checkerboard.png"
+    path.write_bytes(png_bytes(width, height, 0, samples))
+    message = "Too many components to report: 262656 (at most 262144); raise --min-area"
+    with pytest.raises(ValueError) as raised:
+        _krelo.trace_png_components_json(str(path), '{"min_area": 1}')
+    assert raised.value.args == (message,)
+    assert _krelo.cli_run(["trace", "-i", str(path), "--components-json", "--min-area", "1"]) == (1, "", message)
+    # The document of the same image is written.
+    assert _krelo.trace_png(str(path), '{"min_area": 1}').startswith("<svg")

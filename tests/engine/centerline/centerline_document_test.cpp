@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "centerline/centerline_document.h"
@@ -138,6 +139,39 @@ TEST(CenterlineDocument, Failures) {
     CenterlineOptionsCore wide;
     wide.decimals = 70000;
     EXPECT_EQ(run("<svg>" + bar + "</svg>", wide), "error: --decimals must be at most 65535");
+}
+
+TEST(CenterlineDocument, PathsShareOneRasterBudget) {
+    // A bar and a lone far point: at scale 2 without a cap, a raster of 4000
+    // by 4000 cells, (4000 + 3)^2 cells of work. Four fit in the 2^26 cells of
+    // a document, a fifth does not, however cheap each is to reconstruct.
+    const std::string far = "<path d=\"M0 0 H40 V4 H0 Z M2000 2000\"/>";
+    CenterlineOptionsCore options;
+    options.max_size = 0;
+    const std::string spent =
+        "Raster budget spent: the paths of the document span more than 67108864 cells in all; lower --scale or "
+        "--max-size";
+    auto svg_of = [&](int paths) {
+        std::string svg = "<svg>";
+        for (int i = 0; i < paths; ++i) svg += far;
+        return svg + "</svg>";
+    };
+    EXPECT_FALSE(run(svg_of(4), options).starts_with("error"));
+    EXPECT_EQ(run(svg_of(5), options), "error: " + spent);
+    EXPECT_EQ(run(svg_of(200), options), "error: " + spent);
+    // With keep_failed the paths past the budget stay as filled outlines.
+    options.keep_failed = true;
+    const std::string kept = run(svg_of(6), options);
+    auto count = [&](std::string_view part) {
+        std::size_t n = 0;
+        for (std::size_t at = kept.find(part); at != std::string::npos; at = kept.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<path style="), 4u);
+    EXPECT_EQ(count("<path d=\"M0 0 H40 V4 H0 Z M2000 2000\" fill=\"black\"/>"), 2u);
+    // Each document has its own budget.
+    options.keep_failed = false;
+    EXPECT_FALSE(run(svg_of(4), options).starts_with("error"));
 }
 
 TEST(CenterlineDocument, DeepDocument) {

@@ -350,4 +350,44 @@ TEST(CenterlineQuality, SmoothCurvesStayInsideTheStroke) {
     }
 }
 
+TEST(CenterlineQuality, CurvesStayInsideTheStrokeAtFineTolerances) {
+    // With a tolerance below half the stroke width, no curve may swing out of
+    // the stroke, also where a short piece of chain meets a long one (the
+    // spur at the end of a slanted bar, the turns of a U).
+    std::vector<Point> bar_axis = {{20, 20}, {193.20508, 120}};
+    std::vector<Point> ell_axis = {{14, 10}, {14, 104}, {100, 104}};
+    std::vector<Point> u_axis;
+    for (int i = 0; i <= 90; ++i) u_axis.push_back({12, 10.0 + i});
+    for (int i = 1; i < 180; ++i) u_axis.push_back({50 - 38 * std::cos(i * M_PI / 180), 100 + 38 * std::sin(i * M_PI / 180)});
+    for (int i = 0; i <= 90; ++i) u_axis.push_back({88, 100.0 - i});
+    std::vector<Point> circle_axis;
+    for (int i = 0; i <= 360; ++i) circle_axis.push_back({60 + 48 * std::cos(i * M_PI / 180), 60 + 48 * std::sin(i * M_PI / 180)});
+    struct Stroke {
+        std::string name;
+        std::string outline;
+        std::vector<Point> axis;
+        double width;
+    };
+    const std::vector<Stroke> strokes = {
+        {"slanted bar", "M18 23.4641 L191.20508 123.4641 L195.20508 116.5359 L22 16.5359 Z", bar_axis, 8},
+        {"L", "M12 10 L16 10 L16 102 L100 102 L100 106 L12 106 Z", ell_axis, 4},
+        {"U", outline_along(u_axis, 4), u_axis, 4},
+        {"ring", outline_along(circle_axis, 4), circle_axis, 4},
+    };
+    for (const Stroke& stroke : strokes) {
+        for (double simplify : {0.5, 1.0, 1.5}) {
+            SCOPED_TRACE(stroke.name + " at simplify " + std::to_string(simplify));
+            CenterlineOptionsCore options;
+            options.simplify = simplify;
+            auto result = centerline_from_path_data(stroke.outline, options);
+            ASSERT_TRUE(result) << result.error().message;
+            double farthest = 0;
+            for (const auto& subpath : sampled_subpaths(result->d)) {
+                for (const Point& p : subpath) farthest = std::max(farthest, distance_to_polyline(p, stroke.axis));
+            }
+            EXPECT_LE(farthest, stroke.width / 2) << result->d;
+        }
+    }
+}
+
 }  // namespace

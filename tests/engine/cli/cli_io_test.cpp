@@ -6,11 +6,13 @@
 
 #include <filesystem>
 
+#include "base/file_text.h"
 #include "cli_test_support.h"
 
 namespace krelo::cli {
 namespace {
 
+using testing_support::expect_run;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -28,6 +30,34 @@ TEST_F(CliIo, ReadFailuresAreMessages) {
     EXPECT_EQ(read_text_file(path("missing")).error().message, "No such file or directory");
     EXPECT_EQ(read_text_file(dir_.string()).error().message, "Is a directory");
     EXPECT_EQ(read_text_file("").error().message, "No such file or directory");
+}
+
+// Every command that takes an input file reads it by one rule: the same
+// message and exit status whatever the command, and nothing that never ends
+// (a device, a pipe) is read at all.
+TEST_F(CliIo, EveryCommandRefusesUnreadableInputAlike) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    // Past the size bound, without a byte on disk: the size alone refuses it.
+    write_file(path("huge.svg"), "");
+    std::filesystem::resize_file(path("huge.svg"), kMaxFileBytes + 1);
+    const struct {
+        std::string input, message;
+    } inputs[] = {{"/dev/zero", "not a regular file"},
+                  {path("fifo"), "not a regular file"},
+                  {dir_.string(), "Is a directory"},
+                  {path("missing.svg"), "No such file or directory"},
+                  {path("huge.svg"), std::string(kFileTooLarge)}};
+    const std::vector<std::vector<std::string>> commands = {
+        {"opt"},     {"path"},   {"measure"}, {"sanitize"}, {"viewbox", "--fit-content"},
+        {"convert"}, {"center"}, {"info"},    {"trace"},    {"trace2"}};
+    for (const auto& input : inputs) {
+        for (std::vector<std::string> words : commands) {
+            words.insert(words.end(), {"-i", input.input});
+            expect_run({words, 1, "", input.message});
+        }
+        // validate reports an unreadable document as invalid, not as a failure.
+        expect_run({{"validate", "-i", input.input}, 1, "invalid\nerror: " + input.message, ""});
+    }
 }
 
 TEST_F(CliIo, RefusesContentThatIsNotUtf8) {

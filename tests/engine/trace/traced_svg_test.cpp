@@ -221,13 +221,29 @@ TEST(TracedSvg, RegionCountIsBounded) {
     // anything is written.
     const ImageCore image = checkerboard(2049, 2048);
     PieceRecorder untouched;
-    Result<void> traced = trace_components_json(image, with([](auto&) {}), untouched);
+    Result<void> traced = trace_image_to_svg(image, with([](auto&) {}), untouched);
     ASSERT_FALSE(traced);
     EXPECT_EQ(traced.error().message, "Too many regions to trace: 4196352 (at most 4194304); raise --min-area");
     EXPECT_TRUE(untouched.pieces.empty());
     // Only the regions that min_area keeps count.
     EXPECT_EQ(svg_of(image, with([](auto& o) { o.min_area = 2; })),
               "error: No traceable components survived --min-area");
+}
+
+TEST(TracedSvg, ComponentCountIsBounded) {
+    // The report's own, lower bound: 513 x 512 one-cell regions are 512 too
+    // many to report, while the document takes them.
+    const ImageCore image = checkerboard(513, 512);
+    const std::string message = "Too many components to report: 262656 (at most 262144); raise --min-area";
+    PieceRecorder untouched;
+    Result<void> traced = trace_components_json(image, with([](auto&) {}), untouched);
+    ASSERT_FALSE(traced);
+    EXPECT_EQ(traced.error().message, message);
+    EXPECT_TRUE(untouched.pieces.empty());
+    EXPECT_EQ(trace_components_json(image, with([](auto&) {})).error().message, message);
+    EXPECT_TRUE(trace_image_to_svg(image, with([](auto&) {})).has_value());
+    // Exactly at the bound the report is written.
+    EXPECT_TRUE(trace_components_json(checkerboard(512, 512), with([](auto&) {})).has_value());
 }
 
 }  // namespace
