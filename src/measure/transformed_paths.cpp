@@ -183,11 +183,13 @@ void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& 
     // handed[k]: the stroke the open element at depth k hands down (a visit
     // at depth k finds its ancestors' at 0..k-1, pre-order).
     std::vector<StrokeStyle> handed;
+    const StrokeStyle nothing{};  // what the root inherits
     svg::walk_drawn_elements(
         root, inherited,
         [&](const svg::DrawnVisit& visit) {
             handed.resize(visit.depth);
-            const StrokeStyle stroke = element_stroke(*visit.element, handed.empty() ? StrokeStyle{} : handed.back());
+            const StrokeStyle& parent = handed.empty() ? nothing : handed.back();
+            const StrokeStyle stroke = element_stroke(*visit.element, parent);
             handed.push_back(stroke);
             return visit_entry(visit, stroke, decimals, walk, sink) ? svg::DrawnStep::Continue
                                                                     : svg::DrawnStep::SkipChildren;

@@ -19,7 +19,7 @@ TEST(LengthInUserUnits, AbsoluteUnitsAt96PerInch) {
         {"10", 10.0},      {"10px", 10.0},         {"3in", 288.0},       {"2.54cm", 96.0},
         {"25.4mm", 96.0},  {"72pt", 96.0},         {"6pc", 96.0},        {"1IN", 96.0},
         {" 5mm ", 5 * 96.0 / 25.4}, {"1e1pt", 40.0 / 3.0}, {"-2in", -192.0}, {"3 in", 3.0},
-        {"width 4px", 4.0},
+        {"width 4px", 4.0}, {"4Q", 96.0 / 25.4}, {"8q", 2 * 96.0 / 25.4},
     };
     for (const auto& c : cases) {
         const auto length = length_in_user_units(c.text);
@@ -29,7 +29,7 @@ TEST(LengthInUserUnits, AbsoluteUnitsAt96PerInch) {
 }
 
 TEST(LengthInUserUnits, RelativeUnknownAndMissingGiveNothing) {
-    for (const char* text : {"50%", "2em", "3ex", "1rem", "4ch", "10vw", "10vh", "5q", "5px;", "3e", "auto", "",
+    for (const char* text : {"50%", "2em", "3ex", "1rem", "4ch", "10vw", "10vh", "5px;", "3e", "auto", "",
                              "1e400in"}) {
         EXPECT_FALSE(length_in_user_units(text).has_value()) << text;
     }
