@@ -360,7 +360,7 @@ void walk_drawn_elements(const XmlElement& root, const AffineMatrix& start,
 }
 
 std::string unresolved_length_warning(std::string_view element, std::string_view attribute, std::string_view value) {
-    std::string text = "Could not resolve length on <";
+    std::string text(kUnresolvedLengthLead);
     text += element;
     text += ">: ";
     text += attribute;

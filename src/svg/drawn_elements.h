@@ -73,7 +73,8 @@ void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& s
 
 // "Could not resolve length on <{element}>: {attribute}="{value}"", the
 // warning for a length whose unit cannot be turned into user units where it
-// stands.
+// stands; every such warning begins with kUnresolvedLengthLead.
+inline constexpr std::string_view kUnresolvedLengthLead = "Could not resolve length on <";
 std::string unresolved_length_warning(std::string_view element, std::string_view attribute, std::string_view value);
 
 }  // namespace krelo::svg
