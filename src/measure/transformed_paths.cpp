@@ -120,7 +120,9 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
                     Decimals decimals, PathWalk& walk) {
     auto path = pathdata::parse_path_data(own.d);
     if (!path) {
-        if (entry.listed) walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
+        if (entry.listed) {
+            walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
+        }
         return false;
     }
     if (auto done = pathdata::transform_path_data(*path, matrix); !done) {

@@ -285,8 +285,8 @@ class DrawnWalk {
             copy.lengths.viewport_width = (*box)[2];
             copy.lengths.viewport_height = (*box)[3];
             if (width && height) {
-                copy.inherited = pathdata::multiply(
-                    copy.inherited, viewbox_matrix(*box, *width, *height, get_attr_local(symbol, "preserveAspectRatio")));
+                const auto aspect = get_attr_local(symbol, "preserveAspectRatio");
+                copy.inherited = pathdata::multiply(copy.inherited, viewbox_matrix(*box, *width, *height, aspect));
             }
         } else {
             copy.lengths.viewport_width = width;

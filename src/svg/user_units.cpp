@@ -111,9 +111,10 @@ double font_size_in_user_units(std::string_view text, double parent) {
     if (equals_ignoring_ascii_case(trim_white_space(text), "inherit")) return parent;
     const auto found = first_number_and_unit(text);
     if (!found) return kInitialFontSize;
-    std::optional<double> factor = user_units_per(found->unit);
-    if (!factor && found->unit == "%") factor = parent / 100.0;
-    if (!factor) factor = user_units_per_at(found->unit, LengthAxis::Other, LengthContext{std::nullopt, std::nullopt, parent});
+    // A percentage is of the parent's font size, em and ex as anywhere.
+    const LengthContext of_parent{std::nullopt, std::nullopt, parent};
+    const std::optional<double> factor =
+        found->unit == "%" ? parent / 100.0 : user_units_per_at(found->unit, LengthAxis::Other, of_parent);
     const double size = factor ? found->number * *factor : -1.0;
     if (!std::isfinite(size) || size < 0.0) return kInitialFontSize;
     return size;
