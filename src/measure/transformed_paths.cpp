@@ -134,7 +134,9 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
         return true;
     }
     if (entry.drawn && !pathdata::items_have_finite_points(path->items)) walk.non_finite = true;
-    entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
+    // A copy drawn by a use is measured from its geometry and never
+    // reported: it needs no text.
+    if (entry.listed) entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
     if (!own.outline) {
         entry.geometry = std::move(*path);
     } else if (pathdata::transform_path_data(*own.outline, matrix)) {

@@ -16,8 +16,9 @@ namespace krelo::measure {
 // One measurable element found by the walk.
 // Invariant: when `geometry` is set, `d` is that geometry (or the written
 // form it was made from) rounded by the path writer, and measurement uses
-// `geometry`; otherwise `d` is the element's own text and is measured. At
-// least one of `listed` and `drawn` is set.
+// `geometry`; otherwise `d` is the element's own text and is measured. An
+// entry that is not listed (a use's copy) may leave `d` empty when it has
+// `geometry`. At least one of `listed` and `drawn` is set.
 struct WalkEntry {
     std::string d;        // the path data reported (and measured without geometry)
     std::string element;  // the element's local name

@@ -160,7 +160,7 @@ class DrawnWalk {
         const bool instance = pending.link != kNoLink;
         const bool drawn = pending.parent_drawn && (pending.symbol_copy || !is_undrawn_container(name)) &&
                            !is_display_none(element);
-        if (instance && (!drawn || !within_copy_budget())) return true;
+        if (instance && (!drawn || !within_copy_budget(element))) return true;
 
         DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
         if (const auto font_size = own_property(element, "font-size")) {
@@ -190,16 +190,21 @@ class DrawnWalk {
         return true;
     }
 
-    // True while the copies together stay within kMaxCopiedVisits visits.
-    bool within_copy_budget() {
-        if (copied_visits_ < kMaxCopiedVisits) {
+    // True while the copies together, `element` included, stay within
+    // kMaxCopiedVisits visits and kMaxCopiedBytes of attribute text.
+    bool within_copy_budget(const XmlElement& element) {
+        std::size_t bytes = 0;
+        for (const StringMapEntry& attribute : element.attributes) bytes += attribute.value.size();
+        if (copied_visits_ < kMaxCopiedVisits && bytes <= kMaxCopiedBytes - copied_bytes_) {
             ++copied_visits_;
+            copied_bytes_ += bytes;
             return true;
         }
         if (!budget_warned_) {
             budget_warned_ = true;
             warnings_.push_back("Left out <use> content beyond " + std::to_string(kMaxCopiedVisits) +
-                                " drawn elements");
+                                " drawn elements or " + std::to_string(kMaxCopiedBytes >> 20) +
+                                " MiB of their attributes");
         }
         return false;
     }
@@ -344,6 +349,7 @@ class DrawnWalk {
     std::vector<Pending> stack_;
     std::vector<UseLink> links_;
     std::size_t copied_visits_ = 0;
+    std::size_t copied_bytes_ = 0;  // at most kMaxCopiedBytes
     bool budget_warned_ = false;
     bool nesting_warned_ = false;
     bool indexed_ = false;

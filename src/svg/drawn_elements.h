@@ -46,11 +46,14 @@ enum class DrawnStep : unsigned char {
     Stop,          // end the walk
 };
 
-// How deep `use` references may nest, and how many element visits all the
-// copies together may make; content beyond either is left out with a
-// warning, so a document of uses that multiply cannot make the walk huge.
+// How deep `use` references may nest, and how many element visits and how
+// much attribute text (path data above all) all the copies together may
+// take; content beyond any of them is left out with a warning, so a
+// document of uses that multiply cannot make the walk, or the work its
+// callers do per copy, huge.
 inline constexpr std::size_t kMaxUseNesting = 32;
 inline constexpr std::size_t kMaxCopiedVisits = 100000;
+inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one

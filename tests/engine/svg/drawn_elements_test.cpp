@@ -155,7 +155,16 @@ TEST(DrawnElements, WarningsForWhatIsLeftOut) {
     bomb += "</defs><use href=\"#l6\"/>";
     walked = walk(bomb);
     EXPECT_EQ(walked.warnings,
-              (std::vector<std::string>{"Left out <use> content beyond 100000 drawn elements"}));
+              (std::vector<std::string>{"Left out <use> content beyond 100000 drawn elements or 4 MiB of their "
+                                        "attributes"}));
+
+    // So do copies of large path data.
+    const std::string large = "<defs><path id=\"p\" d=\"M0 0" + std::string(1 << 20, ' ') + "H1\"/></defs>";
+    std::string copies;
+    for (int i = 0; i < 6; ++i) copies += "<use href=\"#p\" x=\"" + std::to_string(i) + "\"/>";
+    walked = walk(large + copies);
+    EXPECT_EQ(walked.visits, (Visits{"(p)", "p@0,0", "p@1,0", "p@2,0"}));
+    EXPECT_EQ(walked.warnings.size(), 1u);
 }
 
 }  // namespace
