@@ -1,6 +1,7 @@
 #include "centerline/centerline_document.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,10 +10,9 @@
 #include "pathdata/affine_matrix.h"
 #include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
-#include "svg/element_transform.h"
+#include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
-#include "svg/tree_walker.h"
 
 namespace krelo::centerline {
 namespace {
@@ -99,36 +99,50 @@ struct Inherited {
     pathdata::AffineMatrix placement;
 };
 
-// Walks the tree in document order (an element before its descendants),
-// appending each path's output; the first path that fails ends the walk.
-// All paths share one raster budget.
-// Each element's transform composes with its ancestors'; one that does not
-// read counts as none, as renderers take it.
-Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
-                                  std::vector<std::string>& out) {
+// Walks the paths a renderer draws, in drawing order (an element before its
+// descendants, a use's copy right after the use), calling `take` with each
+// one's d text, its placement (the transforms of its ancestors, uses
+// included, and its own; one that does not read counts as none, as
+// renderers take it) and its presentation (inherited through the uses that
+// draw it). `take` returns false to end the walk.
+void walk_drawn_paths(const svg::XmlElement& root,
+                      const std::function<bool(std::string_view d, const Inherited& own)>& take) {
     // handed[k]: what the open element at depth k hands down. A visit at
     // depth d finds its ancestors' entries at 0..d-1 (pre-order), so the
     // entries of subtrees already walked are dropped first.
     std::vector<Inherited> handed;
+    std::vector<std::string> warnings;  // transforms that do not read count as none
+    const Presentation nothing{};       // what the root inherits
+    svg::walk_drawn_elements(
+        root, pathdata::AffineMatrix{},
+        [&](const svg::DrawnVisit& visit) {
+            const svg::XmlElement& element = *visit.element;
+            handed.resize(visit.depth);
+            const Presentation& inherited = handed.empty() ? nothing : handed.back().presentation;
+            Inherited own{presentation_of(element, inherited), visit.matrix};
+            if (visit.drawn && element.name == "path") {
+                if (auto d = svg::get_attr_local(element, "d"); d && !take(*d, own)) return svg::DrawnStep::Stop;
+            }
+            handed.push_back(std::move(own));
+            return svg::DrawnStep::Continue;
+        },
+        warnings);
+}
+
+// Appends each drawn path's output; the first path that fails ends the
+// walk. All paths share one raster budget.
+Result<void> centerline_svg_paths(const svg::XmlElement& root, const CenterlineOptionsCore& options,
+                                  std::vector<std::string>& out) {
     RasterBudget budget;
     Result<void> outcome;
-    svg::walk_tree(root, [&](const svg::XmlElement& element, const svg::ReadWalkContext& context) {
-        handed.resize(context.depth());
-        const Inherited inherited = handed.empty() ? Inherited{} : handed.back();
-        Inherited own{presentation_of(element, inherited.presentation),
-                      svg::element_transform(element, inherited.placement).value_or(inherited.placement)};
-        if (element.name == "path") {
-            if (auto d = svg::get_attr_local(element, "d")) {
-                auto output = path_output(*d, own.placement, own.presentation, options, budget);
-                if (!output) {
-                    outcome = forward(output.error());
-                    return svg::WalkAction::Stop;
-                }
-                out.push_back(std::move(*output));
-            }
+    walk_drawn_paths(root, [&](std::string_view d, const Inherited& own) {
+        auto output = path_output(d, own.placement, own.presentation, options, budget);
+        if (!output) {
+            outcome = forward(output.error());
+            return false;
         }
-        handed.push_back(std::move(own));
-        return svg::WalkAction::Keep;
+        out.push_back(std::move(*output));
+        return true;
     });
     return outcome;
 }
@@ -155,6 +169,21 @@ Result<std::string> centerline_svg_document(std::string_view svg_text, const Cen
     for (const std::string& path : paths) out += "\n  " + path;
     out += "\n</svg>";
     return out;
+}
+
+}  // namespace krelo::centerline
+
+namespace krelo::centerline {
+
+Result<std::optional<DrawnPath>> first_drawn_path(std::string_view svg_text) {
+    auto root = svg::parse_svg_document(svg_text);
+    if (!root) return fail("Could not parse SVG input: " + root.error().message);
+    std::optional<DrawnPath> first;
+    walk_drawn_paths(*root, [&](std::string_view d, const Inherited& own) {
+        first = DrawnPath{std::string(d), own.placement};
+        return false;
+    });
+    return first;
 }
 
 }  // namespace krelo::centerline

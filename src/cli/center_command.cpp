@@ -37,10 +37,13 @@ const json::OptionTable<CenterCommandOptions>& center_command_table() {
     return table;
 }
 
-// The reconstruction of path data, written in the form `emit` asks for. The
-// SVG form is refused when its viewBox would hold an infinite number.
-Result<std::string> center_path_data(std::string_view path_data, const centerline::CenterlineOptionsCore& options) {
-    auto result = centerline::centerline_from_path_data(path_data, options);
+// The reconstruction of path data placed by `placement`, written in the
+// form `emit` asks for. The SVG form is refused when its viewBox would hold
+// an infinite number.
+Result<std::string> center_path_data(std::string_view path_data, const centerline::CenterlineOptionsCore& options,
+                                     const pathdata::AffineMatrix& placement = {}) {
+    centerline::RasterBudget budget;  // one path: the whole budget
+    auto result = centerline::centerline_from_path_data(path_data, options, placement, budget);
     if (!result) return forward(result.error());
     if (options.emit != "d" && options.emit != "path") {
         const auto viewbox = centerline::centerline_viewbox(result->fit);
@@ -51,13 +54,19 @@ Result<std::string> center_path_data(std::string_view path_data, const centerlin
     return centerline::format_centerline_output(*result, options);
 }
 
-// A file's text: every path of the document with --svg-paths all (exactly),
-// otherwise the first `d` attribute, or the whole text trimmed when it has
-// none and is raw path data. A document without a `d` attribute is refused
-// as the document variant refuses it, rather than read as path data (whose
-// reader would stop at the first tag name).
+// A file's text: every drawn path of the document with --svg-paths all
+// (exactly); otherwise, for a document that parses, the first path it
+// draws, where it draws it (none drawn is refused as the document variant
+// refuses it); for other text the first `d` attribute, or the whole text
+// trimmed when it has none and is raw path data. Markup without a `d`
+// attribute is refused too, rather than read as path data (whose reader
+// would stop at the first tag name).
 Result<std::string> center_file_text(std::string_view text, const centerline::CenterlineOptionsCore& options) {
     if (options.svg_paths == "all") return centerline::centerline_svg_document(text, options);
+    if (auto drawn = centerline::first_drawn_path(text)) {
+        if (!*drawn) return fail("No path elements found in SVG input");
+        return center_path_data((*drawn)->d, options, (*drawn)->placement);
+    }
     const std::vector<svg::PathDAttribute> found = svg::find_path_d_attributes(text);
     if (!found.empty()) return center_path_data(found.front().value, options);
     if (looks_like_svg_markup(text)) return fail("No path elements found in SVG input");

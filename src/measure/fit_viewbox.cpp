@@ -6,6 +6,7 @@
 #include "base/finite.h"
 #include "measure/path_reports.h"
 #include "measure/svg_metrics.h"
+#include "svg/drawn_elements.h"
 #include "svg/viewbox.h"
 
 namespace krelo::measure {
@@ -33,6 +34,19 @@ double round_outward(double value, std::size_t decimals, bool up) {
     return step / scale;
 }
 
+// The report's first warning of a length left unresolved, which left its
+// element out of the box.
+std::optional<std::string_view> first_unresolved_length(const json::Value& report) {
+    const json::Value* warnings = report.find("warnings");
+    if (warnings == nullptr || !warnings->is_array()) return std::nullopt;
+    for (const json::Value& warning : warnings->as_array()) {
+        if (warning.is_string() && warning.as_string().starts_with(svg::kUnresolvedLengthLead)) {
+            return std::string_view(warning.as_string());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double padding,
@@ -42,7 +56,15 @@ Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double pad
         return fail_value_error(error->as_string());
     }
     if (measured.non_finite) return fail_value_error("Cannot fit viewBox: SVG geometry has non-finite coordinates");
-    if (!measured.ink_box) return fail_value_error("Cannot fit viewBox: SVG has no measurable geometry");
+    if (!measured.ink_box) {
+        std::string message = "Cannot fit viewBox: SVG has no measurable geometry";
+        if (const auto unresolved = first_unresolved_length(measured.report)) {
+            message += " (";
+            message += *unresolved;
+            message += ")";
+        }
+        return fail_value_error(message);
+    }
     const double pad = padding > 0.0 ? padding : 0.0;
     if (!std::isfinite(pad)) return fail_value_error("Cannot fit viewBox: padding must be finite");
 

@@ -11,7 +11,8 @@
 namespace krelo::measure {
 
 // Sets the root viewBox of `svg_text` (markup) to the box of what its
-// measured content paints (svg_metrics' geometry, unrounded, error 0.01,
+// measured content paints (what a renderer draws, see measure_svg;
+// svg_metrics' geometry, unrounded, error 0.01,
 // each element's box grown by the reach of its stroke) grown by `padding`
 // on every side (a padding that is not above 0, NaN included, counts as 0).
 // The box is rounded outward to `precision` decimals, at most 6 (6 when
@@ -20,7 +21,9 @@ namespace krelo::measure {
 // `remove_dimensions`. Failures are of the ValueError kind, checked in this
 // order: the report's error text; "Cannot fit viewBox: SVG geometry has
 // non-finite coordinates" (so an infinite coordinate never turns into "inf"
-// or a zero box); "Cannot fit viewBox: SVG has no measurable geometry";
+// or a zero box); "Cannot fit viewBox: SVG has no measurable geometry"
+// (followed by " (", the first warning of a length left unresolved, and
+// ")" when such a length left its element out);
 // "Cannot fit viewBox: padding must be finite"; "Cannot fit viewBox: padded
 // box is not finite"; or the message of set_svg_viewbox.
 Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double padding,

@@ -4,7 +4,6 @@
 
 #include "base/white_space.h"
 #include "svg/element_utils.h"
-#include "svg/number_list.h"
 #include "svg/user_units.h"
 
 namespace krelo::measure {
@@ -45,15 +44,13 @@ StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& pa
                        property(element, style, "stroke-width", parent.width)};
 }
 
-double stroke_half_width(const StrokeStyle& style) {
+std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::LengthContext& lengths) {
     if (!style.paint || trim_white_space(*style.paint) == "none") return 0.0;
     double width = 1.0;
     if (style.width) {
-        // Absolute units in user units ("1pt" paints 4/3 wide); a relative
-        // unit, which needs the viewport or the font, by its plain number.
-        std::optional<double> number = svg::length_in_user_units(*style.width);
-        if (!number) number = svg::read_first_number(*style.width);
-        if (number && std::isfinite(*number) && *number >= 0.0) width = *number;
+        const svg::LengthReading reading = svg::resolve_length(*style.width, svg::LengthAxis::Other, lengths);
+        if (reading.unresolved) return std::nullopt;
+        if (reading.value && std::isfinite(*reading.value) && *reading.value >= 0.0) width = *reading.value;
     }
     return width * 0.5;
 }

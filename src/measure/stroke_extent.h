@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "pathdata/path_model.h"
+#include "svg/user_units.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::measure {
@@ -28,10 +29,11 @@ StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& pa
 
 // Half the stroke width in the element's own units: 0 when no paint is in
 // force or the paint is "none"; otherwise half the width text's length in
-// user units (length_in_user_units: "1pt" is 4/3), or for a relative unit
-// half its first number, the width being 1 when unset or when its text holds
-// no finite number that is at least 0.
-double stroke_half_width(const StrokeStyle& style);
+// user units where the element stands (resolve_length: "1pt" is 4/3, "1%"
+// a hundredth of the viewport's normalised diagonal, "1em" the font size),
+// the width being 1 when unset or when its text holds no finite length that
+// is at least 0. None when the width's unit does not resolve there.
+std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::LengthContext& lengths);
 
 // The reach of a pen of radius `half_width` under `matrix` along x and y:
 // the half extents of the ellipse it becomes, half_width · hypot(a, c) and

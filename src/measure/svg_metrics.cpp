@@ -30,6 +30,18 @@ BoundingBox grown(const BoundingBox& box, pathdata::Point reach) {
     return BoundingBox{box.x - reach.x, box.y - reach.y, box.x2 + reach.x, box.y2 + reach.y};
 }
 
+// Adds what a drawn element paints to the document's boxes.
+void add_drawn(SvgMeasurement& result, const PathMeasurement& measurement, pathdata::Point stroke_reach,
+               Decimals decimals) {
+    if (!std::isfinite(measurement.length) || (measurement.box && !pathdata::is_finite_box(*measurement.box))) {
+        result.non_finite = true;
+    }
+    if (measurement.box) {
+        merge_reported_box(result.union_box, *measurement.box, decimals);
+        pathdata::merge_box(result.ink_box, grown(*measurement.box, stroke_reach));
+    }
+}
+
 json::Value source_value(const std::optional<std::string>& source_path) {
     return source_path ? json::Value(*source_path) : json::Value(nullptr);
 }
@@ -52,17 +64,12 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
     double total = +0.0;
     json::Array paths;
     collect_transformed_paths(*document.root, pathdata::AffineMatrix{}, decimals, walk, [&](WalkEntry& entry) {
-        // The position counts entries whose measurement fails too.
-        const std::size_t position = index++;
+        // The position counts listed entries whose measurement fails too.
+        const std::size_t position = entry.listed ? index++ : 0;
         auto measurement = entry.geometry ? measure_path(entry.geometry->items, error) : measure_path(entry.d, error);
         if (!measurement) return;
-        if (!std::isfinite(measurement->length) || (measurement->box && !pathdata::is_finite_box(*measurement->box))) {
-            result.non_finite = true;
-        }
-        if (measurement->box) {
-            merge_reported_box(result.union_box, *measurement->box, decimals);
-            pathdata::merge_box(result.ink_box, grown(*measurement->box, entry.stroke_reach));
-        }
+        if (entry.drawn) add_drawn(result, *measurement, entry.stroke_reach, decimals);
+        if (!entry.listed) return;
         total = total + reported(measurement->length, decimals);
 
         json::Value object = path_metrics_json(*measurement, decimals);

@@ -12,12 +12,13 @@
 namespace krelo::measure {
 
 // The report together with the numbers it was built from. Invariant:
-// `union_box` is the union of the per-path boxes as the report gives them
-// (rounded when decimals are), behind the report's "bbox" and set exactly
-// when that member is an object; `ink_box` is the union of the same boxes
-// unrounded, each grown by its element's stroke reach, set exactly when
-// `union_box` is; `non_finite` is set when some measured geometry had a
-// non-finite length or box, or a transform carried geometry out of the
+// `union_box` is the union of the boxes of what the document draws (drawn
+// walk entries, copies drawn by `use` included), each as a per-path object
+// would give it (rounded when decimals are), behind the report's "bbox"
+// and set exactly when that member is an object; `ink_box` is the union of
+// the same boxes unrounded, each grown by its element's stroke reach, set
+// exactly when `union_box` is; `non_finite` is set when some drawn geometry
+// had a non-finite length or box, or a transform carried it out of the
 // finite range.
 struct SvgMeasurement {
     json::Value report;
@@ -32,11 +33,14 @@ struct SvgMeasurement {
 // Never fails: an unreadable file gives {"error": the read message,
 // "source": the file name}, markup that does not parse {"error": "XML parse
 // error: {reason}", "source": ...}. Otherwise {"bbox", "length",
-// "path_count", "paths", "source", "warnings"}; each path object is the
-// path's metrics plus "d", "element", "id" and "index" (its place among the
-// walk's entries, counting entries that failed to measure, which are left
-// out silently). Totals are summed from the per-path numbers as rounded
-// (null read as 0) and rounded once more; the total starts at +0.0.
+// "path_count", "paths", "source", "warnings"}; "paths" lists every path and
+// shape of the document in document order, drawn or not, each the path's
+// metrics plus "d", "element", "id" and "index" (its place among the listed
+// entries, counting entries that failed to measure, which are left out
+// silently). "length" is the total of the listed paths, summed from the
+// per-path numbers as rounded (null read as 0) and rounded once more; the
+// total starts at +0.0. "bbox" is the box of what the document draws
+// (`union_box`), rounded once more.
 SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double error);
 
 // The report of measure_svg alone.

@@ -1,6 +1,7 @@
 #include "measure/transformed_paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -12,7 +13,7 @@
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
-#include "svg/element_transform.h"
+#include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
 #include "svg/shapes_to_path.h"
 
@@ -21,13 +22,6 @@ namespace krelo::measure {
 namespace {
 
 using pathdata::AffineMatrix;
-
-// One element waiting to be walked, with what it inherits.
-struct PendingElement {
-    const svg::XmlElement* element;
-    AffineMatrix inherited;
-    StrokeStyle stroke;
-};
 
 // Decimals for the path writer: the report's count, at most what the writer
 // takes (a count from 309 on rounds nothing anyway), 4 when absent.
@@ -44,22 +38,68 @@ std::string tagged(std::string_view lead, std::string_view name, std::string_vie
     return text;
 }
 
-// The element's matrix: inherited · own transform, or the inherited one (with
-// a warning) when its transform does not read.
-AffineMatrix element_matrix(const svg::XmlElement& element, std::string_view name, const AffineMatrix& inherited,
-                            PathWalk& walk) {
-    Result<AffineMatrix> matrix = svg::element_transform(element, inherited);
-    if (matrix) return *matrix;
-    walk.warnings.push_back(tagged("Could not parse transform on <", name, ">: ", matrix.error().message));
-    return inherited;
-}
-
 // An element's own path data: a path's d text, or a shape's written
 // outline together with the unrounded one.
 struct OwnGeometry {
     std::string d;
     std::optional<pathdata::PathData> outline;
 };
+
+// The lengths a basic shape reads, with the viewport size its percentages
+// are taken of.
+struct ShapeLength {
+    std::string_view shape;
+    std::string_view attribute;
+    svg::LengthAxis axis;
+};
+constexpr ShapeLength kShapeLengths[] = {
+    {"rect", "x", svg::LengthAxis::Horizontal},       {"rect", "y", svg::LengthAxis::Vertical},
+    {"rect", "width", svg::LengthAxis::Horizontal},   {"rect", "height", svg::LengthAxis::Vertical},
+    {"rect", "rx", svg::LengthAxis::Horizontal},      {"rect", "ry", svg::LengthAxis::Vertical},
+    {"circle", "cx", svg::LengthAxis::Horizontal},    {"circle", "cy", svg::LengthAxis::Vertical},
+    {"circle", "r", svg::LengthAxis::Other},          {"ellipse", "cx", svg::LengthAxis::Horizontal},
+    {"ellipse", "cy", svg::LengthAxis::Vertical},     {"ellipse", "rx", svg::LengthAxis::Horizontal},
+    {"ellipse", "ry", svg::LengthAxis::Vertical},     {"line", "x1", svg::LengthAxis::Horizontal},
+    {"line", "y1", svg::LengthAxis::Vertical},        {"line", "x2", svg::LengthAxis::Horizontal},
+    {"line", "y2", svg::LengthAxis::Vertical},
+};
+
+// A shape whose lengths are ready for the shape reader, which reads plain
+// numbers: the element itself when none of its lengths has a unit, else a
+// copy of its name and attributes with each length written in user units.
+// `unresolved` names the first length whose unit does not resolve, or
+// whose value with its unit is not finite (no element then).
+struct ShapeInUserUnits {
+    std::optional<svg::XmlElement> copy;
+    const svg::StringMapEntry* unresolved = nullptr;
+};
+
+ShapeInUserUnits shape_in_user_units(const svg::XmlElement& element, std::string_view name,
+                                     const svg::LengthContext& lengths) {
+    ShapeInUserUnits out;
+    for (const ShapeLength& length : kShapeLengths) {
+        if (length.shape != name) continue;
+        const svg::StringMapEntry* attribute = svg::find_attr_local(element, length.attribute);
+        if (attribute == nullptr) continue;
+        const svg::LengthReading reading = svg::resolve_length(attribute->value, length.axis, lengths);
+        // A length with a unit past the finite range resolves to nothing
+        // the shape reader could take.
+        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
+            out.copy.reset();
+            out.unresolved = attribute;
+            return out;
+        }
+        if (!reading.has_unit) continue;
+        if (!out.copy) {
+            out.copy.emplace(element.name);
+            out.copy->attributes = element.attributes;
+        }
+        std::string number;
+        pathdata::append_plain_float(number, *reading.value);
+        svg::set_attr(*out.copy, attribute->name, std::move(number));
+    }
+    return out;
+}
 
 std::optional<OwnGeometry> element_geometry(const svg::XmlElement& element, std::string_view name,
                                             Decimals decimals) {
@@ -80,25 +120,63 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
                     Decimals decimals, PathWalk& walk) {
     auto path = pathdata::parse_path_data(own.d);
     if (!path) {
-        walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
+        if (entry.listed) {
+            walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
+        }
         return false;
     }
     if (auto done = pathdata::transform_path_data(*path, matrix); !done) {
-        walk.warnings.push_back(tagged("Could not transform <", name, "> geometry: ", done.error().message));
+        if (entry.listed) {
+            walk.warnings.push_back(tagged("Could not transform <", name, "> geometry: ", done.error().message));
+        }
         entry.d = std::move(own.d);
         entry.geometry = std::move(own.outline);
         return true;
     }
-    if (!pathdata::items_have_finite_points(path->items)) walk.non_finite = true;
-    entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
+    if (entry.drawn && !pathdata::items_have_finite_points(path->items)) walk.non_finite = true;
+    // A copy drawn by a use is measured from its geometry and never
+    // reported: it needs no text.
+    if (entry.listed) entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
     if (!own.outline) {
         entry.geometry = std::move(*path);
     } else if (pathdata::transform_path_data(*own.outline, matrix)) {
         // A shape is measured from its own outline, not from the written
         // text that `d` was made from.
-        if (!pathdata::items_have_finite_points(own.outline->items)) walk.non_finite = true;
+        if (entry.drawn && !pathdata::items_have_finite_points(own.outline->items)) walk.non_finite = true;
         entry.geometry = std::move(own.outline);
     }
+    return true;
+}
+
+// The entry of one visit: false when the visit's geometry does not read
+// (its subtree is then left out), true otherwise (with or without an entry).
+bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decimals decimals, PathWalk& walk,
+                 const WalkEntrySink& sink) {
+    const svg::XmlElement& element = *visit.element;
+    const std::string_view name = svg::local_name(element.name);
+    WalkEntry entry;
+    entry.listed = !visit.instance;
+    entry.drawn = visit.drawn;
+    const auto unresolved = [&](std::string_view attribute, std::string_view value) {
+        if (entry.listed) walk.warnings.push_back(svg::unresolved_length_warning(name, attribute, value));
+        return true;
+    };
+    const ShapeInUserUnits shape = shape_in_user_units(element, name, visit.lengths);
+    if (shape.unresolved) return unresolved(shape.unresolved->name, shape.unresolved->value);
+    std::optional<OwnGeometry> own = element_geometry(shape.copy ? *shape.copy : element, name, decimals);
+    if (!own) return true;
+    const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
+    if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
+    if (pathdata::is_identity_matrix(visit.matrix)) {
+        entry.d = std::move(own->d);
+        entry.geometry = std::move(own->outline);
+    } else if (!place_geometry(entry, std::move(*own), name, visit.matrix, decimals, walk)) {
+        return false;
+    }
+    entry.element = std::string(name);
+    entry.id = std::string(svg::get_attr_local(element, "id").value_or(""));
+    entry.stroke_reach = stroke_reach(*half_width, visit.matrix);
+    sink(entry);
     return true;
 }
 
@@ -106,34 +184,21 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
 
 void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& inherited, Decimals decimals,
                                PathWalk& walk, const WalkEntrySink& sink) {
-    std::vector<PendingElement> stack{{&root, inherited, StrokeStyle{}}};
-    while (!stack.empty()) {
-        const PendingElement pending = stack.back();
-        stack.pop_back();
-        const svg::XmlElement& element = *pending.element;
-        const std::string_view name = svg::local_name(element.name);
-        const AffineMatrix matrix = element_matrix(element, name, pending.inherited, walk);
-        const StrokeStyle stroke = element_stroke(element, pending.stroke);
-        if (std::optional<OwnGeometry> own = element_geometry(element, name, decimals)) {
-            WalkEntry entry;
-            if (pathdata::is_identity_matrix(matrix)) {
-                entry.d = std::move(own->d);
-                entry.geometry = std::move(own->outline);
-            } else if (!place_geometry(entry, std::move(*own), name, matrix, decimals, walk)) {
-                continue;
-            }
-            entry.element = std::string(name);
-            entry.id = std::string(svg::get_attr_local(element, "id").value_or(""));
-            entry.stroke_reach = stroke_reach(stroke_half_width(stroke), matrix);
-            sink(entry);
-        }
-        // Children go on in reverse, so the first child is walked next.
-        for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
-            if (const svg::XmlElement* child_element = svg::as_element(*child)) {
-                stack.push_back(PendingElement{child_element, matrix, stroke});
-            }
-        }
-    }
+    // handed[k]: the stroke the open element at depth k hands down (a visit
+    // at depth k finds its ancestors' at 0..k-1, pre-order).
+    std::vector<StrokeStyle> handed;
+    const StrokeStyle nothing{};  // what the root inherits
+    svg::walk_drawn_elements(
+        root, inherited,
+        [&](const svg::DrawnVisit& visit) {
+            handed.resize(visit.depth);
+            const StrokeStyle& parent = handed.empty() ? nothing : handed.back();
+            const StrokeStyle stroke = element_stroke(*visit.element, parent);
+            handed.push_back(stroke);
+            return visit_entry(visit, stroke, decimals, walk, sink) ? svg::DrawnStep::Continue
+                                                                    : svg::DrawnStep::SkipChildren;
+        },
+        walk.warnings);
 }
 
 }  // namespace krelo::measure

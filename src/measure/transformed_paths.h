@@ -16,13 +16,17 @@ namespace krelo::measure {
 // One measurable element found by the walk.
 // Invariant: when `geometry` is set, `d` is that geometry (or the written
 // form it was made from) rounded by the path writer, and measurement uses
-// `geometry`; otherwise `d` is the element's own text and is measured.
+// `geometry`; otherwise `d` is the element's own text and is measured. An
+// entry that is not listed (a use's copy) may leave `d` empty when it has
+// `geometry`. At least one of `listed` and `drawn` is set.
 struct WalkEntry {
     std::string d;        // the path data reported (and measured without geometry)
     std::string element;  // the element's local name
     std::string id;       // its id attribute, or empty
     std::optional<pathdata::PathData> geometry;  // the unrounded outline, where `d` rounds it
     pathdata::Point stroke_reach;  // how far its stroke paints beyond the geometry, per axis, in root units
+    bool listed = false;  // the element's own place in document order (a per-path entry)
+    bool drawn = false;   // a renderer draws it here (its box counts)
 };
 
 // Receives the entries one at a time, in walk order (pre-order: an element's
@@ -30,26 +34,35 @@ struct WalkEntry {
 using WalkEntrySink = std::function<void(WalkEntry&)>;
 
 // What the walk gathers besides its entries, in walk order.
-// Invariant: `non_finite` is set when some transformed geometry left the
-// range of finite numbers (that entry's text then fails to measure).
+// Invariant: `non_finite` is set when some drawn transformed geometry left
+// the range of finite numbers (that entry's text then fails to measure).
 struct PathWalk {
     std::vector<std::string> warnings;
     bool non_finite = false;
 };
 
-// Walks `element` and its whole subtree (defs, symbols, masks included; no
-// nested viewport is applied and `use` is not followed) with an explicit
-// stack, so any depth of document works. Per element: M = inherited · its
-// own `transform` (a transform that does not read adds "Could not parse
-// transform on <{name}>: {message}" and keeps the inherited matrix); the
-// path data is the `d` of a `path`, or the outline of a basic shape at
-// `decimals` (4 when absent); elements without either give no entry. Under
-// a matrix that is not exactly the identity the data is read, transformed
-// and written minified with `decimals` (4 when absent): data that does not
-// read adds "Could not parse <{name}> geometry: {message}" and skips the
-// element and its subtree; a transform that fails adds "Could not transform
-// <{name}> geometry: {message}" and keeps the untransformed data. Counts of
-// decimals that reach the path writer are bounded by its maximum.
+// Walks `root` as walk_drawn_elements (svg/drawn_elements.h) does: every
+// element once in document order, drawn or not (defs, symbols, masks
+// included; no nested viewport is applied), and after each drawn `use` the
+// copy it draws. Per visit, M is its matrix (inherited · own `transform`; a
+// transform that does not read adds "Could not parse transform on
+// <{name}>: {message}" and keeps the inherited matrix); the path data is
+// the `d` of a `path`, or the outline of a basic shape at `decimals` (4 when
+// absent) with its lengths in user units where it stands (units, "%" of the
+// viewport, em and ex of the font size); elements without either give no
+// entry. A shape length or stroke width whose unit does not resolve adds
+// "Could not resolve length on <{name}>: {attribute}="{value}"" and the
+// element gives no entry. Under a matrix that is not exactly the identity
+// the data is read, transformed and written minified with `decimals` (4
+// when absent): data that does not read adds "Could not parse <{name}>
+// geometry: {message}" and skips the element and its subtree; a transform
+// that fails adds "Could not transform <{name}> geometry: {message}" and
+// keeps the untransformed data. Counts of decimals that reach the path
+// writer are bounded by its maximum.
+//
+// A document visit gives a `listed` entry, `drawn` when a renderer draws
+// it; a visit of a use's copy gives a `drawn` entry only and adds no
+// warnings of its own (its document visit gave them).
 //
 // Rounding belongs to the written `d` alone: a shape's outline and a
 // transformed path are also handed over unrounded, as the entry's geometry.

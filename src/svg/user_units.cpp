@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/decimal.h"
+#include "base/white_space.h"
 #include "pathdata/path_tokenizer.h"
 #include "svg/element_utils.h"
 
@@ -18,7 +19,7 @@ struct UnitFactor {
 // The absolute units; everything else is relative or unknown.
 constexpr UnitFactor kAbsoluteUnits[] = {
     {"", 1.0},         {"px", 1.0},        {"in", 96.0},        {"cm", 96.0 / 2.54},
-    {"mm", 96.0 / 25.4}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0},
+    {"mm", 96.0 / 25.4}, {"q", 96.0 / 101.6}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0},
 };
 
 std::optional<double> user_units_per(std::string_view unit) {
@@ -35,21 +36,88 @@ std::string_view word_at(std::string_view text, std::size_t from) {
     return text.substr(from, end - from);
 }
 
-}  // namespace
+// The first number of a length text and the unit written right after it.
+struct NumberAndUnit {
+    double number = 0.0;
+    std::string_view unit;
+};
 
-std::optional<double> length_in_user_units(std::string_view text) {
+// The first token of `text` that reads as a number, with the characters
+// after it up to the next list separator; none when no token reads.
+std::optional<NumberAndUnit> first_number_and_unit(std::string_view text) {
     for (const std::string_view token : pathdata::tokenize_path_text(text)) {
         if (pathdata::is_command_letter(token)) continue;
         const auto value = read_decimal(token);
         if (!value) continue;
         const std::size_t unit_at = static_cast<std::size_t>(token.data() - text.data()) + token.size();
-        const auto factor = user_units_per(word_at(text, unit_at));
-        if (!factor) return std::nullopt;
-        const double length = *value * *factor;
-        if (!std::isfinite(length)) return std::nullopt;
-        return length;
+        return NumberAndUnit{*value, word_at(text, unit_at)};
     }
     return std::nullopt;
+}
+
+// The size of the viewport that a percentage along `axis` is taken of.
+std::optional<double> percentage_base(LengthAxis axis, const LengthContext& context) {
+    if (!context.viewport_width || !context.viewport_height) return std::nullopt;
+    const double w = *context.viewport_width;
+    const double h = *context.viewport_height;
+    switch (axis) {
+        case LengthAxis::Horizontal:
+            return w;
+        case LengthAxis::Vertical:
+            return h;
+        case LengthAxis::Other:
+            return std::sqrt((w * w + h * h) / 2.0);
+    }
+    return std::nullopt;
+}
+
+// User units per one of `unit` at the place `context` describes; none for
+// a unit that does not resolve there.
+std::optional<double> user_units_per_at(std::string_view unit, LengthAxis axis, const LengthContext& context) {
+    if (const auto factor = user_units_per(unit)) return factor;
+    if (unit == "%") {
+        const auto base = percentage_base(axis, context);
+        if (!base) return std::nullopt;
+        return *base / 100.0;
+    }
+    if (equals_ignoring_ascii_case(unit, "em")) return context.font_size;
+    if (equals_ignoring_ascii_case(unit, "ex")) return context.font_size / 2.0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> length_in_user_units(std::string_view text) {
+    const auto found = first_number_and_unit(text);
+    if (!found) return std::nullopt;
+    const auto factor = user_units_per(found->unit);
+    if (!factor) return std::nullopt;
+    const double length = found->number * *factor;
+    if (!std::isfinite(length)) return std::nullopt;
+    return length;
+}
+
+LengthReading resolve_length(std::string_view text, LengthAxis axis, const LengthContext& context) {
+    const auto found = first_number_and_unit(text);
+    if (!found) return LengthReading{};
+    if (found->unit.empty()) return LengthReading{found->number, false, false};
+    const auto factor = user_units_per_at(found->unit, axis, context);
+    if (!factor) return LengthReading{std::nullopt, true, true};
+    return LengthReading{found->number * *factor, false, true};
+}
+
+double font_size_in_user_units(std::string_view text, double parent) {
+    constexpr double kInitialFontSize = 16.0;
+    if (equals_ignoring_ascii_case(trim_white_space(text), "inherit")) return parent;
+    const auto found = first_number_and_unit(text);
+    if (!found) return kInitialFontSize;
+    // A percentage is of the parent's font size, em and ex as anywhere.
+    const LengthContext of_parent{std::nullopt, std::nullopt, parent};
+    const std::optional<double> factor =
+        found->unit == "%" ? parent / 100.0 : user_units_per_at(found->unit, LengthAxis::Other, of_parent);
+    const double size = factor ? found->number * *factor : -1.0;
+    if (!std::isfinite(size) || size < 0.0) return kInitialFontSize;
+    return size;
 }
 
 std::optional<ViewBoxNumbers> viewbox_from_size(const XmlElement& root) {

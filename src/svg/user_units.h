@@ -11,11 +11,16 @@
 // header.
 //
 // Absolute units convert at 96 user units per inch (ASCII case ignored):
-//   px 1, in 96, cm 96/2.54, mm 96/25.4, pt 4/3, pc 16; no unit counts as px.
+//   px 1, in 96, cm 96/2.54, mm 96/25.4, Q 96/101.6, pt 4/3, pc 16; no unit
+// counts as px.
 // A relative size (%, em, ex, rem, ch, vw, vh, ...) depends on the viewport
 // or on the font, so no viewBox can keep the drawing's scale: such a size
 // gives nothing, as do an unknown unit, a size without a number and a size
 // that is not finite.
+//
+// Measuring what a document draws needs the relative sizes too: a length
+// read where it stands (resolve_length) takes percentages from the nearest
+// viewport and em and ex from the element's font size.
 
 #include <optional>
 #include <string_view>
@@ -31,6 +36,45 @@ namespace krelo::svg {
 // number, the unit is relative or unknown, or the result is not finite.
 // "3in" -> 288, "10" -> 10, "12.5px" -> 12.5, "50%" and "2em" -> nothing.
 std::optional<double> length_in_user_units(std::string_view text);
+
+// Which viewport size a percentage is taken of: the width for x-like
+// lengths (x, cx, x1, x2, width, rx, dx), the height for y-like ones, and
+// the normalised diagonal sqrt((w² + h²) / 2) for the others (r).
+enum class LengthAxis : unsigned char { Horizontal, Vertical, Other };
+
+// What relative lengths at an element resolve against.
+// Invariant: a viewport size, when set, is in user units; `font_size` is
+// in user units and finite.
+struct LengthContext {
+    std::optional<double> viewport_width;   // of the nearest viewport; none when unknown
+    std::optional<double> viewport_height;
+    double font_size = 16.0;
+};
+
+// A length read where it stands.
+// Invariant: `unresolved` is set exactly when the text has a number but its
+// unit cannot be turned into user units here; `value` is then none.
+struct LengthReading {
+    std::optional<double> value;  // in user units; none also when the text holds no number
+    bool unresolved = false;
+    bool has_unit = false;  // the number carries a unit: the text's bare number is not the value
+};
+
+// The length `text` in user units at a place described by `context`: the
+// first number of the text as length_in_user_units reads it, scaled by its
+// unit: an absolute one as above, "%" of the viewport size along `axis`,
+// "em" of the font size, "ex" of half of it. A unit that is unknown or
+// that needs what the context does not know (a percentage of an unknown
+// viewport, rem, vw, ...) is unresolved. The value may be non-finite (a
+// huge or non-finite number): deciding what such a number means is the
+// reader's, as for a plain number (a shape refuses it).
+LengthReading resolve_length(std::string_view text, LengthAxis axis, const LengthContext& context);
+
+// The font size that a `font-size` value gives, in user units, where the
+// parent's is `parent`: an absolute length as it stands, em, ex and "%" of
+// the parent's size; "inherit" the parent's; anything else (keywords,
+// other units, a negative or non-finite size) the initial 16.
+double font_size_in_user_units(std::string_view text, double parent);
 
 // The four numbers of a viewBox.
 struct ViewBoxNumbers {

@@ -119,6 +119,35 @@ TEST(CenterlineDocument, TransformsOfThePathAndItsAncestors) {
     EXPECT_EQ(run("<svg><path transform=\"scale(10)\" d=\"" + ring + "\"/></svg>"), run("<svg><path d=\"" + full + "\"/></svg>"));
 }
 
+TEST(CenterlineDocument, OnlyDrawnPathsWhereTheyAreDrawn) {
+    const std::string bar = std::string("d=\"") + kBar + "\"";
+    // Never drawn where they stand: no centerline.
+    for (const std::string& hidden :
+         {"<defs><path " + bar + "/></defs>", "<clipPath id=\"c\"><path " + bar + "/></clipPath>",
+          "<symbol id=\"s\"><path " + bar + "/></symbol>", "<g display=\"none\"><path " + bar + "/></g>",
+          "<path style=\"display:none\" " + bar + "/>"}) {
+        EXPECT_EQ(run("<svg>" + hidden + "</svg>"), "error: No path elements found in SVG input") << hidden;
+    }
+    // The shape a use draws at x 100 to 180: so does its centerline, with
+    // the colour it inherits through the use.
+    const std::string used =
+        "<svg viewBox=\"0 0 300 100\"><defs><path id=\"p\" d=\"M0 40 H80 V60 H0 Z\"/></defs>"
+        "<use href=\"#p\" x=\"100\" stroke=\"red\"/></svg>";
+    EXPECT_EQ(run(used), "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 100\">\n"
+                         "  <path style=\"fill: none; stroke: red; stroke-linecap: round; stroke-width: 20px; "
+                         "stroke-linejoin: round;\" d=\"M169.75 49.75 L110.25 49.75\"/>\n</svg>");
+    // Every drawn copy, in drawing order; the defs path itself gives none.
+    const std::string twice =
+        "<svg><defs><path id=\"p\" " + bar + "/></defs><use href=\"#p\" y=\"100\"/><use href=\"#p\" y=\"200\"/></svg>";
+    const std::string out = run(twice);
+    EXPECT_EQ(out.find("M94.75 4.75"), std::string::npos) << out;
+    const auto first = out.find("d=\"M94.75 104.75 L5.25 104.75\"");
+    const auto second = out.find("d=\"M94.75 204.75 L5.25 204.75\"");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(second, std::string::npos) << out;
+    EXPECT_LT(first, second);
+}
+
 TEST(CenterlineDocument, Failures) {
     const std::string open = "<path d=\"M0 0 L10 0 L10 10 L0 10\"/>";  // fills nothing
     CenterlineOptionsCore keep;

@@ -1,5 +1,5 @@
 // The center command: option words and their rules, the choice of source
-// (path, first d attribute, whole file, every path), the output forms and
+// (path, first drawn path or d attribute, whole file, every path), the output forms and
 // the output file.
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST_F(CenterCommand, FileSources) {
         "  <path style=\"fill: none; stroke: currentColor; stroke-linecap: round; stroke-width: 10px; "
         "stroke-linejoin: round;\" d=\"" + std::string(kD) + "\"/>\n</svg>";
     const RunCase cases[] = {
-        // The first d attribute, whatever --svg-paths says short of "all".
+        // The first path drawn, whatever --svg-paths says short of "all".
         {{"center", "-i", svg, "--emit", "d"}, 0, kShortD, ""},
         {{"center", "--input", svg, "--emit", "d", "--svg-paths", "All"}, 0, kShortD, ""},
         {{"center", "-i", svg, "--svg-paths", "all"}, 0, both, ""},
@@ -101,6 +101,22 @@ TEST_F(CenterCommand, FileSources) {
         {{"center", "-i", shapes}, 1, "", "No path elements found in SVG input"},
         {{"center", "-i", path("missing.svg")}, 1, "", "No such file or directory"},
         {{"center", "-i", svg, "--svg-paths", "all", "--mode", "x"}, 1, "", "--mode must be longest or all"},
+    };
+    for (const RunCase& c : cases) expect_run(c);
+}
+
+TEST_F(CenterCommand, FirstPathIsTheFirstDrawn) {
+    // The first d attribute is in defs: the first path drawn is the use's
+    // copy, 100 units to the right; a document that draws no path has none.
+    const std::string used = path("used.svg");
+    write_file(used, "<svg viewBox=\"0 0 300 20\"><defs><path id=\"p\" d=\"" + std::string(kBar) +
+                         "\"/></defs><use href=\"#p\" x=\"100\"/></svg>");
+    const std::string hidden = path("hidden.svg");
+    write_file(hidden, "<svg><clipPath id=\"c\"><path d=\"" + std::string(kBar) + "\"/></clipPath></svg>");
+    const RunCase cases[] = {
+        {{"center", "-i", used, "--emit", "d"}, 0, "M194.75 4.75 L105.25 4.75", ""},
+        {{"center", "-i", hidden, "--emit", "d"}, 1, "", "No path elements found in SVG input"},
+        {{"center", "-i", hidden, "--svg-paths", "all"}, 1, "", "No path elements found in SVG input"},
     };
     for (const RunCase& c : cases) expect_run(c);
 }

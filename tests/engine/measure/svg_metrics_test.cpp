@@ -272,8 +272,8 @@ TEST(FitViewBox, StrokesReachBeyondTheGeometry) {
          "7 7 86 86"},
         {"absolute unit", R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="3pt"/>)",
          "8 8 84 84"},
-        {"relative unit by its number", R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="2em"/>)",
-         "9 9 82 82"},
+        {"em of the font size", R"(<rect x="10" y="10" width="80" height="80" stroke="red" stroke-width="2em"/>)",
+         "-6 -6 112 112"},
         {"style says none", R"(<rect x="10" y="10" width="80" height="80" stroke="red" style="stroke:none"/>)",
          "10 10 80 80"},
         {"inherited", R"(<g stroke="blue" stroke-width="10"><path d="M0 0 L100 0"/></g>)", "-5 -5 110 10"},
@@ -316,6 +316,104 @@ TEST(FitViewBox, Failures) {
     EXPECT_EQ(fit(rect, kInf), "error: Cannot fit viewBox: padding must be finite");
     EXPECT_EQ(fit(rect, 1e308), "error: Cannot fit viewBox: padded box is not finite");
     EXPECT_TRUE(fit("<svg><g></svg>", 1).starts_with("error: XML parse error: "));
+}
+
+// The fitted viewBox of a body inside a 500 × 500 viewport.
+std::string fitted_box(const std::string& body) {
+    return viewbox_of(fit(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                          R"(viewBox="0 0 500 500">)" + body + "</svg>", 0));
+}
+
+struct FitCase {
+    const char* label;
+    const char* body;
+    const char* viewbox;
+};
+
+TEST(FitViewBox, LengthsInUserUnits) {
+    const std::vector<FitCase> cases = {
+        {"full-page background", R"(<rect width="100%" height="100%"/><circle cx="10" cy="10" r="5"/>)",
+         "0 0 500 500"},
+        {"percent of width and height", R"(<rect x="10%" y="20%" width="10%" height="5%"/>)", "50 100 50 25"},
+        {"r by the normalised diagonal", R"(<circle cx="50%" cy="50%" r="10%"/>)", "200 200 100 100"},
+        {"millimetres", R"(<rect width="280mm" height="10"/>)", "0 0 1058.267717 10"},
+        {"inch on a line", R"(<line x2="1in" y2="0" stroke="#000" stroke-width="0"/>)", "0 0 96 0"},
+        {"cm pt pc Q", R"(<rect x="2.54cm" y="72pt" width="6pc" height="40Q"/>)", "96 96 96 37.795276"},
+        {"em of the font size", R"(<g font-size="20"><rect width="2em" height="1ex"/></g>)", "0 0 40 10"},
+        {"font size in a style, in points", R"(<g style="font-size:15pt"><rect width="1em" height="1"/></g>)",
+         "0 0 20 1"},
+        {"em without a font size", R"(<rect width="1em" height="1em"/>)", "0 0 16 16"},
+        {"unresolved left out", R"(<rect width="5vw" height="10"/><rect x="1" width="2" height="3"/>)",
+         "1 0 2 3"},
+        {"plain numbers as they are", R"(<rect x="1.5" y="2" width="3" height="4"/>)", "1.5 2 3 4"},
+        {"stroke width in percent", R"(<path d="M0 0 H100" stroke="#000" stroke-width="1%"/>)",
+         "-2.5 -2.5 105 5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitted_box(c.body), c.viewbox) << c.label;
+}
+
+TEST(FitViewBox, OnlyWhatIsDrawn) {
+    const char* rect = R"(<rect x="50" y="50" width="10" height="10"/>)";
+    const std::vector<std::pair<const char*, const char*>> hidden = {
+        {"defs", R"(<defs><rect width="1000" height="1000"/></defs>)"},
+        {"clipPath", R"(<clipPath id="c"><rect width="1000" height="1000"/></clipPath>)"},
+        {"mask", R"(<mask id="m"><rect width="1000" height="1000"/></mask>)"},
+        {"symbol", R"(<symbol id="s"><rect width="1000" height="1000"/></symbol>)"},
+        {"pattern", R"(<pattern id="p"><rect width="1000" height="1000"/></pattern>)"},
+        {"marker", R"(<marker id="m"><path d="M0 0 L1000 1000"/></marker>)"},
+        {"display attribute", R"(<g display="none"><rect width="1000" height="1000"/></g>)"},
+        {"display style", R"(<rect width="1000" height="1000" style="display:none"/>)"},
+    };
+    for (const auto& [label, body] : hidden) {
+        EXPECT_EQ(fitted_box(std::string(body) + rect), "50 50 10 10") << label;
+    }
+    const std::vector<FitCase> uses = {
+        {"use with x", R"(<defs><path id="p" d="M0 0H80V10H0Z"/></defs><use href="#p" x="100"/>)", "100 0 80 10"},
+        {"xlink:href, x and y", R"(<defs><path id="p" d="M0 0H80V10H0Z"/></defs><use xlink:href="#p" x="1" y="2"/>)",
+         "1 2 80 10"},
+        {"use transform then x", R"~(<defs><path id="p" d="M0 0H8V1H0Z"/></defs><use href="#p" x="10" transform="scale(2)"/>)~",
+         "20 0 16 2"},
+        {"symbol without viewBox", R"(<symbol id="s"><rect width="10" height="10"/></symbol><use href="#s" x="100"/>)",
+         "100 0 10 10"},
+        {"symbol with viewBox", R"(<symbol id="s" viewBox="0 0 10 10"><rect width="10" height="10"/></symbol>)"
+                                R"(<use href="#s" x="100" width="50" height="50"/>)",
+         "100 0 50 50"},
+        {"nested use", R"(<defs><rect id="r" width="10" height="10"/><use id="u" href="#r" x="10"/></defs>)"
+                       R"(<use href="#u" x="100"/>)",
+         "110 0 10 10"},
+        {"cyclic use", R"(<g id="g"><rect width="10" height="10"/><use href="#g" x="20"/></g>)", "0 0 10 10"},
+        {"use to a missing id", R"(<use href="#nothing" x="20"/><rect width="1" height="1"/>)", "0 0 1 1"},
+        {"stroke inherited through the use",
+         R"(<defs><path id="p" d="M0 0H10"/></defs><use href="#p" stroke="#000" stroke-width="2"/>)", "-1 -1 12 2"},
+    };
+    for (const auto& c : uses) EXPECT_EQ(fitted_box(c.body), c.viewbox) << c.label;
+}
+
+TEST(SvgMetrics, ListsEveryPathButBoxesWhatIsDrawn) {
+    const json::Value value = svg_metrics(
+        R"(<svg viewBox="0 0 500 10"><defs><path id="p" d="M0 0H80V10H0Z"/></defs><use href="#p" x="100"/>)"
+        R"(<rect id="far" width="1vw" height="1"/><rect id="pct" width="50%" height="1"/></svg>)",
+        std::nullopt, 0.01);
+    EXPECT_EQ(member(value, "path_count"), "2");
+    const json::Array& paths = value.find("paths")->as_array();
+    EXPECT_EQ(member(paths[0], "id"), R"("p")");
+    EXPECT_EQ(member(paths[1], "id"), R"("pct")");
+    EXPECT_EQ(member(paths[1], "d"), R"("M0 0H250V1H0Z")");
+    EXPECT_EQ(member(paths[1], "index"), "1");
+    EXPECT_EQ(member(value, "warnings"), R"(["Could not resolve length on <rect>: width=\"1vw\""])");
+    const json::Value* box = value.find("bbox");
+    EXPECT_EQ(member(*box, "x"), "0.0");
+    EXPECT_EQ(member(*box, "x2"), "250.0");
+    EXPECT_EQ(member(*box, "y2"), "10.0");
+    // The total length is that of the listed paths.
+    EXPECT_EQ(member(value, "length"), "682.0");
+}
+
+TEST(FitViewBox, NothingLeftButLengthsItCannotResolve) {
+    EXPECT_EQ(fit(R"(<svg><rect width="5vw" height="4"/></svg>)", 0),
+              R"(error: Cannot fit viewBox: SVG has no measurable geometry (Could not resolve length on <rect>: width="5vw"))");
+    EXPECT_EQ(fit(R"(<svg><defs><rect width="5" height="4"/></defs></svg>)", 0),
+              "error: Cannot fit viewBox: SVG has no measurable geometry");
 }
 
 TEST(FitViewBox, FileNamesAreMeasuredButNotRewritten) {

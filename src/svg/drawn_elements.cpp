@@ -1,0 +1,370 @@
+#include "svg/drawn_elements.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "base/ascii.h"
+#include "base/white_space.h"
+#include "pathdata/affine_matrix.h"
+#include "pathdata/transform_list.h"
+#include "svg/css_declarations.h"
+#include "svg/element_transform.h"
+#include "svg/element_utils.h"
+#include "svg/qualified_names.h"
+#include "svg/reference_scanner.h"
+
+namespace krelo::svg {
+namespace {
+
+using pathdata::AffineMatrix;
+
+// Elements whose content is never drawn where it stands: it is referenced
+// (paint servers, clips, masks, markers, filters, symbols, defs) or it
+// describes the document.
+constexpr std::array<std::string_view, 12> kUndrawnContainers = {
+    "defs",           "clipPath",       "mask",   "symbol", "pattern", "marker",
+    "linearGradient", "radialGradient", "filter", "title",  "desc",    "metadata",
+};
+
+bool is_undrawn_container(std::string_view name) {
+    return std::find(kUndrawnContainers.begin(), kUndrawnContainers.end(), name) != kUndrawnContainers.end();
+}
+
+// The value of a property as the element gives it: its style attribute's
+// last declaration of the name (importance marker dropped), else its
+// presentation attribute; none when it gives neither.
+std::optional<std::string> own_property(const XmlElement& element, std::string_view name) {
+    std::optional<std::string> value;
+    if (const auto style = get_attr_local(element, "style"); style && style->find(name) != std::string_view::npos) {
+        for_each_css_declaration(*style, [&](std::string_view declared_name, std::string_view declared_value) {
+            if (declared_name != name) return;
+            std::string text(declared_value);
+            if (ends_with_important(text)) text.erase(text.rfind('!'));
+            value = std::string(trim_white_space(text));
+        });
+    }
+    if (!value) {
+        if (const auto attribute = get_attr_local(element, name)) value = std::string(trim_white_space(*attribute));
+    }
+    return value;
+}
+
+bool is_display_none(const XmlElement& element) {
+    const auto display = own_property(element, "display");
+    return display && equals_ignoring_ascii_case(*display, "none");
+}
+
+// One link of the chain of uses that led to a copy.
+struct UseLink {
+    const XmlElement* target;
+    std::size_t up;  // the link before (kNoLink at the first use)
+};
+constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
+
+// One element waiting for its visit, with what it inherits.
+// Invariant: `link` is kNoLink exactly for document visits.
+struct Pending {
+    const XmlElement* element;
+    AffineMatrix inherited;
+    LengthContext lengths;  // the viewport it stands in, its parent's font size
+    std::size_t depth;
+    bool parent_drawn;
+    std::size_t link;
+    std::size_t nesting;  // uses on the chain
+    bool symbol_copy;     // the symbol a use draws, a viewport rather than undrawn
+};
+
+// The four numbers of a viewBox with a positive size; none otherwise.
+std::optional<std::array<double, 4>> viewbox_of(const XmlElement& element) {
+    const auto text = get_attr_local(element, "viewBox");
+    if (!text) return std::nullopt;
+    const std::vector<double> numbers = pathdata::parse_number_list(*text);
+    if (numbers.size() != 4 || !(numbers[2] > 0.0) || !(numbers[3] > 0.0)) return std::nullopt;
+    for (double n : numbers) {
+        if (!std::isfinite(n)) return std::nullopt;
+    }
+    return std::array<double, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+// The matrix that maps `box` into a viewport of `width` × `height` under
+// the preserveAspectRatio text (xMidYMid meet when absent or unknown).
+AffineMatrix viewbox_matrix(const std::array<double, 4>& box, double width, double height,
+                            std::optional<std::string_view> aspect) {
+    double sx = width / box[2];
+    double sy = height / box[3];
+    std::string_view align = "xMidYMid";
+    bool slice = false;
+    if (aspect) {
+        std::vector<std::string_view> words = split_at_css_blanks(*aspect);
+        if (!words.empty() && words.front() == "defer") words.erase(words.begin());
+        if (!words.empty()) align = words[0];
+        slice = words.size() > 1 && words[1] == "slice";
+    }
+    if (align == "none") {
+        return pathdata::multiply(pathdata::scaling(sx, sy), pathdata::translation(-box[0], -box[1]));
+    }
+    if (align.size() != 8) align = "xMidYMid";
+    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    const auto offset = [](std::string_view where, double room) {
+        if (where == "Mid") return room / 2.0;
+        if (where == "Max") return room;
+        return 0.0;
+    };
+    const double tx = offset(align.substr(1, 3), width - box[2] * s);
+    const double ty = offset(align.substr(5, 3), height - box[3] * s);
+    return pathdata::multiply(pathdata::translation(tx, ty),
+                              pathdata::multiply(pathdata::scaling(s, s), pathdata::translation(-box[0], -box[1])));
+}
+
+// The id a use refers to: its plain `href`, else an `href` written with a
+// prefix bound to XLink, as "#id".
+std::optional<std::string_view> use_target_id(const XmlElement& use) {
+    std::optional<std::string_view> value = get_attr_local(use, "href");
+    if (!value) return std::nullopt;
+    return href_fragment(trim_white_space(*value));
+}
+
+// The walk's state: the pending elements, the chains of uses and what it
+// has looked up about the document.
+class DrawnWalk {
+  public:
+    DrawnWalk(const XmlElement& root, std::vector<std::string>& warnings) : root_(root), warnings_(warnings) {}
+
+    void run(const AffineMatrix& start, const std::function<DrawnStep(const DrawnVisit&)>& visit) {
+        stack_.push_back(Pending{&root_, start, LengthContext{}, 0, true, kNoLink, 0, false});
+        while (!stack_.empty()) {
+            const Pending pending = stack_.back();
+            stack_.pop_back();
+            if (!step(pending, visit)) return;
+        }
+    }
+
+  private:
+    // Visits one element and queues what lies below it; false to stop.
+    bool step(const Pending& pending, const std::function<DrawnStep(const DrawnVisit&)>& visit) {
+        const XmlElement& element = *pending.element;
+        const std::string_view name = local_name(element.name);
+        const bool instance = pending.link != kNoLink;
+        const bool drawn = pending.parent_drawn && (pending.symbol_copy || !is_undrawn_container(name)) &&
+                           !is_display_none(element);
+        if (instance && (!drawn || !within_copy_budget(element))) return true;
+
+        DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
+        if (const auto font_size = own_property(element, "font-size")) {
+            here.lengths.font_size = font_size_in_user_units(*font_size, pending.lengths.font_size);
+        }
+        if (auto matrix = element_transform(element, pending.inherited)) {
+            here.matrix = *matrix;
+        } else if (!instance) {
+            warnings_.push_back("Could not parse transform on <" + std::string(name) + ">: " + matrix.error().message);
+        }
+
+        const DrawnStep next = visit(here);
+        if (next == DrawnStep::Stop) return false;
+        if (next == DrawnStep::SkipChildren) return true;
+
+        LengthContext inside = here.lengths;
+        if (name == "svg" && !pending.symbol_copy) inside = viewport_inside(element, here.lengths);
+        // Children go on in reverse, so the first child is walked next.
+        for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
+            if (const XmlElement* child_element = as_element(*child)) {
+                stack_.push_back(Pending{child_element, here.matrix, inside, pending.depth + 1, drawn, pending.link,
+                                         pending.nesting, false});
+            }
+        }
+        // The copy a use draws comes right after the use.
+        if (name == "use" && drawn) queue_copy(element, here, pending);
+        return true;
+    }
+
+    // True while the copies together, `element` included, stay within
+    // kMaxCopiedVisits visits and kMaxCopiedBytes of attribute text.
+    bool within_copy_budget(const XmlElement& element) {
+        std::size_t bytes = 0;
+        for (const StringMapEntry& attribute : element.attributes) bytes += attribute.value.size();
+        if (copied_visits_ < kMaxCopiedVisits && bytes <= kMaxCopiedBytes - copied_bytes_) {
+            ++copied_visits_;
+            copied_bytes_ += bytes;
+            return true;
+        }
+        if (!budget_warned_) {
+            budget_warned_ = true;
+            warnings_.push_back("Left out <use> content beyond " + std::to_string(kMaxCopiedVisits) +
+                                " drawn elements or " + std::to_string(kMaxCopiedBytes >> 20) +
+                                " MiB of their attributes");
+        }
+        return false;
+    }
+
+    // The viewport a nested or root svg gives its children: its viewBox
+    // size, else its width and height (100% when absent), each where known.
+    LengthContext viewport_inside(const XmlElement& svg, const LengthContext& around) {
+        LengthContext inside = around;
+        if (const auto box = viewbox_of(svg)) {
+            inside.viewport_width = (*box)[2];
+            inside.viewport_height = (*box)[3];
+            return inside;
+        }
+        inside.viewport_width = viewport_side(svg, "width", LengthAxis::Horizontal, around);
+        inside.viewport_height = viewport_side(svg, "height", LengthAxis::Vertical, around);
+        return inside;
+    }
+
+    // One side of a viewport: the attribute resolved where the element
+    // stands, or 100% of the viewport around it when absent.
+    static std::optional<double> viewport_side(const XmlElement& element, std::string_view attribute,
+                                               LengthAxis axis, const LengthContext& around) {
+        const auto text = get_attr_local(element, attribute);
+        if (!text) return axis == LengthAxis::Horizontal ? around.viewport_width : around.viewport_height;
+        const LengthReading reading = resolve_length(*text, axis, around);
+        if (!reading.value || !(*reading.value >= 0.0)) return std::nullopt;
+        return reading.value;
+    }
+
+    // A use length in user units: 0 when absent; none (with a warning on a
+    // document visit) when it does not resolve.
+    std::optional<double> use_length(const XmlElement& use, std::string_view attribute, LengthAxis axis,
+                                     const DrawnVisit& here) {
+        const auto text = get_attr_local(use, attribute);
+        if (!text) return 0.0;
+        const LengthReading reading = resolve_length(*text, axis, here.lengths);
+        if (reading.unresolved) {
+            if (!here.instance) warnings_.push_back(unresolved_length_warning("use", attribute, *text));
+            return std::nullopt;
+        }
+        return reading.value.value_or(0.0);
+    }
+
+    // Queues the copy of the use's target, unless it is missing, forms a
+    // cycle, nests too deep or cannot be placed.
+    void queue_copy(const XmlElement& use, const DrawnVisit& here, const Pending& pending) {
+        const auto id = use_target_id(use);
+        if (!id) return;
+        const XmlElement* target = find_by_id(*id);
+        if (target == nullptr || forms_cycle(use, target, pending.link)) return;
+        if (pending.nesting >= kMaxUseNesting) {
+            if (!nesting_warned_) {
+                nesting_warned_ = true;
+                warnings_.push_back("Left out <use> content nested deeper than " + std::to_string(kMaxUseNesting) +
+                                    " references");
+            }
+            return;
+        }
+        const auto x = use_length(use, "x", LengthAxis::Horizontal, here);
+        const auto y = use_length(use, "y", LengthAxis::Vertical, here);
+        if (!x || !y) return;
+        Pending copy{target,        pathdata::multiply(here.matrix, pathdata::translation(*x, *y)),
+                     here.lengths,  pending.depth + 1,
+                     true,          links_.size(),
+                     pending.nesting + 1, false};
+        if (local_name(target->name) == "symbol" && !place_symbol(use, *target, here, copy)) return;
+        links_.push_back(UseLink{target, pending.link});
+        stack_.push_back(copy);
+    }
+
+    // Makes `copy` draw a symbol as the use's viewport; false when the
+    // viewport has no area.
+    bool place_symbol(const XmlElement& use, const XmlElement& symbol, const DrawnVisit& here, Pending& copy) {
+        copy.symbol_copy = true;
+        const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
+            const XmlElement& holder = get_attr_local(use, attribute) ? use : symbol;
+            return viewport_side(holder, attribute, axis, here.lengths);
+        };
+        const auto width = side("width", LengthAxis::Horizontal);
+        const auto height = side("height", LengthAxis::Vertical);
+        if ((width && *width <= 0.0) || (height && *height <= 0.0)) return false;
+        if (const auto box = viewbox_of(symbol)) {
+            copy.lengths.viewport_width = (*box)[2];
+            copy.lengths.viewport_height = (*box)[3];
+            if (width && height) {
+                const auto aspect = get_attr_local(symbol, "preserveAspectRatio");
+                copy.inherited = pathdata::multiply(copy.inherited, viewbox_matrix(*box, *width, *height, aspect));
+            }
+        } else {
+            copy.lengths.viewport_width = width;
+            copy.lengths.viewport_height = height;
+        }
+        return true;
+    }
+
+    // True when drawing `target` for `use` would draw the use again: the
+    // target is the use or one of its ancestors, or a target on the chain
+    // of uses that led here.
+    bool forms_cycle(const XmlElement& use, const XmlElement* target, std::size_t link) {
+        for (const XmlElement* at = &use; at != nullptr; at = parent_of(at)) {
+            if (at == target) return true;
+        }
+        for (std::size_t at = link; at != kNoLink; at = links_[at].up) {
+            if (links_[at].target == target) return true;
+        }
+        return false;
+    }
+
+    const XmlElement* find_by_id(std::string_view id) {
+        index_document();
+        const auto found = by_id_.find(id);
+        return found == by_id_.end() ? nullptr : found->second;
+    }
+
+    const XmlElement* parent_of(const XmlElement* element) {
+        index_document();
+        const auto found = parents_.find(element);
+        return found == parents_.end() ? nullptr : found->second;
+    }
+
+    // Builds the id and parent lookups on first need: most documents have
+    // no use.
+    void index_document() {
+        if (indexed_) return;
+        indexed_ = true;
+        std::vector<const XmlElement*> open{&root_};
+        while (!open.empty()) {
+            const XmlElement* element = open.back();
+            open.pop_back();
+            if (const auto id = get_attr_local(*element, "id")) by_id_.try_emplace(*id, element);
+            for (auto child = element->children.rbegin(); child != element->children.rend(); ++child) {
+                if (const XmlElement* child_element = as_element(*child)) {
+                    parents_.emplace(child_element, element);
+                    open.push_back(child_element);
+                }
+            }
+        }
+    }
+
+    const XmlElement& root_;
+    std::vector<std::string>& warnings_;
+    std::vector<Pending> stack_;
+    std::vector<UseLink> links_;
+    std::size_t copied_visits_ = 0;
+    std::size_t copied_bytes_ = 0;  // at most kMaxCopiedBytes
+    bool budget_warned_ = false;
+    bool nesting_warned_ = false;
+    bool indexed_ = false;
+    std::unordered_map<std::string_view, const XmlElement*> by_id_;  // first in document order wins
+    std::unordered_map<const XmlElement*, const XmlElement*> parents_;
+};
+
+}  // namespace
+
+void walk_drawn_elements(const XmlElement& root, const AffineMatrix& start,
+                         const std::function<DrawnStep(const DrawnVisit&)>& visit,
+                         std::vector<std::string>& warnings) {
+    DrawnWalk(root, warnings).run(start, visit);
+}
+
+std::string unresolved_length_warning(std::string_view element, std::string_view attribute, std::string_view value) {
+    std::string text(kUnresolvedLengthLead);
+    text += element;
+    text += ">: ";
+    text += attribute;
+    text += "=\"";
+    text += value;
+    text += "\"";
+    return text;
+}
+
+}  // namespace krelo::svg

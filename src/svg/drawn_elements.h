@@ -1,0 +1,83 @@
+#pragma once
+// The walk over a document as a renderer draws it.
+//
+// Measuring and tracing what a document shows needs more than its element
+// tree: content inside `defs`, `clipPath`, `mask`, `symbol`, `pattern`,
+// `marker`, gradients, filters and the descriptive elements is never drawn
+// where it stands, nor is a subtree under `display: none`; and a `use` draws
+// its target again, at its own place. This walk meets every element of the
+// document once in document order (with whether it is drawn), and right
+// after each drawn `use` the copy of its target that the use draws.
+//
+// Coordinates: each visit carries the matrix into the root's user space
+// (ancestors' transforms, a use's transform and x/y, a symbol's viewBox),
+// and the context its own lengths resolve against (the viewport it stands
+// in, its font size). Nested `svg` elements give percentages their size but
+// place nothing: their x, y and viewBox are not applied.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pathdata/path_model.h"
+#include "svg/user_units.h"
+#include "svg/xml_tree.h"
+
+namespace krelo::svg {
+
+// One element as the walk meets it.
+// Invariant: `matrix` includes the element's own transform (or not, when it
+// does not read); an instance visit is always drawn.
+struct DrawnVisit {
+    const XmlElement* element = nullptr;
+    pathdata::AffineMatrix matrix;  // from the element's coordinates into the root's user space
+    LengthContext lengths;          // what the element's own lengths resolve against
+    std::size_t depth = 0;          // ancestors on the walk's path (a use is the parent of its copy); the root 0
+    bool drawn = false;             // a renderer draws it here
+    bool instance = false;          // part of a copy drawn by a use, not the document's own visit
+};
+
+// What the walk does after a visit.
+enum class DrawnStep : unsigned char {
+    Continue,      // go on into the element's children (and a use's copy)
+    SkipChildren,  // leave out what lies below the element
+    Stop,          // end the walk
+};
+
+// How deep `use` references may nest, and how many element visits and how
+// much attribute text (path data above all) all the copies together may
+// take; content beyond any of them is left out with a warning, so a
+// document of uses that multiply cannot make the walk, or the work its
+// callers do per copy, huge.
+inline constexpr std::size_t kMaxUseNesting = 32;
+inline constexpr std::size_t kMaxCopiedVisits = 100000;
+inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
+
+// Visits `root` and every element below it, pre-order, the root with
+// `start` as its inherited matrix. Every element of the document gets one
+// document visit, drawn or not. A drawn `use` whose href (`href`, or an
+// XLink-prefixed `href`) names an element by "#id" is followed by the
+// instance visits of its target's copy (only drawn elements), placed at the
+// use's transform · translate(x, y); a `symbol` target draws its content as
+// a viewport of the use's width and height (else its own, else 100%),
+// through its viewBox and preserveAspectRatio when it has a viewBox. A
+// reference to a missing id or one that forms a cycle draws nothing.
+//
+// Warnings are appended for document visits only (a copy repeats what the
+// document visit said): "Could not parse transform on <{name}>: {message}"
+// (the inherited matrix stands), an unresolved use length
+// (unresolved_length_warning: the copy is left out), and once each the
+// nesting and size limits.
+void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& start,
+                         const std::function<DrawnStep(const DrawnVisit&)>& visit,
+                         std::vector<std::string>& warnings);
+
+// "Could not resolve length on <{element}>: {attribute}="{value}"", the
+// warning for a length whose unit cannot be turned into user units where it
+// stands; every such warning begins with kUnresolvedLengthLead.
+inline constexpr std::string_view kUnresolvedLengthLead = "Could not resolve length on <";
+std::string unresolved_length_warning(std::string_view element, std::string_view attribute, std::string_view value);
+
+}  // namespace krelo::svg

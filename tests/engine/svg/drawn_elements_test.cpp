@@ -1,0 +1,171 @@
+// The drawn-element walk: which elements a renderer draws, the copies that
+// uses draw and where, and the limits on references.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pathdata/number_format.h"
+#include "svg/drawn_elements.h"
+#include "svg/element_utils.h"
+#include "svg/svg_document.h"
+
+namespace krelo::svg {
+namespace {
+
+// The walk's visits of elements with an id, as "id" for a drawn document
+// visit, "(id)" for one that is not drawn and "id@e,f" (the translation of
+// its matrix) for a copy; and the warnings.
+struct Walked {
+    std::vector<std::string> visits;
+    std::vector<std::string> warnings;
+};
+
+Walked walk(const std::string& body) {
+    auto root = parse_svg_document(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:other=\"urn:other\" viewBox=\"0 0 200 100\">" +
+        body + "</svg>");
+    EXPECT_TRUE(root.has_value());
+    Walked out;
+    if (!root) return out;
+    walk_drawn_elements(
+        *root, pathdata::AffineMatrix{},
+        [&](const DrawnVisit& visit) {
+            const auto id = get_attr_local(*visit.element, "id");
+            if (!id) return DrawnStep::Continue;
+            std::string text(*id);
+            if (visit.instance) {
+                text += '@';
+                pathdata::append_plain_float(text, visit.matrix.e);
+                text += ',';
+                pathdata::append_plain_float(text, visit.matrix.f);
+                if (visit.matrix.a != 1.0) {
+                    text += 'x';
+                    pathdata::append_plain_float(text, visit.matrix.a);
+                }
+            } else if (!visit.drawn) {
+                std::string hidden(1, '(');
+                hidden += text;
+                hidden += ')';
+                text = std::move(hidden);
+            }
+            out.visits.push_back(text);
+            return DrawnStep::Continue;
+        },
+        out.warnings);
+    return out;
+}
+
+using Visits = std::vector<std::string>;
+
+TEST(DrawnElements, ContainersThatAreNeverDrawnWhereTheyStand) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<defs id="d"><path id="p"/></defs><path id="q"/>)~", {"(d)", "(p)", "q"}},
+        {R"~(<clipPath id="c"><rect id="r"/></clipPath>)~", {"(c)", "(r)"}},
+        {R"~(<mask id="m"><rect id="r"/></mask>)~", {"(m)", "(r)"}},
+        {R"~(<symbol id="s"><rect id="r"/></symbol>)~", {"(s)", "(r)"}},
+        {R"~(<pattern id="p"><rect id="r"/></pattern>)~", {"(p)", "(r)"}},
+        {R"~(<marker id="m"><path id="r"/></marker>)~", {"(m)", "(r)"}},
+        {R"~(<linearGradient id="g"/><radialGradient id="h"/><filter id="f"/>)~", {"(g)", "(h)", "(f)"}},
+        {R"~(<title id="t"/><desc id="d"/><metadata id="m"/>)~", {"(t)", "(d)", "(m)"}},
+        {R"~(<g id="g" display="none"><rect id="r"/></g><rect id="s"/>)~", {"(g)", "(r)", "s"}},
+        {R"~(<g id="g" style="fill:red; display: none !important"><rect id="r" display="inline"/></g>)~",
+         {"(g)", "(r)"}},
+        {R"~(<rect id="r" display="inline" style="display:none"/>)~", {"(r)"}},
+        {R"~(<g id="g" display="inline"><rect id="r" display="NONE"/></g>)~", {"g", "(r)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+}
+
+TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        // The copy comes right after the use, before what follows it.
+        {R"~(<defs><path id="p"/></defs><use id="u" href="#p" x="100"/><rect id="after"/>)~",
+         {"(p)", "u", "p@100,0", "after"}},
+        {R"~(<defs><path id="p"/></defs><use xlink:href="#p" x="10" y="20"/>)~", {"(p)", "p@10,20"}},
+        // transform · translate(x, y)
+        {R"~(<defs><path id="p"/></defs><use href="#p" x="10" transform="scale(2)"/>)~", {"(p)", "p@20,0x2"}},
+        {R"~(<defs><path id="p"/></defs><g transform="translate(5 5)"><use href="#p" x="1"/></g>)~",
+         {"(p)", "p@6,5"}},
+        // Units and percentages of the viewport.
+        {R"~(<defs><path id="p"/></defs><use href="#p" x="1in" y="50%"/>)~", {"(p)", "p@96,50"}},
+        // A group's copy: its drawn content only.
+        {R"~(<defs><g id="g"><rect id="a"/><rect id="b" display="none"/></g></defs><use href="#g" x="1"/>)~",
+         {"(g)", "(a)", "(b)", "g@1,0", "a@1,0"}},
+        // A symbol's content as a viewport; without a viewBox it is only moved.
+        {R"~(<symbol id="s"><rect id="r"/></symbol><use href="#s" x="3" y="4"/>)~",
+         {"(s)", "(r)", "s@3,4", "r@3,4"}},
+        // With a viewBox: 0 0 10 10 into 50 × 20, xMidYMid meet: scale 2, moved 15 right.
+        {R"~(<symbol id="s" viewBox="0 0 10 10"><rect id="r"/></symbol><use href="#s" x="100" width="50" height="20"/>)~",
+         {"(s)", "(r)", "s@115,0x2", "r@115,0x2"}},
+        {R"~(<symbol id="s" viewBox="0 0 10 10" preserveAspectRatio="xMinYMin slice"><rect id="r"/></symbol>)~"
+         R"~(<use href="#s" width="50" height="20"/>)~",
+         {"(s)", "(r)", "s@0,0x5", "r@0,0x5"}},
+        // Nested uses add up.
+        {R"~(<defs><path id="p"/><use id="u" href="#p" x="10"/></defs><use href="#u" x="100"/>)~",
+         {"(p)", "(u)", "u@100,0", "p@110,0"}},
+        // A use that is not drawn draws nothing.
+        {R"~(<defs><path id="p"/></defs><use href="#p" display="none"/><g display="none"><use href="#p"/></g>)~",
+         {"(p)"}},
+        // Missing targets, foreign prefixes and other references draw nothing.
+        {R"~(<use href="#missing"/><use href="other.svg#p"/><path id="p"/><use other:href="#p"/>)~", {"p"}},
+        // A use inside its own target, and uses that refer to each other.
+        {R"~(<g id="g"><rect id="r"/><use href="#g" x="5"/></g>)~", {"g", "r"}},
+        {R"~(<defs><use id="a" href="#b"/><use id="b" href="#a"/></defs><use href="#a" x="1"/>)~",
+         {"(a)", "(b)", "a@1,0", "b@1,0"}},
+    };
+    for (const auto& c : cases) {
+        const Walked walked = walk(c.body);
+        EXPECT_EQ(walked.visits, c.visits) << c.body;
+        EXPECT_TRUE(walked.warnings.empty()) << c.body;
+    }
+}
+
+TEST(DrawnElements, WarningsForWhatIsLeftOut) {
+    Walked walked = walk(R"~(<defs><path id="p"/></defs><use href="#p" x="3vw"/><path id="q" transform="bad"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"(p)", "q"}));
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <use>: x="3vw")~",
+                                                         "Could not parse transform on <path>: "
+                                                         "Unsupported transform: bad"}));
+
+    // A chain of uses deeper than the bound stops at it.
+    std::string chain = R"~(<defs><path id="u0"/>)~";
+    for (std::size_t i = 1; i <= kMaxUseNesting + 5; ++i) {
+        chain += "<use id=\"u" + std::to_string(i) + "\" href=\"#u" + std::to_string(i - 1) + "\"/>";
+    }
+    chain += "</defs><use href=\"#u" + std::to_string(kMaxUseNesting + 5) + "\"/>";
+    walked = walk(chain);
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{"Left out <use> content nested deeper than 32 references"}));
+
+    // Uses that multiply (ten of ten of ...) stop at the budget of copies.
+    std::string bomb = R"~(<defs><rect id="l0"/>)~";
+    for (int level = 1; level <= 6; ++level) {
+        bomb += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i) bomb += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+        bomb += "</g>";
+    }
+    bomb += "</defs><use href=\"#l6\"/>";
+    walked = walk(bomb);
+    EXPECT_EQ(walked.warnings,
+              (std::vector<std::string>{"Left out <use> content beyond 100000 drawn elements or 4 MiB of their "
+                                        "attributes"}));
+
+    // So do copies of large path data.
+    const std::string large = "<defs><path id=\"p\" d=\"M0 0" + std::string(1 << 20, ' ') + "H1\"/></defs>";
+    std::string copies;
+    for (int i = 0; i < 6; ++i) copies += "<use href=\"#p\" x=\"" + std::to_string(i) + "\"/>";
+    walked = walk(large + copies);
+    EXPECT_EQ(walked.visits, (Visits{"(p)", "p@0,0", "p@1,0", "p@2,0"}));
+    EXPECT_EQ(walked.warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace krelo::svg
