@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "svg/css_declarations.h"
+#include "svg/declared_value.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -33,9 +34,6 @@ bool resets(std::string_view shorthand, std::string_view name) {
     }
     return false;
 }
-
-// True when `later` takes the place of `earlier` in the cascade.
-bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
 
 bool is_shorthand(std::string_view name) {
     return std::any_of(kShorthands.begin(), kShorthands.end(),
@@ -73,7 +71,7 @@ void CascadedStyle::add(const Declaration& declaration) {
     if (longhands_ > 0 && is_shorthand(declaration.name)) {
         const std::size_t removed = std::erase_if(entries_, [&](const Declaration& earlier) {
             return earlier.name != declaration.name && resets(declaration.name, earlier.name) &&
-                   beats(declaration, earlier);
+                   svg::declaration_beats(declaration, earlier);
         });
         if (removed > 0) {
             longhands_ -= removed;
@@ -85,7 +83,7 @@ void CascadedStyle::add(const Declaration& declaration) {
         entries_.push_back(declaration);
         if (!positions_.empty()) positions_.emplace(declaration.name, same);
         if (is_longhand(declaration.name)) ++longhands_;
-    } else if (beats(declaration, entries_[same])) {
+    } else if (svg::declaration_beats(declaration, entries_[same])) {
         entries_[same] = declaration;
     }
 }
