@@ -16,7 +16,7 @@ struct Shorthand {
     std::string_view name;
     std::string_view also;
 };
-constexpr std::array<Shorthand, CascadedStyle::kShorthandCount> kShorthands = {{
+constexpr std::array<Shorthand, 6> kShorthands = {{
     {"font", "line-height"},
     {"font-variant", ""},
     {"marker", ""},
@@ -67,6 +67,7 @@ void CascadedStyle::note_longhand(std::size_t index) {
     const Declaration& declaration = entries_[index].declaration;
     for (std::size_t k = 0; k < kShorthands.size(); ++k) {
         if (!resets(kShorthands[k], declaration.name)) continue;
+        if (resettable_.empty()) resettable_.resize(kShorthands.size());
         (declaration.important ? resettable_[k].important : resettable_[k].normal).push_back(index);
     }
 }
@@ -82,6 +83,7 @@ void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaratio
     // A normal shorthand resets every normal longhand listed: the normal
     // list empties. An entry listed there and made important since is in
     // the important list too, which only an important shorthand empties.
+    if (resettable_.empty()) return;
     Resettable& listed = resettable_[k];
     for (std::size_t index : listed.normal) {
         if (!entries_[index].removed && !entries_[index].declaration.important) remove(index);

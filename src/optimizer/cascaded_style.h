@@ -10,7 +10,6 @@
 // listed with it), so the shorthand sorts first, and a longhand that
 // survives beside it came later in the cascade or is important.
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,11 +23,12 @@ namespace krelo::optimizer {
 
 // Invariant: no two live entries share a name; no live entry is a longhand
 // of a shorthand entry that was added after it, unless it is important and
-// the shorthand is not. Once `indexed_`, `positions_` maps the name of
-// every live entry to its index. `resettable_[k]` lists, by importance, the indexes of
-// entries added as longhands of the k-th shorthand since it was last
-// declared with that importance or more (entries since removed, or made
-// important in place, may still be listed).
+// the shorthand is not. Once `indexed_`, `positions_` maps the name of every
+// live entry to its index. `resettable_` is empty while no longhand was
+// added, then `resettable_[k]` lists, by importance, the indexes of entries
+// added as longhands of the k-th shorthand since it was last declared with
+// that importance or more (entries since removed, or made important in
+// place, may still be listed).
 // Adding is linear in the number of declarations overall: names are found
 // through `positions_` once there are more than a few, removed entries stay
 // in place marked removed, and a shorthand visits only the entries listed
@@ -48,10 +48,6 @@ class CascadedStyle {
     // "name:value" pairs sorted by name bytes, joined by ";" (no spaces, no
     // final ";"); empty for no declarations.
     std::string text() const;
-
-    // The number of shorthands that reset longhands (kShorthands in
-    // cascaded_style.cpp).
-    static constexpr std::size_t kShorthandCount = 6;
 
   private:
     struct NameHash {
@@ -82,7 +78,7 @@ class CascadedStyle {
     std::size_t live_ = 0;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
     bool indexed_ = false;
-    std::array<Resettable, kShorthandCount> resettable_;
+    std::vector<Resettable> resettable_;
 };
 
 // True when `text` is already the text that reading its declarations into a
