@@ -52,12 +52,6 @@ bool DeclaredStyle::declares(std::string_view name) const {
     return declarations != nullptr && deciding_declaration(*declarations, name) != nullptr;
 }
 
-std::optional<std::string> declared_value(const XmlElement& element, std::string_view name) {
-    const DeclaredStyle style(element);
-    if (const std::optional<std::string_view> value = style.value(name)) return std::string(*value);
-    return std::nullopt;
-}
-
 StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
     StyleMap styles;
     if (!style_text) return styles;

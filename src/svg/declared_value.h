@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,9 +64,6 @@ class DeclaredStyle {
     std::string_view text_;  // the style attribute's value; empty when absent
     mutable std::optional<std::vector<Declaration>> declarations_;
 };
-
-// DeclaredStyle(element).value(name), as a copy.
-std::optional<std::string> declared_value(const XmlElement& element, std::string_view name);
 
 // The deciding declaration of each name a style text declares: the value as
 // written (an importance marker kept), in the slot where the name first

@@ -42,7 +42,6 @@ TEST(DeclaredValue, ImportanceThenOrderThenAttribute) {
         if (c.attribute) attributes.push_back({"fill", std::string(*c.attribute)});
         const XmlElement element = element_with(std::move(attributes));
         EXPECT_EQ(DeclaredStyle(element).value("fill"), c.declared);
-        EXPECT_EQ(declared_value(element, "fill"), c.declared ? std::optional<std::string>(*c.declared) : std::nullopt);
     }
 }
 
