@@ -16,7 +16,13 @@ writing the document):
     the default preset (minifyStyles, inlineStyles, convertStyleToAttrs and
     the other readers of declarations).
 A pass that is linear in the document takes about twice as long at full size
-as at half size; the ratio is printed next to the times (best of three).
+as at half size; the ratio is printed next to the times (best of five).
+
+Cases with a target are timed at n and at 4n instead, and the ratio must stay
+at or below the target (6: linear, with room for noise and caches):
+  - one style attribute of n custom properties, then n pairs
+    "marker-end:none;marker:none" (each shorthand resets the longhand before
+    it), n = 4,000: the default preset.
 Run through bench/run.sh, which builds the module first.
 """
 import json
@@ -91,6 +97,19 @@ CASES = [
 ]
 
 
+def shorthand_style(n):
+    """One element whose style declares n custom properties, then n pairs of
+    a longhand and the shorthand that resets it."""
+    declarations = ["--p%d:%d" % (i, i % 10) for i in range(n)] + ["marker-end:none;marker:none"] * n
+    return svg('<rect width="1" height="1" style="%s"/>' % ";".join(declarations))
+
+
+# (name, document maker, n, plugins, the most time at 4n may take over n).
+TARGETS = [
+    ("n properties, n marker shorthands", shorthand_style, 4000, "default", 6.0),
+]
+
+
 def options(plugins):
     if plugins == "default":
         return json.dumps({"preset": "default"})
@@ -134,6 +153,14 @@ def main():
             label = ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
         print("  %-32s %-22s %6.3f s (pass %6.3f s), half size %6.3f s, ratio %4.2f, %d -> %d bytes"
               % (name, label, t_full, t_full - io_full, t_half, t_full / t_half, len(full), len(out)))
+    print("optimizer scaling targets (time at 4n over time at n)")
+    for name, make, n, plugins, target in TARGETS:
+        opts = options(plugins)
+        t_small, _ = best_time(make(n), opts)
+        t_large, _ = best_time(make(4 * n), opts)
+        ratio = t_large / t_small
+        print("  %-36s n = %d: %6.3f s, 4n: %6.3f s, ratio %5.2f (target <= %.0f: %s)"
+              % (name, n, t_small, t_large, ratio, target, "met" if ratio <= target else "MISSED"))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@
 #include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
 #include "svg/drawn_elements.h"
+#include "svg/declared_value.h"
+#include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
 
@@ -26,16 +28,15 @@ enum PresentationIndex { kFill, kStroke, kOpacity, kFillOpacity, kStrokeOpacity 
 // when neither the element nor an ancestor sets the property.
 using Presentation = std::array<std::optional<std::string>, 5>;
 
-// The element's own values over the inherited ones: its style declaration
-// first, then its attribute.
+// The element's own values over the inherited ones: what it declares
+// (svg/declared_value.h: its style declarations by importance and order,
+// then its attribute).
 Presentation presentation_of(const svg::XmlElement& element, const Presentation& inherited) {
     Presentation own = inherited;
-    const svg::StyleMap style = svg::parse_style_declarations(svg::get_attr_local(element, "style"));
+    const svg::DeclaredStyle style(element);
     for (std::size_t i = 0; i < kPresentationNames.size(); ++i) {
-        if (const std::string* declared = style.find(kPresentationNames[i])) {
-            own[i] = *declared;
-        } else if (auto attribute = svg::get_attr_local(element, kPresentationNames[i])) {
-            own[i] = std::string(*attribute);
+        if (const std::optional<std::string_view> declared = style.value(kPresentationNames[i])) {
+            own[i] = std::string(*declared);
         }
     }
     return own;

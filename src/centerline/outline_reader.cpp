@@ -302,20 +302,14 @@ class OutlineReader {
         return {};
     }
 
-    // The points are placed ones. The terms of each point are summed from the
-    // end point's down to P0's.
+    // The points are placed ones.
     void flatten_cubic(Point p0, Point p1, Point p2, Point p3) {
         const std::uint64_t n = curve_pieces(distance(p0, p1) + distance(p1, p2) + distance(p2, p3), curve_samples_);
         points_ += n;
         if (!within_budget()) return;
         for (std::uint64_t i = 1; i <= n; ++i) {
             const double t = static_cast<double>(i) / static_cast<double>(n);
-            const double mt = 1.0 - t;
-            const double a = t * t * t;
-            const double b = 3.0 * mt * t * t;
-            const double c = 3.0 * mt * mt * t;
-            const double d = mt * mt * mt;
-            push_distinct_point(polyline_, Point{a * p3.x + b * p2.x + c * p1.x + d * p0.x, a * p3.y + b * p2.y + c * p1.y + d * p0.y});
+            push_distinct_point(polyline_, pathdata::cubic_point_at(p0, p1, p2, p3, t));
         }
     }
 

@@ -2,9 +2,14 @@
 
 // Every byte is printed as it stands, and no text ends with a line feed;
 // help_texts_test.cpp holds each expected text and shows a line diff when
-// one differs.
+// one differs. The optimizer's option lines of the path and opt helps come
+// from its option table, so that every option it reads is shown.
 
 #include "cli/help_texts.h"
+
+#include <string>
+
+#include "cli/optimizer_options.h"
 
 namespace krelo::cli::help {
 
@@ -33,7 +38,20 @@ Commands:
 
 Use `krelo <command> --help` for command-specific options.)help";
 
-const std::string_view kPath = R"help(Usage:
+namespace {
+
+// A help text with the optimizer's option lines, made from its option table
+// (optimizer_option_help), between `head` and `tail`.
+std::string with_optimizer_options(std::string_view head, bool for_path, std::string_view tail) {
+    std::string text(head);
+    text += optimizer_option_help(for_path);
+    text += '\n';
+    text += tail;
+    return text;
+}
+
+const std::string& path_text() {
+    static const std::string text = with_optimizer_options(R"help(Usage:
   krelo path --path <D> [--op <OP> ...] [options]
   krelo path --input <SVG_OR_D_FILE> [--output <FILE>] [--select <SELECTOR>] [--op <OP> ...] [options]
   krelo p ...
@@ -52,26 +70,15 @@ Path options:
   --minify                   Remove optional path spacing where possible.
 
 KRELO options:
-  --krelo                     Run the SVG/path optimizer.
-  --krelo-order <before|after>
-  --krelo-preset <default|none>
-  --krelo-plugin <NAME[:JSON]>
-  --krelo-disable <NAME>
-  --krelo-precision <N>
-  --krelo-multipass
-  --krelo-pretty
-  --krelo-indent <N>
-  --krelo-eol <lf|crlf>
-  --krelo-final-newline
-  --krelo-datauri <base64|enc|unenc>
-  --krelo-list-plugins
-  --krelo-config <FILE>       Accepted for CLI compatibility; JavaScript configs are not executed.
-
+)help", true, R"help(
 Examples:
   krelo path --path "M10 10h5v5z" --op optimize:safe --minify
-  krelo p -i icon.svg -o edited.svg --select 0,2 --op translate:2,-1)help";
+  krelo p -i icon.svg -o edited.svg --select 0,2 --op translate:2,-1)help");
+    return text;
+}
 
-const std::string_view kOpt = R"help(Usage:
+const std::string& opt_text() {
+    static const std::string text = with_optimizer_options(R"help(Usage:
   krelo opt --input <SVG_FILE> [--output <FILE>] [KRELO options]
   krelo o ...
 
@@ -82,22 +89,17 @@ Input/output:
   -o, --output <FILE>        Write output to a file instead of stdout.
 
 KRELO options:
-  --krelo-preset <default|none>
-  --krelo-plugin <NAME[:JSON]>
-  --krelo-disable <NAME>
-  --krelo-precision <N>
-  --krelo-multipass
-  --krelo-pretty
-  --krelo-indent <N>
-  --krelo-eol <lf|crlf>
-  --krelo-final-newline
-  --krelo-datauri <base64|enc|unenc>
-  --krelo-list-plugins
-  --krelo-config <FILE>       Accepted for CLI compatibility; JavaScript configs are not executed.
-
+)help", false, R"help(
 Examples:
   krelo opt -i icon.svg -o icon.min.svg --krelo-precision 3
-  krelo o -i icon.svg --krelo-disable cleanupIds)help";
+  krelo o -i icon.svg --krelo-disable cleanupIds)help");
+    return text;
+}
+
+}  // namespace
+
+const std::string_view kPath = path_text();
+const std::string_view kOpt = opt_text();
 
 const std::string_view kPlugins = R"help(Usage:
   krelo plugins

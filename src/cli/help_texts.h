@@ -8,6 +8,8 @@ namespace krelo::cli::help {
 
 extern const std::string_view kVersion;   // "krelo 0.4.0"
 extern const std::string_view kMain;      // the dispatcher's help
+// The path and opt helps list the optimizer's options from its option
+// table (optimizer_option_help); they are made when the program starts.
 extern const std::string_view kPath;      // path, p
 extern const std::string_view kOpt;       // opt, o
 extern const std::string_view kPlugins;   // plugins, l

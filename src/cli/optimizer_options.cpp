@@ -1,5 +1,7 @@
 #include "cli/optimizer_options.h"
 
+#include <algorithm>
+
 #include "cli/option_values.h"
 #include "json/json_reader.h"
 #include "optimizer/optimizer_driver.h"
@@ -25,6 +27,31 @@ Result<void> read_indent(std::string word, std::uint64_t& indent) {
     return {};
 }
 
+// How the help texts show one option: the value it takes after its name and
+// what it does (each empty when not shown), and whether only the path
+// command has a use for it.
+struct OptionHelp {
+    std::string_view name;
+    std::string_view value;
+    std::string_view description;
+    bool path_only = false;
+};
+constexpr OptionHelp kOptionHelp[] = {
+    {"--krelo", "", "Run the SVG/path optimizer.", true},
+    {"--krelo-order", "<before|after>", "", true},
+    {"--krelo-preset", "<default|none>", ""},
+    {"--krelo-plugin", "<NAME[:JSON]>", ""},
+    {"--krelo-disable", "<NAME>", ""},
+    {"--krelo-precision", "<N>", ""},
+    {"--krelo-indent", "<N>", ""},
+    {"--krelo-eol", "<lf|crlf>", ""},
+    {"--krelo-datauri", "<base64|enc|unenc>", ""},
+    {"--krelo-config", "<FILE>", "Accepted for CLI compatibility; JavaScript configs are not executed."},
+};
+
+// The column where option descriptions begin.
+constexpr std::size_t kDescriptionColumn = 30;
+
 }  // namespace
 
 const json::OptionTable<OptimizerCliOptions>& optimizer_option_table() {
@@ -45,6 +72,30 @@ const json::OptionTable<OptimizerCliOptions>& optimizer_option_table() {
                                   .option("--krelo-list-plugins", &O::list_plugins)
                                   .dropped("--krelo-config");
     return table;
+}
+
+std::string optimizer_option_help(bool for_path) {
+    std::string lines;
+    for (const json::OptionEntry<OptimizerCliOptions>& entry : optimizer_option_table().entries()) {
+        OptionHelp help{entry.long_name, "", ""};
+        for (const OptionHelp& known : kOptionHelp) {
+            if (known.name == entry.long_name) help = known;
+        }
+        if (help.path_only && !for_path) continue;
+        if (!lines.empty()) lines += '\n';
+        const std::size_t start = lines.size();
+        lines += "  ";
+        lines += entry.long_name;
+        if (!help.value.empty()) {
+            lines += ' ';
+            lines += help.value;
+        }
+        if (!help.description.empty()) {
+            lines.resize(std::max(lines.size() + 1, start + kDescriptionColumn), ' ');
+            lines += help.description;
+        }
+    }
+    return lines;
 }
 
 Result<optimizer::PluginSpecCore> parse_plugin_spec_arg(std::string_view value) {

@@ -42,6 +42,14 @@ struct OptimizerCliOptions {
 //   --krelo-config      a file name, taken and dropped (nothing is read)
 const json::OptionTable<OptimizerCliOptions>& optimizer_option_table();
 
+// The option lines that the path and opt help texts show: one per option
+// of optimizer_option_table, in table order, each "  " and its name, then
+// the value it takes, then its description from column 30. The options only
+// the path command has a use for (--krelo, --krelo-order) are left out
+// unless `for_path`. An option the help list does not know shows its name
+// alone. Lines joined by line feeds, none after the last.
+std::string optimizer_option_help(bool for_path);
+
 // A --krelo-plugin value: the text before the first ":" is the name (the
 // whole value without one, with an empty object as params); the text after
 // it must be one JSON value, an object: "Invalid JSON params for plugin {}:

@@ -4,18 +4,6 @@
 
 namespace krelo::measure {
 
-pathdata::Point cubic_point_at(const MeasureCubic& cubic, double t) {
-    const double u = 1.0 - t;
-    const double w0 = u * (u * u);
-    const double w1 = ((u * u) * 3.0) * t;
-    const double w2 = (u * 3.0) * (t * t);
-    const double w3 = (t * t) * t;
-    return pathdata::Point{
-        ((w0 * cubic.start.x + w1 * cubic.control1.x) + w2 * cubic.control2.x) + w3 * cubic.end.x,
-        ((w0 * cubic.start.y + w1 * cubic.control1.y) + w2 * cubic.control2.y) + w3 * cubic.end.y,
-    };
-}
-
 DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d) {
     constexpr double kFlat = 1e-12;
     const double qa = (((b * 3.0 - a) + c * -3.0) + d) * 3.0;

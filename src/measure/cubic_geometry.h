@@ -4,14 +4,14 @@
 #include <cstddef>
 
 #include "measure/measure_segment.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::measure {
 
-// The point of `cubic` at parameter t, in Bernstein form with a fixed order
-// of operations (so every caller gets the same last bits): u = 1 - t,
-// w0 = u·(u·u), w1 = ((u·u)·3)·t, w2 = (u·3)·(t·t), w3 = (t·t)·t, point =
-// ((w0·start + w1·control1) + w2·control2) + w3·end per coordinate.
-pathdata::Point cubic_point_at(const MeasureCubic& cubic, double t);
+// The point of `cubic` at parameter t (pathdata::cubic_point_at).
+inline pathdata::Point cubic_point_at(const MeasureCubic& cubic, double t) {
+    return pathdata::cubic_point_at(cubic.start, cubic.control1, cubic.control2, cubic.end, t);
+}
 
 // Up to two parameter values; `count` says how many of `values` are used.
 struct DerivativeRoots {

@@ -73,8 +73,8 @@ Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double pad
     const double low_y = box.y - pad;
     const double high_x = box.x2 + pad;
     const double high_y = box.y2 + pad;
-    // The numbers keep at most the 6 decimals they always had, fewer when
-    // the caller's precision asks for fewer.
+    // The numbers keep at most kDefaultViewBoxPrecision (6) decimals, fewer
+    // when the caller's precision asks for fewer.
     const std::size_t decimals = std::min(precision.value_or(svg::kDefaultViewBoxPrecision),
                                           svg::kDefaultViewBoxPrecision);
     const double x = round_outward(low_x, decimals, false);

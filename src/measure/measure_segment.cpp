@@ -42,17 +42,6 @@ Result<void> push_cubic(const SegmentSink& sink, const PathCommandItem& item) {
     return {};
 }
 
-// The cubic item that draws the same curve as a quadratic one. The doubled
-// difference is divided before the end point is added back, which fixes the
-// last bit of the controls.
-PathCommandItem raise_quadratic(const PathCommandItem& item, Point c) {
-    const Point from = item.from;
-    const Point to = item.to;
-    const Point c1{from.x + (2.0 * (c.x - from.x)) / 3.0, from.y + (2.0 * (c.y - from.y)) / 3.0};
-    const Point c2{to.x + (2.0 * (c.x - to.x)) / 3.0, to.y + (2.0 * (c.y - to.y)) / 3.0};
-    return pathdata::cubic_item(from, c1, c2, to, item.index);
-}
-
 Result<void> unsupported(char letter) {
     return fail("Unsupported segment for measurement: " + std::string(1, letter));
 }
@@ -85,7 +74,7 @@ Result<void> push_item(const SegmentSink& sink, const PathCommandItem& item) {
         case 'Q': {
             const auto* quad = pathdata::segment_of<pathdata::QuadSegment>(item);
             if (quad == nullptr) return unsupported(item.command);
-            return push_cubic(sink, raise_quadratic(item, quad->c));
+            return push_cubic(sink, pathdata::raise_quadratic(item, quad->c));
         }
         case 'A':
             return push_arc(sink, item);

@@ -21,10 +21,10 @@ struct StrokeStyle {
     std::optional<std::string> width;  // "stroke-width"
 };
 
-// The element's stroke: for "stroke" and "stroke-width" each, the value its
-// own style attribute declares (the last declaration of the name), else its
-// attribute of that name, else the parent's value. A value "inherit" counts
-// as not given.
+// The element's stroke: for "stroke" and "stroke-width" each, the value the
+// element declares (svg/declared_value.h: its style declarations by
+// importance and order, else its attribute), else the parent's value. A
+// value "inherit" counts as not given.
 StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent);
 
 // Half the stroke width in the element's own units: 0 when no paint is in

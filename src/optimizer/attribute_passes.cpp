@@ -25,6 +25,7 @@
 #include "optimizer/cascaded_style.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "svg/declared_value.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
@@ -374,7 +375,7 @@ void convert_colors_pass(PassContext& context) {
         if (!style) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
         if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
-        svg::StyleMap declarations = svg::parse_style_declarations(style);
+        svg::StyleMap declarations = svg::deciding_declarations(style);
         if (declarations.empty()) return;
         for (StringMapEntry& declaration : declarations) {
             if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);
@@ -416,7 +417,7 @@ void convert_style_to_attrs_pass(PassContext& context) {
     for_each_element(context.root, [&sheets](XmlElement& element) {
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
-        svg::StyleMap declarations = svg::parse_style_declarations(style);
+        svg::StyleMap declarations = svg::deciding_declarations(style);
         std::vector<StringMapEntry> moved;
         svg::StyleMap kept;
         for (StringMapEntry& declaration : declarations) {

@@ -26,7 +26,8 @@ void cleanup_attrs_pass(PassContext& context);
 
 // Colour properties (kColorProperties, as attributes and inside `style`)
 // written in their shortest hexadecimal form (minify_color_value); a `style`
-// with declarations is written back in its sorted normal form.
+// with declarations is written back in its sorted normal form, the deciding
+// declaration of each name (svg/declared_value.h) kept.
 void convert_colors_pass(PassContext& context);
 
 // Attributes whose value is the empty text.
@@ -39,7 +40,9 @@ void remove_xlink_pass(PassContext& context);
 
 // Declarations of `style` that are presentation attributes with plain values
 // become attributes (replacing an attribute of that name, which the
-// declaration overrides anyway); the rest stays in `style`.
+// declaration overrides anyway); the rest stays in `style`. Of each name
+// only the deciding declaration (svg/declared_value.h) counts: an important
+// one is no plain value, so it stays in `style` and keeps deciding.
 void convert_style_to_attrs_pass(PassContext& context);
 
 // Attributes whose local name begins with "on" in any letter case.

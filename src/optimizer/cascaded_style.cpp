@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "svg/css_declarations.h"
+#include "svg/declared_value.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -25,75 +26,110 @@ constexpr std::array<Shorthand, 6> kShorthands = {{
 }};
 
 // True when declaring `shorthand` resets `name`.
-bool resets(std::string_view shorthand, std::string_view name) {
-    for (const Shorthand& entry : kShorthands) {
-        if (entry.name != shorthand) continue;
-        if (name == entry.also) return true;
-        return name.size() > shorthand.size() + 1 && name.starts_with(shorthand) && name[shorthand.size()] == '-';
-    }
-    return false;
+bool resets(const Shorthand& shorthand, std::string_view name) {
+    if (name == shorthand.also) return true;
+    return name.size() > shorthand.name.size() + 1 && name.starts_with(shorthand.name) &&
+           name[shorthand.name.size()] == '-';
 }
 
-// True when `later` takes the place of `earlier` in the cascade.
-bool beats(const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; }
-
-bool is_shorthand(std::string_view name) {
-    return std::any_of(kShorthands.begin(), kShorthands.end(),
-                       [name](const Shorthand& entry) { return entry.name == name; });
+// The index of the shorthand named `name` in kShorthands; its size when
+// `name` is none.
+std::size_t shorthand_index(std::string_view name) {
+    std::size_t k = 0;
+    while (k < kShorthands.size() && kShorthands[k].name != name) ++k;
+    return k;
 }
 
 // Up to this many entries a scan finds a name faster than hashing it.
 constexpr std::size_t kScanLimit = 16;
 
-// True when some shorthand resets `name`.
-bool is_longhand(std::string_view name) {
-    return std::any_of(kShorthands.begin(), kShorthands.end(),
-                       [name](const Shorthand& entry) { return resets(entry.name, name); });
-}
-
 }  // namespace
 
 std::size_t CascadedStyle::position_of(std::string_view name) {
-    if (positions_.empty()) {
+    if (!indexed_) {
         if (entries_.size() <= kScanLimit) {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
-                if (entries_[i].name == name) return i;
+                if (!entries_[i].removed && entries_[i].declaration.name == name) return i;
             }
             return entries_.size();
         }
         positions_.reserve(entries_.size() * 2);
-        for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(entries_[i].name, i);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (!entries_[i].removed) positions_.emplace(entries_[i].declaration.name, i);
+        }
+        indexed_ = true;
     }
     const auto found = positions_.find(name);
     return found == positions_.end() ? entries_.size() : found->second;
 }
 
+void CascadedStyle::note_longhand(std::size_t index) {
+    const Declaration& declaration = entries_[index].declaration;
+    for (std::size_t k = 0; k < kShorthands.size(); ++k) {
+        if (!resets(kShorthands[k], declaration.name)) continue;
+        if (resettable_.empty()) resettable_.resize(kShorthands.size());
+        (declaration.important ? resettable_[k].important : resettable_[k].normal).push_back(index);
+    }
+}
+
+void CascadedStyle::remove(std::size_t index) {
+    Entry& entry = entries_[index];
+    entry.removed = true;
+    --live_;
+    if (indexed_) positions_.erase(positions_.find(entry.declaration.name));
+}
+
+void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaration) {
+    // A normal shorthand resets every normal longhand listed: the normal
+    // list empties. An entry listed there and made important since is in
+    // the important list too, which only an important shorthand empties.
+    if (resettable_.empty()) return;
+    Resettable& listed = resettable_[k];
+    for (std::size_t index : listed.normal) {
+        if (!entries_[index].removed && !entries_[index].declaration.important) remove(index);
+    }
+    listed.normal.clear();
+    if (!declaration.important) return;
+    for (std::size_t index : listed.important) {
+        if (!entries_[index].removed) remove(index);
+    }
+    listed.important.clear();
+}
+
 void CascadedStyle::add(const Declaration& declaration) {
-    // Only a shorthand resets anything, and only while there is a longhand.
-    if (longhands_ > 0 && is_shorthand(declaration.name)) {
-        const std::size_t removed = std::erase_if(entries_, [&](const Declaration& earlier) {
-            return earlier.name != declaration.name && resets(declaration.name, earlier.name) &&
-                   beats(declaration, earlier);
-        });
-        if (removed > 0) {
-            longhands_ -= removed;
-            positions_.clear();  // indexes moved; rebuilt when needed
-        }
+    if (const std::size_t k = shorthand_index(declaration.name); k < kShorthands.size()) {
+        reset_longhands(k, declaration);
     }
     const std::size_t same = position_of(declaration.name);
     if (same == entries_.size()) {
-        entries_.push_back(declaration);
-        if (!positions_.empty()) positions_.emplace(declaration.name, same);
-        if (is_longhand(declaration.name)) ++longhands_;
-    } else if (beats(declaration, entries_[same])) {
-        entries_[same] = declaration;
+        entries_.push_back(Entry{declaration});
+        ++live_;
+        if (indexed_) positions_.emplace(declaration.name, same);
+        note_longhand(same);
+    } else if (svg::declaration_beats(declaration, entries_[same].declaration)) {
+        const bool made_important = declaration.important && !entries_[same].declaration.important;
+        entries_[same].declaration = declaration;
+        if (made_important) note_longhand(same);
     }
+}
+
+std::vector<Declaration> CascadedStyle::entries() const {
+    std::vector<Declaration> kept;
+    kept.reserve(live_);
+    for (const Entry& entry : entries_) {
+        if (!entry.removed) kept.push_back(entry.declaration);
+    }
+    return kept;
 }
 
 std::string CascadedStyle::text() const {
     std::vector<svg::DeclarationText> declarations;
-    declarations.reserve(entries_.size());
-    for (const Declaration& entry : entries_) declarations.push_back(svg::DeclarationText{entry.name, entry.value});
+    declarations.reserve(live_);
+    for (const Entry& entry : entries_) {
+        if (!entry.removed) {
+            declarations.push_back(svg::DeclarationText{entry.declaration.name, entry.declaration.value});
+        }
+    }
     return svg::write_css_declarations(std::move(declarations));
 }
 

@@ -21,13 +21,18 @@
 
 namespace krelo::optimizer {
 
-// Invariant: no two entries share a name; no entry is a longhand of a
-// shorthand entry that was added after it, unless it is important and the
-// shorthand is not. `positions_` is empty or maps the name of every entry to
-// its index; `longhands_` counts the entries some shorthand resets.
+// Invariant: no two live entries share a name; no live entry is a longhand
+// of a shorthand entry that was added after it, unless it is important and
+// the shorthand is not. Once `indexed_`, `positions_` maps the name of every
+// live entry to its index. `resettable_` is empty while no longhand was
+// added, then `resettable_[k]` lists, by importance, the indexes of entries
+// added as longhands of the k-th shorthand since it was last declared with
+// that importance or more (entries since removed, or made important in
+// place, may still be listed).
 // Adding is linear in the number of declarations overall: names are found
-// through `positions_` once there are more than a few, and the sweep of a
-// shorthand runs only while there is a longhand to reset.
+// through `positions_` once there are more than a few, removed entries stay
+// in place marked removed, and a shorthand visits only the entries listed
+// for it, each once.
 class CascadedStyle {
   public:
     // Adds a declaration that comes later in the cascade than every one added
@@ -36,10 +41,10 @@ class CascadedStyle {
     void add_all(const std::vector<Declaration>& declarations) {
         for (const Declaration& declaration : declarations) add(declaration);
     }
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return live_ == 0; }
     // The declarations kept, in an order that add() may replay to rebuild
     // this same cascade.
-    const std::vector<Declaration>& entries() const { return entries_; }
+    std::vector<Declaration> entries() const;
     // "name:value" pairs sorted by name bytes, joined by ";" (no spaces, no
     // final ";"); empty for no declarations.
     std::string text() const;
@@ -49,12 +54,31 @@ class CascadedStyle {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    // The index of the entry named `name`, or entries_.size() when none.
+    // One declaration added; `removed` once a later shorthand reset it.
+    struct Entry {
+        Declaration declaration;
+        bool removed = false;
+    };
+    // Indexes of longhand entries one shorthand may reset, by importance.
+    struct Resettable {
+        std::vector<std::size_t> normal;
+        std::vector<std::size_t> important;
+    };
+    // The index of the live entry named `name`, or entries_.size() when none.
     std::size_t position_of(std::string_view name);
+    // Lists entry `index` under each shorthand that resets its name, for its
+    // importance.
+    void note_longhand(std::size_t index);
+    // Removes the listed entries that the k-th shorthand, declared with
+    // `declaration`'s importance, resets.
+    void reset_longhands(std::size_t k, const Declaration& declaration);
+    void remove(std::size_t index);
 
-    std::vector<Declaration> entries_;
+    std::vector<Entry> entries_;
+    std::size_t live_ = 0;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
-    std::size_t longhands_ = 0;
+    bool indexed_ = false;
+    std::vector<Resettable> resettable_;
 };
 
 // True when `text` is already the text that reading its declarations into a

@@ -120,8 +120,8 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
-    if (rules.trust_display && style.value(element, "display") == "none") return Hidden::ByDisplay;
-    if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value(element, "visibility") == "hidden") {
+    if (rules.trust_display && style.value("display") == "none") return Hidden::ByDisplay;
+    if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value("visibility") == "hidden") {
         return Hidden::ByVisibility;
     }
     return Hidden::No;
@@ -136,7 +136,7 @@ HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, 
     if (name == "use") {
         summary.shows = true;
     } else {
-        summary.shows = style.value(element, "visibility") == "visible";
+        summary.shows = style.value("visibility") == "visible";
     }
     return summary;
 }

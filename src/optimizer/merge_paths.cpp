@@ -38,7 +38,7 @@ std::vector<std::pair<std::string_view, std::string_view>> attributes_except_d(c
 
 bool opacity_is_full(const XmlElement& element, const ElementStyle& style) {
     for (std::string_view name : {"opacity", "fill-opacity", "stroke-opacity"}) {
-        auto value = style.value(element, name);
+        auto value = style.value(name);
         if (!value) continue;
         const std::optional<double> number = read_decimal(trim_white_space(*value));
         if (!number || !(*number >= 1)) return false;

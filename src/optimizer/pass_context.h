@@ -50,10 +50,11 @@ class PassContext {
     // The whole params value (Whole kind).
     const json::Value& whole(const ParamSpec& spec) const;
 
-    // In test builds (KRELO_CHECK_PLUGIN_PARAMS), the first parameter read
-    // that the row does not list; the runner turns it into an error, so a
-    // pass and its row cannot drift apart unnoticed. The read itself gives
-    // the parameter's default (as if absent). Always null in other builds.
+    // In the engine tests (built with KRELO_CHECK_PLUGIN_PARAMS), the first
+    // parameter read that the row does not list; the runner turns it into an
+    // error, so a pass and its row cannot drift apart unnoticed. The read
+    // itself gives the parameter's default (as if absent). Always null in
+    // other builds.
     const ParamSpec* unlisted_read() const { return unlisted_read_; }
 
   private:

@@ -67,7 +67,7 @@ std::optional<std::string> transformed_path_text(std::string_view d, const pathd
     if (!path || !pathdata::transform_path_data(*path, matrix) || !pathdata::items_are_finite(path->items)) {
         return std::nullopt;
     }
-    return pathdata::write_path_data(path->items, decimals, true, false, shortest_writer_flags(),
+    return pathdata::write_path_data(path->items, decimals, {.minify = true}, shortest_writer_flags(),
                                      pathdata::ArcRounding::Faithful);
 }
 

@@ -15,13 +15,6 @@ namespace {
 
 bool contains_url(std::string_view value) { return find_ignore_ascii_case(value, "url(") != std::string_view::npos; }
 
-// A declaration value without its importance marker, trimmed.
-std::string_view plain_value(const Declaration& declaration) {
-    std::string_view value = declaration.value;
-    if (declaration.important) value = value.substr(0, value.rfind('!'));
-    return trim_white_space(value);
-}
-
 bool is_none(std::string_view value) { return equals_ignoring_ascii_case(trim_white_space(value), "none"); }
 
 // Properties whose presence on an element ties its rendering to its own
@@ -41,7 +34,7 @@ bool is_opacity_property(std::string_view name) {
 
 void note_sheet_declarations(const std::vector<Declaration>& declarations, DocumentFacts& facts) {
     for (const Declaration& declaration : declarations) {
-        const std::string_view value = plain_value(declaration);
+        const std::string_view value = svg::value_without_importance(declaration);
         if (declaration.name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
         if ((declaration.name == "stroke" || declaration.name == "fill") && contains_url(value)) {
             facts.sheet_may_paint_url = true;
@@ -111,37 +104,6 @@ bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape
     return facts.sheet_type_names.contains(shape) || facts.sheet_type_names.contains("path");
 }
 
-ElementStyle::ElementStyle(const svg::XmlElement& element)
-    : text_(svg::get_attr_local(element, "style").value_or(std::string_view())) {}
-
-const std::vector<Declaration>* ElementStyle::declarations_naming(std::string_view name) const {
-    // Reading only trims names, and drops comments (which may join the bytes
-    // around them, so a text with one is always read).
-    if (text_.find(name) == std::string_view::npos && text_.find("/*") == std::string_view::npos) return nullptr;
-    if (!declarations_) declarations_ = svg::read_css_declarations(text_);
-    return &*declarations_;
-}
-
-bool ElementStyle::declares(std::string_view name) const {
-    const std::vector<Declaration>* declarations = declarations_naming(name);
-    if (declarations == nullptr) return false;
-    return std::any_of(declarations->begin(), declarations->end(),
-                       [name](const Declaration& declaration) { return declaration.name == name; });
-}
-
-std::optional<std::string_view> ElementStyle::value(const svg::XmlElement& element, std::string_view name) const {
-    const std::vector<Declaration>* declarations = declarations_naming(name);
-    if (declarations == nullptr) return svg::get_attr_local(element, name);
-    const Declaration* found = nullptr;
-    for (const Declaration& declaration : *declarations) {
-        if (declaration.name == name && (found == nullptr || declaration.important || !found->important)) {
-            found = &declaration;
-        }
-    }
-    if (found != nullptr) return plain_value(*found);
-    return svg::get_attr_local(element, name);
-}
-
 PaintState initial_paint_state(const DocumentFacts& facts) {
     return PaintState{facts.sheet_may_stroke, facts.sheet_may_paint_url, facts.sheet_may_paint_url};
 }
@@ -149,11 +111,11 @@ PaintState initial_paint_state(const DocumentFacts& facts) {
 PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
                           const DocumentFacts& facts) {
     PaintState state = is_referenced(element, facts) ? PaintState{true, true, true} : parent;
-    if (auto stroke = style.value(element, "stroke"); stroke && trim_white_space(*stroke) != "inherit") {
+    if (auto stroke = style.value("stroke"); stroke && trim_white_space(*stroke) != "inherit") {
         state.stroke_may_paint = !is_none(*stroke);
         state.stroke_may_be_url = contains_url(*stroke);
     }
-    if (auto fill = style.value(element, "fill"); fill && trim_white_space(*fill) != "inherit") {
+    if (auto fill = style.value("fill"); fill && trim_white_space(*fill) != "inherit") {
         state.fill_may_be_url = contains_url(*fill);
     }
     if (facts.sheet_may_stroke) state.stroke_may_paint = true;
@@ -184,7 +146,7 @@ PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts&
 bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, const DocumentFacts& facts) {
     if (facts.sheet_may_add_effects) return true;
     for (std::string_view effect : kEffectProperties) {
-        if (auto value = style.value(element, effect); value && !is_none(*value)) return true;
+        if (auto value = style.value(effect); value && !is_none(*value)) return true;
     }
     return style.declares("transform");
 }
@@ -195,7 +157,7 @@ bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {
 
 bool has_own_markers(const svg::XmlElement& element, const ElementStyle& style) {
     for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
-        auto value = style.value(element, name);
+        auto value = style.value(name);
         if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;
     }
     return false;

@@ -16,6 +16,7 @@
 
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/style_sheet.h"
+#include "svg/declared_value.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
@@ -44,30 +45,9 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
 // could change which style-sheet rules select it.
 bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape);
 
-// The declarations of an element's `style` attribute, read once, and only
-// when a question needs them: a property whose name does not occur in the
-// style text at all cannot be declared there, which answers most questions
-// without reading the declarations.
-// Invariant: lives no longer than the element's attributes stay unchanged
-// (it views the style text); `declarations_`, once set, holds what
-// svg::read_css_declarations gives for that text.
-class ElementStyle {
-  public:
-    explicit ElementStyle(const svg::XmlElement& element);
-    // The value of property `name` on the element itself: its last `style`
-    // declaration, else its attribute; none when neither is there.
-    std::optional<std::string_view> value(const svg::XmlElement& element, std::string_view name) const;
-    // True when the style attribute declares `name`.
-    bool declares(std::string_view name) const;
-
-  private:
-    // The declarations, read at the first call; nullptr when the text cannot
-    // hold a declaration of `name`.
-    const std::vector<Declaration>* declarations_naming(std::string_view name) const;
-
-    std::string_view text_;  // the style attribute's value; empty when absent
-    mutable std::optional<std::vector<Declaration>> declarations_;
-};
+// What an element declares for a property, its `style` read once: see
+// svg/declared_value.h.
+using ElementStyle = svg::DeclaredStyle;
 
 // How an element may be painted, as far as the document tells.
 struct PaintState {

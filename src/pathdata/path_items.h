@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pathdata/path_model.h"
+#include "pathdata/point_geometry.h"
 
 namespace krelo::pathdata {
 
@@ -43,6 +44,13 @@ inline PathCommandItem cubic_item(Point from, Point c1, Point c2, Point to, std:
 }
 inline PathCommandItem quad_item(Point from, Point c, Point to, std::size_t index = 0) {
     return PathCommandItem{QuadSegment{c}, from, to, index, 'Q'};
+}
+// The C item that draws the same curve as the quadratic `item` whose control
+// point is `control`: its controls lie two thirds of the way from each end
+// toward it. Index and end points are the item's.
+inline PathCommandItem raise_quadratic(const PathCommandItem& item, Point control) {
+    return cubic_item(item.from, two_thirds_toward(item.from, control), two_thirds_toward(item.to, control), item.to,
+                      item.index);
 }
 inline PathCommandItem arc_item(Point from, const ArcSegment& arc, Point to, std::size_t index = 0) {
     return PathCommandItem{arc, from, to, index, 'A'};

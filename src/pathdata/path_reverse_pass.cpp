@@ -24,7 +24,7 @@ PathPassFlags comparison_flags() {
 }
 
 std::size_t written_size(std::span<const PathCommandItem> items, const PathPassFlags& flags) {
-    return write_path_data(items, kComparisonDecimals, true, false, flags).size();
+    return write_path_data(items, kComparisonDecimals, {.minify = true}, flags).size();
 }
 
 }  // namespace

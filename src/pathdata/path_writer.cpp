@@ -381,9 +381,9 @@ std::string PathTextWriter::take_text() {
     return std::move(text_);
 }
 
-std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
-                            bool minify, bool relative, const PathPassFlags& flags, ArcRounding arcs) {
-    PathTextWriter writer(decimals, minify, relative, flags, text_size_estimate(items, decimals), arcs);
+std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals, PathTextFlags text,
+                            const PathPassFlags& flags, ArcRounding arcs) {
+    PathTextWriter writer(decimals, text.minify, text.relative, flags, text_size_estimate(items, decimals), arcs);
     writer.write(items);
     return writer.take_text();
 }

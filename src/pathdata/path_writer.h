@@ -29,9 +29,15 @@ enum class ArcRounding : unsigned char { Plain, Faithful };
 // The most decimals a faithful arc gets beyond the writer's.
 inline constexpr std::size_t kArcExtraDecimals = 12;
 
+// How write_path_data lays its text out.
+struct PathTextFlags {
+    bool minify = false;    // pieces joined without spaces where a reader allows
+    bool relative = false;  // relative commands instead of absolute ones
+};
+
 // Writes the items as path data: one piece per item (a command letter and
 // its numbers through format_number), joined by one space (plain) or nothing
-// (minify). Absolute, or relative when `relative` is set; the flags
+// (`text.minify`). Absolute, or relative when `text.relative` is set; the flags
 // "useRelativeAbsolute" (per item the strictly shorter of the two forms,
 // overriding `relative`), "useHorizontalAndVerticalLines" (H/V for axis-
 // parallel lines) and "useShorthands" (S/T where the first control point is
@@ -46,14 +52,13 @@ inline constexpr std::size_t kArcExtraDecimals = 12;
 // be chained); an item whose kind does not fit its command writes nothing.
 // Never fails; any count of decimals works (callers refuse more than
 // kMaxWriterCount).
-std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals,
-                            bool minify, bool relative, const PathPassFlags& flags,
-                            ArcRounding arcs = ArcRounding::Plain);
+std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals, PathTextFlags text,
+                            const PathPassFlags& flags, ArcRounding arcs = ArcRounding::Plain);
 
 // The usual call for a PathData: its items, `relative` flag and passes.
 inline std::string write_path_data(const PathData& path, std::size_t decimals, bool minify,
                                    ArcRounding arcs = ArcRounding::Plain) {
-    return write_path_data(path.items, decimals, minify, path.relative, path.passes, arcs);
+    return write_path_data(path.items, decimals, {.minify = minify, .relative = path.relative}, path.passes, arcs);
 }
 
 // The same text written in installments: items are handed over in order, in

@@ -20,7 +20,7 @@ namespace {
 Result<std::string> rewrite(std::string_view text, std::size_t decimals, bool minify) {
     auto path = parse_path_data(text);
     if (!path) return std::unexpected(path.error());
-    return write_path_data(path->items, decimals, minify, false, PathPassFlags{});
+    return write_path_data(path->items, decimals, {.minify = minify}, PathPassFlags{});
 }
 
 }  // namespace

@@ -255,12 +255,8 @@ Point third_of_way(Point p, Point t) {
     return Point{p.x + (t.x - p.x) / 3.0, p.y + (t.y - p.y) / 3.0};
 }
 
-Point two_thirds_of_way(Point p, Point t) {
-    return Point{p.x + 2.0 * (t.x - p.x) / 3.0, p.y + 2.0 * (t.y - p.y) / 3.0};
-}
-
 PathCommandItem straight_cubic(Point from, Point to, std::size_t index) {
-    return cubic_item(from, third_of_way(from, to), two_thirds_of_way(from, to), to, index);
+    return cubic_item(from, third_of_way(from, to), two_thirds_toward(from, to), to, index);
 }
 
 }  // namespace
@@ -320,13 +316,8 @@ Result<void> CubicConverter::convert(std::span<const PathCommandItem> chained, s
             case 'Q': {
                 const auto* quad = segment_of<QuadSegment>(item);
                 if (!quad) return fail("Unsupported segment for cubic conversion: Q");
-                const Point f = item.from;
-                const Point k = quad->c;
-                const Point t = item.to;
-                const Point c1{f.x + 2.0 * (k.x - f.x) / 3.0, f.y + 2.0 * (k.y - f.y) / 3.0};
-                const Point c2{t.x + 2.0 * (k.x - t.x) / 3.0, t.y + 2.0 * (k.y - t.y) / 3.0};
-                out.push_back(cubic_item(f, c1, c2, t, item.index));
-                current_ = t;
+                out.push_back(raise_quadratic(item, quad->c));
+                current_ = item.to;
                 break;
             }
             case 'C':

@@ -17,11 +17,12 @@
 
 namespace krelo::svg {
 
-// The local part of a name: the text after the last "}", then after the
-// last ":" ("{uri}xlink:href" -> "href", "svg" -> "svg", "a:" -> "").
-// A view into `name`. Passes ask it for every attribute of every element,
-// so it is inline: one backward scan for whichever of "}" and ":" comes last
-// (a ":" before the last "}" lies in the part that "}" cuts off anyway).
+// The local part of a name as the reader keys it, a local name or
+// `prefix:local` as written: the text after the last ":" ("xlink:href" ->
+// "href", "svg" -> "svg", "a:" -> ""); a "}" ends the part cut off as a ":"
+// does. A view into `name`. Passes ask it for every attribute of every
+// element, so it is inline: one backward scan for whichever of "}" and ":"
+// comes last.
 inline std::string_view local_name(std::string_view name) {
     for (std::size_t at = name.size(); at-- > 0;) {
         if (name[at] == ':' || name[at] == '}') return name.substr(at + 1);

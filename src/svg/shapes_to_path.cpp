@@ -152,7 +152,7 @@ std::optional<std::string> optimize_closed_path_text(std::string_view path_text,
 }
 
 std::string write_shape_path_data(const pathdata::PathData& path, std::size_t decimals) {
-    return pathdata::write_path_data(path.items, decimals, true, false, pathdata::PathPassFlags{},
+    return pathdata::write_path_data(path.items, decimals, {.minify = true}, pathdata::PathPassFlags{},
                                      pathdata::ArcRounding::Faithful);
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "svg/declared_value.h"
 #include "svg/element_utils.h"
 #include "svg/svg_report_source.h"
 #include "base/white_space.h"
@@ -52,7 +53,7 @@ void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
 void add_element_fonts(const XmlElement& element, FontSet& fonts) {
     if (const auto family = get_attr_local(element, "font-family")) add_font_list(*family, fonts);
     if (const auto style = get_attr_local(element, "style")) {
-        const StyleMap declarations = parse_style_declarations(*style);
+        const StyleMap declarations = deciding_declarations(*style);
         if (const std::string* family = declarations.find("font-family")) add_font_list(*family, fonts);
     }
     if (local_name(element.name) == "style") add_style_sheet_fonts(style_sheet_text(element), fonts);

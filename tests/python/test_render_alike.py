@@ -1,8 +1,8 @@
 """Rewrites that must not change what a drawing shows.
 
 Each fixture is rendered with rsvg-convert as given and after the rewrite,
-and the pixels are compared. The fixtures are the smallest drawings that
-showed a fault on real drawings: spaces between words of a text, sizes in
+and the pixels are compared. The fixtures are small drawings of what a
+rewrite can get wrong on real drawings: spaces between words of a text, sizes in
 absolute and relative units, a path with a hole, and dots drawn by a
 zero-length segment with a round cap (rsvg-convert draws no square cap on
 a segment without direction).

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/optimizer_options.h"
+
 namespace krelo::cli {
 namespace {
 
@@ -381,6 +383,24 @@ TEST(HelpTexts, MainTextListsAllTwelveCommands) {
         "  plugins, l       List optimizer plugins.",
          }) {
         EXPECT_TRUE(has_whole_line(help::kMain, line)) << line;
+    }
+}
+
+// Every option the optimizer's table reads has a line of its own in the
+// path help, and in the opt help unless only the path command uses it.
+TEST(HelpTexts, OptimizerHelpsShowEveryOptionOfTheTable) {
+    const auto starts_a_line = [](std::string_view text, const std::string& name) {
+        for (std::string_view line : lines_of(text)) {
+            if (line == "  " + name || line.starts_with("  " + name + " ")) return true;
+        }
+        return false;
+    };
+    const auto& entries = optimizer_option_table().entries();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& entry : entries) {
+        EXPECT_TRUE(starts_a_line(help::kPath, entry.long_name)) << entry.long_name;
+        const bool path_only = entry.long_name == "--krelo" || entry.long_name == "--krelo-order";
+        EXPECT_EQ(starts_a_line(help::kOpt, entry.long_name), !path_only) << entry.long_name;
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace krelo::optimizer {
 namespace {
@@ -76,6 +80,72 @@ TEST(CascadedStyle, LongTextsCascadeAsShortOnes) {
         const std::string long_text = rewritten(padding + std::string(text));
         EXPECT_TRUE(long_text.ends_with(";" + short_text)) << long_text;
         EXPECT_EQ(rewritten(std::string(text) + ";" + padding), long_text);
+    }
+}
+
+// The cascade spelled out declaration by declaration: a shorthand removes
+// every earlier longhand it beats, then a name replaces its earlier entry
+// when it beats it, else joins the end. Quadratic, and plainly right.
+std::string reference_cascade(const std::vector<Declaration>& declarations) {
+    auto resets = [](std::string_view shorthand, std::string_view name) {
+        if (shorthand == "font" && name == "line-height") return true;
+        return name.size() > shorthand.size() + 1 && name.starts_with(shorthand) && name[shorthand.size()] == '-';
+    };
+    auto beats = [](const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; };
+    std::vector<Declaration> kept;
+    for (const Declaration& declaration : declarations) {
+        for (std::string_view shorthand : {"font", "font-variant", "marker", "mask", "text-decoration", "overflow"}) {
+            if (declaration.name != shorthand) continue;
+            std::erase_if(kept, [&](const Declaration& earlier) {
+                return resets(shorthand, earlier.name) && beats(declaration, earlier);
+            });
+        }
+        auto same = std::find_if(kept.begin(), kept.end(),
+                                 [&](const Declaration& earlier) { return earlier.name == declaration.name; });
+        if (same == kept.end()) {
+            kept.push_back(declaration);
+        } else if (beats(declaration, *same)) {
+            *same = declaration;
+        }
+    }
+    std::string text;
+    std::sort(kept.begin(), kept.end(), [](const Declaration& a, const Declaration& b) { return a.name < b.name; });
+    for (const Declaration& declaration : kept) text += (text.empty() ? "" : ";") + declaration.name + ":" + declaration.value;
+    return text;
+}
+
+// Long mixes of shorthands, their longhands (some shared by two shorthands)
+// and other names, normal and important, in an order that a fixed generator
+// draws: the cascade keeps what the reference keeps, short or long (found by
+// hashing), and its entries replay to the same cascade.
+TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
+    const std::string_view names[] = {"marker", "marker-end", "marker-start", "font", "font-size",
+                                      "font-variant", "font-variant-caps", "line-height", "mask",
+                                      "mask-image", "fill", "--x"};
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    for (std::size_t length : {5u, 12u, 40u, 300u}) {
+        for (int round = 0; round < 50; ++round) {
+            std::vector<Declaration> declarations;
+            for (std::size_t i = 0; i < length; ++i) {
+                const bool important = next(4) == 0;
+                std::string value = std::to_string(i) + (important ? "!important" : "");
+                // Fillers ("--p0" to "--p39") take long mixes past the scan limit.
+                const std::uint32_t pick = next(std::size(names) + 8);
+                std::string name = pick < std::size(names) ? std::string(names[pick]) : "--p" + std::to_string(next(40));
+                declarations.push_back(Declaration{std::move(name), std::move(value), important});
+            }
+            CascadedStyle style;
+            style.add_all(declarations);
+            const std::string expected = reference_cascade(declarations);
+            ASSERT_EQ(style.text(), expected) << "length " << length << ", round " << round;
+            CascadedStyle replayed;
+            replayed.add_all(style.entries());
+            EXPECT_EQ(replayed.text(), expected);
+        }
     }
 }
 

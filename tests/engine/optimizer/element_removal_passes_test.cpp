@@ -210,8 +210,8 @@ TEST(ElementRemoval, EmptyGroupsWithAFilter) {
                   {"a style sheet may set one", "<g><style>g{filter:url(#f)}</style><g/></g>",
                    "<g><style>g{filter:url(#f)}</style><g/></g>"},
                   {"other containers still go", "<g><mask filter=\"url(#f)\"/></g>", "<g/>"},
-                  // Fault: the comment stayed in the property name, so the
-                  // group went and its flood with it.
+                  // The comment is no part of the property name: the group
+                  // keeps its filter and so stays.
                   {"a comment before the declaration", "<g><g style=\"/**/filter:url(#f)\"/></g>",
                    "<g><g style=\"/**/filter:url(#f)\"/></g>"},
                   {"a comment in a string is no comment", "<g><g style=\"x:'/*';filter:url(#f);y:'*/'\"/></g>",

@@ -34,8 +34,8 @@ TEST(ConvertPathData, PathsRewrittenWithTheSafeProfile) {
         {"a path without d", "<g><path fill=\"red\"/></g>", "<g><path fill=\"red\"/></g>"},
         {"other elements", "<g><polygon d=\"M0 0 L 1 1\"/></g>", "<g><polygon d=\"M0 0 L 1 1\"/></g>"},
     });
-    // Fault: a zero-length segment went, and the marker drawn at its vertex
-    // with it.
+    // A zero-length segment stays where a marker may be drawn at its vertex:
+    // without it the marker would go too.
     run_cases(plugin("convertPathData"), {
         {"markers keep the segments of the paths they may reach",
          "<g><marker id=\"m\"/><g marker-mid=\"url(#m)\"><path d=\"M0 0 L1 0 L1 0\"/></g>"
@@ -72,8 +72,8 @@ TEST(ConvertTransform, TransformsMoveIntoGeometry) {
     });
 }
 
-// Fault: baked path data was written in full absolute form, and baked also
-// where it came out longer than the data and transform it replaced.
+// Baked path data is written in its shortest form, and only where it comes
+// out no longer than the data and transform it replaces.
 TEST(ConvertTransform, MovesOnlyWhereTheWrittenFormGetsNoLonger) {
     run_cases(plugin("convertTransform"), {
         {"a circle's arcs would become curves", "<g><circle transform=\"translate(1,0)\" r=\"1\"/></g>",
@@ -98,8 +98,8 @@ TEST(ConvertTransform, MovesOnlyWhereTheWrittenFormGetsNoLonger) {
     });
 }
 
-// Fault: an unreadable transform counted as the identity and was deleted,
-// and transforms were baked where the drawing then changed.
+// An unreadable transform is no identity and stays; a transform stays where
+// baking it would change the drawing.
 TEST(ConvertTransform, KeepsWhatItCannotMoveFaithfully) {
     run_cases(plugin("convertTransform"), {
         {"transform that does not read", "<g><path transform=\"skew(10)\" d=\"M0 0L1 1\"/></g>",
@@ -197,8 +197,9 @@ TEST(CleanupNumericValues, NumbersOfNumericAttributes) {
     }
 }
 
-// Fault: every all-numeric value was rewritten (ids, class names, data-*),
-// numbers could join their neighbours, and non-finite values were written.
+// Only number-valued attributes are rewritten (not ids, class names,
+// data-*), numbers never join their neighbours, and non-finite values stay
+// as written.
 TEST(CleanupNumericValues, OnlyNumberValuedAttributesAndOnlyFiniteNumbers) {
     run_cases(plugin("cleanupNumericValues"), {
         {"ids, classes, data", "<g id=\"007\" class=\"1.50\" data-n=\"2.0\" version=\"1.10\"/>",
@@ -223,8 +224,9 @@ TEST(MergePaths, AdjacentCompatiblePathsJoin) {
     });
 }
 
-// Fault: the second path's leading relative move was read from the end of
-// the first; paths that draw differently once joined were merged.
+// A path's leading relative move is read from the origin, not from the end
+// of the path before it; paths that would draw differently once joined stay
+// apart.
 TEST(MergePaths, JoinsOnlyWhereTheDrawingStaysTheSame) {
     run_cases(plugin("mergePaths"), {
         {"relative first move", "<g><path d=\"M0 0h1v1z\"/><path d=\"m5 5 1 1\"/><path d=\"m8,0,1,1l1 1\"/></g>",

@@ -221,6 +221,26 @@ TEST(PassRunner, BuiltinTableNamesAndPreset) {
     EXPECT_EQ(find_plugin(builtin_plugin_table(), "preset-default"), nullptr);
 }
 
+// Every built-in plugin, run on a document with a little of everything,
+// reads only the parameters its row lists: this binary runs plugins under
+// the check, and an unlisted read fails the run.
+TEST(PassRunner, EveryBuiltinPluginReadsOnlyListedParameters) {
+    constexpr std::string_view kDocument =
+        R"svg(<svg xmlns:xlink="http://www.w3.org/1999/xlink" width="10" height="10" viewBox="0 0 10 10">)svg"
+        R"svg(<title>t</title><desc>d</desc><metadata/><style>.a{fill:red}</style>)svg"
+        R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/></linearGradient>)svg"
+        R"svg(<path id="p" d="M0 0h1"/></defs><g transform="translate(1 1)" fill="red">)svg"
+        R"svg(<rect class="a" width="2" height="2" style="stroke:blue;stroke-width:2"/>)svg"
+        R"svg(<circle cx="1" cy="1" r="1"/><ellipse cx="1" cy="1" rx="1" ry="2"/><line x2="1"/>)svg"
+        R"svg(<polygon points="0 0 1 1 1 0"/><path d="M0 0L1 1Q2 2 3 3z" fill="url(#g)"/>)svg"
+        R"svg(<use xlink:href="#p" onclick="x()"/><text>a<tspan>b</tspan></text></g>)svg"
+        R"svg(<image href="data:image/png;base64,AA"/><script>x()</script></svg>)svg";
+    for (const std::string& name : builtin_plugin_names()) {
+        SCOPED_TRACE(name);
+        testing::optimize_ok(kDocument, testing::none_with({plugin(name)}));
+    }
+}
+
 TEST(PassRunner, PluginsThatChangeNothingAreAccepted) {
     for (const char* name : {"removeOffCanvasPaths", "reusePaths", "convertOneStopGradients", "removeDeprecatedAttrs",
                              "moveElemsAttrsToGroup", "moveGroupAttrsToElems", "removeUnusedNS"}) {

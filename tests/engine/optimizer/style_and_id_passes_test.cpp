@@ -69,8 +69,8 @@ TEST(InlineStyles, RulesItCannotMatchKeepTheirProperties) {
     }
 }
 
-// The later rule used to win whatever its selector; the renderer goes by
-// specificity first.
+// The renderer goes by specificity first, and by order only among equals:
+// so does inlining.
 TEST(InlineStyles, SpecificityDecidesBeforeOrder) {
     run_cases(plugin("inlineStyles"), {
         {"id before type", "<g><style>#x{fill:red} rect{fill:blue}</style><rect id=\"x\"/></g>",
@@ -83,7 +83,7 @@ TEST(InlineStyles, SpecificityDecidesBeforeOrder) {
     });
 }
 
-// Fault: an element's own declaration used to replace an important rule.
+// An important rule beats the element's own normal declaration.
 TEST(InlineStyles, ImportantRuleBeatsTheElementsOwnStyle) {
     run_cases(plugin("inlineStyles"), {
         {"important rule", "<g><style>.a{fill:red !important}</style><rect class=\"a\" style=\"fill:blue\"/></g>",
@@ -97,8 +97,8 @@ TEST(InlineStyles, ImportantRuleBeatsTheElementsOwnStyle) {
     });
 }
 
-// Fault: with removeStyleElement, rules that were not inlined were lost with
-// their style element.
+// With removeStyleElement, rules that were not inlined stay in a style
+// element.
 TEST(InlineStyles, RemovingStyleElementsKeepsWhatWasNotInlined) {
     run_cases(plugin("inlineStyles", R"({"removeStyleElement":true})"), {
         {"all inlined: the element goes", "<g><style>.a{fill:red}</style><rect class=\"a\"/></g>",
@@ -141,8 +141,8 @@ TEST(MinifyStyles, StyleAttributesInOneForm) {
     }
 }
 
-// Fault: "fill:red;FILL:blue" was sorted into "FILL:blue;fill:red", which
-// browsers (reading "FILL" as "fill") draw red instead of blue.
+// "fill:red;FILL:blue" keeps its order: sorted into "FILL:blue;fill:red",
+// browsers (reading "FILL" as "fill") would draw red instead of blue.
 TEST(MinifyStyles, CapitalisedNamesKeepTheirOrder) {
     run_cases(plugin("minifyStyles"), {
         {"a capitalised duplicate", "<g style=\"fill:red; FILL:blue\"/>", "<g style=\"fill:red; FILL:blue\"/>"},
@@ -157,7 +157,7 @@ TEST(MinifyStyles, CapitalisedNamesKeepTheirOrder) {
     });
 }
 
-// Fault: a ";" inside a data URI or a quoted font name cut the declaration.
+// A ";" inside a data URI or a quoted font name does not cut the declaration.
 TEST(MinifyStyles, SemicolonsInsideUrlsAndStringsStay) {
     run_cases(plugin("minifyStyles"), {
         {"data URI", "<g style=\"fill:url(data:image/png;base64,AA==);stroke:red\"/>",
@@ -189,8 +189,8 @@ TEST(CleanupIds, UnreferencedIdsGo) {
     }
 }
 
-// Fault: the raw id was searched in the escaped serialization, so ids
-// holding "&", "<", '"' or "'" went although referenced.
+// Ids are compared as parsed, not in their escaped serialization, so ids
+// holding "&", "<", '"' or "'" stay while referenced.
 TEST(CleanupIds, IdsThatNeedEscapingAreComparedAsParsed) {
     run_cases(plugin("cleanupIds"), {
         {"ampersand", "<g><a id=\"a&amp;b\"/><use href=\"#a&amp;b\"/></g>", "<g><a id=\"a&amp;b\"/><use href=\"#a&amp;b\"/></g>"},
@@ -202,8 +202,8 @@ TEST(CleanupIds, IdsThatNeedEscapingAreComparedAsParsed) {
     });
 }
 
-// Fault: ids named only by an animation's timing ("a.click") went, and the
-// animation with them.
+// Ids named only by an animation's timing ("a.click") stay, so that the
+// animation keeps working.
 TEST(CleanupIds, AnimationTimingKeepsTheIdsItNames) {
     run_cases(plugin("cleanupIds"), {
         {"event, syncbase, escaped point; offsets and clocks name nothing",
@@ -227,8 +227,8 @@ TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
         {"an id that is another id with the prefix", "<g><a id=\"a\"/><a id=\"p_a\"/><use href=\"#a\"/><use href=\"#p_a\"/></g>",
          "<g><a id=\"p_a\"/><a id=\"p_p_a\"/><use href=\"#p_a\"/><use href=\"#p_p_a\"/></g>"},
     });
-    // Fault: a prefix that cannot start a CSS name broke the selectors it
-    // was put into, and the rules were lost.
+    // A prefix that cannot start a CSS name is escaped in the selectors it
+    // is put into, so that the rules still select.
     run_cases(plugin("prefixIds", R"({"prefix":"2x."})"), {
         {"a prefix escaped in selectors only",
          "<g><a id=\"a\"/><use href=\"#a\"/><style>#a{fill:red} .b{fill:url(#a)}</style></g>",
@@ -242,8 +242,8 @@ TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
     });
 }
 
-// Fault: references were replaced as text, so colours and external URLs
-// changed, and style sheets kept the old ids.
+// Only whole references change: colours and external URLs stay, and style
+// sheets follow the new ids.
 TEST(PrefixIds, OnlyWholeReferencesChange) {
     run_cases(plugin("prefixIds"), {
         {"colour", "<g><a id=\"a\" fill=\"#abc\"/></g>", "<g><a id=\"prefixa\" fill=\"#abc\"/></g>"},
@@ -264,10 +264,10 @@ TEST(PrefixIds, OnlyWholeReferencesChange) {
     });
 }
 
-// Fault: a reference split between a text and a CDATA child of a style
-// element was read as two pieces, so cleanupIds dropped the gradient's id
-// (and the fill with it) and prefixIds left the reference unchanged. Each
-// child keeps its own text: the prefix goes where the id starts.
+// A reference split between a text and a CDATA child of a style element is
+// read as one: cleanupIds keeps the gradient's id (and the fill with it) and
+// prefixIds changes the reference. Each child keeps its own text: the prefix
+// goes where the id starts.
 TEST(StyleSheets, AReferenceMaySpanTextAndCdataChildren) {
     run_cases(plugin("cleanupIds"), {
         {"url() split before the id", "<g><a id=\"g\"/><style>.x{fill:url(#<![CDATA[g)}]]></style></g>",
@@ -287,9 +287,9 @@ TEST(StyleSheets, AReferenceMaySpanTextAndCdataChildren) {
     });
 }
 
-// Fault: every level of nested at-rules read its block again, so a sheet of
-// 200,000 nested "@media" blocks took hours. Readers stop at a depth and
-// judge what lies deeper conservatively.
+// Reading every level of nested at-rules anew would take hours for a sheet of
+// 200,000 nested "@media" blocks. Readers stop at a depth and judge what
+// lies deeper conservatively.
 TEST(StyleSheets, BlocksNestedTooDeepAreJudgedConservatively) {
     std::string open;
     std::string close;

@@ -25,7 +25,7 @@ inline PathData parsed(std::string_view text) {
 
 // The items as plain absolute path text (4 decimals, no writer passes).
 inline std::string plain_text(const PathData& path) {
-    return write_path_data(path.items, 4, false, false, PathPassFlags{});
+    return write_path_data(path.items, 4, {}, PathPassFlags{});
 }
 
 // Items chained (from = previous to, Z to = subpath start) and numbered 0..n-1.

@@ -216,9 +216,9 @@ TEST(OptimizePathTest, KeepsTheDotOfASubpathOfZeroLength) {
     }
 }
 
-// Mended fault: reversing one subpath of several flipped its winding
-// against the others, so under the nonzero rule a hole filled. Reversal
-// now takes all subpaths together, only when the whole path writes shorter.
+// Reversing one subpath of several would flip its winding against the
+// others, so that under the nonzero rule a hole fills. Reversal takes all
+// subpaths together, only when the whole path writes shorter.
 TEST(OptimizePathTest, ReversesAllSubpathsOrNone) {
     const struct {
         const char* input;

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "M1 1 L10 10 L10 1 L1 1 Z M1 1 L5 5 L1 10 L1 1 Z"}),
     (testing::NamedBy<&ReverseCase::input>()));
 
-// Mended fault: reversing M0 0 L10 0 Z L5 5 used to drop the point (10, 0).
+// Reversing M0 0 L10 0 Z L5 5 keeps the point (10, 0).
 TEST(ReverseSubpathsTest, MidSubpathCloseKeepsEveryPoint) {
     PathData path = parsed("M0 0 L10 0 Z L5 5");
     ASSERT_TRUE(reverse_subpaths(path).has_value());

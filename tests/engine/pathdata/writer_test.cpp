@@ -71,7 +71,7 @@ TEST(WritePathData, Forms) {
         {"M1.23456 2 L3 4", 2, false, false, {}, "M1.23 2 L3 4"},
     };
     for (const WriteCase& c : cases) {
-        EXPECT_EQ(write_path_data(items_of(c.path), c.decimals, c.minify, c.relative, c.flags),
+        EXPECT_EQ(write_path_data(items_of(c.path), c.decimals, {.minify = c.minify, .relative = c.relative}, c.flags),
                   c.text)
             << c.path;
     }
@@ -79,23 +79,23 @@ TEST(WritePathData, Forms) {
 
 TEST(WritePathData, FlagsSetToFalseAreOff) {
     PathPassFlags flags{{"useHorizontalAndVerticalLines", false}, {"useRelativeAbsolute", false}};
-    EXPECT_EQ(write_path_data(items_of("M100 100 L101 100"), 4, false, false, flags),
+    EXPECT_EQ(write_path_data(items_of("M100 100 L101 100"), 4, {}, flags),
               "M100 100 L101 100");
 }
 
 TEST(WritePathData, EmptyAndMismatchedItems) {
-    EXPECT_EQ(write_path_data({}, 4, false, false, {}), "");
+    EXPECT_EQ(write_path_data({}, 4, {}, {}), "");
     auto items = items_of("M0 0 L1 1 L2 2");
     items[1].command = 'C';  // a C without cubic data writes nothing, not even a space
-    EXPECT_EQ(write_path_data(items, 4, false, false, {}), "M0 0 L2 2");
-    EXPECT_EQ(write_path_data(items, 4, false, true, {}), "m0 0 l2 2");
+    EXPECT_EQ(write_path_data(items, 4, {}, {}), "M0 0 L2 2");
+    EXPECT_EQ(write_path_data(items, 4, {.relative = true}, {}), "m0 0 l2 2");
 }
 
 TEST(WritePathData, DoesNotNeedChainedItems) {
     auto items = items_of("M1 1 L2 2 Z");
     items[1].from = {50, 50};
     items[2].to = {70, 70};
-    EXPECT_EQ(write_path_data(items, 4, false, true, {}), "m1 1 l1 1 z");
+    EXPECT_EQ(write_path_data(items, 4, {.relative = true}, {}), "m1 1 l1 1 z");
 }
 
 // Installments of any size give the text of one write, with every form and
@@ -115,7 +115,7 @@ TEST(PathTextWriter, InstallmentsGiveTheTextOfOneWrite) {
     for (const PathPassFlags& flags : flag_sets) {
         for (const bool relative : {false, true}) {
             for (const bool minify : {false, true}) {
-                const std::string whole = write_path_data(items, 3, minify, relative, flags);
+                const std::string whole = write_path_data(items, 3, {.minify = minify, .relative = relative}, flags);
                 for (const std::size_t step : {1u, 7u, 1000u}) {
                     PathTextWriter writer(3, minify, relative, flags, 0);
                     PathTextWriter drained_writer(3, minify, relative, flags, 0);
@@ -169,10 +169,10 @@ TEST(WriteCommandTokens, JoinsNumbers) {
 // rounding of one piece is made up in the next instead of accumulating.
 TEST(WritePathData, RelativeOutputDoesNotDrift) {
     const auto items = items_of("M0.4 0 L0.8 0 L1.2 0 L1.6 0");
-    EXPECT_EQ(write_path_data(items, 0, false, false, {}), "M0 0 L1 0 L1 0 L2 0");
-    EXPECT_EQ(write_path_data(items, 0, false, true, {}), "m0 0 l1 0 l0 0 l1 0");
+    EXPECT_EQ(write_path_data(items, 0, {}, {}), "M0 0 L1 0 L1 0 L2 0");
+    EXPECT_EQ(write_path_data(items, 0, {.relative = true}, {}), "m0 0 l1 0 l0 0 l1 0");
     const auto steps = items_of("M0 0 l0.4 0 l0.4 0 l0.4 0 l0.4 0 l0.4 0");
-    EXPECT_EQ(write_path_data(steps, 0, false, true, {}), "m0 0 l0 0 l1 0 l0 0 l1 0 l0 0");
+    EXPECT_EQ(write_path_data(steps, 0, {.relative = true}, {}), "m0 0 l0 0 l1 0 l0 0 l1 0 l0 0");
 }
 
 // Points a reader reconstructs from the text, with the written control points.
@@ -225,7 +225,8 @@ TEST(WritePathData, EveryReadBackPointStaysWithinHalfAUnit) {
             {}, flags_on({"useRelativeAbsolute"}),
             flags_on({"useRelativeAbsolute", "useHorizontalAndVerticalLines"})};
         for (const auto& flags : flag_sets) {
-            const std::string out = write_path_data(items, decimals, trial % 2 == 0, true, flags);
+            const std::string out =
+                write_path_data(items, decimals, {.minify = trial % 2 == 0, .relative = true}, flags);
             const auto back = items_of(out);
             ASSERT_EQ(back.size(), items.size());
             const auto expected = written_points(items, true);
@@ -244,8 +245,8 @@ TEST(WritePathData, ChoosesShorterFormFromDriftFreeText) {
     // point), so the choice matches the text that is output.
     // From the exact point 0.4, 9.6 would be "l9 0" and read back as 9.
     const auto shorter = flags_on({"useRelativeAbsolute"});
-    EXPECT_EQ(write_path_data(items_of("M0.4 0 L9.6 0"), 0, false, false, shorter), "M0 0 L10 0");
-    EXPECT_EQ(write_path_data(items_of("M0.4 0 L100.8 0 L101.2 0"), 0, false, false, shorter),
+    EXPECT_EQ(write_path_data(items_of("M0.4 0 L9.6 0"), 0, {}, shorter), "M0 0 L10 0");
+    EXPECT_EQ(write_path_data(items_of("M0.4 0 L100.8 0 L101.2 0"), 0, {}, shorter),
               "M0 0 L101 0 l0 0");
 }
 
@@ -278,22 +279,23 @@ TEST(WritePathData, FaithfulArcsStayWithinAUnitOfTheArcGiven) {
     const auto circle = items_of(
         "M 62.857023 37.223873 A 27.611284 27.611284 0 1 0 7.6344547,37.223873 "
         "A 27.611284 27.611284 0 1 0 62.857023,37.223873 z");
-    const std::string plain = write_path_data(circle, 4, true, false, {});
+    const std::string plain = write_path_data(circle, 4, {.minify = true}, {});
     EXPECT_EQ(plain, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6345 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
     EXPECT_GT(largest_arc_distance(circle, plain), 0.05);
-    const std::string faithful = write_path_data(circle, 4, true, false, {}, ArcRounding::Faithful);
+    const std::string faithful = write_path_data(circle, 4, {.minify = true}, {}, ArcRounding::Faithful);
     EXPECT_EQ(faithful, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6344 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
     EXPECT_LE(largest_arc_distance(circle, faithful), 1e-4);
 
     // At 3 decimals the end points round inward and the radius outward.
     const auto small = items_of("M0.0006 30A26.71989 26.71989 0 1 0 53.4404 30A26.71989 26.71989 0 1 0 0.0006 30Z");
-    EXPECT_GT(largest_arc_distance(small, write_path_data(small, 3, true, false, {})), 0.15);
-    EXPECT_LE(largest_arc_distance(small, write_path_data(small, 3, true, false, {}, ArcRounding::Faithful)), 1e-3);
+    EXPECT_GT(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {})), 0.15);
+    EXPECT_LE(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {}, ArcRounding::Faithful)),
+              1e-3);
 
     // An arc that rounds well is written as it always was.
     const auto plain_arc = items_of("M0.12345 0A5.00001 3 10 0 1 10.00004 2");
-    EXPECT_EQ(write_path_data(plain_arc, 4, false, false, {}, ArcRounding::Faithful),
-              write_path_data(plain_arc, 4, false, false, {}));
+    EXPECT_EQ(write_path_data(plain_arc, 4, {}, {}, ArcRounding::Faithful),
+              write_path_data(plain_arc, 4, {}, {}));
 }
 
 TEST(WritePathData, FaithfulArcsOfEveryKind) {
@@ -322,7 +324,8 @@ TEST(WritePathData, FaithfulArcsOfEveryKind) {
         const std::size_t decimals = static_cast<std::size_t>(trial % 5);
         const double tolerance = std::pow(10.0, -static_cast<double>(decimals)) * (1 + 1e-9) + 1e-12;
         for (const auto& flags : {PathPassFlags{}, flags_on({"useRelativeAbsolute"})}) {
-            const std::string out = write_path_data(items, decimals, trial % 2 == 0, false, flags, ArcRounding::Faithful);
+            const std::string out =
+                write_path_data(items, decimals, {.minify = trial % 2 == 0}, flags, ArcRounding::Faithful);
             ASSERT_LE(largest_arc_distance(items, out), tolerance) << text << "\n" << out;
         }
     }

@@ -1,0 +1,58 @@
+"""Every reader of what an element declares agrees: an important style
+declaration beats a later normal one, among equals the last wins, then the
+presentation attribute counts (measurement, centerline colours, the
+optimizer's render facts and its passes that rewrite `style`)."""
+
+import json
+
+import pytest
+
+import _krelo
+
+BAR = "M0 0 L100 0 L100 10 L0 10 Z"
+
+
+def fitted_viewbox(style):
+    fitted = _krelo.fit_viewbox_svg('<svg><rect width="10" height="10" style="%s"/></svg>' % style)
+    return fitted.split('viewBox="', 1)[1].split('"', 1)[0]
+
+
+def centerline_colour(style):
+    svg = '<svg viewBox="0 0 100 10"><path style="%s" d="%s"/></svg>' % (style, BAR)
+    return _krelo.centerline_svg_text(svg, None).split("stroke: ", 1)[1].split(";", 1)[0]
+
+
+def optimized(svg, plugin):
+    return _krelo.optimize_svg(svg, json.dumps({"preset": "none", "plugins": [{"name": plugin}]}))
+
+
+def element_after(plugin, style):
+    return optimized('<svg><rect width="10" height="10" style="%s"/></svg>' % style, plugin).split("<rect ", 1)[1]
+
+
+def keeps_transform(style):
+    """convertTransform keeps a non-uniform scale above a path that may be stroked."""
+    svg = '<svg><g transform="scale(2 1)"><path style="%s" d="M0 0L1 1"/></g></svg>' % style
+    return 'transform="scale(2 1)"' in optimized(svg, "convertTransform")
+
+
+@pytest.mark.parametrize("read, style, expected", [
+    (fitted_viewbox, "stroke:black;stroke-width:10 !important;stroke-width:2", "-5 -5 20 20"),
+    (fitted_viewbox, "stroke:black;stroke-width:2;stroke-width:10", "-5 -5 20 20"),
+    (fitted_viewbox, "stroke:none !important;stroke:red;stroke-width:4", "0 0 10 10"),
+    (fitted_viewbox, "stroke:red;stroke-width:4 !important;stroke:none", "0 0 10 10"),
+    (centerline_colour, "stroke:none !important;stroke:red;fill:green", "green"),
+    (centerline_colour, "stroke:red !important;stroke:blue", "red"),
+    (centerline_colour, "stroke:red;stroke:blue", "blue"),
+    (keeps_transform, "stroke:none !important;stroke:red", False),
+    (keeps_transform, "stroke:red !important;stroke:none", True),
+    (keeps_transform, "stroke:red;stroke:none", False),
+    (lambda style: element_after("convertStyleToAttrs", style), "fill:red !important;fill:blue",
+     'width="10" height="10" style="fill:red !important;fill:blue"/></svg>'),
+    (lambda style: element_after("convertStyleToAttrs", style), "fill:red;fill:blue",
+     'width="10" height="10" fill="blue"/></svg>'),
+    (lambda style: element_after("convertColors", style), "fill:#ff0000 !important;fill:blue",
+     'width="10" height="10" style="fill:#ff0000 !important"/></svg>'),
+])
+def test_readers_take_the_deciding_declaration(read, style, expected):
+    assert read(style) == expected
