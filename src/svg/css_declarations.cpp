@@ -31,12 +31,14 @@ bool stay_apart(char before, char after) {
 void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out) {
     std::size_t piece_start = 0;
     std::size_t colon = std::string_view::npos;
+    bool bad_string = false;  // the piece holds a string cut by a line break
     auto finish_piece = [&](std::size_t end) {
-        if (colon != std::string_view::npos) {
+        if (colon != std::string_view::npos && !bad_string) {
             out.push_back(DeclarationSpan{trim_white_space(text.substr(piece_start, colon - piece_start)),
                                           trim_white_space(text.substr(colon + 1, end - colon - 1))});
         }
         colon = std::string_view::npos;
+        bad_string = false;
     };
     CssBlockStack blocks;
     CssTokenizer tokenizer(text);
@@ -49,6 +51,7 @@ void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out)
             colon = token.start;
         } else {
             blocks.see(token.kind);
+            if (token.kind == CssTokenKind::BadString) bad_string = true;
         }
     }
     finish_piece(text.size());
@@ -78,6 +81,10 @@ TextReading read_tokens(std::string_view text) {
         if (!token.closed) reading.closed = false;
         // A bad URL the text ends inside of is as open as an unclosed one.
         if (token.kind == CssTokenKind::BadUrl && text[token.end - 1] != ')') reading.closed = false;
+    }
+    // A final lone "\" would escape whatever is written after it.
+    if (!reading.tokens.empty() && reading.tokens.back().kind == CssTokenKind::Delim && text.back() == '\\') {
+        reading.closed = false;
     }
     reading.closed = reading.closed && blocks.empty();
     return reading;

@@ -65,7 +65,9 @@ struct DeclarationSpan {
 // ";" tokens that stand outside every block ("(...)", "[...]", "{...}", a
 // function), each piece at its first ":" token (further colons stay in the
 // value), name and value trimmed of Unicode White_Space (empty ones kept);
-// pieces without ":" are skipped. Linear in the block.
+// pieces without ":" are skipped, and so are those that hold a string cut
+// by a line break, which a browser drops as invalid (written back, the cut
+// string would read as a closed one). Linear in the block.
 class DeclarationBlockReader {
   public:
     explicit DeclarationBlockReader(std::string_view block);

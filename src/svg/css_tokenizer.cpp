@@ -161,7 +161,9 @@ void CssTokenizer::consume_string(CssToken& token) {
         if (decoded) buffer_ += c;
         ++at_;
     }
-    token.value = decoded ? std::string_view(buffer_) : text_.substr(start, content_end - start);
+    if (token.kind == CssTokenKind::String) {
+        token.value = decoded ? std::string_view(buffer_) : text_.substr(start, content_end - start);
+    }
 }
 
 void CssTokenizer::skip_bad_url_rest() {

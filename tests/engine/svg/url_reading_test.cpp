@@ -159,5 +159,35 @@ TEST(IsUnsafeImageSource, KeepsPicturesOnly) {
     EXPECT_TRUE(is_unsafe_url_value("data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=", kLocalOnly));
 }
 
+// CSS texts that hide an external URL behind a "/*" that opens no comment
+// (it stands in a string or an unquoted url(...)) and an escaped scheme
+// ("\68" is "h"): the CSS reading finds every URL, in every function that
+// loads one.
+constexpr std::string_view kHiddenExternalCss[] = {
+    R"(stroke:"/*";fill:url(\68ttp://host/g.svg#g))",
+    R"(url(/*) url(\68ttp://host/f.svg#f))",
+    R"(background:image-set('/*' 2x,'\68ttp://host/a.png' 1x))",
+    R"(background:-webkit-image-set('/*' 2x,'\68ttp://host/a.png' 1x))",
+    R"(background:image('/*','\68ttp://host/a.png'))",
+    R"(background:cross-fade(url('/*'),url(\68ttp://host/a.png)))",
+    R"(url('/*'), url(\68ttp://host/c.cur), auto)",
+    R"(@font-face{font-family:x;src:url("/*"),url(\68ttp://host/f.woff)})",
+    R"(@charset "/*";@import "\68ttp://host/s.css";)",
+    R"(@charset "/*";@import url(\68ttp://host/s.css);)",
+    R"(a{stroke:"/*"}b{fill:url("\68ttp://host/g.svg#g")})",
+    "a{content:'/*\n';fill:url(\\68ttp://host/g.svg#g)}",
+};
+
+TEST(IsUnsafeUrlValue, CommentMarkersInStringsAndUrlsHideNothing) {
+    for (std::string_view css : kHiddenExternalCss) {
+        EXPECT_TRUE(is_unsafe_url_value(css, kNoExternal)) << css;
+        EXPECT_FALSE(is_unsafe_url_value(css, kLocalOnly)) << css;
+        EXPECT_TRUE(calls_css_loader(url_readings(css).back()) || css.starts_with("@")) << css;
+    }
+    // The same with a script scheme, under every flag.
+    EXPECT_TRUE(is_unsafe_url_value(R"(stroke:"/*";fill:url(\6a avascript:x()))", kLocalOnly));
+    EXPECT_TRUE(is_unsafe_url_value(R"(x:url(/*);y:url(java\73 cript:x()))", kLocalOnly));
+}
+
 }  // namespace
 }  // namespace krelo::svg
