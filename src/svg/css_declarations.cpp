@@ -57,37 +57,48 @@ void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out)
     finish_piece(text.size());
 }
 
-// One token as a closed value must read it again: its kind and value.
-struct TokenReading {
-    CssTokenKind kind;
-    std::string value;
-    bool operator==(const TokenReading&) const = default;
-};
-
-// The tokens of a text, and whether it leaves nothing open at its end.
-struct TextReading {
-    std::vector<TokenReading> tokens;
+// How a text ends: whether it leaves anything open, and if so what.
+struct TextEnd {
     bool closed = true;
+    CssToken last;        // its last token, value cleared (kind Delim for an empty text)
+    std::string closers;  // the closers of the blocks left open, innermost first
 };
 
-TextReading read_tokens(std::string_view text) {
-    TextReading reading;
+TextEnd read_end(std::string_view text) {
+    TextEnd end;
     CssBlockStack blocks;
     CssTokenizer tokenizer(text);
     CssToken token;
     while (tokenizer.next(token)) {
-        reading.tokens.push_back(TokenReading{token.kind, std::string(token.value)});
         blocks.see(token.kind);
-        if (!token.closed) reading.closed = false;
-        // A bad URL the text ends inside of is as open as an unclosed one.
-        if (token.kind == CssTokenKind::BadUrl && text[token.end - 1] != ')') reading.closed = false;
+        end.last = token;
     }
-    // A final lone "\" would escape whatever is written after it.
-    if (!reading.tokens.empty() && reading.tokens.back().kind == CssTokenKind::Delim && text.back() == '\\') {
-        reading.closed = false;
+    end.last.value = {};  // it viewed the tokenizer's buffer
+    const CssToken& last = end.last;
+    // A bad URL the text ends inside of is as open as an unclosed one, and
+    // a final lone "\" would escape whatever is written after it.
+    const bool last_open = !last.closed || (last.kind == CssTokenKind::BadUrl && text[last.end - 1] != ')') ||
+                           (last.kind == CssTokenKind::Delim && !text.empty() && text.back() == '\\');
+    end.closed = !last_open && blocks.empty();
+    end.closers = blocks.closers();
+    return end;
+}
+
+// True when `mended` reads as the tokens of `original`, then closers only,
+// and leaves nothing open.
+bool reads_as_closed(std::string_view original, std::string_view mended) {
+    if (!read_end(mended).closed) return false;
+    CssTokenizer before(original);
+    CssTokenizer after(mended);
+    CssToken a;
+    CssToken b;
+    while (before.next(a)) {
+        if (!after.next(b) || a.kind != b.kind || a.value != b.value) return false;
     }
-    reading.closed = reading.closed && blocks.empty();
-    return reading;
+    while (after.next(b)) {
+        if (!closes_css_block(b.kind)) return false;
+    }
+    return true;
 }
 
 // True when a value may leave something open: only a quote, an opener or
@@ -101,18 +112,11 @@ enum class ValueEnd : unsigned char { Closed, Mended, LeftOpen };
 // receives the closed text when the result is Mended.
 ValueEnd close_value(std::string_view value, std::string& mended) {
     if (!may_be_open(value)) return ValueEnd::Closed;
-    const TextReading original = read_tokens(value);
-    if (original.closed) return ValueEnd::Closed;
+    const TextEnd end = read_end(value);
+    if (end.closed) return ValueEnd::Closed;
     mended.assign(value);
     // The last token alone can be left open: a string, a URL or a comment.
-    CssTokenizer tokenizer(value);
-    CssToken token;
-    CssToken last;
-    CssBlockStack blocks;
-    while (tokenizer.next(token)) {
-        blocks.see(token.kind);
-        last = token;
-    }
+    const CssToken& last = end.last;
     if (last.kind == CssTokenKind::String && !last.closed) {
         // A final "\" in a string stands for nothing; before the quote it
         // would escape it.
@@ -126,13 +130,8 @@ ValueEnd close_value(std::string_view value, std::string& mended) {
     } else if (last.kind == CssTokenKind::Comment && !last.closed) {
         mended += "*/";
     }
-    mended += blocks.closers();
-    const TextReading again = read_tokens(mended);
-    const bool same = again.closed && again.tokens.size() >= original.tokens.size() &&
-                      std::equal(original.tokens.begin(), original.tokens.end(), again.tokens.begin()) &&
-                      std::all_of(again.tokens.begin() + static_cast<std::ptrdiff_t>(original.tokens.size()),
-                                  again.tokens.end(), [](const TokenReading& t) { return closes_css_block(t.kind); });
-    return same ? ValueEnd::Mended : ValueEnd::LeftOpen;
+    mended += end.closers;
+    return reads_as_closed(value, mended) ? ValueEnd::Mended : ValueEnd::LeftOpen;
 }
 
 }  // namespace

@@ -120,6 +120,17 @@ std::string_view CssTokenizer::consume_name() {
     return decoded ? std::string_view(buffer_) : text_.substr(start, at_ - start);
 }
 
+bool CssTokenizer::ends_here(CssToken& token, char closer, std::size_t& content_end) {
+    if (at_ >= text_.size()) {
+        token.closed = false;
+        content_end = at_;
+        return true;
+    }
+    if (text_[at_] != closer) return false;
+    content_end = at_++;
+    return true;
+}
+
 void CssTokenizer::consume_string(CssToken& token) {
     token.kind = CssTokenKind::String;
     token.quote = text_[at_++];
@@ -130,17 +141,8 @@ void CssTokenizer::consume_string(CssToken& token) {
         if (!decoded) buffer_.assign(text_.substr(start, at_ - start));
         decoded = true;
     };
-    while (true) {
-        if (at_ >= text_.size()) {
-            token.closed = false;
-            content_end = at_;
-            break;
-        }
+    while (!ends_here(token, token.quote, content_end)) {
         const char c = text_[at_];
-        if (c == token.quote) {
-            content_end = at_++;
-            break;
-        }
         if (is_newline(c)) {
             // The break is not consumed: it is the white space after the token.
             token.kind = CssTokenKind::BadString;
@@ -192,17 +194,8 @@ void CssTokenizer::consume_url(CssToken& token) {
         token.kind = CssTokenKind::BadUrl;
         token.value = {};
     };
-    while (true) {
-        if (at_ >= text_.size()) {
-            token.closed = false;
-            content_end = at_;
-            break;
-        }
+    while (!ends_here(token, ')', content_end)) {
         const char c = text_[at_];
-        if (c == ')') {
-            content_end = at_++;
-            break;
-        }
         if (is_css_blank(c)) {
             content_end = at_;
             while (at_ < text_.size() && is_css_blank(text_[at_])) ++at_;

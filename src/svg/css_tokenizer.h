@@ -99,6 +99,10 @@ class CssTokenizer {
   private:
     // Reads a name from at_ (escapes decoded) into `value`.
     std::string_view consume_name();
+    // True when the string or URL being read ends at at_: at the text's
+    // end (`token` left open) or at `closer` (consumed). `content_end`
+    // receives where its contents end.
+    bool ends_here(CssToken& token, char closer, std::size_t& content_end);
     void consume_string(CssToken& token);
     void consume_url(CssToken& token);
     void consume_numeric(CssToken& token);
