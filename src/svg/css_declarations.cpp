@@ -12,10 +12,6 @@ namespace {
 // map; above it by hashing, which keeps long texts linear.
 constexpr std::size_t kScanLimit = 16;
 
-}  // namespace
-
-namespace {
-
 // True when a token that ends with `before` and one that begins with
 // `after` stay two tokens without anything between them: a blank on either
 // side, or punctuation that always stands alone ("(" only after: "a(" would

@@ -45,7 +45,9 @@ struct UrlSafetyFlags {
 // document where a link, frame or use element loads it); or, with
 // `remove_external_refs`, names an external resource ("http:", "https:",
 // "//", a backslash read as a slash) or loads one by "url(", "@import" or a
-// quoted string, blanks and quotes between them allowed.
+// quoted string, blanks and quotes between them allowed: so every URL of
+// the CSS reading is judged, in url() and cross-fade(url()) as in the
+// strings of url(""), image(), image-set(), -webkit-image-set() and @import.
 bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags);
 
 // The same test for the source of a picture (an image or feImage element's
@@ -55,7 +57,6 @@ bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags);
 // type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
 // WebP image. Everything else is judged as by is_unsafe_url_value.
 bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags);
-
 
 // The readings of `value`: as written, then as CSS; only the first when the
 // two are the same (a value without backslash or comment).

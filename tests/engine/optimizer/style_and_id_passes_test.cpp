@@ -187,6 +187,12 @@ TEST(MinifyStyles, ReadsAndWritesAsABrowserReads) {
         {"a comment that keeps two tokens apart stays", "<g style=\"a:b/**/c\"/>", "<g style=\"a:b/**/c\"/>"},
         {"a string cut by a line break ends the declaration, which a browser drops",
          "<g style=\"font-family:'a&#10;;fill:red\"/>", "<g style=\"fill:red\"/>"},
+    });    // The default preset keeps the stroke.
+    run_cases(OptimizeOptionsCore{}, {
+        {"default preset", "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><linearGradient id=\"a\"/></defs>"
+                           "<path style=\"stroke:blue;fill:url(#a\" d=\"M0 0h10v10z\"/></svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><linearGradient id=\"a\"/></defs>"
+         "<path d=\"M0 0H10V10Z\" style=\"fill:url(#a);stroke:blue\"/></svg>"},
     });
 }
 
