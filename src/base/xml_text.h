@@ -23,4 +23,10 @@ bool is_xml_text(std::string_view text);
 // (the subject names the option: "--title").
 std::optional<std::string> xml_text_fault(std::string_view subject, std::string_view value);
 
+// True when `text` is an XML name without a colon (an NCName, what an id
+// or an xml:id must be): a letter, "_" or another name start character of
+// XML 1.0, then name characters (those, digits, "-", ".", U+00B7 and the
+// combining ranges). Empty text and invalid UTF-8 are no name.
+bool is_xml_ncname(std::string_view text);
+
 }  // namespace krelo

@@ -52,8 +52,10 @@
 //                             style sheets
 //      svg/element_utils.h    svg::local_name, svg::get_attr_local, svg::set_attr,
 //                             svg::remove_attrs_matching, element_text,
-//                             style_sheet_text (a style element's sheet),
-//                             is_unsafe_url_value
+//                             style_sheet_text (a style element's sheet)
+//      svg/url_reading.h      is_unsafe_url_value, is_unsafe_image_source
+//      svg/css_tokenizer.h    CSS read as a browser reads it: tokens, escapes
+//      svg/style_sheet.h      a sheet cut into rules and at-rules
 //      svg/css_declarations.h the one declaration reader and writer:
 //                             for_each_css_declaration, read_css_declarations,
 //                             parse_style_declarations, write_css_declarations,

@@ -13,7 +13,11 @@
 namespace krelo::optimizer {
 namespace {
 
-bool contains_url(std::string_view value) { return find_ignore_ascii_case(value, "url(") != std::string_view::npos; }
+// True when a value may call url(): it names it, or holds an escape, which
+// may write it ("\75rl(#a)").
+bool contains_url(std::string_view value) {
+    return find_ignore_ascii_case(value, "url(") != std::string_view::npos || value.find('\\') != std::string_view::npos;
+}
 
 bool is_none(std::string_view value) { return equals_ignoring_ascii_case(trim_white_space(value), "none"); }
 

@@ -123,28 +123,25 @@ void insert_into_sheet(XmlElement& style, const std::vector<Insertion>& insertio
 }
 
 // Insertions of `prefix` before the ids of the `url(#id)` references in
-// `text` that name an id of `ids`.
+// `text` that name an id of `ids` (compared decoded). The prefix, an XML
+// name without a colon, holds nothing that a URL or a string would have to
+// escape, and an id written with escapes stays decodable behind it:
+// "url(#\6c ong)" becomes "url(#p\6c ong)", which refers to "plong".
 void add_url_insertions(std::string_view text, const TextSet& ids, std::string_view prefix,
                         std::vector<Insertion>& insertions) {
     for (const svg::UrlReference& url : svg::find_url_references(text)) {
-        if (ids.contains(url.id)) insertions.emplace_back(static_cast<std::size_t>(url.id.data() - text.data()), prefix);
+        if (ids.contains(url.id)) insertions.emplace_back(url.id_start, prefix);
     }
 }
 
-// `prefix` as it must stand at the start of a CSS identifier: a leading
-// digit as a hex escape ("2" -> "\32 "), and every character that cannot
-// stand in an identifier escaped with a backslash.
+// `prefix` (an XML name without a colon) as it must stand at the start of
+// a CSS identifier: every character that cannot stand in an identifier
+// ("." in "a.b") escaped with a backslash. Such a prefix never begins with
+// a digit or "-", so nothing else needs escaping.
 std::string css_identifier_prefix(std::string_view prefix) {
     std::string out;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = prefix[i];
+    for (const char c : prefix) {
         const auto u = static_cast<unsigned char>(c);
-        if (i == 0 && is_ascii_digit(c)) {
-            out += "\\3";
-            out += c;
-            out += ' ';
-            continue;
-        }
         const bool plain = u >= 0x80 || is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            c == '_' || c == '-';
         if (!plain) out += '\\';
@@ -189,7 +186,15 @@ void cleanup_ids_pass(PassContext& context) {
 }
 
 std::optional<std::string> prefix_ids_params_fault(const PassContext& context) {
-    return xml_text_fault("prefixIds: the prefix", context.text(kIdPrefix));
+    const std::string_view prefix = context.text(kIdPrefix);
+    if (auto fault = xml_text_fault("prefixIds: the prefix", prefix)) return fault;
+    // Every id it begins must be an XML name without a colon, as xml:id
+    // requires and as references and selectors read ids.
+    if (!prefix.empty() && !is_xml_ncname(prefix)) {
+        return "prefixIds: the prefix cannot begin an id: it must be an XML name without \":\" (a letter or \"_\" "
+               "first, then letters, digits, \"-\", \".\" or \"_\")";
+    }
+    return std::nullopt;
 }
 
 void prefix_ids_pass(PassContext& context) {

@@ -1,106 +1,17 @@
-// Reading style sheets: items, declarations, simple selectors, id selectors.
+// Reading style sheets: simple selectors, type names, id selectors.
 
 #include "optimizer/style_sheet.h"
 
-#include <array>
-
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "svg/element_utils.h"
+#include "svg/css_tokenizer.h"
 
 namespace krelo::optimizer {
 namespace {
 
-bool is_quote(char c) { return c == '"' || c == '\''; }
-
-using svg::skip_css_comment;
-using svg::skip_css_string;
-using svg::starts_css_comment;
-
 // Skips a string or comment starting at `at`; returns `at` itself when
 // neither starts there.
-std::size_t skip_opaque(std::string_view text, std::size_t at) {
-    if (is_quote(text[at])) return skip_css_string(text, at);
-    if (starts_css_comment(text, at)) return skip_css_comment(text, at);
-    return at;
-}
-
-using svg::is_css_blank;
-
-// Skips blanks, comments and the "<!--" / "-->" markers a sheet may carry
-// between its items.
-std::size_t skip_between_items(std::string_view text, std::size_t at) {
-    while (at < text.size()) {
-        if (is_css_blank(text[at])) {
-            ++at;
-        } else if (starts_css_comment(text, at)) {
-            at = skip_css_comment(text, at);
-        } else if (text.substr(at, 4) == "<!--") {
-            at += 4;
-        } else if (text.substr(at, 3) == "-->") {
-            at += 3;
-        } else {
-            break;
-        }
-    }
-    return at;
-}
-
-// The offset just after the "}" closing the block whose "{" is at `open`,
-// nested blocks, strings and comments skipped; the text's end when it never
-// closes. `body_end` receives the offset of that "}" (or the end).
-std::size_t find_block_end(std::string_view text, std::size_t open, std::size_t& body_end) {
-    std::size_t depth = 1;
-    std::size_t i = open + 1;
-    while (i < text.size()) {
-        if (std::size_t after = skip_opaque(text, i); after != i) {
-            i = after;
-            continue;
-        }
-        if (text[i] == '{') {
-            ++depth;
-        } else if (text[i] == '}' && --depth == 0) {
-            body_end = i;
-            return i + 1;
-        }
-        ++i;
-    }
-    body_end = text.size();
-    return text.size();
-}
-
-// Reads one item whose first byte is at `start`; returns the offset after it.
-std::size_t read_item(std::string_view text, std::size_t start, std::vector<SheetItem>& items) {
-    const bool at_rule = text[start] == '@';
-    std::size_t depth = 0;  // parentheses and brackets
-    std::size_t i = start;
-    while (i < text.size()) {
-        if (std::size_t after = skip_opaque(text, i); after != i) {
-            i = after;
-            continue;
-        }
-        const char c = text[i];
-        if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && c == '{') {
-            std::size_t body_end = 0;
-            const std::size_t end = find_block_end(text, i, body_end);
-            items.push_back(SheetItem{at_rule, trim_white_space(text.substr(start, i - start)),
-                                      text.substr(i + 1, body_end - i - 1), start, end});
-            return end;
-        } else if (depth == 0 && c == ';' && at_rule) {
-            items.push_back(SheetItem{true, trim_white_space(text.substr(start, i - start)), std::nullopt, start, i + 1});
-            return i + 1;
-        }
-        ++i;
-    }
-    // No block and no ";": a statement at-rule ends with the text; a rule
-    // without a block is no rule.
-    if (at_rule) items.push_back(SheetItem{true, trim_white_space(text.substr(start)), std::nullopt, start, text.size()});
-    return text.size();
-}
+std::size_t skip_opaque(std::string_view text, std::size_t at) { return svg::skip_css_string_or_comment(text, at); }
 
 bool is_name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
 bool is_name_char(unsigned char c) { return is_name_start(c) || (c >= '0' && c <= '9') || c == '-'; }
@@ -195,39 +106,6 @@ void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_vie
 }
 
 }  // namespace
-
-std::vector<SheetItem> read_style_sheet(std::string_view text) {
-    std::vector<SheetItem> items;
-    std::size_t at = skip_between_items(text, 0);
-    while (at < text.size()) {
-        if (text[at] == '}' || text[at] == ';') {
-            at = skip_between_items(text, at + 1);  // stray: skipped, as CSS recovers
-            continue;
-        }
-        at = skip_between_items(text, read_item(text, at, items));
-    }
-    return items;
-}
-
-bool at_rule_holds_rules(std::string_view prelude) {
-    if (prelude.empty() || prelude[0] != '@') return false;
-    const std::string_view name = prelude.substr(1, identifier_length(prelude.substr(1)));
-    static constexpr std::array<std::string_view, 6> kGrouping = {"media", "supports", "layer",
-                                                                  "document", "container", "scope"};
-    for (std::string_view grouping : kGrouping) {
-        if (equals_ignoring_ascii_case(name, grouping)) return true;
-    }
-    return false;
-}
-
-std::vector<std::string_view> split_css_list(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    for (std::string_view piece : svg::split_css_outside_nesting(text, separator)) {
-        piece = trim_white_space(piece);
-        if (!piece.empty()) pieces.push_back(piece);
-    }
-    return pieces;
-}
 
 std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
     text = trim_white_space(text);

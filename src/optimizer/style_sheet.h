@@ -1,12 +1,8 @@
 #pragma once
-// Style sheets as the optimizer reads them: the text of a `style` element
-// cut into rules and at-rules, the selectors simple enough to be matched
-// without a CSS engine, and the places where a sheet names an element by id.
-//
-// The reader follows CSS's own structure: comments, quoted strings and
-// nested blocks are skipped over whole, so a "}" inside a string or an
-// "@media" block holding rules never cuts a rule short. Offsets are byte
-// offsets into the text given; views point into it.
+// Style sheets as the optimizer reads them beyond their items
+// (svg/style_sheet.h): the selectors simple enough to be matched without a
+// CSS engine, and the places where a sheet names an element by id. Offsets
+// are byte offsets into the text given; views point into it.
 
 #include <cstddef>
 #include <optional>
@@ -15,43 +11,16 @@
 #include <vector>
 
 #include "svg/css_declarations.h"
+#include "svg/style_sheet.h"
 
 namespace krelo::optimizer {
 
-// One top-level item of a sheet: a rule ("selectors { declarations }") or an
-// at-rule ("@name prelude { ... }" or "@name prelude;").
-// Invariant: start <= end <= text size; `prelude` and `body` lie inside
-// [start, end); `prelude` is trimmed and may hold comments.
-struct SheetItem {
-    bool at_rule = false;
-    std::string_view prelude;
-    // The text between the braces; none for a statement at-rule ("@import ...;").
-    // A block the text never closes runs to the end of the text.
-    std::optional<std::string_view> body;
-    std::size_t start = 0;  // offset of the prelude's first byte
-    std::size_t end = 0;    // offset just after the closing "}" or ";"
-};
-
-// The top-level items of `text`, in order. Never fails: stray "}" and
-// unbalanced text are skipped or closed at the end, as CSS recovers.
-std::vector<SheetItem> read_style_sheet(std::string_view text);
-
-// How deep readers go into blocks nested in blocks ("@media{@supports{...}}").
-// Each level reads its block again, so the bound keeps a hostile sheet from
-// costing depth times its length; what lies deeper is judged conservatively
-// by each reader (see there).
-inline constexpr std::size_t kMaxSheetNesting = 32;
-
-// True for an at-rule whose block holds rules ("@media", "@supports",
-// "@layer", "@document", "@container", "@scope", any letter case), so its
-// selectors count as selectors.
-bool at_rule_holds_rules(std::string_view prelude);
-
-// The pieces of `text` between `separator` characters that stand outside
-// quotes and parentheses (svg::split_css_outside_nesting), each trimmed of
-// white space, empty ones dropped: "a, b:not(c, d)" cut at "," gives "a"
-// and "b:not(c, d)".
-std::vector<std::string_view> split_css_list(std::string_view text, char separator);
+// Sheets are cut into items by the svg layer's one sheet reader.
+using svg::at_rule_holds_rules;
+using svg::kMaxSheetNesting;
+using svg::read_style_sheet;
+using svg::SheetItem;
+using svg::split_css_list;
 
 // Declarations are read and written by the svg layer's one declaration
 // reader (svg/css_declarations.h), for rule bodies as for `style` texts.

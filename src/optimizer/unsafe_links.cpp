@@ -77,7 +77,8 @@ bool value_calls_css_loader(std::string_view value) {
     if (value.find('(') == std::string_view::npos) return false;
     // Without an escape, the function's name stands in the text as it is.
     if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
-        find_ignore_ascii_case(value, "image-set(") == std::string_view::npos) {
+        find_ignore_ascii_case(value, "image") == std::string_view::npos &&
+        find_ignore_ascii_case(value, "cross-fade(") == std::string_view::npos) {
         return false;
     }
     for (const std::string& reading : svg::url_readings(value)) {

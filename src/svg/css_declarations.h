@@ -1,13 +1,14 @@
 #pragma once
 // CSS declaration blocks ("name: value; ..."): the one reader and the one
-// writer every subsystem uses for `style` attributes and rule bodies, and the
-// lexing steps they share with style sheet readers (strings, comments).
+// writer every subsystem uses for `style` attributes and rule bodies.
 //
-// Reading follows CSS: comments are dropped outside strings (so
-// "/**/filter:x" declares "filter"), the text is cut at ";" outside quotes,
-// parentheses and brackets (so "url(data:image/png;base64,...)" and quoted
-// font names stay whole), each piece at its first ":". Writing sorts by name
-// bytes, so that equal declarations always give equal texts.
+// Reading follows CSS, through its tokenizer (css_tokenizer.h): comments
+// between tokens are dropped (so "/**/filter:x" declares "filter"), while a
+// "/*" inside a string or an unquoted "url(...)" is part of it; the text is
+// cut at the ";" tokens outside blocks (so "url(data:image/png;base64,...)"
+// and quoted font names stay whole, and a string cut by a line break ends
+// there), each piece at its first ":". Writing sorts by name bytes, so that
+// equal declarations always give equal texts.
 
 #include <cstddef>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/white_space.h"
+#include "svg/css_tokenizer.h"
 #include "svg/ordered_string_map.h"
 
 namespace krelo::svg {
@@ -25,21 +27,10 @@ namespace krelo::svg {
 // sort through style_map_to_text.
 using StyleMap = OrderedStringMap;
 
-// True when a comment ("/*") opens at `at`.
-inline bool starts_css_comment(std::string_view text, std::size_t at) {
-    return at + 1 < text.size() && text[at] == '/' && text[at + 1] == '*';
-}
-
-// The offset just after the string whose quote is at `at`; a string the
-// text never closes runs to the end. A backslash escapes the next byte.
-std::size_t skip_css_string(std::string_view text, std::size_t at);
-
-// The offset just after the comment that opens at `at` ("/*"); an
-// unterminated one runs to the end.
-std::size_t skip_css_comment(std::string_view text, std::size_t at);
-
-// `text` without its comments. Strings are kept whole, comment markers
-// inside them included.
+// `text` without the comments that stand between its tokens. A comment
+// whose removal would join its neighbours into other tokens ("a/**/b",
+// "1/**/%") is kept as "/**/"; strings and URLs are kept whole, comment
+// markers inside them included.
 std::string strip_css_comments(std::string_view text);
 
 // One "name: value" declaration. `value` is trimmed and keeps an importance
@@ -62,23 +53,39 @@ bool ends_with_important(std::string_view value);
 // `text`, untrimmed, empty ones included (n separators give n + 1 pieces).
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
 
-// Calls `visit(name, value)` for each declaration of a declaration block, in
-// text order, repeats included: comments dropped, pieces cut as above, each
-// at its first ":" (further colons stay in the value), name and value
-// trimmed of Unicode White_Space (empty ones kept); pieces without ":" are
-// skipped. The views live as long as the call of `visit`.
+// One declaration as the block reader finds it: views into the block
+// read, or into the reader's copy of it without comments.
+struct DeclarationSpan {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The declarations of a declaration block, in text order, repeats included:
+// comments between tokens dropped (strip_css_comments), the text cut at the
+// ";" tokens that stand outside every block ("(...)", "[...]", "{...}", a
+// function), each piece at its first ":" token (further colons stay in the
+// value), name and value trimmed of Unicode White_Space (empty ones kept);
+// pieces without ":" are skipped, and so are those that hold a string cut
+// by a line break, which a browser drops as invalid (written back, the cut
+// string would read as a closed one). Linear in the block.
+class DeclarationBlockReader {
+  public:
+    explicit DeclarationBlockReader(std::string_view block);
+    // Valid as long as the reader and the block it read.
+    const std::vector<DeclarationSpan>& declarations() const { return declarations_; }
+
+  private:
+    std::string stripped_;  // the block without comments, when it had some
+    std::vector<DeclarationSpan> declarations_;
+};
+
+// Calls `visit(name, value)` for each declaration of a block as
+// DeclarationBlockReader reads it. The views live as long as the call of
+// `visit`.
 template <class Visit>
 void for_each_css_declaration(std::string_view block, Visit&& visit) {
-    std::string stripped;
-    if (block.find("/*") != std::string_view::npos) {
-        stripped = strip_css_comments(block);
-        block = stripped;
-    }
-    for (std::string_view piece : split_css_outside_nesting(block, ';')) {
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) continue;
-        visit(trim_white_space(piece.substr(0, colon)), trim_white_space(piece.substr(colon + 1)));
-    }
+    const DeclarationBlockReader reader(block);
+    for (const DeclarationSpan& declaration : reader.declarations()) visit(declaration.name, declaration.value);
 }
 
 // The declarations of a block as for_each_css_declaration reads them.
@@ -97,6 +104,13 @@ struct DeclarationText {
 
 // "name:value" declarations sorted by name bytes, joined by ";" (no spaces,
 // no final ";"); empty for none. Names are expected distinct.
+//
+// A value left open, as the last declaration of a text may be ("url(#a",
+// an unclosed string or block), would swallow what is written after it; it
+// is written closed as a browser closes it at the end of the text ("url(#a)",
+// the string's quote, the blocks' ")", "]" or "}"), which reads back as the
+// same tokens. A value that no closing reads back the same (one that ends
+// in a lone "\") is written as it is, after the others.
 std::string write_css_declarations(std::vector<DeclarationText> declarations);
 
 // write_css_declarations for the entries of a map.

@@ -6,7 +6,6 @@
 #include "base/white_space.h"
 #include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
-#include "svg/url_reading.h"
 
 namespace krelo::svg {
 namespace {
@@ -37,29 +36,9 @@ void append_text_of(const XmlElement& element, std::string& out) {
 
 // Removes runs of double quotes and apostrophes from both ends.
 std::string_view strip_quotes(std::string_view text) {
-    auto is_quote = [](char c) { return c == '"' || c == '\''; };
-    while (!text.empty() && is_quote(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_quote(text.back())) text.remove_suffix(1);
+    while (!text.empty() && is_css_quote(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_css_quote(text.back())) text.remove_suffix(1);
     return text;
-}
-
-void append_code_point(std::string& out, unsigned long cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -107,20 +86,6 @@ std::vector<std::string_view> split_at_css_blanks(std::string_view text) {
     return pieces;
 }
 
-std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out) {
-    if (!is_ascii_hex_digit(text[at])) {
-        out += text[at];
-        return at + 1;
-    }
-    unsigned long code = 0;
-    for (std::size_t digits = 0; at < text.size() && digits < 6 && is_ascii_hex_digit(text[at]); ++digits, ++at) {
-        code = code * 16 + static_cast<unsigned long>(ascii_hex_value(text[at]));
-    }
-    if (at < text.size() && is_css_blank(text[at])) ++at;  // one blank ends the escape
-    append_code_point(out, code);
-    return at;
-}
-
 std::string element_text(const XmlElement& element) {
     std::string out;
     append_text_of(element, out);
@@ -142,40 +107,6 @@ std::vector<XmlElement*> collect_descendant_elements(XmlElement& element) {
 
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element) {
     return collect_walked<const XmlElement, ReadWalkContext>(element);
-}
-
-namespace {
-
-// One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
-bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
-    if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
-        return true;
-    }
-    if (reading_starts_with(v, "data:")) {
-        if (!flags.allow_data_images || !reading_starts_with(v, "data:image/") || reading_starts_with(v, "data:image/svg")) {
-            return true;
-        }
-    }
-    if (!flags.remove_external_refs) return false;
-    return names_external_url(v) || loads_external_url(v);
-}
-
-}  // namespace
-
-bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) {
-    for (const std::string& reading : url_readings(value)) {
-        if (is_unsafe_reading(reading, flags)) return true;
-    }
-    return false;
-}
-
-bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags) {
-    for (const std::string& reading : url_readings(value)) {
-        // A picture cannot run script, whatever its data holds.
-        if (flags.allow_data_images && is_picture_data_url(reading)) continue;
-        if (is_unsafe_reading(reading, flags)) return true;
-    }
-    return false;
 }
 
 std::vector<std::string> split_quoted_list(std::span<const std::string_view> pieces) {

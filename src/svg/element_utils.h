@@ -1,8 +1,8 @@
 #pragma once
 // Small operations on elements and on attribute and style texts that most
 // document features share: names, attribute lookup by SVG's name, style
-// declarations, escaping, element text, tree walks and the unsafe-value
-// test. None of them fails or keeps state.
+// declarations, escaping, element text and tree walks. None of them fails or
+// keeps state.
 
 #include <cstddef>
 #include <optional>
@@ -98,19 +98,9 @@ void remove_attrs_matching(XmlElement& element, std::string_view name);
 // stay.
 std::string escape_attr_text(std::string_view text);
 
-// CSS's white space: space, tab, line feed, carriage return, form feed.
-inline bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // The pieces of `text` between runs of CSS white space, none empty (the
 // class names of a class attribute, the channels of "rgb(1 2 3)").
 std::vector<std::string_view> split_at_css_blanks(std::string_view text);
-
-// Decodes the CSS escape whose backslash stands right before `at` (which
-// must be inside `text`) and appends it to `out` as UTF-8: one to six hex
-// digits and one optional CSS blank give that code point (U+FFFD for zero,
-// surrogates and values beyond Unicode); any other character stands for
-// itself. Returns the offset just after the escape.
-std::size_t decode_css_escape(std::string_view text, std::size_t at, std::string& out);
 
 // The concatenated text and CDATA of the element's subtree in document
 // order (comments and PIs contribute nothing; nothing trimmed or inserted).
@@ -125,36 +115,6 @@ std::string style_sheet_text(const XmlElement& style);
 // The pointers live no longer than the tree and its current shape.
 std::vector<XmlElement*> collect_descendant_elements(XmlElement& element);
 std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& element);
-
-// How strictly is_unsafe_url_value and is_unsafe_image_source judge:
-// `remove_external_refs` makes external resources unsafe too,
-// `allow_data_images` lets image data URLs pass. The defaults are the
-// validator's and the sanitizer's defaults.
-struct UrlSafetyFlags {
-    bool remove_external_refs = false;
-    bool allow_data_images = true;
-};
-
-// True when a URL-like attribute or style value is unsafe. The value is
-// judged in both of the readings of url_reading.h (as written, and as CSS
-// with escapes decoded and comments dropped; tabs and line breaks dropped,
-// ends trimmed of blanks, controls and quotes), and it is unsafe when either
-// reading, compared without regard to ASCII case, contains "javascript:",
-// "vbscript:" or "expression("; or is a "data:" value other than an allowed
-// image ("data:image/...", but never "data:image/svg...", which runs as a
-// document where a link, frame or use element loads it); or, with
-// `remove_external_refs`, names an external resource ("http:", "https:",
-// "//", a backslash read as a slash) or loads one by "url(", "@import" or a
-// quoted string, blanks and quotes between them allowed.
-bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags);
-
-// The same test for the source of a picture (an image or feImage element's
-// href): a browser shows what it loads only as a picture, which runs no
-// script, so with `allow_data_images` every data URL that holds a picture
-// is safe, "data:image/svg+xml" included, and so is one without a media
-// type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
-// WebP image. Everything else is judged as by is_unsafe_url_value.
-bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags);
 
 // Cleans pieces the caller split: each trimmed of Unicode White_Space, then
 // of surrounding double quotes and apostrophes; empty results dropped.

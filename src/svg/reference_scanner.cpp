@@ -1,61 +1,83 @@
 #include "svg/reference_scanner.h"
 
 #include "base/ascii.h"
+#include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::svg {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    return at;
+// Where the written id begins in a URL whose decoded text starts with "#"
+// and whose written text starts at `at`: after the "#", or after the
+// escape that wrote it.
+std::size_t id_start_after_hash(std::string_view text, std::size_t at) {
+    if (text[at] != '\\') return at + 1;
+    std::string ignored;
+    return decode_css_escape(text, at + 1, ignored);
 }
 
-// Reads the reference that starts with "url(" at `start`; none when what
-// follows is not "#id" closed as the header describes.
-std::optional<UrlReference> read_url_at(std::string_view text, std::size_t start) {
-    std::size_t at = skip_blanks(text, start + 4);
-    char quote = 0;
-    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) quote = text[at++];
-    if (at >= text.size() || text[at] != '#') return std::nullopt;
-    const std::size_t id_start = ++at;
-    while (at < text.size() && text[at] != ')' && !is_blank(text[at]) && (quote == 0 ? text[at] != '"' && text[at] != '\'' : text[at] != quote)) {
-        ++at;
-    }
-    const std::size_t id_end = at;
-    if (id_end == id_start) return std::nullopt;
-    if (quote != 0) {
-        if (at >= text.size() || text[at] != quote) return std::nullopt;
-        ++at;
-    }
-    at = skip_blanks(text, at);
-    if (at >= text.size() || text[at] != ')') return std::nullopt;
-    return UrlReference{start, at + 1, text.substr(id_start, id_end - id_start)};
+// A reference when the decoded URL `url` is "#" and an id.
+std::optional<UrlReference> reference_to(std::string_view url, std::string_view text, std::size_t start,
+                                         std::size_t end, std::size_t written_url_start) {
+    if (url.size() < 2 || url.front() != '#') return std::nullopt;
+    return UrlReference{start, end, id_start_after_hash(text, written_url_start), std::string(url.substr(1))};
 }
 
 void add_url_references(std::string_view text, ReferenceKind kind, const XmlElement& element,
                         std::string_view attribute, std::vector<IdReference>& out) {
-    for (const UrlReference& url : find_url_references(text)) out.push_back(IdReference{std::string(url.id), kind, &element, attribute});
+    for (UrlReference& url : find_url_references(text)) out.push_back(IdReference{std::move(url.id), kind, &element, attribute});
 }
 
 }  // namespace
 
 std::vector<UrlReference> find_url_references(std::string_view text) {
     std::vector<UrlReference> found;
-    std::size_t from = 0;
-    while (true) {
-        std::size_t start = find_ignore_ascii_case(text, "url(", from);
-        if (start == std::string_view::npos) break;
-        if (auto url = read_url_at(text, start)) {
-            found.push_back(*url);
-            from = url->end;
-        } else {
-            from = start + 4;
+    // "url(" stands in the text as it is unless an escape wrote it.
+    if (text.find('(') == std::string_view::npos) return found;
+    if (text.find('\\') == std::string_view::npos && find_ignore_ascii_case(text, "url(") == std::string_view::npos) {
+        return found;
+    }
+    // The quoted form is read across tokens: "url(", blanks, the string,
+    // blanks, ")". `open` is the offset of its "url(" while one is read.
+    std::size_t open = std::string_view::npos;
+    std::string quoted;            // the string's decoded value, once read
+    std::size_t quoted_at = 0;     // where its text begins, after the quote
+    bool have_string = false;
+    auto finish_quoted = [&](std::size_t end) {
+        if (open != std::string_view::npos && have_string) {
+            if (auto url = reference_to(quoted, text, open, end, quoted_at)) found.push_back(std::move(*url));
+        }
+        open = std::string_view::npos;
+        have_string = false;
+    };
+    CssTokenizer tokenizer(text);
+    CssToken token;
+    while (tokenizer.next(token)) {
+        if (token.kind == CssTokenKind::Whitespace || token.kind == CssTokenKind::Comment) continue;
+        if (open != std::string_view::npos) {
+            if (token.kind == CssTokenKind::String && !have_string) {
+                quoted.assign(token.value);
+                quoted_at = token.start + 1;
+                have_string = true;
+                continue;
+            }
+            if (token.kind == CssTokenKind::CloseParen) {
+                finish_quoted(token.end);
+                continue;
+            }
+            open = std::string_view::npos;
+            have_string = false;
+        }
+        if (token.kind == CssTokenKind::Url) {
+            std::size_t written = text.find('(', token.start) + 1;
+            while (written < text.size() && is_css_blank(text[written])) ++written;
+            if (auto url = reference_to(token.value, text, token.start, token.end, written)) found.push_back(std::move(*url));
+        } else if (token.kind == CssTokenKind::Function && equals_ignoring_ascii_case(token.value, "url")) {
+            open = token.start;
         }
     }
+    finish_quoted(text.size());  // a browser closes what the text leaves open
     return found;
 }
 

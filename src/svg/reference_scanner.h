@@ -6,10 +6,13 @@
 //     value begins with "#": the rest of the value is the id;
 //   - "url(#id)" inside the value of any attribute SVG reads (presentation
 //     attributes such as fill, clip-path, marker-start, the `style`
-//     attribute, ...; not one of another namespace): "url(" in
-//     any ASCII letter case, optional blanks, an optional quote (" or '),
-//     "#", the id, the same quote, optional blanks and ")";
-//   - "url(#id)" inside the text of a `style` element (its Text and CDATA
+//     attribute, ...; not one of another namespace), read as CSS reads it
+//     (css_tokenizer.h): an unquoted url(...) token or "url(" with one
+//     string inside, whose URL, escapes decoded, is "#" and the id
+//     ("url(#\6c ong)" refers to "long"; "url(" in any letter case or
+//     escaped; an unclosed one at the end of the text counts, as a browser
+//     closes it there);
+//   - the same inside the text of a `style` element (its Text and CDATA
 //     children joined, style_sheet_text, so a reference may span them).
 // Nothing else counts: CSS selectors such as "#id { }" select, they do not
 // refer, and SMIL timing values ("id.end") are not looked at.
@@ -27,12 +30,16 @@
 
 namespace krelo::svg {
 
-// One "url(#id)" inside a text. Invariant: text.substr(start, end - start)
-// is the whole "url(...)" and `id` is a view into it, never empty.
+// One "url(#id)" inside a text. Invariant: start <= id_start <= id_end <=
+// end <= the text's size; text.substr(start, end - start) is the whole
+// "url(...)" and text.substr(id_start, id_end - id_start) the id as written
+// (escapes included; the "#" before it excluded); `id` is that id decoded,
+// never empty.
 struct UrlReference {
-    std::size_t start = 0;  // offset of "url("
-    std::size_t end = 0;    // offset just after ")"
-    std::string_view id;
+    std::size_t start = 0;     // offset of "url("
+    std::size_t end = 0;       // offset just after ")", or the text's end
+    std::size_t id_start = 0;  // where the written id begins
+    std::string id;
 };
 
 // Every "url(#id)" of `text`, in text order.

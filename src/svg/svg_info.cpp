@@ -5,6 +5,7 @@
 
 #include "svg/declared_value.h"
 #include "svg/element_utils.h"
+#include "svg/style_sheet.h"
 #include "svg/svg_report_source.h"
 #include "base/white_space.h"
 #include "base/ascii.h"
@@ -37,16 +38,21 @@ void add_font_list(std::string_view list, FontSet& fonts) {
     for (std::string& family : split_quoted_list(pieces)) fonts.insert(std::move(family));
 }
 
-// The font-family declarations of a style sheet, read loosely: the sheet is
-// cut at every ";" and a piece counts only when the property name alone
-// stands before its first ":" (selectors and braces are not parsed).
-void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
-    for (const std::string_view piece : split_at(sheet, ';')) {
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string_view::npos) continue;
-        if (equals_ignoring_ascii_case(trim_white_space(piece.substr(0, colon)), "font-family")) {
-            add_font_list(piece.substr(colon + 1), fonts);
+// The font-family declarations of a style sheet: every rule body and every
+// at-rule's block of declarations ("@font-face"), read by the declaration
+// reader; blocks that hold rules ("@media") are read in turn, down to
+// kMaxSheetNesting. Property names are compared without regard to ASCII
+// case, as CSS compares them.
+void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts, std::size_t depth = 0) {
+    for (const SheetItem& item : read_style_sheet(sheet)) {
+        if (!item.body) continue;
+        if (item.at_rule && at_rule_holds_rules(item.prelude)) {
+            if (depth < kMaxSheetNesting) add_style_sheet_fonts(*item.body, fonts, depth + 1);
+            continue;
         }
+        for_each_css_declaration(*item.body, [&fonts](std::string_view name, std::string_view value) {
+            if (equals_ignoring_ascii_case(name, "font-family")) add_font_list(value, fonts);
+        });
     }
 }
 

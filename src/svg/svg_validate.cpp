@@ -6,6 +6,7 @@
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/svg_report_source.h"
+#include "svg/url_reading.h"
 #include "base/white_space.h"
 #include "base/ascii.h"
 

@@ -5,16 +5,13 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "svg/css_declarations.h"
-#include "svg/element_utils.h"
+#include "svg/css_tokenizer.h"
 
 namespace krelo::svg {
 namespace {
 
 // A browser drops these anywhere in a URL ("java\tscript:" is "javascript:").
 bool is_url_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
-
-bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // How the tests compare a reading's characters: ASCII letters lower-cased,
 // and a backslash read as the slash that the URL reader takes it for.
@@ -33,7 +30,7 @@ bool matches_at(std::string_view reading, std::size_t at, std::string_view lower
 std::string_view trim_url_ends(std::string_view text) {
     while (true) {
         std::string_view trimmed = trim_white_space(text);
-        auto is_end_junk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || is_quote(c); };
+        auto is_end_junk = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || is_css_quote(c); };
         while (!trimmed.empty() && is_end_junk(trimmed.front())) trimmed.remove_prefix(1);
         while (!trimmed.empty() && is_end_junk(trimmed.back())) trimmed.remove_suffix(1);
         if (trimmed.size() == text.size()) return trimmed;
@@ -49,23 +46,6 @@ std::string as_url_reader_sees(std::string_view text) {
         if (!is_url_ignored(c)) kept += c;
     }
     return std::string(trim_url_ends(kept));
-}
-
-// The text with CSS escapes decoded and comments dropped (an unclosed
-// comment runs to the end). A final lone backslash stands for nothing.
-std::string css_decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == '\\') {
-            at = at + 1 < text.size() ? decode_css_escape(text, at + 1, out) : at + 1;
-        } else if (starts_css_comment(text, at)) {
-            at = skip_css_comment(text, at);
-        } else {
-            out += text[at++];
-        }
-    }
-    return out;
 }
 
 // ---- data URLs ------------------------------------------------------------------
@@ -135,7 +115,7 @@ std::vector<std::string> url_readings(std::string_view value) {
     std::vector<std::string> readings;
     readings.push_back(as_url_reader_sees(value));
     if (value.find('\\') != std::string_view::npos || value.find("/*") != std::string_view::npos) {
-        readings.push_back(as_url_reader_sees(css_decoded(value)));
+        readings.push_back(as_url_reader_sees(css_decoded_text(value, true)));
     }
     return readings;
 }
@@ -164,11 +144,11 @@ bool loads_external_url(std::string_view reading) {
             after = at + 4;
         } else if (matches_at(reading, at, "@import")) {
             after = at + 7;
-        } else if (is_quote(reading[at])) {
+        } else if (is_css_quote(reading[at])) {
             after = at + 1;
         }
         if (after == std::string_view::npos) continue;
-        while (after < reading.size() && (is_css_blank(reading[after]) || is_quote(reading[after]))) ++after;
+        while (after < reading.size() && (is_css_blank(reading[after]) || is_css_quote(reading[after]))) ++after;
         if (names_external_url(reading.substr(after))) return true;
         at = after - 1;
     }
@@ -176,7 +156,8 @@ bool loads_external_url(std::string_view reading) {
 }
 
 bool calls_css_loader(std::string_view reading) {
-    return reading_contains(reading, "url(") || reading_contains(reading, "image-set(");
+    return reading_contains(reading, "url(") || reading_contains(reading, "image(") ||
+           reading_contains(reading, "image-set(") || reading_contains(reading, "cross-fade(");
 }
 
 bool is_picture_data_url(std::string_view reading) {
@@ -202,5 +183,40 @@ bool is_picture_data_url(std::string_view reading) {
         base64_decoded_start(percent_decoded_start(data, kBase64Window), kSignatureBytes);
     return bytes && has_picture_signature(*bytes);
 }
+
+namespace {
+
+// One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
+bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
+    if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
+        return true;
+    }
+    if (reading_starts_with(v, "data:")) {
+        if (!flags.allow_data_images || !reading_starts_with(v, "data:image/") || reading_starts_with(v, "data:image/svg")) {
+            return true;
+        }
+    }
+    if (!flags.remove_external_refs) return false;
+    return names_external_url(v) || loads_external_url(v);
+}
+
+}  // namespace
+
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) {
+    for (const std::string& reading : url_readings(value)) {
+        if (is_unsafe_reading(reading, flags)) return true;
+    }
+    return false;
+}
+
+bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags) {
+    for (const std::string& reading : url_readings(value)) {
+        // A picture cannot run script, whatever its data holds.
+        if (flags.allow_data_images && is_picture_data_url(reading)) continue;
+        if (is_unsafe_reading(reading, flags)) return true;
+    }
+    return false;
+}
+
 
 }  // namespace krelo::svg

@@ -6,8 +6,11 @@
 //   - as written, the way a URL attribute (href, src) hands it to the URL
 //     reader;
 //   - as CSS, the way a style sheet, a style attribute or a presentation
-//     attribute (fill="url(...)") hands it over: escapes decoded ("\9 " is a
-//     tab, "\\" a backslash, "\2f" a slash) and comments dropped.
+//     attribute (fill="url(...)") hands it over, cut into tokens by the CSS
+//     tokenizer (css_tokenizer.h): escapes decoded ("\9 " is a tab, "\\" a
+//     backslash, "\2f" a slash, "\68" an "h") and comments dropped where
+//     they stand between tokens. A "/*" inside a string or an unquoted
+//     "url(...)" opens no comment, so it hides nothing that follows.
 // Each reading then gets the URL reader's own rules: tabs and line breaks
 // are dropped wherever they stand, and blanks, control characters and
 // quotes around the value are trimmed. ASCII letter case is kept (a data
@@ -22,6 +25,38 @@
 #include <vector>
 
 namespace krelo::svg {
+
+// How strictly is_unsafe_url_value and is_unsafe_image_source judge:
+// `remove_external_refs` makes external resources unsafe too,
+// `allow_data_images` lets image data URLs pass. The defaults are the
+// validator's and the sanitizer's defaults.
+struct UrlSafetyFlags {
+    bool remove_external_refs = false;
+    bool allow_data_images = true;
+};
+
+// True when a URL-like attribute or style value is unsafe. The value is
+// judged in both of the readings above (as written, and as CSS with escapes
+// decoded and comments between tokens dropped; tabs and line breaks dropped,
+// ends trimmed of blanks, controls and quotes), and it is unsafe when either
+// reading, compared without regard to ASCII case, contains "javascript:",
+// "vbscript:" or "expression("; or is a "data:" value other than an allowed
+// image ("data:image/...", but never "data:image/svg...", which runs as a
+// document where a link, frame or use element loads it); or, with
+// `remove_external_refs`, names an external resource ("http:", "https:",
+// "//", a backslash read as a slash) or loads one by "url(", "@import" or a
+// quoted string, blanks and quotes between them allowed: so every URL of
+// the CSS reading is judged, in url() and cross-fade(url()) as in the
+// strings of url(""), image(), image-set(), -webkit-image-set() and @import.
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags);
+
+// The same test for the source of a picture (an image or feImage element's
+// href): a browser shows what it loads only as a picture, which runs no
+// script, so with `allow_data_images` every data URL that holds a picture
+// is safe, "data:image/svg+xml" included, and so is one without a media
+// type or with "application/octet-stream" whose data is a PNG, JPEG, GIF or
+// WebP image. Everything else is judged as by is_unsafe_url_value.
+bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags);
 
 // The readings of `value`: as written, then as CSS; only the first when the
 // two are the same (a value without backslash or comment).
@@ -43,8 +78,8 @@ bool names_external_url(std::string_view reading);
 // @import '...'), with blanks and quotes between them skipped.
 bool loads_external_url(std::string_view reading);
 
-// True when a reading calls a CSS function that loads a resource: "url(" or
-// "image-set(" (the prefixed form included).
+// True when a reading calls a CSS function that loads a resource: "url(",
+// "image(", "image-set(" (the prefixed form included) or "cross-fade(".
 bool calls_css_loader(std::string_view reading);
 
 // True when a reading is a data URL that a browser can only show as a

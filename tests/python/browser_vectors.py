@@ -129,6 +129,20 @@ VECTORS = [
     ("css escape", "comment before url()", "load", '<style>@import /**/url({X}/a.css);</style>'),
     ("css escape", "comment before url() in a style attribute", "load",
      fo('<p style="height:90px;background-image:/**/url(\'{X}/a.png\')">x</p>')),
+    # A "/*" inside a string or an unquoted url() opens no comment, so the
+    # escaped scheme after it ("\68" is "h") still loads.
+    ("css escape", "comment marker in a url() before an escaped filter url", "load",
+     '<rect width="100" height="100" filter="url(/*) url(\\68ttp://{HX}/f.svg#f)"/>'),
+    ("css escape", "set filter to a comment marker in a url() and an escaped url", "load",
+     '<rect width="100" height="100"><set attributeName="filter" to="url(/*) url(\\68ttp://{HX}/f.svg#f)"/></rect>'),
+    ("css escape", "comment marker in a string before an escaped style url", "load",
+     fo('<p style="color:&quot;/*&quot;;height:90px;background-image:url(\\68ttp://{HX}/a.png)">x</p>')),
+    ("css escape", "comment marker in a string of an XHTML sheet", "load",
+     fo('<style>p{color:"/*"}p{height:90px;background-image:url(\\68ttp://{HX}/a.png)}</style><p>x</p>')),
+    ("css escape", "comment marker in @charset before an escaped @import", "load",
+     '<style>@charset "/*";@import "\\68ttp://{HX}/a.css";</style>'),
+    ("css escape", "comment marker in an image-set string", "load",
+     fo('<p style="height:90px;background-image:image-set(\'/*\' 2x,\'\\68ttp://{HX}/a.png\' 1x)">x</p>')),
 
     # ---- HTML attributes that load --------------------------------------------------------
     ("html loader", "img srcset", "load", fo('<img srcset="{X}/a.png 1x"/>')),

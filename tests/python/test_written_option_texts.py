@@ -29,6 +29,9 @@ def plugin_options(name, params):
      'addAttributesToSVGElement: the value of "a" holds a character that XML cannot hold'),
     (lambda: _krelo.optimize_svg("<svg/>", plugin_options("prefixIds", {"prefix": "\x01"})),
      "prefixIds: the prefix holds a character that XML cannot hold"),
+    (lambda: _krelo.optimize_svg("<svg/>", plugin_options("prefixIds", {"prefix": "a:b"})),
+     'prefixIds: the prefix cannot begin an id: it must be an XML name without ":" (a letter or "_" first, '
+     'then letters, digits, "-", "." or "_")'),
     (lambda: _krelo.trace_image(IMAGE, json.dumps({"title": "\x01"})),
      "--title holds a character that XML cannot hold"),
     (lambda: _krelo.centerline_svg_text(BAR_SVG, json.dumps({"linejoin": "\x01"})),

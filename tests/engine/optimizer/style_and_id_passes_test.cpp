@@ -166,6 +166,74 @@ TEST(MinifyStyles, SemicolonsInsideUrlsAndStringsStay) {
     });
 }
 
+// Fault: a style left open at its end ("url(#a", an unclosed string) was
+// sorted before the others and swallowed them; and comments were dropped
+// inside an unquoted url(...), where a browser reads none.
+TEST(MinifyStyles, ReadsAndWritesAsABrowserReads) {
+    run_cases(plugin("minifyStyles"), {
+        {"an open url() is closed", "<g style=\"stroke:blue;fill:url(#a\"/>", "<g style=\"fill:url(#a);stroke:blue\"/>"},
+        {"an open url() swallows what follows", "<g style=\"fill:url(#a;stroke:blue\"/>",
+         "<g style=\"fill:url(#a;stroke:blue)\"/>"},
+        {"an open string", "<g style=\"stroke:blue;font-family:'Ari\"/>",
+         "<g style=\"font-family:&apos;Ari&apos;;stroke:blue\"/>"},
+        {"an open string ending in a backslash", "<g style=\"stroke:blue;font-family:'Ari\\\"/>",
+         "<g style=\"font-family:&apos;Ari&apos;;stroke:blue\"/>"},
+        {"open blocks, innermost first", "<g style=\"stroke:blue;fill:a(b[c\"/>", "<g style=\"fill:a(b[c]);stroke:blue\"/>"},
+        {"a final lone backslash cannot be closed: written last", "<g style=\"stroke:blue;a:b\\\"/>",
+         "<g style=\"stroke:blue;a:b\\\"/>"},
+        {"no comment inside an unquoted url()", "<g style=\"fill:url(/*x*/#a)\"/>", "<g style=\"fill:url(/*x*/#a)\"/>"},
+        {"comments between tokens go", "<g style=\"fill:/*x*/url(#a)/*y*/;stroke:url('/*')\"/>",
+         "<g style=\"fill:url(#a);stroke:url(&apos;/*&apos;)\"/>"},
+        {"a comment that keeps two tokens apart stays", "<g style=\"a:b/**/c\"/>", "<g style=\"a:b/**/c\"/>"},
+        {"a string cut by a line break ends the declaration, which a browser drops",
+         "<g style=\"font-family:'a&#10;;fill:red\"/>", "<g style=\"fill:red\"/>"},
+    });    // The default preset keeps the stroke.
+    run_cases(OptimizeOptionsCore{}, {
+        {"default preset", "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><linearGradient id=\"a\"/></defs>"
+                           "<path style=\"stroke:blue;fill:url(#a\" d=\"M0 0h10v10z\"/></svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><linearGradient id=\"a\"/></defs>"
+         "<path d=\"M0 0H10V10Z\" style=\"fill:url(#a);stroke:blue\"/></svg>"},
+    });
+}
+
+// Fault: a reference written with CSS escapes ("url(#\6c ong)" refers to
+// "long") was not read as one: cleanupIds removed the id it names and
+// prefixIds renamed the id but not the reference.
+TEST(CleanupIds, ReferencesAreReadWithTheirEscapesDecoded) {
+    run_cases(plugin("cleanupIds"), {
+        {"attribute", "<g><a id=\"long\"/><g fill=\"url(#\\6c ong)\"/></g>",
+         "<g><a id=\"long\"/><g fill=\"url(#\\6c ong)\"/></g>"},
+        {"quoted, in a sheet", "<g><a id=\"a\"/><style>.x{fill:url(\"#\\61\")}</style></g>",
+         "<g><a id=\"a\"/><style>.x{fill:url(\"#\\61\")}</style></g>"},
+        {"escaped function name", "<g><a id=\"a\"/><g fill=\"\\75rl(#a)\"/></g>", "<g><a id=\"a\"/><g fill=\"\\75rl(#a)\"/></g>"},
+        {"a comment inside an unquoted url() is part of its URL", "<g><a id=\"a\"/><g fill=\"url(/**/#a)\"/></g>",
+         "<g><a/><g fill=\"url(/**/#a)\"/></g>"},
+    });
+    run_cases(plugin("prefixIds", R"({"prefix":"p_"})"), {
+        {"attribute", "<g><a id=\"long\"/><g fill=\"url(#\\6c ong)\"/></g>",
+         "<g><a id=\"p_long\"/><g fill=\"url(#p_\\6c ong)\"/></g>"},
+        {"quoted, in a sheet", "<g><a id=\"a\"/><style>.x{fill:url('#\\61')}</style></g>",
+         "<g><a id=\"p_a\"/><style>.x{fill:url('#p_\\61')}</style></g>"},
+        {"an escaped hash", "<g><a id=\"a\"/><g fill=\"url(\\23 a)\"/></g>", "<g><a id=\"p_a\"/><g fill=\"url(\\23 p_a)\"/></g>"},
+    });
+}
+
+// Fault: a prefix such as "a:b" gave ids ("a:ba") that XML readers refuse
+// as xml:id and that no selector can name.
+TEST(PrefixIds, APrefixThatCannotBeginAnIdIsRefused) {
+    const std::string message =
+        "prefixIds: the prefix cannot begin an id: it must be an XML name without \":\" (a letter or \"_\" first, "
+        "then letters, digits, \"-\", \".\" or \"_\")";
+    for (const char* prefix : {"a:b", "2x", "-a", ".a", "a b", "a(", "a#"}) {
+        SCOPED_TRACE(prefix);
+        const std::string params = std::string(R"({"prefix":")") + prefix + "\"}";
+        EXPECT_EQ(testing::optimize_error("<svg><a id=\"a\"/></svg>", none_with({plugin("prefixIds", params)})), message);
+    }
+    run_cases(plugin("prefixIds", R"({"prefix":"\u00e9t\u00e9-1._"})"), {
+        {"a name of any script", "<g><a id=\"a\"/></g>", "<g><a id=\"\u00e9t\u00e9-1._a\"/></g>"},
+    });
+}
+
 TEST(CleanupIds, UnreferencedIdsGo) {
     for (const char* name : {"cleanupIds", "cleanupIDs"}) {
         run_cases(plugin(name), {
@@ -227,12 +295,12 @@ TEST(PrefixIds, IdsAndWholeReferencesGetThePrefix) {
         {"an id that is another id with the prefix", "<g><a id=\"a\"/><a id=\"p_a\"/><use href=\"#a\"/><use href=\"#p_a\"/></g>",
          "<g><a id=\"p_a\"/><a id=\"p_p_a\"/><use href=\"#p_a\"/><use href=\"#p_p_a\"/></g>"},
     });
-    // A prefix that cannot start a CSS name is escaped in the selectors it
-    // is put into, so that the rules still select.
-    run_cases(plugin("prefixIds", R"({"prefix":"2x."})"), {
+    // A prefix with a character that cannot stand in a CSS name is escaped
+    // in the selectors it is put into, so that the rules still select.
+    run_cases(plugin("prefixIds", R"({"prefix":"x.2"})"), {
         {"a prefix escaped in selectors only",
          "<g><a id=\"a\"/><use href=\"#a\"/><style>#a{fill:red} .b{fill:url(#a)}</style></g>",
-         "<g><a id=\"2x.a\"/><use href=\"#2x.a\"/><style>#\\32 x\\.a{fill:red} .b{fill:url(#2x.a)}</style></g>"},
+         "<g><a id=\"x.2a\"/><use href=\"#x.2a\"/><style>#x\\.2a{fill:red} .b{fill:url(#x.2a)}</style></g>"},
     });
     run_cases(plugin("prefixIds", R"({"prefix":""})"), {
         {"empty prefix", "<g><a id=\"a\"/><use href=\"#a\"/></g>", "<g><a id=\"a\"/><use href=\"#a\"/></g>"},

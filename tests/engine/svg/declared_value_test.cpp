@@ -32,7 +32,7 @@ TEST(DeclaredValue, ImportanceThenOrderThenAttribute) {
         {"fill:red!important;fill:blue!important", std::nullopt, "blue"},
         {"fill:red !important;fill:green;fill:blue", "black", "red"},
         {"stroke:red", "black", "black"},
-        {"fi/**/ll:red", "black", "red"},  // a comment joins the name
+        {"fi/**/ll:red", "black", "black"},  // a comment ends the name "fi": no declaration of fill
         {"", std::nullopt, std::nullopt},
         {"fill:", "black", ""},
     };

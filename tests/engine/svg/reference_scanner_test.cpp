@@ -14,8 +14,10 @@ namespace {
 std::vector<std::string> url_ids(std::string_view text) {
     std::vector<std::string> ids;
     for (const UrlReference& url : find_url_references(text)) {
-        EXPECT_TRUE(text.substr(url.start).starts_with("url(") || text.substr(url.start).starts_with("URL("));
-        EXPECT_EQ(text[url.end - 1], ')');
+        // "url(" in any letter case, or with escapes ("u\72l(").
+        EXPECT_NE(std::string_view("uU\\").find(text[url.start]), std::string_view::npos);
+        EXPECT_TRUE(text[url.end - 1] == ')' || url.end == text.size());
+        EXPECT_LT(url.start, url.id_start);
         ids.emplace_back(url.id);
     }
     return ids;
@@ -32,10 +34,16 @@ TEST(FindUrlReferences, FormsThatReferAndFormsThatDoNot) {
         {"url(#a) url(#b)", {"a", "b"}},
         {"url(a.svg#x)", {}},          // not a fragment of this document
         {"url(#)", {}},                // no id
-        {"url(#a", {}},                // not closed
-        {"url(\"#a')", {}},            // quotes do not pair
-        {"url(#a b)", {}},             // a blank inside the id
-        {"url(url(#z))", {"z"}},       // the outer one is no reference, the inner one is
+        {"url(#a", {"a"}},             // closed by the end of the text, as a browser reads it
+        {"url(\"#a')", {"a')"}},        // the string runs to the end: its quote is '"'
+        {"url(#a b)", {}},             // a blank inside the id: a bad URL
+        {"url(url(#z))", {}},          // "(" inside an unquoted URL: a bad one, up to the first ")"
+        {"url(/*x*/#a)", {}},          // no comment inside an unquoted URL: the URL is "/*x*/#a"
+        {"url(/**/\"#a\")", {}},       // a quote inside an unquoted URL: a bad one
+        {"url(\"#a\"/**/)", {"a"}},    // comments between the tokens of url("...")
+        {"fill:\"url(#a)\"", {}},      // inside a string
+        {"url(#\\6c ong) url('#\\31 0')", {"long", "10"}},  // escapes decoded
+        {"u\\72l(#a) \\55RL(\"#b\")", {"a", "b"}},        // also in the function's name
         {"#a{fill:red}", {}},          // a selector selects, it does not refer
     };
     for (const Case& c : cases) {
