@@ -129,16 +129,38 @@ struct WrittenPiece {
     bool finite = true;
 };
 
+// The arc item as given (from the true current point), sampled when first
+// needed and then once for all forms tried: an arc written with its very
+// numbers needs no samples at all.
+class GivenArc {
+  public:
+    explicit GivenArc(const DrawnArc& arc) : arc_(arc) {}
+    // True when `drawn` has the very numbers of the arc given: it draws the
+    // same arc.
+    bool same_as(const DrawnArc& drawn) const {
+        return drawn.start == arc_.start && drawn.end == arc_.end && drawn.rx == std::fabs(arc_.rx) &&
+               drawn.ry == std::fabs(arc_.ry) && drawn.rotation == arc_.rotation;
+    }
+    const ArcSamples& samples() {
+        if (!samples_) samples_ = sample_arc(arc_);
+        return *samples_;
+    }
+
+  private:
+    DrawnArc arc_;
+    std::optional<ArcSamples> samples_;
+};
+
 // Writes the numbers of an arc piece so that the arc drawn stays within one
 // unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
-// the true start point, `given` the arc given (from `P`) sampled, `start` the
+// the true start point, `given` the arc given (from `P`), `start` the
 // point a reader starts from, `origin` what relative numbers are taken from.
 // A form with a number that is not finite (the moved end point or a relative
 // number may overflow where the arc's own numbers do not) is never written
 // for an arc whose numbers are finite: when no form is within the unit, the
 // last finite one is, and the plain form when there is none.
 WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                                const ArcSamples& given, Point start, Point origin, const WriterOptions& options) {
+                                GivenArc& given, Point start, Point origin, const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -175,7 +197,9 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
         for (int candidate = 0; candidate < candidates; ++candidate) {
             const auto [written, drawn] = write(decimals, candidate);
             if (!written.finite) continue;
-            if (arc_drawing_distance(sample_arc(drawn), given) <= tolerance) return written;
+            if (given.same_as(drawn) || arc_drawing_distance(sample_arc(drawn), given.samples()) <= tolerance) {
+                return written;
+            }
             last_finite = {decimals, candidate};
         }
     }
@@ -186,9 +210,9 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
 // Writes the item's piece in absolute or relative form at `out` (with
 // piece_room bytes of room); the end is nullptr (having written nothing that
 // counts) for an item whose kind does not fit its command. `given_arc` is the
-// arc item sampled, for faithful arcs (else null).
+// arc item as given, for faithful arcs (else null).
 WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterState& state,
-                         const WriterOptions& options, bool relative, const ArcSamples* given_arc) {
+                         const WriterOptions& options, bool relative, GivenArc* given_arc) {
     PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
@@ -315,15 +339,15 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // `state` past the item.
 char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
     char* const piece = state.written && !options.minify ? out + 1 : out;
-    // A faithful arc's given form is sampled once for both of its forms.
-    std::optional<ArcSamples> given_arc;
+    // A faithful arc's given form serves all of its forms.
+    std::optional<GivenArc> given_arc;
     if (options.faithful_arcs) {
         if (const auto* arc = segment_of<ArcSegment>(item)) {
-            given_arc = sample_arc(DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc,
-                                            arc->sweep});
+            given_arc.emplace(
+                DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc, arc->sweep});
         }
     }
-    const ArcSamples* const given = given_arc ? &*given_arc : nullptr;
+    GivenArc* const given = given_arc ? &*given_arc : nullptr;
     // A relative number is a difference of two points, which can overflow
     // where the points themselves do not: a relative form with a number that
     // is not finite is never taken over a finite absolute one.
