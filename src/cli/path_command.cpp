@@ -14,6 +14,7 @@
 #include "svg/element_utils.h"
 #include "svg/path_d_scan.h"
 #include "json/option_table.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -115,6 +116,7 @@ Result<std::string> edit_raw_path_data(std::string_view path_data, const PathEdi
     for (const std::string& operation : settings.operations) {
         if (auto done = pathdata::apply_operation(*path, operation); !done) return forward(done.error());
     }
+    if (auto finite = pathdata::require_finite_items(path->items); !finite) return forward(finite.error());
     std::string written = pathdata::write_path_data(*path, settings.decimals, settings.minify);
     if (step.when == OptimizerStep::When::After) return optimize_path_d_with_svg_optimizer(written, step.options);
     return written;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "measure/arc_length.h"
 #include "pathdata/point_geometry.h"
 
 namespace krelo::measure {
@@ -82,6 +83,7 @@ double cubic_length(Point p0, Point p1, Point p2, Point p3, double tolerance, st
 double segment_length(const MeasureSegment& segment, double tolerance) {
     if (const auto* line = std::get_if<MeasureLine>(&segment)) return distance(line->start, line->end);
     const auto& cubic = std::get<MeasureCubic>(segment);
+    if (cubic.arc) return ellipse_span_length(*cubic.arc, tolerance);
     return cubic_length(cubic.start, cubic.control1, cubic.control2, cubic.end, tolerance, 0);
 }
 
@@ -89,7 +91,7 @@ double floored_tolerance(double error) { return error > kMinLengthTolerance ? er
 
 double path_length_of_segments(const SegmentList& segments, double error) {
     const double tolerance = floored_tolerance(error);
-    double total = -0.0;
+    double total = 0.0;
     for (const MeasureSegment& segment : segments) total = total + segment_length(segment, tolerance);
     return total;
 }

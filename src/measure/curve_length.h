@@ -47,14 +47,16 @@ inline constexpr std::size_t kMinSettleDepth = 2;
 double cubic_length(pathdata::Point p0, pathdata::Point p1, pathdata::Point p2, pathdata::Point p3,
                     double tolerance, std::size_t depth);
 
-// A line's Euclidean length, or a cubic's cubic_length at `tolerance`.
+// A line's Euclidean length, a cubic's cubic_length at `tolerance`, or for
+// a piece of an arc the length of its part of the ellipse
+// (ellipse_span_length at `tolerance`).
 double segment_length(const MeasureSegment& segment, double tolerance);
 
 // The error tolerance floored at kMinLengthTolerance (NaN gives the floor).
 double floored_tolerance(double error);
 
-// The sum of the segment lengths, starting at -0.0 (so an empty list gives
-// -0.0), every cubic measured at floored_tolerance(error).
+// The sum of the segment lengths, starting at 0.0 (an empty list gives 0.0,
+// never -0.0), every curve measured at floored_tolerance(error).
 double path_length_of_segments(const SegmentList& segments, double error);
 
 }  // namespace krelo::measure

@@ -26,7 +26,7 @@ void push_line(const SegmentSink& sink, Point from, Point to) {
 Result<std::optional<MeasureCubic>> measure_cubic_of(const PathCommandItem& item) {
     const auto* cubic = pathdata::segment_of<pathdata::CubicSegment>(item);
     if (cubic == nullptr) return fail("Cubic segment controls must be points");
-    const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to};
+    const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to, std::nullopt};
     if (pathdata::points_coincide(candidate.start, candidate.end) &&
         pathdata::points_coincide(candidate.start, candidate.control1) &&
         pathdata::points_coincide(candidate.end, candidate.control2)) {
@@ -46,16 +46,38 @@ Result<void> unsupported(char letter) {
     return fail("Unsupported segment for measurement: " + std::string(1, letter));
 }
 
-// The pieces of one arc item: its L pieces as lines, the others as cubics.
+// The part of the ellipse that piece `i` of `count` cubic pieces of an arc
+// stands for: arc_to_cubic_segments cuts the sweep into equal steps from
+// theta1.
+EllipseSpan ellipse_span(const pathdata::ArcCenter& center, std::size_t i, std::size_t count) {
+    const double step = center.delta / static_cast<double>(count);
+    return EllipseSpan{center.rx, center.ry, center.phi, center.theta1 + static_cast<double>(i) * step, step};
+}
+
+// The pieces of one arc item: its L pieces as lines, the others as cubics
+// carrying their part of the ellipse.
 Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item) {
     auto pieces = pathdata::arc_to_cubic_segments(item);
     if (!pieces) return forward(pieces.error());
-    for (const PathCommandItem& piece : *pieces) {
+    std::optional<pathdata::ArcCenter> center;
+    if (const auto* arc = pathdata::segment_of<pathdata::ArcSegment>(item); arc != nullptr && pieces->size() > 0 &&
+                                                                          pieces->front().command == 'C') {
+        if (auto found = pathdata::arc_to_center(item.from.x, item.from.y, arc->rx, arc->ry, arc->rotation,
+                                                 arc->large_arc, arc->sweep, item.to.x, item.to.y)) {
+            center = *found;
+        }
+    }
+    for (std::size_t i = 0; i < pieces->size(); ++i) {
+        const PathCommandItem& piece = (*pieces)[i];
         if (piece.command == 'L') {
             push_line(sink, piece.from, piece.to);
-        } else if (auto pushed = push_cubic(sink, piece); !pushed) {
-            return pushed;
+            continue;
         }
+        auto cubic = measure_cubic_of(piece);
+        if (!cubic) return forward(cubic.error());
+        if (!*cubic) continue;
+        if (center) (*cubic)->arc = ellipse_span(*center, i, pieces->size());
+        sink(**cubic);
     }
     return {};
 }

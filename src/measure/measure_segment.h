@@ -8,12 +8,14 @@
 // over that list.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "base/result.h"
+#include "measure/arc_length.h"
 #include "pathdata/path_model.h"
 
 namespace krelo::measure {
@@ -28,11 +30,15 @@ struct MeasureLine {
 
 // A cubic Bézier piece. Invariant (in a segment list): it does not have all
 // of start ~ end, start ~ control1 and end ~ control2 (within 1e-9 per axis).
+// A piece of an arc also carries the part of the ellipse it stands for:
+// lengths and points along it follow the ellipse, while boxes use the
+// cubic (which lies within 2.7e-4 of the radius of the ellipse).
 struct MeasureCubic {
     pathdata::Point start;
     pathdata::Point control1;
     pathdata::Point control2;
     pathdata::Point end;
+    std::optional<EllipseSpan> arc;
     bool operator==(const MeasureCubic&) const = default;
 };
 
@@ -60,7 +66,7 @@ Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> it
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
 // a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is
 // raised to the cubic with the same ends; A adds the pieces of its cubic
-// conversion. Fails with the reader's message, the arc conversion's message,
+// conversion, each with the part of the ellipse it stands for. Fails with the reader's message, the arc conversion's message,
 // "Unsupported segment for measurement: {letter}" or "Cubic segment controls
 // must be points"; the first failure ends the walk and no partial list is
 // returned. The list may be empty.

@@ -27,7 +27,7 @@ json::Value bbox_to_json(const BoundingBox& box, Decimals decimals);
 // that document totals can be built from the same numbers.
 struct PathMeasurement {
     std::optional<BoundingBox> box;  // none without segments
-    double length = -0.0;            // summed from -0.0
+    double length = 0.0;             // summed from 0.0
     std::size_t segments = 0;
 };
 
@@ -47,7 +47,7 @@ Result<std::optional<BoundingBox>> measure_path_bbox(std::string_view text);
 // The report object of a measurement: bbox (or null), length, segments.
 json::Value path_metrics_json(const PathMeasurement& measurement, Decimals decimals);
 
-// {"bbox": the box or null, "length": the total length (from -0.0, cubics at
+// {"bbox": the box or null, "length": the total length (from 0.0, cubics at
 // the error floored at 1e-9), "segments": the segment count as an integer},
 // numbers rounded by metric_json_number. Fails with the message of
 // measure_segments_from_path unchanged.

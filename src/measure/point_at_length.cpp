@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "json/json_writer.h"
+#include "measure/arc_length.h"
 #include "measure/cubic_geometry.h"
 #include "measure/curve_length.h"
 #include "measure/measure_segment.h"
@@ -45,6 +46,7 @@ double head_length(const MeasureCubic& cubic, double t, double tolerance) {
 // moves `lo` and t ends next to 1.
 Point point_on_cubic(const MeasureCubic& cubic, double remaining, double error) {
     const double fine = error / 10.0 > kMinFineTolerance ? error / 10.0 : kMinFineTolerance;
+    if (cubic.arc) return ellipse_span_point(*cubic.arc, cubic.start, cubic.end, remaining, fine);
     if (cubic_length(cubic.start, cubic.control1, cubic.control2, cubic.end, fine, 0) == 0.0) return cubic.end;
     double lo = 0.0;
     double hi = 1.0;

@@ -14,7 +14,9 @@ namespace krelo::measure {
 // segment's start for a distance of 0 or less, the last segment's end past
 // the end or for a NaN distance. Segments are walked at the tolerance
 // max(error, 1e-9), with `error` 0.01 when absent; on a cubic the parameter
-// is found by 32 rounds of bisection over lengths at max(error / 10, 1e-6).
+// is found by 32 rounds of bisection over lengths at max(error / 10, 1e-6),
+// on a piece of an arc the point follows the ellipse (ellipse_span_point at
+// that tolerance).
 // Failures are of the ValueError kind: the message of
 // measure_segments_from_path, or "Path contains no drawable segments".
 Result<std::string> point_at_length(std::string_view text, double distance, std::optional<double> error);

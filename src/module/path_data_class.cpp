@@ -35,6 +35,7 @@
 #include "module/to_python.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/command_items_json.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
@@ -76,14 +77,14 @@ constexpr auto kTransformParams = param_list(numbers("matrix"));
 Reply transform(Args<kTransformParams> args) {
     const Result<pathdata::AffineMatrix> matrix = matrix_from_values(args.get<"matrix">());
     if (!matrix) return forward(matrix.error());
-    return done_reply(pathdata::transform_path_data(args.path_data(), *matrix));
+    return done_reply(pathdata::transform_finite_path_data(args.path_data(), *matrix));
 }
 
 constexpr auto kTranslateParams = param_list(number("dx"), number("dy"));
 
 Reply translate(Args<kTranslateParams> args) {
     return done_reply(
-        pathdata::transform_path_data(args.path_data(), pathdata::translation(args.get<"dx">(), args.get<"dy">())));
+        pathdata::transform_finite_path_data(args.path_data(), pathdata::translation(args.get<"dx">(), args.get<"dy">())));
 }
 
 constexpr auto kScaleParams = param_list(number("kx"), number("ky"));
@@ -91,7 +92,7 @@ constexpr auto kScaleParams = param_list(number("kx"), number("ky"));
 // Scaling about the origin.
 Reply scale(Args<kScaleParams> args) {
     return done_reply(
-        pathdata::transform_path_data(args.path_data(), pathdata::scaling(args.get<"kx">(), args.get<"ky">())));
+        pathdata::transform_finite_path_data(args.path_data(), pathdata::scaling(args.get<"kx">(), args.get<"ky">())));
 }
 
 constexpr auto kRotateParams = param_list(number("ox"), number("oy"), number("degrees"));
@@ -100,7 +101,7 @@ constexpr auto kRotateParams = param_list(number("ox"), number("oy"), number("de
 Reply rotate(Args<kRotateParams> args) {
     const pathdata::AffineMatrix turn =
         pathdata::rotation_about(args.get<"degrees">(), args.get<"ox">(), args.get<"oy">());
-    return done_reply(pathdata::transform_path_data(args.path_data(), turn));
+    return done_reply(pathdata::transform_finite_path_data(args.path_data(), turn));
 }
 
 constexpr auto kSetRelativeParams = param_list(flag("relative"));
@@ -137,8 +138,12 @@ Reply to_cubics_method(Args<kNoParams> args) { return done_reply(pathdata::to_cu
 
 constexpr auto kToStringParams = param_list(count("decimals", 4).writer_decimals(), flag("minify", false));
 
+// A value holding a number that is not finite (read as 1e999, say) is
+// refused: the writer would print it as "inf" or "NaN".
 Reply to_string(Args<kToStringParams> args) {
-    return py_str(pathdata::write_path_data(args.path_data_view(), args.get<"decimals">(), args.get<"minify">()));
+    const pathdata::PathData& path = args.path_data_view();
+    if (Result<void> finite = pathdata::require_finite_items(path.items); !finite) return forward(finite.error());
+    return py_str(pathdata::write_path_data(path, args.get<"decimals">(), args.get<"minify">()));
 }
 
 Reply command_items_json(Args<kNoParams> args) {

@@ -22,6 +22,7 @@
 #include "module/py_text_builder.h"
 #include "module/to_python.h"
 #include "pathdata/command_items_json.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_operations.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -73,6 +74,16 @@ auto written_as_read(Writer& writer) {
     };
 }
 
+// The stage of the path-data rewrites: the items as read, refused when a
+// number is not finite (the writer would print it as "inf" or "NaN").
+auto written_when_finite(pathdata::PathTextWriter& writer) {
+    return [&writer](Items items) -> Result<void> {
+        if (Result<void> finite = pathdata::require_finite_items(items); !finite) return finite;
+        writer.write(items);
+        return {};
+    };
+}
+
 Reply items_json(std::string_view text) {
     pathdata::CommandItemsJsonWriter writer;
     PyTextBuilder result;
@@ -86,7 +97,7 @@ Reply items_json(std::string_view text) {
 Reply rewritten(std::string_view text, std::size_t decimals, bool minify, bool relative) {
     pathdata::PathTextWriter writer(decimals, minify, relative, pathdata::PathPassFlags{}, kWriterRoom);
     PyTextBuilder result;
-    return finished(stream_items(text, writer, result, written_as_read(writer)), writer, result);
+    return finished(stream_items(text, writer, result, written_when_finite(writer)), writer, result);
 }
 
 // The path is read before the matrix count is examined, so a refused text is
@@ -104,6 +115,7 @@ Reply transformed(std::string_view text, std::span<const double> values, std::si
     const auto stage = [&](Items items) -> Result<void> {
         mapped.clear();
         if (Result<void> done = pathdata::append_transformed_items(items, *matrix, mapped); !done) return done;
+        if (Result<void> finite = pathdata::require_finite_items(mapped); !finite) return finite;
         writer.write(mapped);
         return {};
     };
@@ -119,6 +131,7 @@ Reply as_cubics(std::string_view text, std::size_t decimals, bool minify) {
     const auto stage = [&](Items items) -> Result<void> {
         cubics.clear();
         if (Result<void> done = converter.convert(items, cubics); !done) return done;
+        if (Result<void> finite = pathdata::require_finite_items(cubics); !finite) return finite;
         writer.write(cubics);
         return {};
     };

@@ -1,6 +1,7 @@
 #include "pathdata/finite_geometry.h"
 
 #include <algorithm>
+#include <string>
 
 #include "pathdata/path_items.h"
 
@@ -31,6 +32,17 @@ bool items_have_finite_points(std::span<const PathCommandItem> items) {
 
 bool items_are_finite(std::span<const PathCommandItem> items) {
     return std::all_of(items.begin(), items.end(), [](const PathCommandItem& item) { return item_is_finite(item, true); });
+}
+
+Result<void> require_finite_items(std::span<const PathCommandItem> items) {
+    if (!items_are_finite(items)) return fail(std::string(kNonFiniteNumberMessage));
+    return {};
+}
+
+bool item_spans_are_finite(std::span<const PathCommandItem> items) {
+    return items_are_finite(items) && std::all_of(items.begin(), items.end(), [](const PathCommandItem& item) {
+               return all_finite({item.to.x - item.from.x, item.to.y - item.from.y});
+           });
 }
 
 }  // namespace krelo::pathdata

@@ -225,6 +225,23 @@ long long round_half_away(double x) {
     return k;
 }
 
+// From 2^53 on every double is an integer, so rounding to any count of
+// decimals leaves it as it is.
+constexpr double kIntegralLimit = 9007199254740992.0;  // 2^53
+
+// Below 2^52 the rounding round(x·10^d) / 10^d is exact enough: x·10^d still
+// has a fraction to round away.
+constexpr double kExactRoundingLimit = 4503599627370496.0;  // 2^52
+
+// A value of at least 2^53 in magnitude: its shortest digits that read back
+// as the same double, in plain notation (1e21 as "1" and 21 zeros), rather
+// than its exact binary expansion, whose last digits say nothing.
+std::size_t write_large_integer(char* out, double value) {
+    const std::string text = plain_decimal_text(value);
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+}
+
 // format_number_to for every value: the rules step by step, through the
 // exact fixed expansion. Kept out of line, so that the usual case above needs
 // few registers.
@@ -233,12 +250,15 @@ long long round_half_away(double x) {
     if (read_back != nullptr) *read_back = value;
     if (!std::isfinite(value)) return write_non_finite(buffer, value);
 
+    if (std::fabs(value) >= kIntegralLimit) return write_large_integer(buffer, value);
     double x = std::fabs(value) < zero_threshold(decimals) ? 0.0 : value;
     const double scale = power_of_ten(decimals);
     const double scaled = x * scale;
-    if (std::isfinite(scaled)) x = std::round(scaled) / scale;
-    // Where x·10^d overflows (huge x, or d >= 309) x stays unrounded: the
-    // fixed expansion below rounds it instead.
+    if (std::fabs(scaled) < kExactRoundingLimit) x = std::round(scaled) / scale;
+    // Where x·10^d reaches 2^52 it has no fraction left to round, and the
+    // division back would move x by a unit of its last place: x stays
+    // unrounded, and the fixed expansion below rounds it (correctly) instead.
+    // So does an x·10^d that overflows (d >= 309).
     const int precision = static_cast<int>(std::min(decimals, kLongestFraction));
     const auto result =
         std::to_chars(buffer, buffer + number_text_room(decimals), x, std::chars_format::fixed, precision);

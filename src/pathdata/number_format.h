@@ -29,11 +29,14 @@ inline constexpr std::size_t number_text_room(std::size_t decimals) {
 // The number as text with at most `decimals` fraction digits:
 //  1. |x| < 10^-(decimals+1) becomes 0;
 //  2. x is rounded to decimals places, halves away from zero, as
-//     round(x·10^d)/10^d in 64-bit floats (kept unrounded where x·10^d is not
-//     finite, so a finite value never prints as "inf" or "NaN");
+//     round(x·10^d)/10^d in 64-bit floats while x·10^d is below 2^52 (beyond
+//     that the division back would move x off its own value, so x is kept
+//     and step 3 rounds it; a finite value never prints as "inf" or "NaN");
 //  3. fixed notation with the exact decimal expansion of that double,
 //     correctly rounded to `decimals` places (0.1 at 20 gives
-//     "0.10000000000000000555");
+//     "0.10000000000000000555"); a magnitude of 2^53 or more (always an
+//     integer) is written with its shortest digits that read back as the
+//     same double instead (1e21 as "1" and 21 zeros);
 //  4. trailing zeros and a trailing point are removed, "-0" becomes "0";
 //  5. with minify "0.5" becomes ".5" and "-0.5" becomes "-.5".
 // Non-finite values print as "inf", "-inf" and "NaN". Never fails, for any

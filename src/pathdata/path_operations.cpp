@@ -12,6 +12,7 @@
 
 #include "pathdata/affine_matrix.h"
 #include "pathdata/arc_geometry.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
@@ -85,7 +86,7 @@ Result<void> run_number_transform(PathData& path, std::string_view name, std::st
     } else {
         matrix = rotation_about(v[2], v[0], v[1]);
     }
-    return transform_path_data(path, matrix);
+    return transform_finite_path_data(path, matrix);
 }
 
 Result<void> run_matrix(PathData& path, std::string_view arguments) {
@@ -97,7 +98,7 @@ Result<void> run_matrix(PathData& path, std::string_view arguments) {
         if (!value) return fail("Invalid matrix value in " + text_of(arguments));
         v[i] = *value;
     }
-    return transform_path_data(path, AffineMatrix{v[0], v[1], v[2], v[3], v[4], v[5]});
+    return transform_finite_path_data(path, AffineMatrix{v[0], v[1], v[2], v[3], v[4], v[5]});
 }
 
 Result<void> run_origin(PathData& path, std::string_view arguments) {
@@ -163,13 +164,30 @@ Result<void> append_transformed_items(std::span<const PathCommandItem> items, co
     return {};
 }
 
-Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix) {
+namespace {
+
+// transform_path_data, refusing a result with a number that is not finite
+// when `finite` is set.
+Result<void> transform_items(PathData& path, const AffineMatrix& matrix, bool finite) {
     std::vector<PathCommandItem> items;
     items.reserve(path.items.size());
     if (Result<void> done = append_transformed_items(path.items, matrix, items); !done) return done;
+    if (finite) {
+        if (Result<void> checked = require_finite_items(items); !checked) return checked;
+    }
     relink_and_renumber(items);
     path.items = std::move(items);
     return {};
+}
+
+}  // namespace
+
+Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix) {
+    return transform_items(path, matrix, false);
+}
+
+Result<void> transform_finite_path_data(PathData& path, const AffineMatrix& matrix) {
+    return transform_items(path, matrix, true);
 }
 
 Result<std::vector<PathCommandItem>> transform_path_item(const PathCommandItem& item,

@@ -27,7 +27,8 @@ namespace krelo::pathdata {
 // numbers", "Invalid matrix value in {arguments}", "origin requires
 // itemIndex", "{origin|reverse} itemIndex must be a non-negative integer:
 // {text}"; the messages of the operation run (transform, subpath operations,
-// optimizer) pass through unchanged.
+// optimizer) pass through unchanged. A transform or cubic conversion whose
+// result has a number that is not finite fails with kNonFiniteNumberMessage.
 Result<void> apply_operation(PathData& path, std::string_view operation);
 
 // Maps every item through `matrix` (arcs become cubic pieces first, so the
@@ -35,6 +36,13 @@ Result<void> apply_operation(PathData& path, std::string_view operation);
 // `relative` are not touched. Fails with the first item's failure and leaves
 // `path` unchanged.
 Result<void> transform_path_data(PathData& path, const AffineMatrix& matrix);
+
+// transform_path_data for a path that is kept to be written: fails also,
+// with kNonFiniteNumberMessage and leaving `path` unchanged, when a number
+// of the result is not finite (a mapped point that overflowed, or one that
+// was not finite before). The operations below and the PathData methods
+// transform with it; measurement keeps non-finite results to report them.
+Result<void> transform_finite_path_data(PathData& path, const AffineMatrix& matrix);
 
 // One item mapped through `matrix`: M (from = to = mapped point), L and Z
 // (kind Point, from and to mapped), C with Cubic data, Q with Quad data (all

@@ -24,7 +24,9 @@ PathPassFlags comparison_flags() {
 }
 
 std::size_t written_size(std::span<const PathCommandItem> items, const PathPassFlags& flags) {
-    return write_path_data(items, kComparisonDecimals, {.minify = true}, flags).size();
+    // Only the length counts here: arcs need not be checked against their
+    // drawing.
+    return write_path_data(items, kComparisonDecimals, {.minify = true}, flags, ArcRounding::Plain).size();
 }
 
 }  // namespace

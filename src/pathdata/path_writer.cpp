@@ -27,8 +27,9 @@ namespace {
 // formatted one byte after the cursor, leaving room for its separator.
 // Invariants: [start, cursor_) holds the piece so far, apart from the held
 // letter `letter_` (0 once placed); `previous_size_` is the length of the
-// last number's text, which ends at the cursor (0 before the first). The caller provides room for a letter
-// and every number (1 + number_text_room(decimals) each).
+// last number's text, which ends at the cursor (0 before the first);
+// `finite_` is false once a number was not finite. The caller provides room
+// for a letter and every number (1 + number_text_room(decimals) each).
 class PieceBuilder {
   public:
     // `track_reader`: whether `number` must return the read-back value (else
@@ -41,6 +42,7 @@ class PieceBuilder {
     // Writes the number and returns the value a reader gets back from its
     // text.
     double number(double value) {
+        finite_ = finite_ && std::isfinite(value);
         double read_back = value;
         char* const text = cursor_ + 1;
         const std::size_t n =
@@ -61,6 +63,8 @@ class PieceBuilder {
     }
 
     char* cursor() const { return cursor_; }
+    // Whether every number written so far was finite.
+    bool finite() const { return finite_; }
     // Continues the piece at `cursor` (the same text moved, or a new round).
     void move_to(char* cursor) { cursor_ = cursor; }
 
@@ -85,6 +89,7 @@ class PieceBuilder {
     bool track_reader_;
     char letter_ = 0;
     std::size_t previous_size_ = 0;
+    bool finite_ = true;
 };
 
 // Room one piece may need: a letter and seven numbers, each with its
@@ -116,15 +121,46 @@ double round_down(double value, std::size_t decimals) {
     return std::isfinite(down) ? down : value;
 }
 
-// Writes the numbers of an arc piece (its letter is held by `piece`) so that
-// the arc drawn stays within one unit of the last decimal of the arc given
-// (ArcRounding::Faithful). `P` is the true start point, `given` the arc
-// given (from `P`) sampled, `start` the point a reader starts from, `origin`
-// what relative numbers are taken from. Returns the end of the piece;
-// `reader_end` receives the end point a reader gets.
-char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                         const ArcSamples& given, Point start, Point origin, const WriterOptions& options,
-                         Point& reader_end) {
+// A piece as written: its end (nullptr when the item writes none), the
+// point a reader reaches after it, and whether every number in it is finite.
+struct WrittenPiece {
+    char* end = nullptr;
+    Point reader_end;
+    bool finite = true;
+};
+
+// The arc item as given (from the true current point), sampled when first
+// needed and then once for all forms tried: an arc written with its very
+// numbers needs no samples at all.
+class GivenArc {
+  public:
+    explicit GivenArc(const DrawnArc& arc) : arc_(arc) {}
+    // True when `drawn` has the very numbers of the arc given: it draws the
+    // same arc.
+    bool same_as(const DrawnArc& drawn) const {
+        return drawn.start == arc_.start && drawn.end == arc_.end && drawn.rx == std::fabs(arc_.rx) &&
+               drawn.ry == std::fabs(arc_.ry) && drawn.rotation == arc_.rotation;
+    }
+    const ArcSamples& samples() {
+        if (!samples_) samples_ = sample_arc(arc_);
+        return *samples_;
+    }
+
+  private:
+    DrawnArc arc_;
+    std::optional<ArcSamples> samples_;
+};
+
+// Writes the numbers of an arc piece so that the arc drawn stays within one
+// unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
+// the true start point, `given` the arc given (from `P`), `start` the
+// point a reader starts from, `origin` what relative numbers are taken from.
+// A form with a number that is not finite (the moved end point or a relative
+// number may overflow where the arc's own numbers do not) is never written
+// for an arc whose numbers are finite: when no form is within the unit, the
+// last finite one is, and the plain form when there is none.
+WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
+                                GivenArc& given, Point start, Point origin, const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -140,38 +176,43 @@ char* write_faithful_arc(char* out, char letter, const ArcSegment& arc, const Pa
     // same with the radii rounded down.
     const Point translated{start.x + (item.to.x - P.x), start.y + (item.to.y - P.y)};
     const int candidates = scaled_up ? 3 : 2;
+    const auto write = [&](std::size_t decimals, int candidate) {
+        PieceBuilder piece(out, decimals, options.minify, true);
+        piece.letter(letter);
+        const bool down = candidate == 2;
+        DrawnArc drawn{start, {}, 0, 0, 0, arc.large_arc, arc.sweep};
+        drawn.rx = piece.number(down ? round_down(rx, decimals) : rx);
+        drawn.ry = piece.number(down ? round_down(ry, decimals) : ry);
+        drawn.rotation = piece.number(arc.rotation);
+        piece.number(static_cast<double>(arc.large_arc));
+        piece.number(static_cast<double>(arc.sweep));
+        const Point target = candidate == 0 ? item.to : translated;
+        drawn.end = Point{origin.x + piece.number(target.x - origin.x), origin.y + piece.number(target.y - origin.y)};
+        char* const end = piece.finish();
+        return std::pair{WrittenPiece{end, drawn.end, piece.finite()}, drawn};
+    };
+    std::optional<std::pair<std::size_t, int>> last_finite;
     const std::size_t last = last_arc_decimals(options.decimals);
-    char* end = out;
-    for (std::size_t decimals = options.decimals;; ++decimals) {
+    for (std::size_t decimals = options.decimals; decimals <= last; ++decimals) {
         for (int candidate = 0; candidate < candidates; ++candidate) {
-            PieceBuilder piece(out, decimals, options.minify, true);
-            piece.letter(letter);
-            const bool down = candidate == 2;
-            DrawnArc drawn{start, {}, 0, 0, 0, arc.large_arc, arc.sweep};
-            drawn.rx = piece.number(down ? round_down(rx, decimals) : rx);
-            drawn.ry = piece.number(down ? round_down(ry, decimals) : ry);
-            drawn.rotation = piece.number(arc.rotation);
-            piece.number(static_cast<double>(arc.large_arc));
-            piece.number(static_cast<double>(arc.sweep));
-            const Point target = candidate == 0 ? item.to : translated;
-            drawn.end = Point{origin.x + piece.number(target.x - origin.x), origin.y + piece.number(target.y - origin.y)};
-            end = piece.finish();
-            const bool last_try = decimals >= last && candidate == candidates - 1;
-            if (last_try || arc_drawing_distance(sample_arc(drawn), given) <= tolerance) {
-                reader_end = drawn.end;
-                return end;
+            const auto [written, drawn] = write(decimals, candidate);
+            if (!written.finite) continue;
+            if (given.same_as(drawn) || arc_drawing_distance(sample_arc(drawn), given.samples()) <= tolerance) {
+                return written;
             }
+            last_finite = {decimals, candidate};
         }
     }
+    if (last_finite) return write(last_finite->first, last_finite->second).first;
+    return write(options.decimals, 0).first;
 }
 
 // Writes the item's piece in absolute or relative form at `out` (with
-// piece_room bytes of room) and returns its end; returns nullptr
-// (having written nothing that counts) for an item whose kind does not fit
-// its command. `reader_end` receives the point a reader reaches after the
-// piece. `given_arc` is the arc item sampled, for faithful arcs (else null).
-char* write_piece(char* out, const PathCommandItem& item, const WriterState& state,
-                  const WriterOptions& options, bool relative, const ArcSamples* given_arc, Point& reader_end) {
+// piece_room bytes of room); the end is nullptr (having written nothing that
+// counts) for an item whose kind does not fit its command. `given_arc` is the
+// arc item as given, for faithful arcs (else null).
+WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterState& state,
+                         const WriterOptions& options, bool relative, GivenArc* given_arc) {
     PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
@@ -184,11 +225,13 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
         return Point{origin.x + x, origin.y + y};
     };
     const Point& P = state.current;
+    Point reader_end;
+    const auto done = [&] { return WrittenPiece{piece.finish(), reader_end, piece.finite()}; };
     switch (item.command) {
         case 'M':
             letter('M');
             reader_end = point(item.to);
-            return piece.finish();
+            return done();
         case 'L':
             if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance) {
                 letter('H');
@@ -202,10 +245,10 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
                 letter('L');
                 reader_end = point(item.to);
             }
-            return piece.finish();
+            return done();
         case 'C': {
             const auto* cubic = segment_of<CubicSegment>(item);
-            if (cubic == nullptr) return nullptr;
+            if (cubic == nullptr) return {};
             if (options.shorthands && is_reflection(cubic->c1, P, state.cubic_mark, state.last_cubic)) {
                 letter('S');
             } else {
@@ -214,11 +257,11 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             }
             point(cubic->c2);
             reader_end = point(item.to);
-            return piece.finish();
+            return done();
         }
         case 'Q': {
             const auto* quad = segment_of<QuadSegment>(item);
-            if (quad == nullptr) return nullptr;
+            if (quad == nullptr) return {};
             if (options.shorthands && is_reflection(quad->c, P, state.quad_mark, state.last_quad)) {
                 letter('T');
             } else {
@@ -226,14 +269,14 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
                 point(quad->c);
             }
             reader_end = point(item.to);
-            return piece.finish();
+            return done();
         }
         case 'A': {
             const auto* arc = segment_of<ArcSegment>(item);
-            if (arc == nullptr) return nullptr;
+            if (arc == nullptr) return {};
             if (options.faithful_arcs && given_arc != nullptr) {
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
-                                          origin, options, reader_end);
+                                          origin, options);
             }
             letter('A');
             piece.number(arc->rx);
@@ -242,14 +285,14 @@ char* write_piece(char* out, const PathCommandItem& item, const WriterState& sta
             piece.number(static_cast<double>(arc->large_arc));
             piece.number(static_cast<double>(arc->sweep));
             reader_end = point(item.to);
-            return piece.finish();
+            return done();
         }
         case 'Z':
             letter('Z');
             reader_end = state.reader_start;
-            return piece.finish();
+            return done();
         default:
-            return nullptr;
+            return {};
     }
 }
 
@@ -296,42 +339,51 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // `state` past the item.
 char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
     char* const piece = state.written && !options.minify ? out + 1 : out;
-    // A faithful arc's given form is sampled once for both of its forms.
-    std::optional<ArcSamples> given_arc;
+    // A faithful arc's given form serves all of its forms.
+    std::optional<GivenArc> given_arc;
     if (options.faithful_arcs) {
         if (const auto* arc = segment_of<ArcSegment>(item)) {
-            given_arc = sample_arc(DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc,
-                                            arc->sweep});
+            given_arc.emplace(
+                DrawnArc{state.current, item.to, arc->rx, arc->ry, arc->rotation, arc->large_arc, arc->sweep});
         }
     }
-    const ArcSamples* const given = given_arc ? &*given_arc : nullptr;
-    Point reader_end;
-    char* end;
+    GivenArc* const given = given_arc ? &*given_arc : nullptr;
+    // A relative number is a difference of two points, which can overflow
+    // where the points themselves do not: a relative form with a number that
+    // is not finite is never taken over a finite absolute one.
+    WrittenPiece written;
     if (options.choose_shorter) {
         // Both forms are written one after the other; the relative one moves
         // down over the absolute one when it is strictly shorter.
-        Point relative_end;
-        end = write_piece(piece, item, state, options, false, given, reader_end);
-        if (end != nullptr) {
-            char* const relative_end_text = write_piece(end, item, state, options, true, given, relative_end);
-            const std::size_t relative_size = static_cast<std::size_t>(relative_end_text - end);
-            if (relative_size < static_cast<std::size_t>(end - piece)) {
-                std::memmove(piece, end, relative_size);
-                end = piece + relative_size;
-                reader_end = relative_end;
+        written = write_piece(piece, item, state, options, false, given);
+        if (written.end != nullptr) {
+            const WrittenPiece relative = write_piece(written.end, item, state, options, true, given);
+            const std::size_t relative_size = static_cast<std::size_t>(relative.end - written.end);
+            if (relative_size < static_cast<std::size_t>(written.end - piece) && (relative.finite || !written.finite)) {
+                std::memmove(piece, written.end, relative_size);
+                written = WrittenPiece{piece + relative_size, relative.reader_end, relative.finite};
             }
         }
     } else {
-        end = write_piece(piece, item, state, options, options.relative, given, reader_end);
+        written = write_piece(piece, item, state, options, options.relative, given);
+        if (options.relative && written.end != nullptr && !written.finite) {
+            // The absolute form is written after it and moves down over it.
+            const WrittenPiece absolute = write_piece(written.end, item, state, options, false, given);
+            if (absolute.finite) {
+                const std::size_t size = static_cast<std::size_t>(absolute.end - written.end);
+                std::memmove(piece, written.end, size);
+                written = WrittenPiece{piece + size, absolute.reader_end, true};
+            }
+        }
     }
-    if (end != nullptr) {
+    if (written.end != nullptr) {
         if (piece != out) *out = ' ';
         state.written = true;
-        state.reader_current = reader_end;
-        if (item.command == 'M') state.reader_start = reader_end;
+        state.reader_current = written.reader_end;
+        if (item.command == 'M') state.reader_start = written.reader_end;
     }
     advance(state, item);
-    return end != nullptr ? end : out;
+    return written.end != nullptr ? written.end : out;
 }
 
 }  // namespace

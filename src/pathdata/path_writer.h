@@ -10,7 +10,9 @@
 
 namespace krelo::pathdata {
 
-// How arcs are rounded.
+// How arcs are rounded. Every writer of path data writes arcs faithfully;
+// the plain rounding remains for comparing sizes, where only the length of
+// the text counts.
 //   Plain: every number of an arc to the decimals, like any other number.
 //   Faithful: an arc stays drawn within one unit of the last decimal of the
 //     arc given. Rounding its numbers separately can move it much further:
@@ -52,12 +54,19 @@ struct PathTextFlags {
 // be chained); an item whose kind does not fit its command writes nothing.
 // Never fails; any count of decimals works (callers refuse more than
 // kMaxWriterCount).
+//
+// Items whose numbers are all finite give a text whose numbers are all
+// finite: a relative number (a difference of two points) that overflows is
+// never written, the piece is written in its absolute form instead, and a
+// faithful arc is never written in a form that overflows. Items with a
+// number that is not finite write it as "inf", "-inf" or "NaN", which no
+// reader accepts: callers refuse such items first (require_finite_items).
 std::string write_path_data(std::span<const PathCommandItem> items, std::size_t decimals, PathTextFlags text,
-                            const PathPassFlags& flags, ArcRounding arcs = ArcRounding::Plain);
+                            const PathPassFlags& flags, ArcRounding arcs = ArcRounding::Faithful);
 
 // The usual call for a PathData: its items, `relative` flag and passes.
 inline std::string write_path_data(const PathData& path, std::size_t decimals, bool minify,
-                                   ArcRounding arcs = ArcRounding::Plain) {
+                                   ArcRounding arcs = ArcRounding::Faithful) {
     return write_path_data(path.items, decimals, {.minify = minify, .relative = path.relative}, path.passes, arcs);
 }
 
@@ -71,7 +80,7 @@ class PathTextWriter {
     // `expected_size`: a guess of the text's size (room is reserved for it;
     // pages of it that stay unused are never touched).
     PathTextWriter(std::size_t decimals, bool minify, bool relative, const PathPassFlags& flags,
-                   std::size_t expected_size, ArcRounding arcs = ArcRounding::Plain);
+                   std::size_t expected_size, ArcRounding arcs = ArcRounding::Faithful);
 
     void write(std::span<const PathCommandItem> items);
 

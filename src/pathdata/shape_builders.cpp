@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/finite.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -21,6 +23,14 @@ Result<std::string> rewrite(std::string_view text, std::size_t decimals, bool mi
     auto path = parse_path_data(text);
     if (!path) return std::unexpected(path.error());
     return write_path_data(path->items, decimals, {.minify = minify}, PathPassFlags{});
+}
+
+// Nothing when every number that goes into a template is finite; otherwise
+// the failure of a result that does not fit finite numbers (a non-finite
+// input, or a sum such as x + width that overflowed).
+Result<void> require_finite_numbers(std::initializer_list<double> values) {
+    if (!all_finite(values)) return fail(std::string(kNonFiniteNumberMessage));
+    return {};
 }
 
 }  // namespace
@@ -62,11 +72,13 @@ Result<std::string> rect_to_path_data(double x, double y, double width, double h
     if (width == 0.0 || height == 0.0) return std::string();
     const double rxc = clamp_corner_radius(rx, width / 2.0);
     const double ryc = clamp_corner_radius(ry.value_or(rxc), height / 2.0);
-    if (rxc == 0.0 && ryc == 0.0) return rewrite(rect_corners_text(x, y, width, height), decimals, minify);
     const double right = x + width;
     const double bottom = y + height;
     const double kx = rxc * kQuarterArcHandle;
     const double ky = ryc * kQuarterArcHandle;
+    // The corner points lie between these, so they are finite too.
+    if (auto finite = require_finite_numbers({x, y, right, bottom, kx, ky}); !finite) return forward(finite.error());
+    if (rxc == 0.0 && ryc == 0.0) return rewrite(rect_corners_text(x, y, width, height), decimals, minify);
     const std::string text = fill_number_template(
         "M{} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}C{} {} {} {} {} {}L{} {}"
         "C{} {} {} {} {} {}Z",
@@ -88,6 +100,9 @@ Result<std::string> ellipse_path_data(double cx, double cy, double rx, double ry
     if (rx == 0.0 || ry == 0.0) return std::string();
     const double kx = rx * kQuarterArcHandle;
     const double ky = ry * kQuarterArcHandle;
+    if (auto finite = require_finite_numbers({cx - rx, cx + rx, cy - ry, cy + ry}); !finite) {
+        return forward(finite.error());
+    }
     const std::string text = fill_number_template(
         "M{} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}C{} {} {} {} {} {}Z",
         {cx, cy - ry,
@@ -100,6 +115,7 @@ Result<std::string> ellipse_path_data(double cx, double cy, double rx, double ry
 
 Result<std::string> line_path_data(double x1, double y1, double x2, double y2,
                                    std::size_t decimals, bool minify) {
+    if (auto finite = require_finite_numbers({x1, y1, x2, y2}); !finite) return forward(finite.error());
     return rewrite(line_text(x1, y1, x2, y2), decimals, minify);
 }
 
@@ -131,6 +147,9 @@ std::string polyline_text(std::span<const Point> points) {
 Result<std::string> polyline_path_data(std::span<const Point> points, std::size_t decimals,
                                        bool minify) {
     if (points.empty()) return std::string();
+    for (const Point& p : points) {
+        if (auto finite = require_finite_numbers({p.x, p.y}); !finite) return forward(finite.error());
+    }
     return rewrite(polyline_text(points), decimals, minify);
 }
 

@@ -2,9 +2,9 @@
 // Path data for basic shapes. Each builder writes the shape into a path-data
 // template with numbers in the default float display, reads it back with
 // parse_path_data and writes it with write_path_data (absolute, no writer
-// flags) at the caller's decimals and minify. Non-finite inputs put "NaN" or
-// "inf" into the template, which the reader refuses: its message is the
-// result.
+// flags) at the caller's decimals and minify. A number of the template that
+// is not finite (a non-finite input, or a sum such as x + width that
+// overflowed) fails with kNonFiniteNumberMessage before any text is made.
 //
 // The unrounded outline texts and the corner-radius rule are shared with the
 // shape elements' outlines (svg/shapes_to_path.h), which write them their

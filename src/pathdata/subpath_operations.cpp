@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "pathdata/arc_geometry.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/point_coincidence.h"
@@ -350,6 +351,7 @@ Result<void> to_cubics(PathData& path) {
     Items out;
     out.reserve(chained.size());
     if (Result<void> done = CubicConverter().convert(chained, out); !done) return done;
+    if (Result<void> finite = require_finite_items(out); !finite) return finite;
     commit_items(path, std::move(out));
     path.relative = false;
     return {};

@@ -46,7 +46,9 @@ Result<void> change_origin(PathData& path, std::size_t index, bool subpath_mode)
 
 // Converts L, Q, A and closing segments to C items (a degenerate arc stays a
 // line), then sets `relative` to false. Errors: "Unsupported segment for
-// cubic conversion: {letter}", "arc_to_cubic_segments requires an A segment".
+// cubic conversion: {letter}", "arc_to_cubic_segments requires an A segment",
+// kNonFiniteNumberMessage when a number of the result is not finite (the
+// control points of a line that spans more than the double range overflow).
 Result<void> to_cubics(PathData& path);
 
 // The conversion of to_cubics in installments, for items that arrive in

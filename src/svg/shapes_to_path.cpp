@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_optimizer.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/path_writer.h"
@@ -117,6 +118,15 @@ std::optional<ShapeOutline> shape_outline(const XmlElement& element) {
     return std::nullopt;
 }
 
+// The outline's path, none when a number in it is not finite (the text
+// does not read) or a segment's span overflows: an ellipse whose diameter
+// passes the double range has an arc that no reader can draw.
+std::optional<pathdata::PathData> read_outline(const ShapeOutline& outline) {
+    auto path = pathdata::parse_path_data(outline.text);
+    if (!path || !pathdata::item_spans_are_finite(path->items)) return std::nullopt;
+    return std::move(*path);
+}
+
 }  // namespace
 
 std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
@@ -130,8 +140,7 @@ std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
         if (!text) return std::nullopt;
         return optimize_closed_path_text(*text, decimals);
     }
-    // A non-finite number makes the text unreadable: no result.
-    auto path = pathdata::parse_path_data(outline->text);
+    const std::optional<pathdata::PathData> path = read_outline(*outline);
     if (!path) return std::nullopt;
     return write_shape_path_data(*path, decimals);
 }
@@ -139,9 +148,7 @@ std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
 std::optional<pathdata::PathData> shape_element_outline(const XmlElement& element) {
     const std::optional<ShapeOutline> outline = shape_outline(element);
     if (!outline) return std::nullopt;
-    auto path = pathdata::parse_path_data(outline->text);
-    if (!path) return std::nullopt;
-    return std::move(*path);
+    return read_outline(*outline);
 }
 
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals) {

@@ -25,8 +25,9 @@ inline constexpr std::size_t kDefaultShapePrecision = 4;
 // decimals (4 when absent): a plain rectangle as the "closed" optimizer
 // profile writes it (H/V, per-command relative or absolute), every other
 // shape absolute with L, A and Z only. None when the element is not a
-// convertible shape, a required size is missing or not positive, or a
-// non-finite number makes the outline unreadable.
+// convertible shape, a required size is missing or not positive, a
+// non-finite number makes the outline unreadable, or a segment of the
+// outline spans more than the double range (item_spans_are_finite).
 std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
                                                    std::optional<std::size_t> precision = std::nullopt);
 

@@ -22,18 +22,31 @@ namespace {
 
 constexpr std::string_view kNoSurvivors = "No traceable components survived --min-area";
 
+// "{width} x {height}", as the scale messages name the image.
+std::string image_size_text(const ImageCore& image) {
+    return std::to_string(image.width) + " x " + std::to_string(image.height);
+}
+
 // The option checks both operations share, after the curve mode. The
 // largest coordinate written is the image's larger side times the scale
 // (the viewBox and the report's sizes); a scale that takes it past the
-// largest double would write "inf" for it, so such a scale is refused.
+// largest double would write "inf" for it, so such a scale is refused. So
+// is a scale that makes the smaller side vanish at the decimals written
+// (the viewBox would be "0 0 0 0" or collapse to a line, and the paths with
+// it).
 std::optional<std::string> option_fault(const ImageCore& image, const TraceOptionsCore& options) {
     if (options.max_colors == 0) return "--max-colors must be at least 1";
-    if (!(options.scale > 0) || !std::isfinite(options.scale)) return "--scale must be greater than zero";
+    if (!std::isfinite(options.scale)) return "--scale must be a finite number";
+    if (!(options.scale > 0)) return "--scale must be greater than zero";
     if (!std::isfinite(static_cast<double>(std::max(image.width, image.height)) * options.scale)) {
-        return "--scale is too large for a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-               " image: coordinates overflow";
+        return "--scale is too large for a " + image_size_text(image) + " image: coordinates overflow";
     }
     if (options.decimals > pathdata::kMaxWriterCount) return "--decimals must be at most 65535";
+    const auto smaller_side = static_cast<double>(std::min(image.width, image.height));
+    if (smaller_side > 0 &&
+        pathdata::format_number(smaller_side * options.scale, static_cast<std::size_t>(options.decimals), false) == "0") {
+        return "--scale is too small for a " + image_size_text(image) + " image: coordinates vanish";
+    }
     if (options.title) return xml_text_fault("--title", *options.title);
     return std::nullopt;
 }

@@ -40,10 +40,13 @@ inline constexpr std::size_t kMaxReportedComponents = std::size_t{1} << 18;
 // width × scale and height × scale written with `decimals` places.
 // Fails with, in the order of checking: "--curve-mode must be pixel or exact
 // for krelo trace; use krelo trace2 for fitted tracing", "--max-colors must
-// be at least 1", "--scale must be greater than zero" (also for NaN and
-// infinity), "--scale is too large for a {width} x {height} image:
-// coordinates overflow" (the larger side times the scale is not a finite
-// double), "--decimals must be at most 65535", "--title holds a character
+// be at least 1", "--scale must be a finite number" (NaN and the
+// infinities), "--scale must be greater than zero", "--scale is too large
+// for a {width} x {height} image: coordinates overflow" (the larger side
+// times the scale is not a finite double), "--decimals must be at most
+// 65535", "--scale is too small for a {width} x {height} image: coordinates
+// vanish" (the smaller side times the scale is written as 0 at the
+// decimals), "--title holds a character
 // that XML cannot hold", the messages of group_pixels_by_color, "No
 // traceable components survived --min-area" and "Too many regions to trace:
 // {n} (at most 4194304); raise --min-area" when more than kMaxTracedRegions

@@ -29,12 +29,23 @@ def test_signatures(name, signature):
 
 def test_path_length_basics():
     empty = _krelo.path_length("M0 0", None)
-    assert empty == 0.0 and math.copysign(1.0, empty) == -1.0
+    assert empty == 0.0 and math.copysign(1.0, empty) == 1.0  # never -0.0
     assert _krelo.path_length("M0 0 L3 4", None) == 5.0
     assert _krelo.path_length(path_data="M0 0 L3 4 Z", error=0.5) == 10.0
 
 
 ARCH = "M0 0 C0 10 10 10 10 0"
+
+
+# Fault: arcs were measured through a fixed cubic approximation, 0.022 over
+# 50π for a half circle of radius 50 whatever the error asked.
+@pytest.mark.parametrize("error", [1.0, 0.01, 1e-4, 0.0])
+def test_arc_lengths_meet_the_error_asked(error):
+    assert abs(_krelo.path_length("M0 0 A50 50 0 0 1 100 0", error) - 50 * math.pi) <= 1e-12
+    # Half of the ellipse of radii 50 and 20: 100 E(0.84).
+    assert abs(_krelo.path_length("M0 0 A50 20 0 0 1 100 0", error) - 115.06556297832422) <= max(error, 1e-9)
+    top = json.loads(_krelo.point_at_length_json("M0 0 A50 50 0 0 1 100 0", 25 * math.pi, error))
+    assert abs(top["x"] - 50) <= 1e-9 and abs(top["y"] + 50) <= 1e-9
 
 
 @pytest.mark.parametrize("error", [0.0, -1.0, NAN, 1e-12])
@@ -86,7 +97,7 @@ def test_decimals_beyond_64_bits_and_negative_are_refused():
 
 
 def test_path_metrics_json():
-    assert _krelo.path_metrics_json("M0 0", None, None) == '{"bbox":null,"length":-0.0,"segments":0}'
+    assert _krelo.path_metrics_json("M0 0", None, None) == '{"bbox":null,"length":0.0,"segments":0}'
     assert _krelo.path_metrics_json("M0 0 L3 4", None, None) == (
         '{"bbox":{"cx":1.5,"cy":2.0,"height":4.0,"width":3.0,"x":0.0,"x2":3.0,"y":0.0,"y2":4.0},'
         '"length":5.0,"segments":1}')

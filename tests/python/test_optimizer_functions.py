@@ -100,3 +100,24 @@ def test_command_line_lists_and_optimizes(tmp_path):
                                      "--krelo-plugin", "removeXMLNS"])
     assert (code, out, err) == (0, "", "")
     assert target.read_text(encoding="utf-8") == "<svg><g/></svg>\n"
+
+
+# Fault: geometry that overflowed reached the path data as "inf" and "NaN"
+# (the circle's diameter passes the double range), and a large number was
+# rounded one step off (1e21 + 1 is 1e21 in doubles, so the line is h0).
+@pytest.mark.parametrize("svg, expected", [
+    (f'<svg {SVG_NS}><path d="M1e21 0h1"/></svg>', f'<svg {SVG_NS}><path d="M1000000000000000000000 0h0"/></svg>'),
+    (f'<svg {SVG_NS}><path d="M-1e308 0L1e308 0"/></svg>', None),
+])
+def test_large_numbers_are_written_as_they_read(svg, expected):
+    out = _krelo.optimize_svg(svg, "{}")
+    assert "inf" not in out and "NaN" not in out
+    if expected is not None:
+        assert out == expected
+
+
+def test_shapes_whose_geometry_overflows_are_left_as_they_are():
+    svg = f'<svg {SVG_NS}><circle r="1.7976931348623157e308"/></svg>'
+    assert _krelo.convert_shapes_svg(svg, 3) == svg
+    out = _krelo.optimize_svg(svg, "{}")
+    assert "<circle" in out and "<path" not in out and "inf" not in out

@@ -137,10 +137,36 @@ def test_command_items_json_is_compact_with_float_args():
     assert '"args":[5.0,5.0,0.0,1.0,0.0,10.0,0.0]' in parse("M0 0 A5 5 0 1 0 10 0").command_items_json()
 
 
-def test_overflowing_transform_writes_null_in_json():
-    path = parse("M1e308 0")
-    path.scale(10, 1)
+def test_an_infinite_number_read_writes_null_in_json():
+    path = parse("M1e999 0")
     assert path.command_items_json() == '[{"args":[null,0.0],"command":"M","index":0}]'
+
+
+NON_FINITE = "Path data has a non-finite number (inf or NaN)"
+
+
+# Fault: a transform that overflowed kept infinite points, written as "inf".
+@pytest.mark.parametrize("edit", [
+    lambda path: path.scale(10, 1),
+    lambda path: path.translate(1e308, 0),
+    lambda path: path.transform([1e308, 0, 0, 1e308, 0, 0]),
+    lambda path: path.rotate(0, 0, float("nan")),
+    lambda path: path.apply_operation("scale:10,1", None),
+    lambda path: path.to_cubics(),  # the line's control points overflow
+])
+def test_results_that_overflow_are_refused(edit):
+    path = parse("M1e308 0 L-1e308 0")
+    before = path.command_items_json()
+    with pytest.raises(ValueError) as caught:
+        edit(path)
+    assert caught.value.args == (NON_FINITE,)
+    assert path.command_items_json() == before
+
+
+def test_a_value_holding_an_infinity_is_not_written():
+    with pytest.raises(ValueError) as caught:
+        parse("M1e999 0").to_string()
+    assert caught.value.args == (NON_FINITE,)
 
 
 # --- Transforms ------------------------------------------------------------------------

@@ -102,6 +102,45 @@ def test_transform_path_failures(path, matrix, message):
     assert caught.value.args == (message,)
 
 
+NON_FINITE = "Path data has a non-finite number (inf or NaN)"
+
+
+# Fault: results that overflowed were written as "inf" and "NaN".
+@pytest.mark.parametrize("call", [
+    lambda: _krelo.path_to_absolute("M1e308 0 l1e308 0"),
+    lambda: _krelo.path_to_relative("M1e999 0"),
+    lambda: _krelo.path_to_absolute("M0 0 A1e999 5 0 0 1 10 0"),
+    lambda: _krelo.transform_path("M0 0 L2 2", [1e308, 0, 0, 1e308, 0, 0]),
+    lambda: _krelo.transform_path("M0 0 L2 2", [1, 0, 0, 1, float("nan"), 0]),
+    lambda: _krelo.path_to_cubics("M-1e308 0 L1e308 0"),
+])
+def test_results_that_overflow_are_refused(call):
+    with pytest.raises(ValueError) as caught:
+        call()
+    assert caught.value.args == (NON_FINITE,)
+
+
+def test_relative_numbers_that_overflow_are_written_absolute():
+    # The points fit, their difference does not: that piece stays absolute.
+    assert _krelo.path_to_relative("M-1e308 0 L1e308 0 L1e308 5", 0) == (
+        "m-1" + "0" * 308 + " 0 L1" + "0" * 308 + " 0 l0 5")
+
+
+# Fault: an arc's end point was rounded on its own, so a circle drawn as two
+# half arcs (r 27.611284) grew from 55.2226 to 55.3277 units tall at 4 decimals.
+@pytest.mark.parametrize("name", ["path_to_absolute", "path_to_relative"])
+def test_arcs_are_written_faithfully(name):
+    circle = ("M 62.857023 37.223873 A 27.611284 27.611284 0 1 0 7.6344547,37.223873 "
+              "A 27.611284 27.611284 0 1 0 62.857023 37.223873 z")
+    written = getattr(_krelo, name)(circle, 4)
+    box = json.loads(_krelo.path_bbox_json(written, 6))
+    assert abs(box["height"] - 55.222568) <= 1e-4
+    assert abs(box["width"] - 55.222568) <= 1e-4
+    # Paths without arcs are written as before.
+    assert getattr(_krelo, name)("M1.23456 2 L3 4.56789 Q1 1 2 2 Z", 4) in (
+        "M1.2346 2 L3 4.5679 Q1 1 2 2 Z", "m1.2346 2 l1.7654 2.5679 q-2 -3.5679 -1 -2.5679 z")
+
+
 def test_path_to_cubics():
     assert _krelo.path_to_cubics("M0 0L10 0") == "M0 0 C3.3333 0 6.6667 0 10 0"
     result = _krelo.path_to_cubics("M0 0 Q5 5 10 0 A5 5 0 0 1 20 0 Z", 2, True)

@@ -107,19 +107,25 @@ def test_failures(call, message):
     assert caught.value.args == (message,)
 
 
+NON_FINITE = "Path data has a non-finite number (inf or NaN)"
+
+
 @pytest.mark.parametrize("call", [
-    lambda: _krelo.circle_to_path(0, 0, NAN),  # NaN is not below 0: the reader refuses it
+    lambda: _krelo.circle_to_path(0, 0, NAN),  # NaN is not below 0, and not finite
     lambda: _krelo.line_to_path(0, 0, INF, 0),
     lambda: _krelo.line_to_path(NAN, 0, 0, 0),
     lambda: _krelo.rect_to_path(INF, 0, 1, 1),
     lambda: _krelo.ellipse_to_path(0, NAN, 1, 1),
+    # Finite numbers whose sums overflow.
+    lambda: _krelo.rect_to_path(1e308, 0, 1e308, 1),
+    lambda: _krelo.rect_to_path(0, 1e308, 1, 1e308, rx=0.5),
+    lambda: _krelo.circle_to_path(1e308, 0, 1e308),
+    lambda: _krelo.ellipse_to_path(0, -1e308, 1, 1e308),
 ])
-def test_non_finite_numbers_end_in_the_reader_message(call):
+def test_non_finite_numbers_are_refused(call):
     with pytest.raises(ValueError) as caught:
         call()
-    message = caught.value.args[0]
-    reader_messages = ("M command requires", "requires a number", "Unsupported path command")
-    assert any(text in message for text in reader_messages), message
+    assert caught.value.args == (NON_FINITE,)
 
 
 @pytest.mark.parametrize("text", [

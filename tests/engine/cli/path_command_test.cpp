@@ -26,6 +26,9 @@ TEST(PathCommand, RawPathData) {
         {{"path", "--path", "M0.5 -0.5 L1 1", "--minify"}, 0, "M.5-.5L1 1", ""},
         {{"path", "--path", "M0 0 L10 10", "--op", "relative"}, 0, "m0 0 l10 10", ""},
         {{"path", "--path", "M0 0", "--decimals", "65535"}, 0, "M0 0", ""},
+        // Arcs keep their drawing: the end point follows the rounded start.
+        {{"path", "--path", "M62.857023 37.223873 A27.611284 27.611284 0 1 0 7.6344547 37.223873"}, 0,
+         "M62.857 37.2239 A27.6113 27.6113 0 1 0 7.6344 37.2239", ""},
     };
     for (const auto& c : cases) expect_run(c);
 }
@@ -44,6 +47,9 @@ TEST(PathCommand, Failures) {
         {{"path", "--path", "X"}, 1, "", "Unsupported path command: X"},
         {{"path", "--path", "M0 0", "--op", "bogus"}, 1, "", "Unknown operation: bogus"},
         {{"path", "--path", "M0 0", "--op", "bogus", "--op", "also"}, 1, "", "Unknown operation: bogus"},
+        // Results that do not fit finite numbers are refused, never written as "inf".
+        {{"path", "--path", "M0 0 L2 2", "--op", "scale:1e308,1e308"}, 1, "", "Path data has a non-finite number (inf or NaN)"},
+        {{"path", "--path", "M1e999 0"}, 1, "", "Path data has a non-finite number (inf or NaN)"},
         // Words that name no option, of the command or of the optimizer, are refused.
         {{"path", "--path", "M0 0", "--krelo-bogus"}, 1, "", "unknown option --krelo-bogus"},
         {{"path", "--krelo-list-plugins", "--krelo=1"}, 1, "", "unknown option --krelo=1"},

@@ -67,8 +67,8 @@ TEST(PathMetrics, Reports) {
     EXPECT_EQ(metrics("M0 0 L3 4"),
               R"({"bbox":{"cx":1.5,"cy":2.0,"height":4.0,"width":3.0,"x":0.0,"x2":3.0,"y":0.0,"y2":4.0},)"
               R"("length":5.0,"segments":1})");
-    EXPECT_EQ(metrics("M0 0"), R"({"bbox":null,"length":-0.0,"segments":0})");
-    EXPECT_EQ(metrics("M0 0 L0 0", 3), R"({"bbox":null,"length":-0.0,"segments":0})");
+    EXPECT_EQ(metrics("M0 0"), R"({"bbox":null,"length":0.0,"segments":0})");
+    EXPECT_EQ(metrics("M0 0 L0 0", 3), R"({"bbox":null,"length":0.0,"segments":0})");
     // Each box number is rounded on its own: width 0.12 rounds to 0.1.
     EXPECT_EQ(metrics("M0.04 0 L0.16 1", 1),
               R"({"bbox":{"cx":0.1,"cy":0.5,"height":1.0,"width":0.1,"x":0.0,"x2":0.2,"y":0.0,"y2":1.0},)"
@@ -146,6 +146,30 @@ TEST(PointAtLength, OnACubic) {
     auto nan_error = point_at_length("M0 0 C0 10 10 10 10 0", 10.0, kNaN);
     ASSERT_TRUE(nan_error);
     EXPECT_NEAR(json::parse_json(*nan_error)->find("x")->as_double(), 5.0, 1e-6);
+}
+
+// Fault: points on arcs were taken on their cubic pieces, whose lengths
+// are off, so half way along a half circle was not its top.
+TEST(PointAtLength, OnArcsFollowTheEllipse) {
+    // Within the error asked (0.001; a circle's points are exact).
+    const auto point_near = [](std::string_view d, double distance, double x, double y, double within = 1e-9) {
+        auto text = point_at_length(d, distance, 0.001);
+        ASSERT_TRUE(text) << d;
+        auto value = json::parse_json(*text);
+        EXPECT_NEAR(value->find("x")->as_double(), x, within) << d << " at " << distance;
+        EXPECT_NEAR(value->find("y")->as_double(), y, within) << d << " at " << distance;
+    };
+    const std::string_view half = "M0 0 A50 50 0 0 1 100 0";
+    point_near(half, 25 * M_PI, 50, -50);  // the top, half way
+    point_near(half, 12.5 * M_PI, 50 - 50 / std::sqrt(2.0), -50 / std::sqrt(2.0));
+    point_near(half, 37.5 * M_PI, 50 + 50 / std::sqrt(2.0), -50 / std::sqrt(2.0));
+    point_near(half, 50 * M_PI, 100, 0);
+    // On an ellipse half way is the end of its minor axis too (by symmetry),
+    // and the same for the ellipse turned a quarter.
+    point_near("M0 0 A50 20 0 0 1 100 0", 115.06556297832422 / 2, 50, -20, 0.001);
+    point_near("M0 0 A20 50 90 0 1 100 0", 115.06556297832422 / 2, 50, -20, 0.001);
+    // A nearly straight arc of a huge radius keeps its digits.
+    point_near("M0 0 A1e12 1e12 0 0 1 10 0", 5, 5, 0, 1e-9);
 }
 
 TEST(PointAtLength, Failures) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -149,12 +150,38 @@ TEST(CubicLength, HugeAndFarCurvesKeepTheirShape) {
                 1e-3);
 }
 
-TEST(PathLength, EmptyListIsNegativeZero) {
+// Fault: the sum started at -0.0, so a path that draws nothing measured
+// -0.0.
+TEST(PathLength, EmptyListIsPositiveZero) {
     const double total = path_length_of_segments({}, 0.01);
     EXPECT_EQ(total, 0.0);
-    EXPECT_TRUE(std::signbit(total));
-    // Any segment makes it an ordinary value.
+    EXPECT_FALSE(std::signbit(total));
     EXPECT_FALSE(std::signbit(path_length_of_segments(segments_of("M0 0 L1 0"), 0.01)));
+}
+
+// Fault: arcs were measured through their cubic pieces, so a half circle of
+// radius 50 measured 157.10167 (0.022 over 50π) whatever the tolerance.
+TEST(PathLength, ArcsMeetTheToleranceAsked) {
+    const double half_circle = 50.0 * M_PI;
+    // The half ellipse of radii 50 and 20: 100 · E(m = 0.84), the complete
+    // elliptic integral of the second kind.
+    const double half_ellipse = 115.06556297832422;
+    for (const double error : {1.0, 0.01, 1e-4, 1e-9, 0.0}) {
+        const double circle = path_length_of_segments(segments_of("M0 0 A50 50 0 0 1 100 0"), error);
+        EXPECT_NEAR(circle, half_circle, 1e-12) << error;
+        const double ellipse = path_length_of_segments(segments_of("M0 0 A50 20 0 0 1 100 0"), error);
+        EXPECT_NEAR(ellipse, half_ellipse, std::max(error, 1e-9)) << error;
+        // Rotated, and swept the other way: the same lengths.
+        EXPECT_NEAR(path_length_of_segments(segments_of("M0 0 A20 50 90 0 0 100 0"), error), half_ellipse,
+                    std::max(error, 1e-9))
+            << error;
+    }
+    // A very flat ellipse and a huge radius still end, near their true
+    // lengths (a quarter of 1000 by 0.001 is 1000 and a little; the arc of
+    // radius 1e12 over a chord of 10 is 10 and a little).
+    EXPECT_NEAR(path_length_of_segments(segments_of("M1000 0 A1000 0.001 0 0 1 0 0.001"), 0.0), 1000.0, 1e-8);
+    EXPECT_NEAR(path_length_of_segments(segments_of("M0 0 A1e12 1e12 0 0 1 10 0"), 0.0), 10.0, 1e-9);
+    EXPECT_NEAR(path_length_of_segments(segments_of("M0 0 A1e12 5e11 30 0 1 10 0"), 0.0), 10.0, 1e-9);
 }
 
 TEST(PathLength, ToleranceFloor) {
@@ -214,7 +241,7 @@ TEST(BoundingBox, NaNNeverReplacesABound) {
 }
 
 TEST(CubicPoint, BernsteinForm) {
-    const MeasureCubic arch{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const MeasureCubic arch{{0, 0}, {0, 10}, {10, 10}, {10, 0}, std::nullopt};
     EXPECT_EQ(cubic_point_at(arch, 0.0), (Point{0, 0}));
     EXPECT_EQ(cubic_point_at(arch, 1.0), (Point{10, 0}));
     EXPECT_EQ(cubic_point_at(arch, 0.5), (Point{5, 7.5}));

@@ -115,7 +115,7 @@ TEST(SvgMetrics, GeometryIsMeasuredBeforeRounding) {
     EXPECT_EQ(member(scaled[1], "segments"), "1");
     // With decimals, the numbers are rounded once, in the report.
     const json::Array rounded = paths_of(R"(<svg><circle r="4e-5"/></svg>)", 6);
-    EXPECT_EQ(member(rounded[0], "length"), "0.000252");
+    EXPECT_EQ(member(rounded[0], "length"), "0.000251");  // 2π · 4e-5 = 0.00025133
 }
 
 TEST(SvgMetrics, WarningsAndSkippedElements) {
@@ -150,7 +150,7 @@ TEST(SvgMetrics, EmptyPathsAndTotals) {
     const json::Value lone_move = svg_metrics(R"(<svg><path d="M0 0"/></svg>)", std::nullopt, 0.01);
     EXPECT_EQ(member(lone_move, "length"), "0.0");
     EXPECT_EQ(member(lone_move, "bbox"), "null");
-    EXPECT_EQ(member(lone_move.find("paths")->as_array()[0], "length"), "-0.0");
+    EXPECT_EQ(member(lone_move.find("paths")->as_array()[0], "length"), "0.0");
     // Totals come from the rounded per-path numbers: 3 × 0.4 (each 0.35
     // rounded to 0.4), not 1.05 rounded.
     const json::Value rounded = svg_metrics(

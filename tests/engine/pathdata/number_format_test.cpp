@@ -73,9 +73,10 @@ TEST(FormatNumber, LargeValuesAndCountsStayFinite) {
     EXPECT_EQ(format_number(-0.0, 400, false), "0");
     EXPECT_EQ(format_number(2.5, 309, false), "2.5");
 
+    // From 2^53 on the shortest digits that read back are written, not the
+    // binary value's exact expansion (10000000000000000525...).
     const std::string big = format_number(1e300, 20, false);
-    EXPECT_EQ(big.size(), 301u);
-    EXPECT_EQ(big.substr(0, 20), "10000000000000000525");
+    EXPECT_EQ(big, "1" + std::string(300, '0'));
     EXPECT_EQ(format_number(-1e300, 20, false), "-" + big);
     EXPECT_EQ(format_number(std::numeric_limits<double>::max(), 65535, false).size(), 309u);
 
@@ -88,11 +89,45 @@ TEST(FormatNumber, LargeValuesAndCountsStayFinite) {
     EXPECT_EQ(format_number(std::numeric_limits<double>::denorm_min(), 323, false), "0");
 }
 
+// Fault: a large value was rounded as round(x·10^d) / 10^d, whose division
+// back lands a unit of the last place off (1e21 at 3 decimals printed as
+// 1000000000000000131072). Every value of 2^53 or more is an integer and
+// prints with the shortest digits that read back as the same double.
+TEST(FormatNumber, LargeValuesReadBackAsThemselves) {
+    struct Case {
+        double value;
+        std::size_t decimals;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1e21, 3, "1000000000000000000000"},
+        {-1e21, 0, "-1000000000000000000000"},
+        {0x1p60, 4, "1152921504606847000"},
+        {0x1p53, 2, "9007199254740992"},
+        {0x1p51 + 0.5, 1, "2251799813685248.5"},  // below 2^53: the exact digits
+        {1e15 + 0.25, 3, "1000000000000000.25"},
+        {123456789012.123456789, 6, "123456789012.123459"},  // the double's own digits, rounded
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_number(c.value, c.decimals, true), c.text) << c.value;
+
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(16, 308);
+    std::uniform_int_distribution<int> decimals(0, 30);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = (i % 2 == 0 ? 1 : -1) * mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (!std::isfinite(x) || std::fabs(x) < 0x1p53) continue;
+        const std::string text = format_number(x, static_cast<std::size_t>(decimals(rng)), i % 3 == 0);
+        ASSERT_EQ(read_decimal(text), x) << text;
+    }
+}
+
 // A plain reference of the rule, written with the general formatter only.
 std::string reference(double x, std::size_t d, bool minify) {
+    if (std::fabs(x) >= 0x1p53) return plain_float_text(x);
     if (std::fabs(x) < std::pow(10.0, -static_cast<double>(d) - 1.0)) x = 0.0;
     const double scale = std::pow(10.0, static_cast<double>(d));
-    if (std::isfinite(x * scale)) x = std::round(x * scale) / scale;
+    if (std::fabs(x * scale) < 0x1p52) x = std::round(x * scale) / scale;
     char buffer[2048];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed,
                              static_cast<int>(d)).ptr;

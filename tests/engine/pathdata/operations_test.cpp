@@ -8,6 +8,7 @@
 
 #include "operations_test_support.h"
 #include "pathdata/affine_matrix.h"
+#include "pathdata/finite_geometry.h"
 #include "pathdata/path_operations.h"
 
 namespace krelo::pathdata {
@@ -107,13 +108,40 @@ TEST(ApplyOperationTest, OptimizeUsesSafeUnlessAProfileIsGiven) {
     EXPECT_TRUE(path.passes.contains("useReverse"));
 }
 
+// The words read as numbers (no "Invalid matrix value"); the points they
+// make are not finite, so the result is refused.
 TEST(ApplyOperationTest, MatrixValuesAcceptInfinityAndNanWords) {
-    PathData path = parsed("M1 1");
-    ASSERT_TRUE(apply_operation(path, "matrix(INF 0 0 1 0 0)").has_value());
-    EXPECT_TRUE(std::isinf(path.items[0].to.x));
-    path = parsed("M1 1");
-    ASSERT_TRUE(apply_operation(path, "matrix(1 0 0 nan 0 0)").has_value());
-    EXPECT_TRUE(std::isnan(path.items[0].to.y));
+    for (const char* operation : {"matrix(INF 0 0 1 0 0)", "matrix(1 0 0 nan 0 0)", "matrix:1,0,0,1,-Infinity,0"}) {
+        PathData path = parsed("M1 1");
+        const Result<void> done = apply_operation(path, operation);
+        ASSERT_FALSE(done.has_value()) << operation;
+        EXPECT_EQ(done.error().message, kNonFiniteNumberMessage) << operation;
+    }
+}
+
+// Fault: a transform or cubic conversion that overflowed kept "inf" and
+// "NaN" coordinates, which the writer then printed.
+TEST(ApplyOperationTest, ResultsThatOverflowAreRefused) {
+    const std::string message(kNonFiniteNumberMessage);
+    for (const auto& [text, operation] : std::vector<std::pair<std::string, std::string>>{
+             {"M0 0 L2 2", "scale:1e308,1e308"},
+             {"M0 0 L2 2", "matrix(1e308 0 0 1e308 0 0)"},
+             {"M1e308 0 L1 0", "translate:1e308,0"},
+             {"M0 0 A5 5 0 0 1 10 0", "rotate:0,0,inf"},
+             {"M-1e308 0 L1e308 0", "cubics"},  // the line's control points overflow
+             {"M1e999 0", "translate:1,1"},      // infinite as read
+         }) {
+        PathData path = parsed(text);
+        const PathData before = path;
+        const Result<void> done = apply_operation(path, operation);
+        ASSERT_FALSE(done.has_value()) << text << " " << operation;
+        EXPECT_EQ(done.error().message, message);
+        EXPECT_EQ(path.items, before.items);
+    }
+    // transform_path_data itself keeps what it computes, for measurement.
+    PathData kept = parsed("M0 0 L2 2");
+    ASSERT_TRUE(transform_path_data(kept, scaling(1e308, 1)).has_value());
+    EXPECT_TRUE(std::isinf(kept.items[1].to.x));
 }
 
 struct FailureCase {

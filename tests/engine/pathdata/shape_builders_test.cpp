@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pathdata/finite_geometry.h"
 #include "pathdata/shape_builders.h"
 
 namespace krelo::pathdata {
@@ -51,7 +52,7 @@ TEST(RectToPathData, SizesAndErrors) {
     }
     const auto nan_x = rect_to_path_data(kNaN, 0, 5, 5, 0, std::nullopt, 4, false);
     ASSERT_FALSE(nan_x);
-    EXPECT_EQ(nan_x.error().message, "M command requires x y");
+    EXPECT_EQ(nan_x.error().message, kNonFiniteNumberMessage);
 }
 
 TEST(EllipsePathData, QuarterArcs) {
@@ -70,6 +71,27 @@ TEST(EllipsePathData, QuarterArcs) {
     }
     EXPECT_FALSE(ellipse_path_data(0, 0, kNaN, 5, 4, false));
     EXPECT_FALSE(ellipse_path_data(kInf, 0, 5, 5, 4, false));
+}
+
+// Fault: sums that overflowed (x + width, cx + rx) put "inf" into the
+// template, and the reader's message named a stray letter.
+TEST(ShapeBuilders, ResultsThatOverflowAreRefused) {
+    const std::vector<Result<std::string>> results = {
+        rect_to_path_data(1e308, 0, 1e308, 1, 0, std::nullopt, 4, false),
+        rect_to_path_data(0, 1e308, 1, 1e308, 0.5, std::nullopt, 4, false),
+        rect_to_path_data(kInf, 0, 1, 1, 0, std::nullopt, 4, false),
+        ellipse_path_data(1e308, 0, 1e308, 1, 4, false),
+        ellipse_path_data(kInf, 0, 5, 5, 4, false),
+        line_path_data(0, 0, kNaN, 0, 4, false),
+        polyline_path_data(std::vector<Point>{{0, 0}, {kInf, 1}}, 4, false),
+        polygon_path_data(std::vector<Point>{{kNaN, 0}, {1, 1}}, 4, true),
+    };
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        ASSERT_FALSE(results[i].has_value()) << i;
+        EXPECT_EQ(results[i].error().message, kNonFiniteNumberMessage) << i;
+    }
+    // Large sizes that still fit are written in full.
+    EXPECT_EQ(ok(rect_to_path_data(-1e308, 0, 1.5e308, 1, 0, std::nullopt, 0, true)).substr(0, 6), "M-1000");
 }
 
 TEST(PointPairs, DefaultFloatDisplay) {

@@ -152,7 +152,7 @@ TEST(PathTextWriter, NumbersOfAnyLengthFit) {
                 expected += format_number(v, decimals, false);
             }
         }
-        PathTextWriter writer(decimals, false, false, {}, 0);
+        PathTextWriter writer(decimals, false, false, {}, 0, ArcRounding::Plain);
         writer.write(items);
         EXPECT_EQ(writer.take_text(), expected) << decimals;
     }
@@ -279,23 +279,22 @@ TEST(WritePathData, FaithfulArcsStayWithinAUnitOfTheArcGiven) {
     const auto circle = items_of(
         "M 62.857023 37.223873 A 27.611284 27.611284 0 1 0 7.6344547,37.223873 "
         "A 27.611284 27.611284 0 1 0 62.857023,37.223873 z");
-    const std::string plain = write_path_data(circle, 4, {.minify = true}, {});
+    const std::string plain = write_path_data(circle, 4, {.minify = true}, {}, ArcRounding::Plain);
     EXPECT_EQ(plain, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6345 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
     EXPECT_GT(largest_arc_distance(circle, plain), 0.05);
-    const std::string faithful = write_path_data(circle, 4, {.minify = true}, {}, ArcRounding::Faithful);
+    const std::string faithful = write_path_data(circle, 4, {.minify = true}, {});
     EXPECT_EQ(faithful, "M62.857 37.2239A27.6113 27.6113 0 1 0 7.6344 37.2239A27.6113 27.6113 0 1 0 62.857 37.2239Z");
     EXPECT_LE(largest_arc_distance(circle, faithful), 1e-4);
 
     // At 3 decimals the end points round inward and the radius outward.
     const auto small = items_of("M0.0006 30A26.71989 26.71989 0 1 0 53.4404 30A26.71989 26.71989 0 1 0 0.0006 30Z");
-    EXPECT_GT(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {})), 0.15);
-    EXPECT_LE(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {}, ArcRounding::Faithful)),
-              1e-3);
+    EXPECT_GT(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {}, ArcRounding::Plain)), 0.15);
+    EXPECT_LE(largest_arc_distance(small, write_path_data(small, 3, {.minify = true}, {})), 1e-3);
 
     // An arc that rounds well is written as it always was.
     const auto plain_arc = items_of("M0.12345 0A5.00001 3 10 0 1 10.00004 2");
-    EXPECT_EQ(write_path_data(plain_arc, 4, {}, {}, ArcRounding::Faithful),
-              write_path_data(plain_arc, 4, {}, {}));
+    EXPECT_EQ(write_path_data(plain_arc, 4, {}, {}),
+              write_path_data(plain_arc, 4, {}, {}, ArcRounding::Plain));
 }
 
 TEST(WritePathData, FaithfulArcsOfEveryKind) {

@@ -1,0 +1,55 @@
+#pragma once
+// Lengths and points along elliptical arcs, measured on the ellipse itself.
+//
+// An arc is drawn as cubic pieces, but a cubic only approximates a quarter
+// of an ellipse (a quarter circle's cubic is 2.7e-4 of the radius off), so
+// its length would be off by far more than a fine tolerance allows. The
+// measures here follow the ellipse: a circle's length is exact (radius times
+// angle), an ellipse's is integrated numerically to the tolerance asked.
+
+#include <cstddef>
+
+#include "pathdata/path_model.h"
+
+namespace krelo::measure {
+
+// The part of an ellipse that one cubic piece of an arc stands for: the
+// radii and x-axis rotation (radians) of the ellipse, the parameter angle
+// where the piece starts and the angle it sweeps (negative for a sweep flag
+// of 0). The sweep is kept rather than the end angle: the piece of a nearly
+// straight arc sweeps far less than the start angle's last digit.
+// Invariant: rx and ry finite and positive, the angles finite, the sweep at
+// most a quarter turn (as arc_to_cubic_segments cuts arcs).
+struct EllipseSpan {
+    double rx = 0.0;
+    double ry = 0.0;
+    double phi = 0.0;
+    double theta_start = 0.0;
+    double sweep = 0.0;
+    bool operator==(const EllipseSpan&) const = default;
+};
+
+// The deepest halving of a span's angle range while it is integrated: at
+// most 2^16 intervals of five evaluations each, whatever the tolerance.
+inline constexpr std::size_t kMaxSpanDepth = 15;
+
+// The length of the span. A circle's (rx == ry) is rx times the angle,
+// exact to rounding. An ellipse's is the integral of its speed over the
+// angles by five-point Gauss-Legendre rule, each interval halved until its
+// halves change the estimate by at most its share of the tolerance (halved
+// with every level) or kMaxSpanDepth is reached. The tolerance is first
+// raised to 2^-40 of the span's rough length (doubles settle nothing finer;
+// a NaN tolerance takes that floor).
+double ellipse_span_length(const EllipseSpan& span, double tolerance);
+
+// The point `distance` along the span, which starts at `start` (the
+// point of the ellipse at theta_start) and ends at `end`: `start` for a
+// distance of 0 or less, `end` for the span's length or more (and for NaN).
+// In between, the angle is found from the lengths (directly on a circle, by
+// bisection with ellipse_span_length at `tolerance` on an ellipse), and the
+// point is taken as `start` plus the offset along the ellipse, so an arc of
+// a far-away centre keeps its digits.
+pathdata::Point ellipse_span_point(const EllipseSpan& span, pathdata::Point start, pathdata::Point end,
+                                   double distance, double tolerance);
+
+}  // namespace krelo::measure
