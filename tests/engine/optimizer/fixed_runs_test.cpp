@@ -44,17 +44,17 @@ TEST(FixedRuns, FlattenLists) {
 
 TEST(FixedRuns, SanitizeLists) {
     EXPECT_EQ(describe(sanitize_plugin_list({})),
-              "removeComments removeScripts removeScriptElement "
+              "removeComments cleanupAttrs removeScripts removeScriptElement "
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
-              "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs");
-    // Both flags: twelve entries, raster images fourth, style elements fifth,
+              "removeEmptyAttrs removeEmptyContainers sortAttrs");
+    // Both flags: twelve entries, raster images fifth, style elements sixth,
     // the style attributes last.
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
-              "removeComments removeScripts removeScriptElement removeRasterImages removeStyleElement "
+              "removeComments cleanupAttrs removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
-              "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
+              "removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
 }
 
 TEST(FixedRuns, FailuresKeepTheDriversMessage) {
@@ -76,10 +76,16 @@ TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     }
 }
 
-// The plugins never judge the root, so the run admits only an svg root; its
-// own attributes are judged like any element's.
+// The plugins never judge the root, so the run admits only a root that
+// both an XML and an HTML reader take for svg: named "svg" without a prefix,
+// in the SVG namespace (a root without any xmlns gets it); its own
+// attributes are judged like any element's.
 TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     for (const char* svg : {
+             "<svg xmlns=\"http://www.w3.org/1999/xhtml\"><script>x()</script></svg>",
+             "<svg xmlns=\"urn:x\"/>",
+             "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\"><title/></s:svg>",
+             "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>",
              "<script xmlns=\"http://www.w3.org/2000/svg\">x()</script>",
              "<x:script xmlns:x=\"http://www.w3.org/2000/svg\">x()</x:script>",
              "<iframe xmlns=\"http://www.w3.org/1999/xhtml\" srcdoc=\"&lt;script&gt;x()&lt;/script&gt;\"/>",
@@ -92,12 +98,10 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
         EXPECT_EQ(out.error().kind, ErrorKind::Message);
     }
     const Result<std::string> out =
-        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\" style=\"fill:url(//x/p#p)\" "
-                          "href=\"javascript:x()\"/>",
-                          std::nullopt,
+        sanitize_svg_text("<svg onload=\"x()\" style=\"fill:url(//x/p#p)\" href=\"javascript:x()\"/>", std::nullopt,
                           {.remove_external_refs = true, .allow_data_images = true});
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(*out, "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>");
+    EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
 }
 
 // No node is written whose content an HTML reader could take for markup:
