@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/data_url_content.h"
 #include "svg/tree_walker.h"
 #include "svg/url_reading.h"
 
@@ -140,8 +141,27 @@ std::vector<const XmlElement*> collect_descendant_elements(const XmlElement& ele
 
 namespace {
 
-// One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
-bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
+// Data URLs inside data URLs are judged this many levels deep; a deeper one
+// that needs judging is taken for unsafe.
+constexpr int kMaxDataUrlDepth = 4;
+
+bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth);
+
+// True when a data URL in `reading` that a browser reads as a sheet or a
+// document (data_url_content.h) carries unsafe content, judged as a value
+// `depth` levels down; or is too long or too deep to judge.
+bool carries_unsafe_document(std::string_view reading, UrlSafetyFlags flags, int depth) {
+    if (!reading_contains(reading, "data:")) return false;
+    for (const DataUrlContent& content : data_urls_read_as_documents(reading)) {
+        if (content.too_long || depth >= kMaxDataUrlDepth) return true;
+        if (is_unsafe_value_at(content.decoded, flags, depth + 1)) return true;
+    }
+    return false;
+}
+
+// One reading (url_reading.h) judged by the rules of is_unsafe_url_value,
+// `depth` data URLs down.
+bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags, int depth) {
     if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
         return true;
     }
@@ -150,24 +170,27 @@ bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
             return true;
         }
     }
+    if (carries_unsafe_document(v, flags, depth)) return true;
     if (!flags.remove_external_refs) return false;
     return names_external_url(v) || loads_external_url(v);
 }
 
-}  // namespace
-
-bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) {
+bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth) {
     for (const std::string& reading : url_readings(value)) {
-        if (is_unsafe_reading(reading, flags)) return true;
+        if (is_unsafe_reading(reading, flags, depth)) return true;
     }
     return false;
 }
+
+}  // namespace
+
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) { return is_unsafe_value_at(value, flags, 0); }
 
 bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags) {
     for (const std::string& reading : url_readings(value)) {
         // A picture cannot run script, whatever its data holds.
         if (flags.allow_data_images && is_picture_data_url(reading)) continue;
-        if (is_unsafe_reading(reading, flags)) return true;
+        if (is_unsafe_reading(reading, flags, 0)) return true;
     }
     return false;
 }
