@@ -4,14 +4,13 @@
 // A sanitized document is meant to be shown where its author has no say:
 // opened on its own, inlined in an HTML page or embedded. So:
 //   - only a document whose root element is an svg element in the SVG
-//     namespace, written without a prefix, is admitted ("Root element is
-//     not <svg>"): the plugins never judge the root itself, and a root
-//     script, frame or meta element would run as it stands. An HTML page
-//     that inlines the document reads the root by its name as written and
-//     never by its namespace: <svg xmlns="http://www.w3.org/1999/xhtml">
-//     is an XHTML element to an XML reader, and <s:svg> is no svg element
-//     to an HTML reader, which then reads every child as HTML (an empty
-//     <title/> there swallows the rest of the page);
+//     namespace is admitted ("Root element is not <svg>"): the plugins
+//     never judge the root itself, and a root script, frame or meta
+//     element would run as it stands, as would an XHTML root named svg
+//     (<svg xmlns="http://www.w3.org/1999/xhtml">) to an XML reader. A
+//     root written with a prefix (<s:svg>) is admitted: an HTML reader
+//     takes it for an HTML element, and the writer's HTML-page mode
+//     (svg::WriterFlags) writes its content for that reading;
 //   - the tree keeps no comment and no processing instruction, and every
 //     CDATA section becomes plain text, written escaped. An HTML reader
 //     reads "<?" as a comment that ends at the first ">", and "<![CDATA["
@@ -25,8 +24,8 @@
 
 namespace krelo::optimizer {
 
-// Fails with "Root element is not <svg>" unless the root is named "svg",
-// without a prefix, in the SVG namespace.
+// Fails with "Root element is not <svg>" unless the root is named "svg" in
+// the SVG namespace.
 Result<void> admit_svg_root(const svg::XmlElement& root);
 
 // Drops every comment and processing instruction of the tree and turns

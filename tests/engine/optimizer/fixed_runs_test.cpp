@@ -76,16 +76,13 @@ TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     }
 }
 
-// The plugins never judge the root, so the run admits only a root that
-// both an XML and an HTML reader take for svg: named "svg" without a prefix,
-// in the SVG namespace (a root without any xmlns gets it); its own
-// attributes are judged like any element's.
+// The plugins never judge the root, so the run admits only an svg root in
+// the SVG namespace (a root without any xmlns gets it); its own attributes
+// are judged like any element's.
 TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     for (const char* svg : {
              "<svg xmlns=\"http://www.w3.org/1999/xhtml\"><script>x()</script></svg>",
              "<svg xmlns=\"urn:x\"/>",
-             "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\"><title/></s:svg>",
-             "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>",
              "<script xmlns=\"http://www.w3.org/2000/svg\">x()</script>",
              "<x:script xmlns:x=\"http://www.w3.org/2000/svg\">x()</x:script>",
              "<iframe xmlns=\"http://www.w3.org/1999/xhtml\" srcdoc=\"&lt;script&gt;x()&lt;/script&gt;\"/>",
@@ -102,6 +99,14 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
                           {.remove_external_refs = true, .allow_data_images = true});
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    // A prefixed root is no svg element to an HTML reader, which reads its
+    // content as HTML: every element there is written with an end tag.
+    const Result<std::string> prefixed =
+        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
+                          std::nullopt, {});
+    ASSERT_TRUE(prefixed.has_value());
+    EXPECT_EQ(*prefixed,
+              "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><s:title></s:title></s:svg>");
 }
 
 // No node is written whose content an HTML reader could take for markup:
