@@ -73,9 +73,13 @@ std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     std::vector<PluginSpecCore> plugins;
     // cleanupAttrs rewrites attribute values (white space runs collapsed),
     // so it runs before every check: the checks judge the text that is
-    // written ("\68  ttp" is harmless, its collapsed form "\68 ttp" reads
-    // "http"). The entries after the checks only remove or reorder.
-    append(plugins, {"removeComments", "cleanupAttrs", "removeScripts", "removeScriptElement"});
+    // written. Where collapsing could change what a value loads it leaves
+    // the value as it is (keepMeaning): with the default flags the checks
+    // let external references stand, so they cannot undo such a change. The
+    // entries after the checks only remove or reorder.
+    append(plugins, {"removeComments"});
+    plugins.push_back(entry("cleanupAttrs", {{"keepMeaning", json::Value(true)}}));
+    append(plugins, {"removeScripts", "removeScriptElement"});
     if (flags.remove_raster_images) append(plugins, {"removeRasterImages"});
     if (flags.remove_styles) append(plugins, {"removeStyleElement"});
     plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},

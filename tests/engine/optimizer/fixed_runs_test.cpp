@@ -44,7 +44,7 @@ TEST(FixedRuns, FlattenLists) {
 
 TEST(FixedRuns, SanitizeLists) {
     EXPECT_EQ(describe(sanitize_plugin_list({})),
-              "removeComments cleanupAttrs removeScripts removeScriptElement "
+              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement "
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
               "removeEmptyAttrs removeEmptyContainers sortAttrs");
     // Both flags: twelve entries, raster images fifth, style elements sixth,
@@ -52,7 +52,7 @@ TEST(FixedRuns, SanitizeLists) {
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
-              "removeComments cleanupAttrs removeScripts removeScriptElement removeRasterImages removeStyleElement "
+              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
               "removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
 }
