@@ -131,5 +131,41 @@ TEST(FixedRuns, SanitizeWritesNoMarkupInsideNodes) {
     EXPECT_EQ(*plain, "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>");
 }
 
+// One case per way a sanitized document could load what its source did not,
+// or swallow the page that inlines it. Each output sanitizes to itself: no
+// check would find anything left in it to remove.
+TEST(FixedRuns, SanitizeJudgesWhatItWrites) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool remove_external;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"srcset split as HTML splits it", "<image srcset=\"a'.png 2x,http://h/b.png 1x\"/>", true, "<image/>"},
+        {"srcset URLs of a local set kept", "<image srcset=\"a'.png 2x,b(.png 1x\"/>", true,
+         "<image srcset=\"a&apos;.png 2x,b(.png 1x\"/>"},
+        {"sheet imported as a data URL", "<style>@import url(\"data:text/css,@import%20url(%68ttp://h/a.css);\");</style>",
+         true, ""},
+        {"white space an escape takes", "<rect fill=\"url('\\68  ttp://h/g.svg#g')\"/>", false,
+         "<rect fill=\"url(&apos;\\68  ttp://h/g.svg#g&apos;)\"/>"},
+        {"no-break space before a scheme", "<a href=\"\xC2\xA0http://h/\"/>", false, "<a href=\"\xC2\xA0http://h/\"/>"},
+        {"empty XHTML textarea", "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"/></foreignObject>",
+         false, "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"></textarea></foreignObject>"},
+        {"XHTML style read raw", "<foreignObject><style xmlns=\"http://www.w3.org/1999/xhtml\">div>p{}</style></foreignObject>",
+         false, "<foreignObject><style xmlns=\"http://www.w3.org/1999/xhtml\">div>p{}</style></foreignObject>"},
+    };
+    constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (const Case& c : cases) {
+        const SanitizeFlags flags{.remove_external_refs = c.remove_external};
+        const Result<std::string> out = sanitize_svg_text(std::string(kRoot) + c.body + "</svg>", std::nullopt, flags);
+        ASSERT_TRUE(out.has_value()) << c.name;
+        const std::string expected =
+            *c.written ? std::string(kRoot) + c.written + "</svg>" : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+        EXPECT_EQ(*out, expected) << c.name;
+        EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, flags).value_or("failed"), *out) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace krelo::optimizer
