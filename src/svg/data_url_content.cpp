@@ -41,23 +41,6 @@ std::string_view trim_css_blanks(std::string_view text) {
     return text;
 }
 
-// `text` with every "%" and two hex digits decoded; a "%" without them
-// stays as it is.
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == '%' && at + 2 < text.size() && is_ascii_hex_digit(text[at + 1]) &&
-            is_ascii_hex_digit(text[at + 2])) {
-            out += static_cast<char>(ascii_hex_value(text[at + 1]) * 16 + ascii_hex_value(text[at + 2]));
-            at += 3;
-        } else {
-            out += text[at++];
-        }
-    }
-    return out;
-}
-
 // The value of a Base64 digit, or -1 for a character outside the alphabet.
 int base64_value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -66,29 +49,6 @@ int base64_value(char c) {
     if (c == '+') return 62;
     if (c == '/') return 63;
     return -1;
-}
-
-// The bytes of Base64 `text` up to its first character that is neither in
-// the alphabet nor ASCII white space. A browser's decoder fails on such a
-// character, so the data URL a browser reads, if it reads any, is a prefix
-// of `text` without one: its bytes are a prefix of these.
-std::string base64_decoded_prefix(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    unsigned bits = 0;
-    int pending = 0;
-    for (char c : text) {
-        if (is_css_blank(c)) continue;
-        const int digit = base64_value(c);
-        if (digit < 0) break;
-        bits = (bits << 6) | static_cast<unsigned>(digit);
-        pending += 6;
-        if (pending >= 8) {
-            pending -= 8;
-            out += static_cast<char>((bits >> pending) & 0xFF);
-        }
-    }
-    return out;
 }
 
 // The content of the data URL `url` ("data:" and what follows it), when its
@@ -108,8 +68,8 @@ std::optional<DataUrlContent> document_content(std::string_view url, bool after_
     const std::string_view body = url.substr(comma + 1);
     // Neither decoding makes the text longer.
     if (body.size() > kMaxJudgedDataUrlBytes) return DataUrlContent{.decoded = {}, .too_long = true};
-    std::string decoded = percent_decoded(body);
-    if (base64) decoded = base64_decoded_prefix(decoded);
+    std::string decoded = percent_decoded(body, body.size());
+    if (base64) decoded = base64_decoded_prefix(decoded, decoded.size());
     return DataUrlContent{.decoded = std::move(decoded), .too_long = false};
 }
 
@@ -124,6 +84,41 @@ std::size_t find_data_scheme(std::string_view reading, std::size_t from) {
 }
 
 }  // namespace
+
+std::string percent_decoded(std::string_view text, std::size_t max_bytes) {
+    std::string out;
+    out.reserve(std::min(text.size(), max_bytes));
+    for (std::size_t at = 0; at < text.size() && out.size() < max_bytes;) {
+        if (text[at] == '%' && at + 2 < text.size() && is_ascii_hex_digit(text[at + 1]) &&
+            is_ascii_hex_digit(text[at + 2])) {
+            out += static_cast<char>(ascii_hex_value(text[at + 1]) * 16 + ascii_hex_value(text[at + 2]));
+            at += 3;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes) {
+    std::string out;
+    out.reserve(std::min(text.size() / 4 * 3 + 3, max_bytes));
+    unsigned bits = 0;
+    int pending = 0;
+    for (char c : text) {
+        if (out.size() >= max_bytes) break;
+        if (is_css_blank(c)) continue;
+        const int digit = base64_value(c);
+        if (digit < 0) break;
+        bits = (bits << 6) | static_cast<unsigned>(digit);
+        pending += 6;
+        if (pending >= 8) {
+            pending -= 8;
+            out += static_cast<char>((bits >> pending) & 0xFF);
+        }
+    }
+    return out;
+}
 
 std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading) {
     std::vector<DataUrlContent> found;

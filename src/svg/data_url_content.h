@@ -32,6 +32,17 @@ struct DataUrlContent {
     bool too_long = false;
 };
 
+// `text` with every "%" and two hex digits decoded (a "%" without them
+// stays as it is), up to `max_bytes` bytes of the result.
+std::string percent_decoded(std::string_view text, std::size_t max_bytes);
+
+// The bytes of Base64 `text`, up to `max_bytes` of them, read up to its
+// first character that is neither in the alphabet nor CSS white space
+// (padding included). A browser's decoder fails on such a character, so
+// the data a browser decodes, if it decodes any, is a prefix of `text`
+// without one: its bytes are a prefix of these.
+std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes);
+
 // The content of every data URL in `reading` (a reading of url_reading.h,
 // ASCII letters in "data:" in any case) that a browser may read as a style
 // sheet or a document: its media type is text/css, image/svg+xml,

@@ -1,11 +1,11 @@
 #include "svg/url_reading.h"
 
 #include <cstddef>
-#include <optional>
 
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/css_declarations.h"
+#include "svg/data_url_content.h"
 #include "svg/element_utils.h"
 
 namespace krelo::svg {
@@ -69,51 +69,6 @@ std::string css_decoded(std::string_view text) {
 }
 
 // ---- data URLs ------------------------------------------------------------------
-
-// The first bytes of a percent-encoded text, decoded ("%89PNG" -> 0x89 'P' 'N' 'G').
-std::string percent_decoded_start(std::string_view text, std::size_t count) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size() && out.size() < count;) {
-        if (text[at] == '%' && at + 2 < text.size() && is_ascii_hex_digit(text[at + 1]) &&
-            is_ascii_hex_digit(text[at + 2])) {
-            out += static_cast<char>(ascii_hex_value(text[at + 1]) * 16 + ascii_hex_value(text[at + 2]));
-            at += 3;
-        } else {
-            out += text[at++];
-        }
-    }
-    return out;
-}
-
-int base64_digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// The first `count` bytes of Base64 text (blanks skipped, as a browser
-// does); none when a character outside the alphabet comes first.
-std::optional<std::string> base64_decoded_start(std::string_view text, std::size_t count) {
-    std::string out;
-    unsigned bits = 0;
-    int pending = 0;
-    for (char c : text) {
-        if (out.size() >= count || c == '=') break;
-        if (c == ' ' || c == '\f') continue;
-        const int digit = base64_digit(c);
-        if (digit < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<unsigned>(digit);
-        pending += 6;
-        if (pending >= 8) {
-            pending -= 8;
-            out += static_cast<char>((bits >> pending) & 0xFF);
-        }
-    }
-    return out;
-}
 
 // True when the bytes begin a PNG, JPEG, GIF or WebP image.
 bool has_picture_signature(std::string_view bytes) {
@@ -194,13 +149,11 @@ bool is_picture_data_url(std::string_view reading) {
     const std::size_t last_semicolon = header.rfind(';');
     const bool base64 = last_semicolon != std::string_view::npos &&
                         equals_ignoring_ascii_case(trim_ascii_blanks(header.substr(last_semicolon + 1)), "base64");
-    if (!base64) return has_picture_signature(percent_decoded_start(data, kSignatureBytes));
+    if (!base64) return has_picture_signature(percent_decoded(data, kSignatureBytes));
     // Base64 text is percent-decoded first; four characters give three
     // bytes, and blanks between them are skipped.
     constexpr std::size_t kBase64Window = 256;
-    const std::optional<std::string> bytes =
-        base64_decoded_start(percent_decoded_start(data, kBase64Window), kSignatureBytes);
-    return bytes && has_picture_signature(*bytes);
+    return has_picture_signature(base64_decoded_prefix(percent_decoded(data, kBase64Window), kSignatureBytes));
 }
 
 }  // namespace krelo::svg
