@@ -2,12 +2,13 @@
 //
 // The tree is serialized into one growing string; in compact mode every
 // " />" becomes "/>" (childless elements are closed with "/>" directly, and
-// the raw contents of comments, CDATA sections and PIs, the only other
-// places where ">" is not escaped, are squeezed as they are written), then
-// whitespace between tags is removed in one linear pass, except inside
-// `text` elements, whose spans the writer records; finally the ends are
-// trimmed. The two compact rules commute: a removed run is followed by
-// "<", a removed space by "/".
+// the raw contents of comments, CDATA sections and PIs, where ">" is not
+// escaped, are squeezed as they are written; the text of raw-text elements
+// in the HTML-page mode, where ">" is not escaped either, is text and stays
+// as it is), then whitespace between tags is removed in one linear pass,
+// except inside `text` elements, whose spans the writer records; finally
+// the ends are trimmed. The two compact rules commute: a removed run is
+// followed by "<", a removed space by "/".
 
 #include <array>
 #include <cstring>
@@ -105,15 +106,15 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
 
 // Appends the text of an element that an HTML reader reads as raw text
 // (html_reading.h), where it decodes no reference: as append_escaped for
-// text, except that ">" stays as it is unless it ends "]]>" (which XML
-// forbids in text, or stands among the first two characters), so that
-// "div>p" in a style sheet reads the same both ways. "<" and "&" stay escaped, as XML needs: an HTML reader then sees
-// "&lt;" and "&amp;" themselves, which can never close the element.
+// text, but with ">" written as it is, so that "div>p" in a style sheet
+// reads the same both ways. A ">" that ends "]]>" (which XML forbids in
+// text) or stands among the first two characters (what came before them is
+// not looked at) stays escaped. "<" and "&" stay escaped, as XML needs: an
+// HTML reader then reads "&lt;" and "&amp;" as they stand, which can never
+// close the element.
 void append_raw_text_escaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     for (std::size_t at = find_escape(text, 0, 1); at < text.size(); at = find_escape(text, at + 1, 1)) {
-        // What stood before the text is not looked at: a ">" among the
-        // first two characters stays escaped.
         if (text[at] == '>' && at >= 2 && text.substr(at - 2, 2) != "]]") continue;
         out.append(text.data() + run, at - run);
         out.append(escape_of(text[at]));
