@@ -338,12 +338,25 @@ OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles
     return own;
 }
 
+// True when collapsing the white space of `value` could change what CSS or
+// a URL reader reads in it (see cleanup_attrs_pass): it holds a backslash,
+// or a White_Space character outside ASCII.
+bool collapse_may_change_meaning(std::string_view value) {
+    if (value.find('\\') != std::string_view::npos) return true;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (static_cast<unsigned char>(value[at]) >= 0x80 && white_space_length_at(value, at) > 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void cleanup_attrs_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    const bool keep_meaning = context.flag(kKeepMeaning);
+    for_each_element(context.root, [keep_meaning](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
+            if (keep_meaning && collapse_may_change_meaning(attribute.value)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }

@@ -21,7 +21,14 @@
 
 namespace krelo::optimizer {
 
-// Every value's runs of white space become one space; ends trimmed.
+// Every value's runs of white space become one space; ends trimmed. With
+// kKeepMeaning, a value that holds a backslash or a White_Space character
+// outside ASCII stays as it is: there the clean-up could change what the
+// value means, and what it loads. CSS ends a hex escape with one white
+// space ("\68  ttp" reads "h ttp", its collapsed form "\68 ttp" reads
+// "http"), and a URL reader trims and drops only ASCII white space
+// (" http:" with a no-break space before it names no scheme; trimmed, it
+// does).
 void cleanup_attrs_pass(PassContext& context);
 
 // Colour properties (kColorProperties, as attributes and inside `style`)

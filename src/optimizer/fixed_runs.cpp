@@ -71,12 +71,20 @@ Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision 
 
 std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     std::vector<PluginSpecCore> plugins;
-    append(plugins, {"removeComments", "removeScripts", "removeScriptElement"});
+    // cleanupAttrs rewrites attribute values (white space runs collapsed),
+    // so it runs before every check: the checks judge the text that is
+    // written. Where collapsing could change what a value loads it leaves
+    // the value as it is (keepMeaning): with the default flags the checks
+    // let external references stand, so they cannot undo such a change. The
+    // entries after the checks only remove or reorder.
+    append(plugins, {"removeComments"});
+    plugins.push_back(entry("cleanupAttrs", {{"keepMeaning", json::Value(true)}}));
+    append(plugins, {"removeScripts", "removeScriptElement"});
     if (flags.remove_raster_images) append(plugins, {"removeRasterImages"});
     if (flags.remove_styles) append(plugins, {"removeStyleElement"});
     plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
                                                   {"allowDataImages", json::Value(flags.allow_data_images)}}));
-    append(plugins, {"removeEventAttributes", "cleanupAttrs", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
+    append(plugins, {"removeEventAttributes", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
     if (flags.remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
     return plugins;
 }

@@ -57,12 +57,13 @@ struct SanitizeFlags {
     bool remove_raster_images = false;
 };
 
-// removeComments, removeScripts, removeScriptElement,
-// [removeRasterImages], [removeStyleElement], removeUnsafeLinks
-// {"removeExternal", "allowDataImages"}, removeEventAttributes,
-// cleanupAttrs, removeEmptyAttrs, removeEmptyContainers, sortAttrs,
-// [removeAttrs {"attrs": "style"}]; with the document rules of
-// sanitize_rules.h: a root that is not "svg" fails with "Root element is not
+// removeComments, cleanupAttrs {"keepMeaning": true}, removeScripts,
+// removeScriptElement, [removeRasterImages], [removeStyleElement],
+// removeUnsafeLinks {"removeExternal", "allowDataImages"},
+// removeEventAttributes, removeEmptyAttrs, removeEmptyContainers, sortAttrs,
+// [removeAttrs {"attrs": "style"}]: every entry that rewrites text comes
+// before the checks, so what they judge is what is written. With the
+// document rules of sanitize_rules.h: a root that is not "svg" fails with "Root element is not
 // <svg>", and no comment, processing instruction or CDATA section is written.
 Result<std::string> sanitize_svg_text(std::string_view svg_text, Precision precision, SanitizeFlags flags);
 

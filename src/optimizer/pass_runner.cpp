@@ -159,7 +159,7 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     }
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
     if (rules.finish) rules.finish(*root);
-    Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent);
+    Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent, rules.writer);
     if (!written) return forward(written.error());
     std::string out = with_style_sheets(text, std::move(*written), *run, options.pretty);
     return apply_text_passes(std::move(out), *run, table, PluginKind::AfterWrite);

@@ -33,6 +33,7 @@
 #include "base/result.h"
 #include "optimizer/optimize_options.h"
 #include "optimizer/plugin_table.h"
+#include "svg/svg_document.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
@@ -46,10 +47,12 @@ inline constexpr std::uint64_t kMaxPrecision = 65535;
 // What a fixed run may add around its plugin entries (the sanitize run
 // does): `admit` judges the parsed tree before any entry runs and may refuse
 // the document with a message; `finish` edits the tree after the last entry,
-// right before it is written. Either may be null.
+// right before it is written (either may be null); `writer` are the flags
+// the tree is written with.
 struct DocumentRules {
     Result<void> (*admit)(const svg::XmlElement& root) = nullptr;
     void (*finish)(svg::XmlElement& root) = nullptr;
+    svg::WriterFlags writer{};
 };
 
 // One pass with the built-in plugin table.

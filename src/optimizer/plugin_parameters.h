@@ -58,6 +58,9 @@ constexpr ParamSpec whole_param() { return ParamSpec{ParamKind::Whole, {}, 0, fa
 
 // ---- every plugin parameter -------------------------------------------------
 
+// cleanupAttrs: leave as they are the values whose meaning collapsing their
+// white space could change (the sanitize run asks for it).
+inline constexpr ParamSpec kKeepMeaning = flag_param("keepMeaning", false);
 // inlineStyles: drop the style elements after inlining.
 inline constexpr ParamSpec kRemoveStyleElement = flag_param("removeStyleElement", false);
 // prefixIds: the text put before every id and every reference to one (an

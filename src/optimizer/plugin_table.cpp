@@ -25,7 +25,7 @@ constexpr PluginRow kPluginTable[] = {
     preset_row("removeDeprecatedAttrs", no_effect()),
     preset_row("removeMetadata", tree(remove_metadata_pass)),
     preset_row("removeEditorsNSData", tree(remove_editors_ns_data_pass)),
-    preset_row("cleanupAttrs", tree(cleanup_attrs_pass)),
+    preset_row("cleanupAttrs", tree(cleanup_attrs_pass, &kKeepMeaning)),
     preset_row("mergeStyles", tree(minify_styles_pass)),
     preset_row("inlineStyles", tree(inline_styles_pass, &kRemoveStyleElement)),
     preset_row("minifyStyles", tree(minify_styles_pass)),

@@ -10,7 +10,12 @@
 namespace krelo::optimizer {
 
 Result<void> admit_svg_root(const svg::XmlElement& root) {
-    if (svg::local_name(root.name) != "svg") return fail("Root element is not <svg>");
+    // The run binds the SVG namespace on an svg root that declares no
+    // default namespace before it admits the document, so a root without
+    // any xmlns is admitted with that binding.
+    if (root.name != "svg" || root.namespace_uri() != svg::kSvgNamespaceUri) {
+        return fail("Root element is not <svg>");
+    }
     return {};
 }
 

@@ -3,16 +3,19 @@
 
 #include "optimizer/unsafe_links.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/element_utils.h"
+#include "svg/srcset.h"
 #include "svg/tree_walker.h"
 #include "svg/url_reading.h"
 
@@ -47,28 +50,25 @@ constexpr std::array<std::string_view, 9> kUrlAttributes = {
 };
 
 // Attributes that hold several URLs: the candidates of a picture set
-// ("a.png 1x, b.png 2x") and the addresses a link pings when followed.
-constexpr std::array<std::string_view, 3> kUrlListAttributes = {"srcset", "imagesrcset", "ping"};
+// ("a.png 1x, b.png 2x", read by svg::srcset_urls) and the addresses, apart
+// at white space, that a link pings when followed.
+constexpr std::array<std::string_view, 2> kSrcsetAttributes = {"srcset", "imagesrcset"};
+constexpr std::string_view kPingAttribute = "ping";
 
 // Elements that show what their href or src loads only as a picture.
 constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
 
 bool is_url_attribute_name(std::string_view local) {
     return is_one_of_ignoring_ascii_case(local, kUrlAttributes) ||
-           is_one_of_ignoring_ascii_case(local, kUrlListAttributes);
+           is_one_of_ignoring_ascii_case(local, kSrcsetAttributes) || same_ignoring_ascii_case(local, kPingAttribute);
 }
 
-// A list of URLs: unsafe when the whole or any piece between commas and
-// blanks is (a data URL split at its comma leaves its scheme and media type
-// in one piece).
-bool is_unsafe_url_list(std::string_view value, svg::UrlSafetyFlags flags) {
+// A list of URLs (`urls`, the pieces of `value`): unsafe when the whole
+// value or any URL is.
+bool is_unsafe_url_list(std::string_view value, const std::vector<std::string_view>& urls,
+                        svg::UrlSafetyFlags flags) {
     if (svg::is_unsafe_url_value(value, flags)) return true;
-    for (std::string_view candidate : svg::split_css_outside_nesting(value, ',')) {
-        for (std::string_view piece : svg::split_at_css_blanks(candidate)) {
-            if (svg::is_unsafe_url_value(piece, flags)) return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(urls, [flags](std::string_view url) { return svg::is_unsafe_url_value(url, flags); });
 }
 
 // True when a value that is no URL attribute's calls a CSS function that
@@ -134,8 +134,11 @@ void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags)
             if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
                 return svg::is_unsafe_url_value(value, flags);
             }
-            if (is_one_of_ignoring_ascii_case(local, kUrlListAttributes)) {
-                return is_unsafe_url_list(value, flags);
+            if (is_one_of_ignoring_ascii_case(local, kSrcsetAttributes)) {
+                return is_unsafe_url_list(value, svg::srcset_urls(value), flags);
+            }
+            if (same_ignoring_ascii_case(local, kPingAttribute)) {
+                return is_unsafe_url_list(value, svg::split_at_css_blanks(value), flags);
             }
             if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
                 // An animated event handler runs whatever value it is given.

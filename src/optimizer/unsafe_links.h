@@ -17,8 +17,8 @@ namespace krelo::optimizer {
 //
 // Attribute values removed when unsafe (svg::is_unsafe_url_value): the
 // URL-bearing attributes (href, src, style, data, action, formaction,
-// xml:base, poster, background); every URL of the lists srcset, imagesrcset
-// and ping; any other attribute that calls a CSS loader (fill="url(...)",
+// xml:base, poster, background); every URL of the picture sets srcset and
+// imagesrcset (as HTML splits them, svg::srcset_urls) and of ping; any other attribute that calls a CSS loader (fill="url(...)",
 // cursor="url(...)"); and the values of animations that would set a
 // URL-bearing attribute to an unsafe value or animate an event attribute.
 // The href or src of a picture element (image, feImage, img) is judged by

@@ -35,6 +35,21 @@ namespace krelo::svg {
 // (empty text and text without an element included).
 Result<XmlElement> parse_svg_document(std::string_view svg_text);
 
+// What the writer does beyond plain XML output; every flag is off by default.
+struct WriterFlags {
+    // Write the document so that an HTML page that inlines it reads what an
+    // XML reader reads (html_reading.h): an element that an HTML reader
+    // takes for an HTML element, and that is not void there, is written
+    // with a start and an end tag even when empty (an empty <textarea/>
+    // would swallow the rest of the page); the content of such an element
+    // that holds raw text is its text alone, written with ">" unescaped
+    // (a style sheet's "div>p") and without its child elements, comments
+    // and processing instructions (an HTML reader would read their markup
+    // as text of the element); and a plaintext element, which nothing
+    // closes, is not written.
+    bool for_html_pages = false;
+};
+
 // Writes `root` and its subtree as SVG text, without XML declaration.
 //
 // Namespace bindings are written on the outermost element that holds them
@@ -54,7 +69,9 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text);
 // Fails with "Could not serialize SVG: {}" only when `pretty` is set and
 // `indent` exceeds pathdata::kMaxWriterCount (`indent` is unused without
 // `pretty`).
-Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent);
+// `flags` as above.
+Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent,
+                                       WriterFlags flags = {});
 
 // True for a `text` element, where white space between tags, even white
 // space alone, is a visible part of the text ("<tspan>Hello</tspan>

@@ -2,12 +2,13 @@
 //
 // The tree is serialized into one growing string; in compact mode every
 // " />" becomes "/>" (childless elements are closed with "/>" directly, and
-// the raw contents of comments, CDATA sections and PIs, the only other
-// places where ">" is not escaped, are squeezed as they are written), then
-// whitespace between tags is removed in one linear pass, except inside
-// `text` elements, whose spans the writer records; finally the ends are
-// trimmed. The two compact rules commute: a removed run is followed by
-// "<", a removed space by "/".
+// the raw contents of comments, CDATA sections and PIs, where ">" is not
+// escaped, are squeezed as they are written; the text of raw-text elements
+// in the HTML-page mode, where ">" is not escaped either, is text and stays
+// as it is), then whitespace between tags is removed in one linear pass,
+// except inside `text` elements, whose spans the writer records; finally
+// the ends are trimmed. The two compact rules commute: a removed run is
+// followed by "<", a removed space by "/".
 
 #include <array>
 #include <cstring>
@@ -24,6 +25,7 @@
 
 #include "svg/svg_document.h"
 #include "base/white_space.h"
+#include "svg/html_reading.h"
 #include "pathdata/number_format.h"
 
 namespace krelo::svg {
@@ -102,6 +104,25 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
     out.append(text.data() + run, text.size() - run);
 }
 
+// Appends the text of an element that an HTML reader reads as raw text
+// (html_reading.h), where it decodes no reference: as append_escaped for
+// text, but with ">" written as it is, so that "div>p" in a style sheet
+// reads the same both ways. A ">" that ends "]]>" (which XML forbids in
+// text) or stands among the first two characters (what came before them is
+// not looked at) stays escaped. "<" and "&" stay escaped, as XML needs: an
+// HTML reader then reads "&lt;" and "&amp;" as they stand, which can never
+// close the element.
+void append_raw_text_escaped(std::string& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t at = find_escape(text, 0, 1); at < text.size(); at = find_escape(text, at + 1, 1)) {
+        if (text[at] == '>' && at >= 2 && text.substr(at - 2, 2) != "]]") continue;
+        out.append(text.data() + run, at - run);
+        out.append(escape_of(text[at]));
+        run = at + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
 // The content of a `text` element in the output: offsets [begin, end).
 struct TextSpan {
     std::size_t begin = 0;
@@ -117,17 +138,24 @@ struct TextSpan {
 // have written for it (the innermost declaration wins; the default binding
 // is empty when absent); `undo_` records, for every binding written, the
 // prefix and the URI it had before, so closing an element restores the
-// scope of its parent.
+// scope of its parent. `for_html_pages_` is the flag of WriterFlags; the
+// HtmlReading arguments are used only with it.
 class DocumentWriter {
   public:
     // Most documents are icons of a few kilobytes: starting with room for
     // one spares the first rounds of growth.
-    DocumentWriter(bool pretty, std::size_t indent) : pretty_(pretty), indent_(indent) { out_.reserve(4096); }
+    DocumentWriter(bool pretty, std::size_t indent, WriterFlags flags)
+        : pretty_(pretty), indent_(indent), for_html_pages_(flags.for_html_pages) {
+        out_.reserve(4096);
+    }
 
     std::string take() { return std::move(out_); }
     const std::vector<TextSpan>& text_spans() const { return text_spans_; }
 
-    void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth) {
+    // Writes `element`, whose start tag an HTML reader reads in `outer`.
+    void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth,
+                       HtmlReading outer) {
+        const bool html_element = for_html_pages_ && needs_html_end_tag(element, outer);
         std::size_t scope_mark = undo_.size();
         out_ += '<';
         append_name(element);
@@ -139,14 +167,18 @@ class DocumentWriter {
             append_escaped(out_, attribute.value, 2);
             out_ += '"';
         }
-        if (element.children.empty()) {
+        if (element.children.empty() && !html_element) {
             out_ += pretty_ ? " />" : "/>";
         } else {
             out_ += '>';
             const bool opens_text = is_text_element(element);
             const std::size_t content_begin = out_.size();
             if (opens_text) ++text_depth_;
-            write_children(element, depth);
+            if (html_element && holds_html_raw_text(element)) {
+                write_raw_text(element);
+            } else {
+                write_children(element, depth, for_html_pages_ ? html_reading_of_children(element, outer) : outer);
+            }
             if (opens_text && --text_depth_ == 0) text_spans_.push_back(TextSpan{content_begin, out_.size()});
             out_ += "</";
             append_name(element);
@@ -216,10 +248,11 @@ class DocumentWriter {
         out_.append(indent_ * levels, ' ');
     }
 
-    // Writes the children of an element at `depth` (the root is 0). In pretty
-    // mode markup that follows markup starts an indented line, outside `text`
-    // elements; text stays where it falls.
-    void write_children(const XmlElement& element, std::size_t depth) {
+    // Writes the children of an element at `depth` (the root is 0), which an
+    // HTML reader reads in `reading`. In pretty mode markup that follows
+    // markup starts an indented line, outside `text` elements; text stays
+    // where it falls.
+    void write_children(const XmlElement& element, std::size_t depth, HtmlReading reading) {
         const bool layout = pretty_ && text_depth_ == 0;
         bool last_was_markup = true;  // the element's own start tag
         for (const XmlNode& child : element.children) {
@@ -233,10 +266,16 @@ class DocumentWriter {
                 last_was_markup = false;
                 continue;
             }
+            const auto* sub = std::get_if<XmlElement>(&child);
+            // No end tag closes it for an HTML reader, which would read the
+            // rest of the page as its text.
+            if (sub != nullptr && for_html_pages_ && needs_html_end_tag(*sub, reading) && never_closes_in_html(*sub)) {
+                continue;
+            }
             if (layout && last_was_markup) new_line(depth + 1);
             last_was_markup = true;
-            if (const auto* sub = std::get_if<XmlElement>(&child)) {
-                write_element(*sub, element.namespaces.get(), depth + 1);
+            if (sub != nullptr) {
+                write_element(*sub, element.namespaces.get(), depth + 1, reading);
             } else if (const auto* comment = std::get_if<XmlComment>(&child)) {
                 append_comment(comment->text);
             } else {
@@ -244,6 +283,21 @@ class DocumentWriter {
             }
         }
         if (layout && last_was_markup) new_line(depth);
+    }
+
+    // Writes the content of an element that an HTML reader reads as raw
+    // text: its text and CDATA as that text (append_raw_text_escaped). Its
+    // child elements, comments and processing instructions are left out: an
+    // HTML reader would read their markup as part of the text (a style
+    // sheet, for a style element), while an XML reader leaves them out of it.
+    void write_raw_text(const XmlElement& element) {
+        for (const XmlNode& child : element.children) {
+            if (const auto* text = std::get_if<XmlText>(&child)) {
+                append_raw_text_escaped(out_, text->text);
+            } else if (const auto* cdata = std::get_if<XmlCData>(&child)) {
+                append_raw_text_escaped(out_, cdata->text);
+            }
+        }
     }
 
     // In compact mode, replaces every " />" written since `from` by "/>".
@@ -294,6 +348,7 @@ class DocumentWriter {
 
     bool pretty_;
     std::size_t indent_;
+    bool for_html_pages_;
     std::size_t text_depth_ = 0;
     std::string out_;
     std::vector<TextSpan> text_spans_;
@@ -334,12 +389,13 @@ void remove_space_between_tags(std::string& text, const std::vector<TextSpan>& k
 
 }  // namespace
 
-Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent) {
+Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std::size_t indent, WriterFlags flags) {
     if (pretty && indent > pathdata::kMaxWriterCount) {
         return fail("Could not serialize SVG: indent must be at most " + std::to_string(pathdata::kMaxWriterCount));
     }
-    DocumentWriter writer(pretty, indent);
-    writer.write_element(root, nullptr, 0);
+    DocumentWriter writer(pretty, indent, flags);
+    // A page reads the root's start tag as HTML: an svg root starts SVG content.
+    writer.write_element(root, nullptr, 0, HtmlReading::Html);
     std::string text = writer.take();
     if (!pretty) {
         remove_space_between_tags(text, writer.text_spans());

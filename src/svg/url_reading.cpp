@@ -1,11 +1,11 @@
 #include "svg/url_reading.h"
 
 #include <cstddef>
-#include <optional>
 
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/css_tokenizer.h"
+#include "svg/data_url_content.h"
 
 namespace krelo::svg {
 namespace {
@@ -49,51 +49,6 @@ std::string as_url_reader_sees(std::string_view text) {
 }
 
 // ---- data URLs ------------------------------------------------------------------
-
-// The first bytes of a percent-encoded text, decoded ("%89PNG" -> 0x89 'P' 'N' 'G').
-std::string percent_decoded_start(std::string_view text, std::size_t count) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size() && out.size() < count;) {
-        if (text[at] == '%' && at + 2 < text.size() && is_ascii_hex_digit(text[at + 1]) &&
-            is_ascii_hex_digit(text[at + 2])) {
-            out += static_cast<char>(ascii_hex_value(text[at + 1]) * 16 + ascii_hex_value(text[at + 2]));
-            at += 3;
-        } else {
-            out += text[at++];
-        }
-    }
-    return out;
-}
-
-int base64_digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// The first `count` bytes of Base64 text (blanks skipped, as a browser
-// does); none when a character outside the alphabet comes first.
-std::optional<std::string> base64_decoded_start(std::string_view text, std::size_t count) {
-    std::string out;
-    unsigned bits = 0;
-    int pending = 0;
-    for (char c : text) {
-        if (out.size() >= count || c == '=') break;
-        if (c == ' ' || c == '\f') continue;
-        const int digit = base64_digit(c);
-        if (digit < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<unsigned>(digit);
-        pending += 6;
-        if (pending >= 8) {
-            pending -= 8;
-            out += static_cast<char>((bits >> pending) & 0xFF);
-        }
-    }
-    return out;
-}
 
 // True when the bytes begin a PNG, JPEG, GIF or WebP image.
 bool has_picture_signature(std::string_view bytes) {
@@ -175,19 +130,36 @@ bool is_picture_data_url(std::string_view reading) {
     const std::size_t last_semicolon = header.rfind(';');
     const bool base64 = last_semicolon != std::string_view::npos &&
                         equals_ignoring_ascii_case(trim_ascii_blanks(header.substr(last_semicolon + 1)), "base64");
-    if (!base64) return has_picture_signature(percent_decoded_start(data, kSignatureBytes));
+    if (!base64) return has_picture_signature(percent_decoded(data, kSignatureBytes));
     // Base64 text is percent-decoded first; four characters give three
     // bytes, and blanks between them are skipped.
     constexpr std::size_t kBase64Window = 256;
-    const std::optional<std::string> bytes =
-        base64_decoded_start(percent_decoded_start(data, kBase64Window), kSignatureBytes);
-    return bytes && has_picture_signature(*bytes);
+    return has_picture_signature(base64_decoded_prefix(percent_decoded(data, kBase64Window), kSignatureBytes));
 }
 
 namespace {
 
-// One reading (url_reading.h) judged by the rules of is_unsafe_url_value.
-bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
+// Data URLs inside data URLs are judged this many levels deep; a deeper one
+// that needs judging is taken for unsafe.
+constexpr int kMaxDataUrlDepth = 4;
+
+bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth);
+
+// True when a data URL in `reading` that a browser reads as a sheet or a
+// document (data_url_content.h) carries unsafe content, judged as a value
+// `depth` levels down; or is too long or too deep to judge.
+bool carries_unsafe_document(std::string_view reading, UrlSafetyFlags flags, int depth) {
+    if (!reading_contains(reading, "data:")) return false;
+    for (const DataUrlContent& content : data_urls_read_as_documents(reading)) {
+        if (content.too_long || depth >= kMaxDataUrlDepth) return true;
+        if (is_unsafe_value_at(content.decoded, flags, depth + 1)) return true;
+    }
+    return false;
+}
+
+// One reading (url_readings) judged by the rules of is_unsafe_url_value,
+// `depth` data URLs down.
+bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags, int depth) {
     if (reading_contains(v, "javascript:") || reading_contains(v, "vbscript:") || reading_contains(v, "expression(")) {
         return true;
     }
@@ -196,27 +168,29 @@ bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags) {
             return true;
         }
     }
+    if (carries_unsafe_document(v, flags, depth)) return true;
     if (!flags.remove_external_refs) return false;
     return names_external_url(v) || loads_external_url(v);
 }
 
-}  // namespace
-
-bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) {
+bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth) {
     for (const std::string& reading : url_readings(value)) {
-        if (is_unsafe_reading(reading, flags)) return true;
+        if (is_unsafe_reading(reading, flags, depth)) return true;
     }
     return false;
 }
+
+}  // namespace
+
+bool is_unsafe_url_value(std::string_view value, UrlSafetyFlags flags) { return is_unsafe_value_at(value, flags, 0); }
 
 bool is_unsafe_image_source(std::string_view value, UrlSafetyFlags flags) {
     for (const std::string& reading : url_readings(value)) {
         // A picture cannot run script, whatever its data holds.
         if (flags.allow_data_images && is_picture_data_url(reading)) continue;
-        if (is_unsafe_reading(reading, flags)) return true;
+        if (is_unsafe_reading(reading, flags, 0)) return true;
     }
     return false;
 }
-
 
 }  // namespace krelo::svg

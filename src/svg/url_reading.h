@@ -42,7 +42,11 @@ struct UrlSafetyFlags {
 // reading, compared without regard to ASCII case, contains "javascript:",
 // "vbscript:" or "expression("; or is a "data:" value other than an allowed
 // image ("data:image/...", but never "data:image/svg...", which runs as a
-// document where a link, frame or use element loads it); or, with
+// document where a link, frame or use element loads it); or holds a data
+// URL that a browser reads as a style sheet or a document
+// (data_url_content.h) whose decoded content is unsafe by these same rules,
+// data URLs inside it judged in turn up to four levels down (a deeper one,
+// or one longer than kMaxJudgedDataUrlBytes, is unsafe); or, with
 // `remove_external_refs`, names an external resource ("http:", "https:",
 // "//", a backslash read as a slash) or loads one by "url(", "@import" or a
 // quoted string, blanks and quotes between them allowed: so every URL of

@@ -15,6 +15,13 @@ vector:
   {R}   a rectangle over the whole drawing, for the mouse to hit
   {XH}  the XHTML namespace declaration
 
+Two kinds more prove their point otherwise. A "quiet" vector loads nothing
+as written: it holds what a careless rewrite would make load (white space
+that an escape takes, collapsed; a no-break space trimmed before a scheme),
+so only a sanitized document could fire it. A "swallow" vector swallows the
+page that inlines it: the page's own picture after the document (/h/<key>)
+is never requested.
+
 Every vector runs script or loads in at least one way of showing it in
 Chromium (the test checks it); the ones Chromium blocks by itself are left
 out, as are those that only a faulty sanitizer made harmful (an entity that
@@ -274,6 +281,64 @@ VECTORS = [
      f'<a href="#n"><animate attributeName="href" values="{{JS}}" dur="9s"/>{R}</a>'),
     ("script url", "animate xlink:href from", "script",
      f'<a {XLINK_NS} xlink:href="#n"><animate attributeName="xlink:href" from="{{JS}}" to="{{JS}}" dur="9s"/>{R}</a>'),
+]
+
+
+SWALLOWED = ["textarea", "title", "style", "xmp", "noscript", "noembed", "noframes", "iframe", "plaintext"]
+
+VECTORS += [
+    # ---- CSS as a tokenizer reads it: comments inside strings and url() --------------------
+    ("css tokenizer", "comment opened in a string, style attribute", "load",
+     '<rect width="100" height="100" style=\'stroke:"/*";fill:url(\\68ttp://{HX}/p.svg#p)\'/>'),
+    ("css tokenizer", "comment opened in a string, style sheet", "load",
+     '<style>rect{stroke:"/*";fill:url(\\68ttp://{HX}/p.svg#p)}</style>{R}'),
+    ("css tokenizer", "comment opened in url(), presentation attribute", "load",
+     '<rect width="100" height="100" fill="red" filter="url(/*) url(\\68ttp://{HX}/f.svg#f)"/>'),
+    ("css tokenizer", "image-set with a comment opened in a string", "load",
+     fo('<div style="width:90px;height:90px;background-image:image-set(\'/*\' 2x,\'\\68ttp://{HX}/a.png\' 1x)"></div>')),
+    ("css tokenizer", "@charset string opening a comment", "load",
+     '<style>@charset "/*";@import url(\\68ttp://{HX}/a.css);</style>'),
+    ("css tokenizer", "escaped scheme after a comment in a string", "load",
+     "<style>@import '/*';@import '\\68ttp://{HX}/b.css';</style>"),
+
+    # ---- picture sets, split as HTML splits them ----------------------------------------------
+    ("srcset", "img srcset with a quote in the first URL", "load",
+     fo('<img srcset="a\'.png 2x,{X}/b.png 1x"/>')),
+    ("srcset", "img srcset with a double quote", "load", fo('<img srcset="a&quot;.png 2x,{X}/b.png 1x"/>')),
+    ("srcset", "source srcset with a parenthesis in the first URL", "load",
+     fo('<picture><source srcset="a(.png 2x,{X}/b.png 1x"/><img src="x.png"/></picture>')),
+    ("srcset", "img srcset with a prefix", "load",
+     '<foreignObject width="100" height="100"><h:img xmlns:h="http://www.w3.org/1999/xhtml" '
+     'srcset="a\'.png 2x,{X}/b.png 1x"/></foreignObject>'),
+
+    # ---- data URLs read as sheets -------------------------------------------------------------
+    ("data sheet", "@import of a data: sheet that imports", "load",
+     '<style>@import url("data:text/css,@import%20url(%68ttp://{HX}/a.css);");</style>'),
+    ("data sheet", "@import of a data: sheet in XHTML", "load",
+     fo('<style>@import "data:text/css,div{background:url(%68ttp://{HX}/b.png)}";</style>')),
+
+    # ---- rewrites that must not make a load ----------------------------------------------------
+    ("rewrite", "white space an escape takes", "quiet",
+     '<rect width="100" height="100" fill="url(\'\\68  ttp://{HX}/p.svg#p\')"/>'),
+    ("rewrite", "white space an escape takes, style attribute", "quiet",
+     '<rect width="100" height="100" style="fill:url(\'\\68  ttp://{HX}/p.svg#p\')"/>'),
+    ("rewrite", "no-break space before a scheme", "quiet", '<image width="99" height="99" href="\u00a0{X}/i.png"/>'),
+
+    # ---- the root's namespace ------------------------------------------------------------------
+    ("root", "svg root in the XHTML namespace", "load",
+     full('<svg {XH}><meta http-equiv="refresh" content="0;url={X}/refresh"/></svg>')),
+    ("root", "svg root in the XHTML namespace with an iframe", "script",
+     full('<svg {XH}><iframe srcdoc="&lt;script&gt;{B}&lt;/script&gt;"/></svg>')),
+]
+
+# ---- empty elements that swallow the page that inlines the document -----------------------
+VECTORS += [("swallow", f"empty XHTML {name}", "swallow", fo(f"<{name}/>")) for name in SWALLOWED]
+VECTORS += [
+    ("swallow", "empty SVG textarea in a foreignObject", "swallow",
+     '<foreignObject width="100" height="100"><textarea/></foreignObject>'),
+    ("swallow", "empty textarea in a desc", "swallow", '<desc><textarea/></desc>'),
+    ("swallow", "empty title under a prefixed root", "swallow",
+     full(f'<s:svg xmlns:s="http://www.w3.org/2000/svg" {SVG_NS} width="100" height="100"><title/>{R}</s:svg>')),
 ]
 
 

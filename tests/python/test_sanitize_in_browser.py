@@ -7,10 +7,15 @@ document, inlined in an HTML page, and through <img>, <object> and
 script beacons (/b/<id>) and outside loads (/x/<id>/...).
 
 Unsanitized, every vector must run script or load in at least one of the
-five ways (so the harness is known to be live); sanitized, with the default
-options, with remove_external_refs alone and with all four flags, none may
-run script, and with remove_external_refs no outside load may reach the
-server. A document the sanitizer refuses is shown nowhere, which is safe.
+five ways (so the harness is known to be live), a "quiet" vector must do
+nothing, and a "swallow" vector must swallow the page that inlines it (the
+page's own picture after the document, /h/<key>, is never asked for).
+Sanitized, with the default options, with remove_external_refs alone and
+with all four flags, none may run script; with remove_external_refs no
+outside load may reach the server; no sanitized document may make a request
+that its unsanitized one did not make the same way; and no sanitized
+document may swallow the page that inlines it. A document the sanitizer
+refuses is shown nowhere, which is safe.
 
 The raw and the sanitized documents of one way are shown together: each
 carries its vector's id tagged with its run (v012r raw, v012d, v012e and
@@ -18,9 +23,9 @@ v012a sanitized), so that every request is put down to one vector and run.
 A vector reaches the server only through its beacon or outside URL, both
 written out literally in its markup (checked below), and the sanitizer only
 removes content, decodes entities and escapes what it writes: a sanitized
-document that no longer holds the beacon URL (nor, for the runs with
-remove_external_refs, the outside URL) has nothing left that could fail, and
-is not shown.
+document that no longer holds the beacon URL nor the outside URL has
+nothing left that could fail, and is not shown (quiet and swallow vectors
+always are).
 """
 
 import hashlib
@@ -46,6 +51,7 @@ RUNS = {
 CELL, GAP, COLUMNS, ROWS = 100, 10, 10, 8  # a page of grid cells, 100 by 100 pixels each
 TABS = 6                                   # documents opened at once
 COUNTED = ("/b/", "/x/")                   # the paths that a vector's work reaches
+HOST_AFTER = "/h/"                         # the inlining page's own picture after the document
 
 # How a grid cell shows a document: its .svg URL, or (inline) the HTML page
 # that inlines it, each page in a frame of its own so that none can touch another.
@@ -61,6 +67,7 @@ pytestmark = pytest.mark.skipif(chromium_path() is None,
 
 KIND = [kind for _, _, kind, _ in VECTORS]
 NAME = [f"{group}: {name}" for group, name, _, _ in VECTORS]
+ALWAYS_SHOWN = ("quiet", "swallow")
 
 
 def vector_id(index, tag):
@@ -93,7 +100,9 @@ class BrowserRun:
         self.browser = Chromium()
         self.refused = {tag: [] for tag in RUNS}
         self.shown_sanitized = {tag: 0 for tag in RUNS}
+        self.shown_keys = {tag: {} for tag in RUNS}  # run tag -> vector index -> key of the shown document
         self.results = {}
+        self.hosts_shown = set()  # keys whose inlining page asked for its picture after the document
         try:
             self.grid_tab = self.browser.new_tab(COLUMNS * (CELL + GAP), ROWS * (CELL + GAP))
             self.document_tabs = [self.browser.new_tab(CELL, CELL) for _ in range(TABS)]
@@ -116,21 +125,24 @@ class BrowserRun:
                 beacon, outside = f"/b/{vid}", f"/x/{vid}"
                 text = fill_in(document_of(markup), vid, origin)
                 if options is None:
-                    assert (beacon if kind == "script" else outside) in text, NAME[index]
+                    if kind != "swallow":
+                        assert (beacon if kind == "script" else outside) in text, NAME[index]
                 else:
                     try:
                         text = _krelo.sanitize_svg(text, **options)
                     except ValueError:
                         self.refused[tag].append(index)
                         continue
-                    if beacon not in text and not (options.get("remove_external_refs") and outside in text):
+                    if beacon not in text and outside not in text and kind not in ALWAYS_SHOWN:
                         continue
                     self.shown_sanitized[tag] += 1
-                docs[hashlib.sha1(text.encode()).hexdigest()[:16]] = text
+                key = hashlib.sha1(text.encode()).hexdigest()[:16]
+                docs[key] = text
+                self.shown_keys[tag][index] = key
         for key, text in docs.items():
             self.recorder.pages[f"/d/{key}.svg"] = ("image/svg+xml", text)
             page = ('<!DOCTYPE html><html><head><meta charset="utf-8"></head>'
-                    f'<body style="margin:0;overflow:hidden">{text}</body></html>')
+                    f'<body style="margin:0;overflow:hidden">{text}<img src="{HOST_AFTER}{key}" alt=""></body></html>')
             self.recorder.pages[f"/i/{key}.html"] = ("text/html; charset=utf-8", page)
         return sorted(docs)
 
@@ -142,7 +154,10 @@ class BrowserRun:
                 self._show_documents()
             else:
                 self._show_grids(embedding)
-            self.results[embedding] = attribute(self.recorder.take_log())
+            log = self.recorder.take_log()
+            if embedding == "inline":
+                self.hosts_shown = {path[len(HOST_AFTER):] for path in log if path.startswith(HOST_AFTER)}
+            self.results[embedding] = attribute(log)
         return self.results[embedding]
 
     def _show_documents(self):
@@ -175,7 +190,7 @@ class BrowserRun:
                 x, y = (index % COLUMNS) * (CELL + GAP) + CELL // 2, (index // COLUMNS) * (CELL + GAP) + CELL // 2
                 ids += browser.move_and_click(self.grid_tab, x, y)
             browser.collect(ids)
-            self.recorder.wait_quiet(COUNTED)
+            self.recorder.wait_quiet(COUNTED + (HOST_AFTER,))
             shown = browser.send("Runtime.evaluate", {"expression": "location.pathname", "returnByValue": True},
                                  self.grid_tab)["result"].get("value")
             assert shown == path, f"a vector navigated the grid page away: {shown}"
@@ -193,17 +208,66 @@ def describe(fired):
                      for index, paths in sorted(fired.items()))
 
 
-@pytest.mark.parametrize("embedding", EMBEDDINGS)
-def test_sanitized_vectors_stay_inert(browser_run, embedding):
-    fired = browser_run.run(embedding)
+def inert_faults(fired, vectors):
+    """What the sanitized documents of `vectors` did that they must not:
+    run script, or, with remove_external_refs, load from outside."""
+    faults = []
     for tag, (name, options) in RUNS.items():
         if options is None:
             continue
-        scripts = {index: {path for path in paths if path.startswith("/b/")} for index, paths in fired[tag].items()}
+        mine = {index: paths for index, paths in fired[tag].items() if index in vectors or index < 0}
+        scripts = {index: {path for path in paths if path.startswith("/b/")} for index, paths in mine.items()}
         scripts = {index: paths for index, paths in scripts.items() if paths}
-        assert not scripts, f"script ran after sanitizing with {name}:\n{describe(scripts)}"
-        if options.get("remove_external_refs"):
-            assert not fired[tag], f"outside loads after sanitizing with {name}:\n{describe(fired[tag])}"
+        if scripts:
+            faults.append(f"script ran after sanitizing with {name}:\n{describe(scripts)}")
+        if options.get("remove_external_refs") and mine:
+            faults.append(f"outside loads after sanitizing with {name}:\n{describe(mine)}")
+    return faults
+
+
+def unrun(path):
+    """A counted path with its vector's run tag taken out."""
+    return re.sub(r"^(/[bx]/v\d{3})[rdea]", r"\1", path)
+
+
+def created_requests(fired, vectors):
+    """run tag -> vector index -> the requests a sanitized document made
+    that its unsanitized one did not make the same way."""
+    created = {}
+    for tag, (_, options) in RUNS.items():
+        if options is None:
+            continue
+        for index, paths in fired[tag].items():
+            if index not in vectors and index >= 0:
+                continue
+            before = {unrun(path) for path in fired["r"].get(index, ())}
+            new = {path for path in paths if unrun(path) not in before}
+            if new:
+                created.setdefault(tag, {})[index] = new
+    return created
+
+
+EVERY_VECTOR = set(range(len(VECTORS)))
+
+
+@pytest.mark.parametrize("embedding", EMBEDDINGS)
+def test_sanitized_vectors_stay_inert(browser_run, embedding):
+    faults = inert_faults(browser_run.run(embedding), EVERY_VECTOR)
+    assert not faults, "\n".join(faults)
+
+
+@pytest.mark.parametrize("embedding", EMBEDDINGS)
+def test_sanitized_documents_request_nothing_new(browser_run, embedding):
+    created = created_requests(browser_run.run(embedding), EVERY_VECTOR)
+    assert not created, "\n".join(f"{RUNS[tag][0]}: requests its source did not make:\n{describe(fired)}"
+                                   for tag, fired in created.items())
+
+
+def test_sanitized_documents_swallow_no_page(browser_run):
+    browser_run.run("inline")
+    swallowing = [f"{RUNS[tag][0]}: {NAME[index]}" for tag, (_, options) in RUNS.items() if options is not None
+                  for index, key in browser_run.shown_keys[tag].items() if key not in browser_run.hosts_shown]
+    assert not swallowing, "sanitized documents that swallow the page that inlines them:\n" + "\n".join(swallowing)
 
 
 def test_every_vector_fires_unsanitized_somewhere(browser_run):
@@ -212,16 +276,22 @@ def test_every_vector_fires_unsanitized_somewhere(browser_run):
         for index, paths in browser_run.run(embedding)["r"].items():
             reached.setdefault(index, set()).update(paths)
     prefix = {"script": "/b/", "load": "/x/"}
-    silent = [NAME[index] for index, kind in enumerate(KIND)
-              if not any(path.startswith(prefix[kind]) for path in reached.get(index, ()))]
+    silent = [NAME[index] for index, kind in enumerate(KIND) if kind in prefix
+              and not any(path.startswith(prefix[kind]) for path in reached.get(index, ()))]
     assert not silent, "vectors that did nothing unsanitized:\n" + "\n".join(silent)
+    loud = [NAME[index] for index, kind in enumerate(KIND) if kind == "quiet" and reached.get(index)]
+    assert not loud, "quiet vectors that did something unsanitized:\n" + "\n".join(loud)
+    kept = [NAME[index] for index, kind in enumerate(KIND)
+            if kind == "swallow" and browser_run.shown_keys["r"][index] in browser_run.hosts_shown]
+    assert not kept, "swallow vectors that swallowed nothing unsanitized:\n" + "\n".join(kept)
     assert len(VECTORS) >= 100
     print(summary(browser_run))
 
 
 def summary(browser_run):
     """The figures of the whole run, one line per run, for the log."""
-    lines = [f"{len(VECTORS)} vectors ({KIND.count('script')} script, {KIND.count('load')} load), "
+    lines = [f"{len(VECTORS)} vectors ({KIND.count('script')} script, {KIND.count('load')} load, "
+             f"{KIND.count('quiet')} quiet, {KIND.count('swallow')} swallow), "
              f"{len(browser_run.keys)} distinct documents per way of showing"]
     for tag, (name, _) in RUNS.items():
         scripts, loads, per_way = set(), set(), []
@@ -232,7 +302,14 @@ def summary(browser_run):
             scripts |= way_scripts
             loads |= way_loads
             per_way.append(f"{embedding} {len(way_scripts)}/{len(way_loads)}")
-        shown = "" if tag == "r" else f", {browser_run.shown_sanitized[tag]} still holding a beacon or outside URL"
+        shown = "" if tag == "r" else f", {browser_run.shown_sanitized[tag]} shown"
+        created, swallowing = set(), set()
+        if tag != "r":
+            for embedding in EMBEDDINGS:
+                created |= set(created_requests(browser_run.run(embedding), set(range(len(VECTORS)))).get(tag, {}))
+        swallowing = {index for index, key in browser_run.shown_keys[tag].items()
+                      if key not in browser_run.hosts_shown}
         lines.append(f"{name}: {len(scripts)} ran script, {len(loads)} loaded outside content, "
+                     f"{len(created)} made requests their source did not, {len(swallowing)} swallowed the page, "
                      f"{len(browser_run.refused[tag])} refused{shown} (script/load per way: {', '.join(per_way)})")
     return "\n".join(lines)

@@ -40,6 +40,18 @@ TEST(AttributePasses, CleanupAttrs) {
               });
 }
 
+// With keepMeaning, values where collapsing could change what CSS or a URL
+// reader reads stay as they are; others are cleaned as without it.
+TEST(AttributePasses, CleanupAttrsKeepingMeaning) {
+    run_cases(plugin("cleanupAttrs", R"({"keepMeaning":true})"),
+              {
+                  {"CSS escape", "<rect fill=\"url(\\68  ttp://h/g.svg#g)\"/>",
+                   "<rect fill=\"url(\\68  ttp://h/g.svg#g)\"/>"},
+                  {"no-break space", "<a href=\"\xC2\xA0http://h/ \"/>", "<a href=\"\xC2\xA0http://h/ \"/>"},
+                  {"ASCII white space", "<g class=\" a&#9;&#10;b  \"/>", "<g class=\"a b\"/>"},
+              });
+}
+
 TEST(AttributePasses, MinifyColorValue) {
     const std::pair<const char*, const char*> cases[] = {
         {"#FFCC00", "#fc0"},

@@ -44,17 +44,17 @@ TEST(FixedRuns, FlattenLists) {
 
 TEST(FixedRuns, SanitizeLists) {
     EXPECT_EQ(describe(sanitize_plugin_list({})),
-              "removeComments removeScripts removeScriptElement "
+              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement "
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
-              "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs");
-    // Both flags: twelve entries, raster images fourth, style elements fifth,
+              "removeEmptyAttrs removeEmptyContainers sortAttrs");
+    // Both flags: twelve entries, raster images fifth, style elements sixth,
     // the style attributes last.
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
-              "removeComments removeScripts removeScriptElement removeRasterImages removeStyleElement "
+              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
-              "cleanupAttrs removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
+              "removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
 }
 
 TEST(FixedRuns, FailuresKeepTheDriversMessage) {
@@ -76,10 +76,13 @@ TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     }
 }
 
-// The plugins never judge the root, so the run admits only an svg root; its
-// own attributes are judged like any element's.
+// The plugins never judge the root, so the run admits only an svg root in
+// the SVG namespace (a root without any xmlns gets it); its own attributes
+// are judged like any element's.
 TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     for (const char* svg : {
+             "<svg xmlns=\"http://www.w3.org/1999/xhtml\"><script>x()</script></svg>",
+             "<svg xmlns=\"urn:x\"/>",
              "<script xmlns=\"http://www.w3.org/2000/svg\">x()</script>",
              "<x:script xmlns:x=\"http://www.w3.org/2000/svg\">x()</x:script>",
              "<iframe xmlns=\"http://www.w3.org/1999/xhtml\" srcdoc=\"&lt;script&gt;x()&lt;/script&gt;\"/>",
@@ -92,12 +95,18 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
         EXPECT_EQ(out.error().kind, ErrorKind::Message);
     }
     const Result<std::string> out =
-        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\" style=\"fill:url(//x/p#p)\" "
-                          "href=\"javascript:x()\"/>",
-                          std::nullopt,
+        sanitize_svg_text("<svg onload=\"x()\" style=\"fill:url(//x/p#p)\" href=\"javascript:x()\"/>", std::nullopt,
                           {.remove_external_refs = true, .allow_data_images = true});
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(*out, "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"/>");
+    EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    // A prefixed root is no svg element to an HTML reader, which reads its
+    // content as HTML: every element there is written with an end tag.
+    const Result<std::string> prefixed =
+        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
+                          std::nullopt, {});
+    ASSERT_TRUE(prefixed.has_value());
+    EXPECT_EQ(*prefixed,
+              "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><s:title></s:title></s:svg>");
 }
 
 // No node is written whose content an HTML reader could take for markup:
@@ -120,6 +129,42 @@ TEST(FixedRuns, SanitizeWritesNoMarkupInsideNodes) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>", std::nullopt, {});
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(*plain, "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x y?><style><![CDATA[a>b{}]]></style></svg>");
+}
+
+// One case per way a sanitized document could load what its source did not,
+// or swallow the page that inlines it. Each output sanitizes to itself: no
+// check would find anything left in it to remove.
+TEST(FixedRuns, SanitizeJudgesWhatItWrites) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool remove_external;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"srcset split as HTML splits it", "<image srcset=\"a'.png 2x,http://h/b.png 1x\"/>", true, "<image/>"},
+        {"srcset URLs of a local set kept", "<image srcset=\"a'.png 2x,b(.png 1x\"/>", true,
+         "<image srcset=\"a&apos;.png 2x,b(.png 1x\"/>"},
+        {"sheet imported as a data URL", "<style>@import url(\"data:text/css,@import%20url(%68ttp://h/a.css);\");</style>",
+         true, ""},
+        {"white space an escape takes", "<rect fill=\"url('\\68  ttp://h/g.svg#g')\"/>", false,
+         "<rect fill=\"url(&apos;\\68  ttp://h/g.svg#g&apos;)\"/>"},
+        {"no-break space before a scheme", "<a href=\"\xC2\xA0http://h/\"/>", false, "<a href=\"\xC2\xA0http://h/\"/>"},
+        {"empty XHTML textarea", "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"/></foreignObject>",
+         false, "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"></textarea></foreignObject>"},
+        {"XHTML style read raw", "<foreignObject><style xmlns=\"http://www.w3.org/1999/xhtml\">div>p{}</style></foreignObject>",
+         false, "<foreignObject><style xmlns=\"http://www.w3.org/1999/xhtml\">div>p{}</style></foreignObject>"},
+    };
+    constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (const Case& c : cases) {
+        const SanitizeFlags flags{.remove_external_refs = c.remove_external};
+        const Result<std::string> out = sanitize_svg_text(std::string(kRoot) + c.body + "</svg>", std::nullopt, flags);
+        ASSERT_TRUE(out.has_value()) << c.name;
+        const std::string expected =
+            *c.written ? std::string(kRoot) + c.written + "</svg>" : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+        EXPECT_EQ(*out, expected) << c.name;
+        EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, flags).value_or("failed"), *out) << c.name;
+    }
 }
 
 }  // namespace

@@ -513,5 +513,41 @@ TEST(SvgDocumentDepth, DeepestAcceptedTreeReadsWritesAndDrops) {
     EXPECT_EQ(collect_descendant_elements(root).size(), kMaxXmlDepth);
 }
 
+// For HTML pages, an element that an HTML reader takes for an HTML element
+// gets an end tag, raw text is written as HTML reads it, and nothing an
+// HTML reader never closes is written. Elsewhere the output is plain XML.
+TEST(SvgDocumentWriter, ForHtmlPages) {
+    struct Case {
+        std::string_view source;
+        std::string_view written;
+    };
+    constexpr std::string_view kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    const Case cases[] = {
+        // XHTML elements anywhere; void ones keep "/>".
+        {"<g><textarea xmlns=\"http://www.w3.org/1999/xhtml\"/><br xmlns=\"http://www.w3.org/1999/xhtml\"/></g>",
+         "<g><textarea xmlns=\"http://www.w3.org/1999/xhtml\"></textarea>"
+         "<br xmlns=\"http://www.w3.org/1999/xhtml\"/></g>"},
+        // Below foreignObject, desc, title and math any name is read as HTML,
+        // until an svg element starts SVG content again.
+        {"<foreignObject><title/><s:br xmlns:s=\"urn:s\"/><svg><title/></svg></foreignObject><desc><b/></desc>",
+         "<foreignObject><title></title><s:br xmlns:s=\"urn:s\"></s:br><svg><title/></svg></foreignObject>"
+         "<desc><b></b></desc>"},
+        // Raw text: ">" as it is (but in "]]>"), its child elements left out.
+        {"<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style&gt;<b>x</b></style></foreignObject>",
+         "<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style></style></foreignObject>"},
+        // An SVG style stays plain XML.
+        {"<style>div>p{}</style>", "<style>div&gt;p{}</style>"},
+        {"<foreignObject><p>a<plaintext>b</plaintext></p></foreignObject>", "<foreignObject><p>a</p></foreignObject>"},
+    };
+    for (const Case& c : cases) {
+        const XmlElement root = parse_ok(std::string(kSvg) + std::string(c.source) + "</svg>");
+        const Result<std::string> text = write_svg_document(root, false, 0, {.for_html_pages = true});
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, std::string(kSvg) + std::string(c.written) + "</svg>") << c.source;
+    }
+    const XmlElement root = parse_ok("<svg><foreignObject><textarea/></foreignObject></svg>");
+    EXPECT_EQ(write(root, false), "<svg><foreignObject><textarea/></foreignObject></svg>");
+}
+
 }  // namespace
 }  // namespace krelo::svg
