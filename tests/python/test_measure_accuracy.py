@@ -57,19 +57,16 @@ def test_curve_boxes_match_svgelements(letter):
             assert ours == pytest.approx(theirs, abs=1e-9), d
 
 
-def test_arc_lengths_follow_their_cubic_approximation():
+def test_arc_lengths_follow_the_ellipse():
     r = random.Random(5)
     for _ in range(30):
         rx, ry = r.uniform(1, 80), r.uniform(1, 80)
         d = "M%s A%r %r %r %d %d %s" % (coords(rnd_point(r)), rx, ry, r.uniform(0, 360), r.randint(0, 1),
                                        r.randint(0, 1), coords(rnd_point(r)))
-        ours = _krelo.path_length(d, 1e-9)
-        # The length of the cubic pieces the arc is measured along...
-        cubics = svgelements.Path(_krelo.path_to_cubics(d, 12)).length(error=1e-12)
-        assert ours == pytest.approx(cubics, rel=1e-9), d
-        # ...which stay close to the true arc: within 1.4e-4 for circles cut
-        # in quarters, a little more on eccentric ellipses (2.6e-4 seen).
-        assert ours == pytest.approx(svg_path.parse_path(d).length(error=1e-9), rel=3e-4), d
+        # An arc is measured along its ellipse, to the error asked.
+        reference = svg_path.parse_path(d).length(error=1e-12, min_depth=8)
+        assert _krelo.path_length(d, 1e-9) == pytest.approx(reference, rel=1e-7), d
+        assert _krelo.path_length(d, 1e-3) == pytest.approx(reference, abs=1e-3), d
 
 
 def test_circle_length_within_2e_4():
