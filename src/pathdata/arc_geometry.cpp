@@ -240,6 +240,23 @@ double arc_drawing_distance(const DrawnArc& a, const DrawnArc& b) {
     return arc_drawing_distance(sample_arc(a), sample_arc(b));
 }
 
+// The samples are c + R(φ)·(rx cos θ, ry sin θ) at θ = θ1 + t·Δ, t in [0, 1],
+// with R(φ) the same rotation for both arcs. Two samples at the same t thus
+// differ by at most |Δc| + max(|Δrx|, |Δry|) + max(rx, ry)·|Δθ|, and
+// |Δθ| ≤ |Δθ1| + |ΔΔ| (θ1 is compared as computed: a pair on either side of
+// ±π just gives a bound too large to use). Each sample is computed with an
+// error of a few ulps of |cx| + |cy| + rx + ry; 1e-14 of it covers that.
+double center_forms_distance_bound(const ArcCenter& a, const ArcCenter& b) {
+    if (a.phi != b.phi) return INFINITY;
+    const double centre = std::hypot(a.cx - b.cx, a.cy - b.cy);
+    const double radii = std::max(std::fabs(a.rx - b.rx), std::fabs(a.ry - b.ry));
+    const double angle = std::fabs(a.theta1 - b.theta1) + std::fabs(a.delta - b.delta);
+    const double rounding = 1e-14 * (std::fabs(a.cx) + std::fabs(a.cy) + a.rx + a.ry + std::fabs(b.cx) +
+                                     std::fabs(b.cy) + b.rx + b.ry);
+    const double bound = centre + radii + std::max({a.rx, a.ry, b.rx, b.ry}) * angle + rounding;
+    return std::isnan(bound) ? INFINITY : bound;
+}
+
 Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem& item) {
     const auto* arc = segment_of<ArcSegment>(item);
     if (arc == nullptr) return fail("arc_to_cubic_segments requires an A segment");

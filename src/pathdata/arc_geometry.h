@@ -67,6 +67,12 @@ ArcSamples sample_arc(const DrawnArc& arc);
 // writer that tries several forms of one arc samples the given arc once.
 double arc_drawing_distance(const ArcSamples& a, const ArcSamples& b);
 
+// An upper bound on arc_drawing_distance of two arcs from their centre forms
+// (as arc_to_center gives them), the samples' rounding errors included;
+// infinity when the rotations differ. Costs no sine or cosine, so a writer
+// can skip sampling forms that surely draw the arc given.
+double center_forms_distance_bound(const ArcCenter& a, const ArcCenter& b);
+
 // Replaces an arc item by 1 to 4 cubic items (one per quarter turn or less),
 // each command C with the arc's index; the first starts at the arc's `from`,
 // the last ends exactly at its `to`. An arc without a centre form becomes one

@@ -129,9 +129,10 @@ struct WrittenPiece {
     bool finite = true;
 };
 
-// The arc item as given (from the true current point), sampled when first
-// needed and then once for all forms tried: an arc written with its very
-// numbers needs no samples at all.
+// The arc item as given (from the true current point), sampled (and put in
+// centre form) when first needed and then once for all forms tried: an arc
+// written with its very numbers needs no samples at all, nor does one whose
+// centre form shows it close enough.
 class GivenArc {
   public:
     explicit GivenArc(const DrawnArc& arc) : arc_(arc) {}
@@ -141,14 +142,29 @@ class GivenArc {
         return drawn.start == arc_.start && drawn.end == arc_.end && drawn.rx == std::fabs(arc_.rx) &&
                drawn.ry == std::fabs(arc_.ry) && drawn.rotation == arc_.rotation;
     }
+    // True when `drawn` provably stays within `tolerance` of the arc given
+    // by their centre forms (center_forms_distance_bound), so it needs no
+    // samples either; false when either arc has no centre form.
+    bool surely_within(const DrawnArc& drawn, double tolerance) {
+        if (!center_) center_ = centre_of(arc_);
+        if (!*center_) return false;
+        const auto drawn_center = centre_of(drawn);
+        return drawn_center && center_forms_distance_bound(**center_, *drawn_center) <= tolerance;
+    }
     const ArcSamples& samples() {
         if (!samples_) samples_ = sample_arc(arc_);
         return *samples_;
     }
 
   private:
+    static Result<ArcCenter> centre_of(const DrawnArc& arc) {
+        return arc_to_center(arc.start.x, arc.start.y, arc.rx, arc.ry, arc.rotation, arc.large_arc, arc.sweep,
+                             arc.end.x, arc.end.y);
+    }
+
     DrawnArc arc_;
     std::optional<ArcSamples> samples_;
+    std::optional<Result<ArcCenter>> center_;
 };
 
 // Writes the numbers of an arc piece so that the arc drawn stays within one
@@ -197,7 +213,10 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
         for (int candidate = 0; candidate < candidates; ++candidate) {
             const auto [written, drawn] = write(decimals, candidate);
             if (!written.finite) continue;
-            if (given.same_as(drawn) || arc_drawing_distance(sample_arc(drawn), given.samples()) <= tolerance) {
+            // The bound is asked to stay within half the unit, a margin
+            // that keeps the form taken the one sampling would take.
+            if (given.same_as(drawn) || given.surely_within(drawn, tolerance / 2.0) ||
+                arc_drawing_distance(sample_arc(drawn), given.samples()) <= tolerance) {
                 return written;
             }
             last_finite = {decimals, candidate};

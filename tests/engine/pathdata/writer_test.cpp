@@ -330,5 +330,65 @@ TEST(WritePathData, FaithfulArcsOfEveryKind) {
     }
 }
 
+// The bound that lets the writer skip sampling must hold wherever it is
+// small enough to be used: over arcs of every conditioning (near half turns
+// whose radii barely reach or just fail to, radii scaled up, tiny chords),
+// radii over several magnitudes, and numbers moved as writing moves them.
+TEST(WritePathData, CenterFormsBoundHoldsForArcsOfEveryKind) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> flag(0, 1);
+    const auto power = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(rng)); };
+    const auto sign = [&] { return flag(rng) != 0 ? 1.0 : -1.0; };
+    const auto centre_of = [](const DrawnArc& arc) {
+        return arc_to_center(arc.start.x, arc.start.y, arc.rx, arc.ry, arc.rotation, arc.large_arc, arc.sweep,
+                             arc.end.x, arc.end.y);
+    };
+    int used = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const double rx = power(-3.0, 4.0);
+        const double ry = trial % 3 == 0 ? rx : rx * power(-1.5, 1.5);
+        const double rotation = trial % 4 == 0 ? 90.0 * (trial % 5) : (unit(rng) - 0.25) * 1000.0;
+        double h;  // the half chord in the ellipse's unit frame
+        switch (trial % 6) {
+            case 0: h = 1.0 - power(-12.0, -1.0); break;  // radii barely reach
+            case 1: h = 1.0 + power(-12.0, -1.0); break;  // scaled up, barely
+            case 2: h = power(-7.0, -1.0); break;          // tiny chord
+            case 3: h = 1.0 + power(-1.0, 1.0); break;     // scaled up
+            default: h = unit(rng); break;
+        }
+        const double angle = unit(rng) * 6.283185307179586;
+        const double phi = rotation * 0.017453292519943295;
+        const double ax = rx * h * std::cos(angle);
+        const double ay = ry * h * std::sin(angle);
+        const Point half{std::cos(phi) * ax - std::sin(phi) * ay, std::sin(phi) * ax + std::cos(phi) * ay};
+        const Point start{sign() * power(-2.0, 5.0), sign() * power(-2.0, 5.0)};
+        const DrawnArc given{start, {start.x - 2.0 * half.x, start.y - 2.0 * half.y}, sign() * rx, sign() * ry,
+                             rotation, static_cast<std::uint32_t>(flag(rng)), static_cast<std::uint32_t>(flag(rng))};
+        const int decimals = trial % 7;
+        const double scale = std::pow(10.0, decimals);
+        const double tolerance = 1.0 / scale;
+        const auto rounded = [&](double v) { return std::round(v * scale) / scale; };
+        DrawnArc drawn = given;
+        drawn.rx = trial % 5 == 0 ? rounded(rx) : rx;
+        drawn.ry = trial % 5 == 0 ? rounded(ry) : ry;
+        if (trial % 2 == 0) {  // the end rounded, the start off by float noise
+            drawn.end = {rounded(given.end.x), rounded(given.end.y)};
+            drawn.start = {start.x * (1.0 + 4e-16 * sign()), start.y * (1.0 - 4e-16 * sign())};
+        } else {  // both ends moved by a small fraction of the unit
+            const auto moved = [&](double v) { return v + sign() * tolerance * power(-14.0, 0.0); };
+            drawn.start = {moved(start.x), moved(start.y)};
+            drawn.end = {moved(given.end.x), moved(given.end.y)};
+        }
+        const auto given_center = centre_of(given);
+        const auto drawn_center = centre_of(drawn);
+        if (!given_center || !drawn_center) continue;
+        const double bound = center_forms_distance_bound(*given_center, *drawn_center);
+        if (!(bound <= tolerance / 2.0)) continue;
+        ++used;
+        ASSERT_LE(arc_drawing_distance(drawn, given), bound) << trial;
+    }
+    EXPECT_GT(used, 50000);  // the bound is used, not only refused
+}
 }  // namespace
 }  // namespace krelo::pathdata
