@@ -26,7 +26,7 @@ std::string_view value_without_importance(const Declaration& declaration) {
 }
 
 bool may_declare(std::string_view style_text, std::string_view name) {
-    return style_text.find(name) != std::string_view::npos || style_text.find("/*") != std::string_view::npos;
+    return style_text.find(name) != std::string_view::npos;
 }
 
 DeclaredStyle::DeclaredStyle(const XmlElement& element)

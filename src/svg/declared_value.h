@@ -34,9 +34,10 @@ const Declaration* deciding_declaration(std::span<const Declaration> declaration
 std::string_view value_without_importance(const Declaration& declaration);
 
 // False only when the style text cannot declare `name`: the declaration
-// reader trims names and drops comments (which may join the bytes around
-// them), so a text that neither holds `name` nor a comment declares no such
-// name. Spares reading the declarations of styles that say nothing of it.
+// reader takes a name as one token of the text, as written (a comment
+// between tokens never joins them, and names are not unescaped), so a text
+// that does not hold `name` declares no such name. Spares reading the
+// declarations of styles that say nothing of it.
 bool may_declare(std::string_view style_text, std::string_view name);
 
 // What one element declares, its `style` declarations read once, and only
