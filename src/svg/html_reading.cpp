@@ -34,12 +34,13 @@ constexpr std::array<std::string_view, 10> kRawTextNames = {
     "style", "script", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext", "textarea", "title",
 };
 
+// The start tags at which an HTML reader leaves SVG or MathML content (font
+// only with some attributes, kFontBreakoutAttributes).
 constexpr std::array<std::string_view, 44> kBreakoutNames = {
-    "b",  "big",  "blockquote", "body", "br",   "center", "code",  "dd",     "div",   "dl",
-    "dt", "em",   "embed",      "h1",   "h2",   "h3",     "h4",    "h5",     "h6",    "head",
-    "hr", "i",    "img",        "li",   "listing", "menu", "meta", "nobr",   "ol",    "p",
-    "pre", "ruby", "s",         "small", "span", "strong", "strike", "sub",  "sup",   "table",
-    "tt", "u",    "ul",         "var",
+    "b",    "big",  "blockquote", "body",    "br",   "center", "code", "dd",   "div",    "dl",   "dt",
+    "em",   "embed", "h1",        "h2",      "h3",   "h4",     "h5",   "h6",   "head",   "hr",   "i",
+    "img",  "li",   "listing",    "menu",    "meta", "nobr",   "ol",   "p",    "pre",    "ruby", "s",
+    "small", "span", "strong",    "strike",  "sub",  "sup",    "table", "tt",  "u",      "ul",   "var",
 };
 
 constexpr std::array<std::string_view, 3> kFontBreakoutAttributes = {"color", "face", "size"};
