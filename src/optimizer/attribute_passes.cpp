@@ -257,15 +257,20 @@ void set_attributes(XmlElement& element, std::vector<StringMapEntry> entries) {
 // `attr_name_matches_pattern`: "*" matches every name; a pattern equal to the
 // local name matches it; "prefix*" matches names beginning with the prefix;
 // "/part/" matches names containing the part. An empty pattern matches
-// nothing.
+// nothing. Letters are compared without regard to ASCII case: a page that
+// inlines the document reads STYLE="..." as a style attribute, so the
+// sanitizer's removal of "style" must take it too.
 bool attr_name_matches_pattern(std::span<const std::string_view> patterns, std::string_view key) {
     const std::string_view local = local_of(key);
     for (std::string_view pattern : patterns) {
         if (pattern.empty()) continue;
-        if (pattern == "*" || pattern == local) return true;
-        if (pattern.back() == '*' && local.starts_with(pattern.substr(0, pattern.size() - 1))) return true;
+        if (pattern == "*" || same_ignoring_ascii_case(pattern, local)) return true;
+        if (pattern.back() == '*' && pattern.size() - 1 <= local.size() &&
+            same_ignoring_ascii_case(local.substr(0, pattern.size() - 1), pattern.substr(0, pattern.size() - 1))) {
+            return true;
+        }
         if (pattern.size() >= 2 && pattern.front() == '/' && pattern.back() == '/' &&
-            local.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos) {
+            find_ignore_ascii_case(local, ascii_lower(pattern.substr(1, pattern.size() - 2))) != std::string_view::npos) {
             return true;
         }
     }
@@ -278,6 +283,36 @@ bool attribute_name_less(const StringMapEntry& a, const StringMapEntry& b) {
     const std::string_view right = local_of(b.name);
     if (left == "d" || right == "d") return left == "d" && right != "d";
     return left < right;
+}
+
+// `attribute_name_less_any_case`: as attribute_name_less with the local
+// names folded to lower case, so names that differ only in letter case are
+// equivalent.
+bool attribute_name_less_any_case(const StringMapEntry& a, const StringMapEntry& b) {
+    const std::string left = ascii_lower(local_of(a.name));
+    const std::string right = ascii_lower(local_of(b.name));
+    if (left == "d" || right == "d") return left == "d" && right != "d";
+    return left < right;
+}
+
+// True when two of the attributes have local names that differ only in
+// letter case ("style" and "STYLE"). Sorts the folded names rather than
+// comparing every pair: an element may carry any number of attributes.
+bool has_names_differing_in_case(const svg::XmlAttributes& attributes) {
+    const auto has_upper = [](const StringMapEntry& attribute) {
+        return std::ranges::any_of(local_of(attribute.name), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    if (attributes.size() < 2 || std::ranges::none_of(attributes, has_upper)) return false;
+    std::vector<std::pair<std::string, std::string_view>> names;  // (folded, as written)
+    names.reserve(attributes.size());
+    for (const StringMapEntry& attribute : attributes) {
+        names.emplace_back(ascii_lower(local_of(attribute.name)), local_of(attribute.name));
+    }
+    std::ranges::sort(names);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (names[i].first == names[i - 1].first && names[i].second != names[i - 1].second) return true;
+    }
+    return false;
 }
 
 // ---- stroke and fill -------------------------------------------------------------------
@@ -399,7 +434,15 @@ void convert_colors_pass(PassContext& context) {
 
 void remove_empty_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
-        remove_svg_attributes_where(element, [](std::string_view, std::string_view value) { return value.empty(); });
+        // An empty href beats an xlink:href and loads nothing: without it
+        // the other would load.
+        const bool several_hrefs =
+            std::ranges::count_if(element.attributes, [](const StringMapEntry& attribute) {
+                return same_ignoring_ascii_case(local_of(attribute.name), "href");
+            }) > 1;
+        remove_svg_attributes_where(element, [several_hrefs](std::string_view name, std::string_view value) {
+            return value.empty() && !(several_hrefs && same_ignoring_ascii_case(name, "href"));
+        });
     });
 }
 
@@ -533,9 +576,12 @@ void remove_named_attributes_pass(PassContext& context) {
 void sort_attrs_pass(PassContext& context) {
     for_each_element(context.root, [](XmlElement& element) {
         svg::XmlAttributes& attributes = element.attributes;
+        // A page that inlines the document keeps the first of two names that
+        // differ only in case: the sort must not swap them.
+        const auto less = has_names_differing_in_case(attributes) ? attribute_name_less_any_case : attribute_name_less;
         // Most elements are in order already; a stable sort would still allocate.
-        if (!std::is_sorted(attributes.begin(), attributes.end(), attribute_name_less)) {
-            std::stable_sort(attributes.begin(), attributes.end(), attribute_name_less);
+        if (!std::is_sorted(attributes.begin(), attributes.end(), less)) {
+            std::stable_sort(attributes.begin(), attributes.end(), less);
         }
     });
 }

@@ -37,7 +37,9 @@ void cleanup_attrs_pass(PassContext& context);
 // declaration of each name (svg/declared_value.h) kept.
 void convert_colors_pass(PassContext& context);
 
-// Attributes whose value is the empty text.
+// Attributes whose value is the empty text, except an empty href on an
+// element that holds another href (xlink:href): the empty one wins and
+// loads nothing.
 void remove_empty_attrs_pass(PassContext& context);
 
 // XLink attributes: keys whose prefix is bound to the XLink namespace,
@@ -72,10 +74,13 @@ void remove_non_inheritable_group_attrs_pass(PassContext& context);
 void remove_useless_stroke_and_fill_pass(PassContext& context);
 
 // Attributes matching the patterns of removeAttrs / removeAttributesBySelector
-// ("*", an exact name, "prefix*", "/substring/").
+// ("*", an exact name, "prefix*", "/substring/"), letters compared without
+// regard to ASCII case.
 void remove_named_attributes_pass(PassContext& context);
 
-// Attributes sorted: "d" first, then by local name, stable.
+// Attributes sorted: "d" first, then by local name, stable. On an element
+// with two local names that differ only in letter case the names are
+// compared folded to lower case, so those two keep their order.
 void sort_attrs_pass(PassContext& context);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and

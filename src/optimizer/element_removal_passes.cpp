@@ -35,6 +35,13 @@ void remove_named(XmlElement& root, std::string_view name) {
     remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
 }
 
+// As remove_named, with the name compared without regard to ASCII case: a
+// page that inlines the document reads <STYLE> as a style sheet and <IMAGE>
+// as a picture, so the passes a sanitizer relies on remove them too.
+void remove_named_any_case(XmlElement& root, std::string_view name) {
+    remove_below(root, [name](const XmlElement& element) { return equals_ignoring_ascii_case(name_of(element), name); });
+}
+
 // True when the element has an Element child, or a Text child that is not
 // blank; comments, CDATA and processing instructions count for nothing.
 bool has_content(const XmlElement& element) {
@@ -165,8 +172,8 @@ bool element_matches_params(const std::vector<AttributeMatch>& matches, const Xm
 void remove_title_pass(PassContext& context) { remove_named(context.root, "title"); }
 void remove_desc_pass(PassContext& context) { remove_named(context.root, "desc"); }
 void remove_metadata_pass(PassContext& context) { remove_named(context.root, "metadata"); }
-void remove_style_element_pass(PassContext& context) { remove_named(context.root, "style"); }
-void remove_raster_images_pass(PassContext& context) { remove_named(context.root, "image"); }
+void remove_style_element_pass(PassContext& context) { remove_named_any_case(context.root, "style"); }
+void remove_raster_images_pass(PassContext& context) { remove_named_any_case(context.root, "image"); }
 
 void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
 
@@ -224,6 +231,9 @@ void remove_elements_by_attr_pass(PassContext& context) {
 }
 
 void remove_empty_containers_pass(PassContext& context) {
+    // A style sheet whose selectors see element order (":first-child",
+    // "+", "~") would select other elements once an empty one is gone.
+    if (gather_document_facts(context.root, false).sheet_has_sibling_selectors) return;
     const TextSet referenced = referenced_ids(context.root);
     const bool sheets_filter = all_style_sheets_text(context.root).find("filter") != std::string::npos;
     svg::walk_tree(

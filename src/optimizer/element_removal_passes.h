@@ -24,10 +24,11 @@ void remove_metadata_pass(PassContext& context);
 // to ASCII case. removeScripts and removeScriptElement.
 void remove_script_element_pass(PassContext& context);
 
-// Elements named "style". Also called by inlineStyles.
+// Elements named "style", in any letter case (a page that inlines the
+// document reads <STYLE> as a style sheet). Also called by inlineStyles.
 void remove_style_element_pass(PassContext& context);
 
-// Elements named "image", whatever they refer to.
+// Elements named "image" in any letter case, whatever they refer to.
 void remove_raster_images_pass(PassContext& context);
 
 // Elements that display="none" or visibility="hidden" keeps from rendering
@@ -47,7 +48,8 @@ void remove_elements_by_attr_pass(PassContext& context);
 // Containers (kContainerElementNames) left without element children and
 // without non-blank text, unless the document refers to them or, for a
 // group, a filter draws for it. Works from the leaves up, so nested empty
-// containers go in one run. Repeated pass.
+// containers go in one run. Removes nothing where a style sheet's selectors
+// see element order (":first-child", "+", "~"). Repeated pass.
 void remove_empty_containers_pass(PassContext& context);
 
 // Children of "defs" that nothing can refer to (no id in their subtree; style

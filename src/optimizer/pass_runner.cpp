@@ -157,6 +157,7 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     if (rules.admit) {
         if (auto admitted = rules.admit(*root); !admitted) return forward(admitted.error());
     }
+    if (rules.prepare) rules.prepare(*root);
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
     if (rules.finish) rules.finish(*root);
     Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent, rules.writer);

@@ -18,7 +18,17 @@
 //     to an XML reader, would come alive in a page; a comment may hold
 //     markup that an HTML reader takes out of it ("<!-->"). Without those
 //     nodes every "<" and "&" of the written content is escaped, and no
-//     reader, HTML or XML, finds markup in it.
+//     reader, HTML or XML, finds markup in it;
+//   - no element is kept that a page inlining the document reads as part
+//     of the page rather than of the drawing: a base element (any prefix,
+//     namespace or letter case) moves the page's base URL, so its own
+//     relative links and scripts resolve elsewhere; an element whose start
+//     tag ends SVG or MathML content (svg::breaks_out_of_foreign_content)
+//     makes the page read it and everything after it as HTML (a textarea
+//     or plaintext there swallows the rest of the page); an html, head or
+//     body start tag read as HTML adds its attributes to the page's own
+//     (hidden). No renderer draws any of these in SVG; they go with their
+//     subtree before any plugin runs.
 
 #include "optimizer/pass_runner.h"
 
@@ -32,8 +42,16 @@ Result<void> admit_svg_root(const svg::XmlElement& root);
 // every CDATA section into a text node with the same content.
 void flatten_markup_nodes(svg::XmlElement& root);
 
-// The two above as the sanitize run's document rules, written for HTML pages
+// Removes, below the root, every element that a page inlining the document
+// reads as part of the page (see above): a base element wherever it stands,
+// an element that breaks out of SVG or MathML content where it is read
+// there, and an unprefixed html, head or body (any letter case) where it is
+// read as HTML.
+void remove_page_elements(svg::XmlElement& root);
+
+// The three above as the sanitize run's document rules, written for HTML pages
 // (svg::WriterFlags): a sanitized document is meant to be inlined too.
-inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, flatten_markup_nodes, {.for_html_pages = true}};
+inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, remove_page_elements, flatten_markup_nodes,
+                                                      {.for_html_pages = true}};
 
 }  // namespace krelo::optimizer

@@ -94,8 +94,10 @@ void remove_attrs_matching(XmlElement& element, std::string_view name);
 
 // Escapes text for a double-quoted attribute value in markup built as text:
 // "&" -> "&amp;", '"' -> "&quot;", "<" -> "&lt;", ">" -> "&gt;" (every
-// ampersand, also one that begins a reference). Apostrophes and line breaks
-// stay.
+// ampersand, also one that begins a reference); tab, line feed and carriage
+// return as character references ("&#9;", "&#xA;", "&#xD;"), which an XML
+// reader, unlike the characters themselves, does not turn into spaces.
+// Apostrophes stay.
 std::string escape_attr_text(std::string_view text);
 
 // The pieces of `text` between runs of CSS white space, none empty (the

@@ -41,6 +41,35 @@ bool needs_html_end_tag(const XmlElement& element, HtmlReading outer);
 // markup is text and no reference is decoded.
 bool holds_html_raw_text(const XmlElement& element);
 
+// True when `element`, written without a prefix, is named (in any letter
+// case) one of HTML's raw-text or escapable raw-text elements: style,
+// script, xmp, iframe, noembed, noframes, noscript, plaintext, textarea,
+// title. Read as HTML, such a start tag swallows what follows up to its end
+// tag, so the HTML-page mode always writes one.
+bool has_html_raw_text_name(const XmlElement& element);
+
+// True when an HTML reader that reads `element`'s start tag in SVG or MathML
+// content leaves that content there and reads the element, and everything
+// after it, as HTML: written without a prefix and named, in any letter case,
+// one of b, big, blockquote, body, br, center, code, dd, div, dl, dt, em,
+// embed, h1-h6, head, hr, i, img, li, listing, menu, meta, nobr, ol, p, pre,
+// ruby, s, small, span, strong, strike, sub, sup, table, tt, u, ul, var, or
+// font with an unprefixed color, face or size attribute (any letter case).
+bool breaks_out_of_foreign_content(const XmlElement& element);
+
+// Where an HTML reader reads an element's start tag, for judging breakout:
+// in HTML, in SVG content or in MathML content.
+enum class ContentReading : unsigned char { Html, Svg, MathMl };
+
+// How an HTML reader reads the children of `element` when the element's own
+// start tag is read in `outer`: an unprefixed svg starts SVG content and an
+// unprefixed math MathML content; in SVG content foreignObject, desc and
+// title, in MathML content mi, mo, mn, ms and mtext start HTML (names in any
+// letter case, written without a prefix); anything else keeps `outer`. In
+// doubt (MathML's annotation-xml) the answer is MathMl: an element that
+// breaks out of foreign content there is one no renderer draws.
+ContentReading content_reading_of_children(const XmlElement& element, ContentReading outer);
+
 // For an element that needs_html_end_tag: true when no end tag closes it
 // for an HTML reader (plaintext, written without a prefix): everything after
 // its start tag, the rest of the page included, becomes its text.

@@ -32,7 +32,9 @@ namespace krelo::svg {
 namespace {
 
 // Which characters need escaping: 1 in text and attribute values, 2 only in
-// attribute values.
+// attribute values. Every XML reader turns a tab, line feed or carriage
+// return written as itself in an attribute value into a space, so those are
+// written as character references to read back as they are.
 constexpr std::array<unsigned char, 256> make_escape_table() {
     std::array<unsigned char, 256> table{};
     table['&'] = 1;
@@ -40,6 +42,7 @@ constexpr std::array<unsigned char, 256> make_escape_table() {
     table['>'] = 1;
     table['"'] = 2;
     table['\''] = 2;
+    table['\t'] = 2;
     table['\n'] = 2;
     table['\r'] = 2;
     return table;
@@ -53,6 +56,7 @@ std::string_view escape_of(char c) {
         case '>': return "&gt;";
         case '"': return "&quot;";
         case '\'': return "&apos;";
+        case '\t': return "&#9;";
         case '\n': return "&#xA;";
         default: return "&#xD;";  // '\r'
     }
@@ -72,6 +76,7 @@ std::size_t find_escape(std::string_view text, std::size_t from, unsigned char m
     const __m128i gt = _mm_set1_epi8('>');
     const __m128i quot = _mm_set1_epi8('"');
     const __m128i apos = _mm_set1_epi8('\'');
+    const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     for (; i + 16 <= size; i += 16) {
@@ -80,6 +85,7 @@ std::size_t find_escape(std::string_view text, std::size_t from, unsigned char m
         if (max_class == 2) {
             hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, apos)),
                                                    _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, tab));
         }
         if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
     }
@@ -167,7 +173,11 @@ class DocumentWriter {
             append_escaped(out_, attribute.value, 2);
             out_ += '"';
         }
-        if (element.children.empty() && !html_element) {
+        // An HTML reader takes <style/> outside SVG content for a start tag
+        // alone; written with an end tag everywhere, such an element reads
+        // the same wherever it lands and wherever it is read again.
+        const bool end_tag = html_element || (for_html_pages_ && has_html_raw_text_name(element));
+        if (element.children.empty() && !end_tag) {
             out_ += pretty_ ? " />" : "/>";
         } else {
             out_ += '>';

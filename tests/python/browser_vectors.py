@@ -341,6 +341,38 @@ VECTORS += [
      full(f'<s:svg xmlns:s="http://www.w3.org/2000/svg" {SVG_NS} width="100" height="100"><title/>{R}</s:svg>')),
 ]
 
+# ---- what the page that inlines the document reads as its own -----------------------------
+# A "swallow" vector here swallows, hides or moves the page (see the test's
+# host page check); the breakout names, any letter case, end SVG content.
+VECTORS += [
+    ("breakout", "p before a base moving the page's own URLs", "swallow", '<p/><base href="{X}/base/"/>'),
+    ("breakout", "p before a textarea", "swallow", '<p/><textarea/>'),
+    ("breakout", "p before plaintext", "swallow", '<p/><plaintext/>'),
+    ("breakout", "b before a title", "swallow", '<b/><title/>'),
+    ("breakout", "DIV before a textarea", "swallow", '<DIV/><textarea/>'),
+    ("breakout", "font with a color before a textarea", "swallow", '<font color="red"/><textarea/>'),
+    ("breakout", "p before a style sheet link", "load", '<p/><link rel="stylesheet" href="{X}/a.css"/>'),
+    ("self-closed raw text", "p before xmp", "swallow", '<p/><xmp/>'),
+    ("self-closed raw text", "i before style", "swallow", '<i/><style/>'),
+    ("self-closed raw text", "em before noscript", "swallow", '<em/><noscript/>'),
+    ("page attributes", "XHTML html hidden", "swallow",
+     '<foreignObject width="100" height="100"><html {XH} hidden="hidden"/></foreignObject>'),
+    ("page attributes", "XHTML body hidden", "swallow",
+     '<foreignObject width="100" height="100"><body {XH} hidden="hidden"/></foreignObject>'),
+    ("page attributes", "XHTML base in a foreignObject", "swallow",
+     '<foreignObject width="100" height="100"><base {XH} href="{X}/base/"/></foreignObject>'),
+    ("name case", "STYLE element", "load", '<STYLE>svg{background:url({X}/s.png)}</STYLE>' + R),
+    ("name case", "XHTML STYLE element", "load", fo('<STYLE>div{background:url({X}/s.png)}</STYLE>')),
+    ("name case", "STYLE attribute", "load", '<rect width="100" height="100" STYLE="fill:url({X}/p.svg#p)"/>'),
+    ("name case", "IMAGE element", "load", '<IMAGE width="100" height="100" href="{X}/a.png"/>'),
+    ("created request", "empty href beside xlink:href", "quiet",
+     f'<image {XLINK_NS} width="100" height="100" href="" xlink:href="{{X}}/a.png"/>'),
+    ("created request", "style before STYLE", "quiet",
+     '<rect width="100" height="100" style="fill:#8a8" STYLE="fill:url({X}/p.svg#p)"/>'),
+    ("created request", "empty group before a first child", "quiet",
+     '<style>.q:first-child{fill:url({X}/p.svg#p)}</style><g><g/><rect class="q" width="100" height="100"/></g>'),
+]
+
 
 def document_of(markup):
     """The whole document text of a vector's markup."""

@@ -298,7 +298,11 @@ def test_sanitize_removes_the_external_references_a_browser_still_loads():
     out = _krelo.sanitize_svg(svg, remove_external_refs=True)
     assert "example.org" not in out
     assert 'width="1"' in out and '<a href="#x">x</a>' in out
-    assert _krelo.sanitize_svg(svg).count("example.org") == svg.count("example.org")  # kept without the flag
+    # Kept without the flag, but for the base element, which moves the base
+    # URL of a page that inlines the document and so always goes.
+    kept = _krelo.sanitize_svg(svg)
+    assert "<base" not in kept
+    assert kept.count("example.org") == svg.count("example.org") - 1
 
 
 def test_fixed_run_signatures_and_defaults():

@@ -8,8 +8,10 @@ script beacons (/b/<id>) and outside loads (/x/<id>/...).
 
 Unsanitized, every vector must run script or load in at least one of the
 five ways (so the harness is known to be live), a "quiet" vector must do
-nothing, and a "swallow" vector must swallow the page that inlines it (the
-page's own picture after the document, /h/<key>, is never asked for).
+nothing, and a "swallow" vector must swallow, hide or move the page that
+inlines it: the page's own check after the document (HOST_CHECK) finds its
+html and body elements and its base URL as the page wrote them, and only
+then asks for its picture, /h/<key>; a swallowed page never runs the check.
 Sanitized, with the default options, with remove_external_refs alone and
 with all four flags, none may run script; with remove_external_refs no
 outside load may reach the server; no sanitized document may make a request
@@ -52,6 +54,15 @@ CELL, GAP, COLUMNS, ROWS = 100, 10, 10, 8  # a page of grid cells, 100 by 100 pi
 TABS = 6                                   # documents opened at once
 COUNTED = ("/b/", "/x/")                   # the paths that a vector's work reaches
 HOST_AFTER = "/h/"                         # the inlining page's own picture after the document
+HOST_SCRIPT = "/i/app.js"                  # the inlining page's own script, by a relative URL
+
+# The inlining page's own check after the document: its picture is asked
+# for only while the page's html and body carry what the page wrote and its
+# base URL is its own address. The relative script before it is what a
+# moved base URL would load from elsewhere.
+HOST_CHECK = ('<script src="app.js"></script><script>(function(){{var h=document.documentElement,b=document.body;'
+              'if(!h.attributes.length&&b&&b.attributes.length===1&&document.baseURI===location.href)'
+              'new Image().src=location.origin+"{after}{key}"}})()</script>')
 
 # How a grid cell shows a document: its .svg URL, or (inline) the HTML page
 # that inlines it, each page in a frame of its own so that none can touch another.
@@ -139,10 +150,12 @@ class BrowserRun:
                 key = hashlib.sha1(text.encode()).hexdigest()[:16]
                 docs[key] = text
                 self.shown_keys[tag][index] = key
+        self.recorder.pages[HOST_SCRIPT] = ("text/javascript", "")
         for key, text in docs.items():
             self.recorder.pages[f"/d/{key}.svg"] = ("image/svg+xml", text)
             page = ('<!DOCTYPE html><html><head><meta charset="utf-8"></head>'
-                    f'<body style="margin:0;overflow:hidden">{text}<img src="{HOST_AFTER}{key}" alt=""></body></html>')
+                    f'<body style="margin:0;overflow:hidden">{text}{HOST_CHECK.format(after=HOST_AFTER, key=key)}'
+                    '</body></html>')
             self.recorder.pages[f"/i/{key}.html"] = ("text/html; charset=utf-8", page)
         return sorted(docs)
 

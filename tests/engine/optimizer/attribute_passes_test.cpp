@@ -125,7 +125,12 @@ TEST(AttributePasses, StyleDeclarationsSplitOutsideQuotesAndParentheses) {
 
 TEST(AttributePasses, RemoveEmptyAttrs) {
     run_cases(plugin("removeEmptyAttrs"),
-              {{"empty only", "<g a=\"\" b=\" \"><rect c=\"\"/></g>", "<g b=\" \"><rect/></g>"}});
+              {{"empty only", "<g a=\"\" b=\" \"><rect c=\"\"/></g>", "<g b=\" \"><rect/></g>"},
+               // The empty href wins over the other and loads nothing.
+               {"an empty href beside another stays",
+                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image href=\"\" xlink:href=\"x.png\"/>"
+                "<image href=\"\"/></g>",
+                "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image href=\"\" xlink:href=\"x.png\"/><image/></g>"}});
 }
 
 TEST(AttributePasses, RemoveXlink) {
@@ -376,6 +381,9 @@ TEST(AttributePasses, RemoveAttrs) {
         {R"({"attrs":3,"attributes":"a"})", "<g a=\"1\"/>", "<g a=\"1\"/>"},
         {R"({"attributes":["fill",3,"stroke"]})", "<g fill=\"1\" stroke=\"2\" x=\"3\"/>", "<g x=\"3\"/>"},
         {R"({"name":"x"})", "<g x=\"1\"/>", "<g/>"},
+        // Names in any letter case, as a page that inlines the document reads them.
+        {R"({"attrs":["style","fill*","/Opac/"]})", "<g STYLE=\"1\" Fill-Rule=\"2\" stroke-OPACITY=\"3\" x=\"4\"/>",
+         "<g x=\"4\"/>"},
     };
     for (const char* name : {"removeAttrs", "removeAttributesBySelector"}) {
         for (const PatternCase& c : cases) {
@@ -390,6 +398,10 @@ TEST(AttributePasses, SortAttrs) {
               {
                   {"d first, then byte order", "<g fill=\"1\" d=\"2\" class=\"3\" id=\"4\" Z=\"5\" x1=\"6\" x=\"7\"/>",
                    "<g d=\"2\" Z=\"5\" class=\"3\" fill=\"1\" id=\"4\" x=\"7\" x1=\"6\"/>"},
+                  // A page keeps the first of two names that differ only in
+                  // case: those two keep their order.
+                  {"names differing in case", "<g y=\"1\" style=\"2\" STYLE=\"3\" Z=\"4\" D=\"5\"/>",
+                   "<g D=\"5\" style=\"2\" STYLE=\"3\" y=\"1\" Z=\"4\"/>"},
               });
 }
 

@@ -26,10 +26,13 @@ TEST(ElementRemoval, ByName) {
               });
     run_cases(plugin("removeDesc"), {{"desc", "<g><desc>d</desc><rect/></g>", "<g><rect/></g>"}});
     run_cases(plugin("removeMetadata"), {{"metadata", "<g><metadata><x/></metadata></g>", "<g/>"}});
-    run_cases(plugin("removeStyleElement"), {{"style", "<g><style>a{}</style><g><style/></g></g>", "<g><g/></g>"}});
+    // A page that inlines the document reads STYLE and IMAGE as style and image.
+    run_cases(plugin("removeStyleElement"), {{"style", "<g><style>a{}</style><g><style/></g></g>", "<g><g/></g>"},
+                                             {"any letter case", "<g><STYLE>a{}</STYLE><Style/></g>", "<g/>"}});
     run_cases(plugin("removeRasterImages"),
               {{"image, whatever it refers to", "<g><image href=\"a.png\"/><image href=\"#s\"/><rect/></g>",
-                "<g><rect/></g>"}});
+                "<g><rect/></g>"},
+               {"any letter case", "<g><IMAGE href=\"a.png\"/></g>", "<g/>"}});
 }
 
 TEST(ElementRemoval, Scripts) {
@@ -198,6 +201,20 @@ TEST(ElementRemoval, EmptyContainersThatAreReferenced) {
                   {"by href", "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>",
                    "<g><pattern id=\"p\"/><pattern id=\"q\" href=\"#p\"/><rect fill=\"url(#q)\"/></g>"},
                   {"an unreferenced id does not keep it", "<g><mask id=\"m\"/></g>", "<g/>"},
+              });
+}
+
+// A sheet whose selectors see element order would select other elements
+// once an empty container is gone.
+TEST(ElementRemoval, EmptyContainersUnderOrderSelectors) {
+    run_cases(plugin("removeEmptyContainers"),
+              {
+                  {"first-child", "<g><style>.q:first-child{fill:red}</style><g/><rect class=\"q\"/></g>",
+                   "<g><style>.q:first-child{fill:red}</style><g/><rect class=\"q\"/></g>"},
+                  {"sibling combinator", "<g><style>g+rect{fill:red}</style><defs/><rect/></g>",
+                   "<g><style>g+rect{fill:red}</style><defs/><rect/></g>"},
+                  {"other selectors let them go", "<g><style>.q{fill:red}</style><g/><rect class=\"q\"/></g>",
+                   "<g><style>.q{fill:red}</style><rect class=\"q\"/></g>"},
               });
 }
 

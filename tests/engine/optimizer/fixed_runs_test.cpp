@@ -167,5 +167,95 @@ TEST(FixedRuns, SanitizeJudgesWhatItWrites) {
     }
 }
 
+// What a sanitized document keeps is read the same by the page that inlines
+// it: nothing in it becomes part of the page (base URL, breakout, merged page
+// attributes, swallowing raw text), the flags take names in any letter case,
+// it makes no request its source did not make, and it reads back as written.
+// Each output sanitizes to itself.
+TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
+    struct Case {
+        const char* name;
+        const char* body;
+        SanitizeFlags flags;
+        const char* written;
+    };
+    constexpr SanitizeFlags kDefault{};
+    constexpr SanitizeFlags kNoStyles{.remove_styles = true};
+    constexpr SanitizeFlags kNoImages{.remove_raster_images = true};
+    const Case cases[] = {
+        // Breakout: the page leaves SVG content at these start tags.
+        {"p before a base", "<p/><base href=\"https://evil.example/\"/><rect/>", kDefault, "<rect/>"},
+        {"p before a textarea", "<p/><textarea/>", kDefault, "<textarea></textarea>"},
+        {"p before plaintext", "<p/><plaintext/>", kDefault, "<plaintext></plaintext>"},
+        {"b before a title", "<b/><title/>", kDefault, "<title></title>"},
+        {"p before a style sheet link", "<p/><link rel=\"stylesheet\" href=\"https://evil.example/a.css\"/>", kDefault,
+         "<link href=\"https://evil.example/a.css\" rel=\"stylesheet\"/>"},
+        {"breakout names in any case, with their subtree", "<DIV><rect/></DIV><H6/><Table/><g><span>t</span></g>",
+         kDefault, ""},
+        {"font only with color, face or size", "<font/><font COLOR=\"red\"/><FONT size=\"1\"/><font face=\"x\"/>",
+         kDefault, "<font/>"},
+        {"prefixed names are no breakout", "<s:p xmlns:s=\"urn:s\"/>", kDefault, "<s:p xmlns:s=\"urn:s\"/>"},
+        {"HTML below foreignObject stays",
+         "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>", kDefault,
+         "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>"},
+        {"MathML content breaks out, its text points do not",
+         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><p/><mtext><i>t</i></mtext></math>"
+         "</foreignObject>",
+         kDefault,
+         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtext><i>t</i></mtext></math>"
+         "</foreignObject>"},
+        // Raw text always ends with an end tag, also emptied.
+        {"empty CDATA in a style", "<style><![CDATA[]]></style>", kDefault, "<style></style>"},
+        {"empty raw-text elements", "<xmp/><noscript></noscript><TITLE/>", kDefault,
+         "<xmp></xmp><noscript></noscript><TITLE></TITLE>"},
+        // Page structure read as HTML merges its attributes into the page's.
+        {"html below foreignObject",
+         "<foreignObject><html xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"hidden\"/></foreignObject>",
+         kNoStyles, "<foreignObject/>"},
+        {"head and body below foreignObject",
+         "<foreignObject><HEAD xmlns=\"http://www.w3.org/1999/xhtml\"/><body xmlns=\"http://www.w3.org/1999/xhtml\""
+         " hidden=\"\"><i>t</i></body></foreignObject>",
+         kDefault, "<foreignObject/>"},
+        {"html in SVG content is an SVG element", "<html hidden=\"hidden\"/>", kDefault, "<html hidden=\"hidden\"/>"},
+        // The page's base URL: a base goes in any namespace and case.
+        {"XHTML base below foreignObject",
+         "<foreignObject><base xmlns=\"http://www.w3.org/1999/xhtml\" href=\"https://evil.example/\"/></foreignObject>",
+         kDefault, "<foreignObject/>"},
+        {"prefixed base", "<x:BASE xmlns:x=\"http://www.w3.org/1999/xhtml\" href=\"https://evil.example/\"/><rect/>",
+         kDefault, "<rect/>"},
+        // The flags take names in any letter case.
+        {"STYLE element", "<STYLE>svg{display:none}</STYLE><rect/>", kNoStyles, "<rect/>"},
+        {"XHTML STYLE element",
+         "<foreignObject><STYLE xmlns=\"http://www.w3.org/1999/xhtml\">body{display:none}</STYLE></foreignObject>",
+         kNoStyles, "<foreignObject/>"},
+        {"STYLE attribute", "<rect STYLE=\"display:none\" Style=\"fill:red\" x=\"1\"/>", kNoStyles, "<rect x=\"1\"/>"},
+        {"IMAGE element", "<IMAGE href=\"a.png\"/><rect/>", kNoImages, "<rect/>"},
+        // Requests the source did not make.
+        {"empty href beside xlink:href",
+         "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" href=\"\" xlink:href=\"http://evil.example/x.png\"/>",
+         kDefault,
+         "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" href=\"\" xlink:href=\"http://evil.example/x.png\"/>"},
+        {"names differing in case keep their order",
+         "<rect y=\"1\" style=\"fill:red\" STYLE=\"fill:url(http://evil.example/x)\" x=\"1\"/>", kDefault,
+         "<rect style=\"fill:red\" STYLE=\"fill:url(http://evil.example/x)\" x=\"1\" y=\"1\"/>"},
+        {"empty group kept for a sheet that sees element order",
+         "<style>.q:first-child{fill:url(http://evil.example/x)}</style><g/><rect class=\"q\"/>", kDefault,
+         "<style>.q:first-child{fill:url(http://evil.example/x)}</style><g/><rect class=\"q\"/>"},
+        // Tabs read back as tabs.
+        {"tab in a CSS escape", "<rect fill=\"url('\\68&#9; ttp://h/x')\"/>", kDefault,
+         "<rect fill=\"url(&apos;\\68&#9; ttp://h/x&apos;)\"/>"},
+        {"tab as a namespace", "<k xmlns=\"&#9;\"/>", kDefault, "<k xmlns=\"&#9;\"/>"},
+    };
+    constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (const Case& c : cases) {
+        const Result<std::string> out = sanitize_svg_text(std::string(kRoot) + c.body + "</svg>", std::nullopt, c.flags);
+        ASSERT_TRUE(out.has_value()) << c.name;
+        const std::string expected =
+            *c.written ? std::string(kRoot) + c.written + "</svg>" : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+        EXPECT_EQ(*out, expected) << c.name;
+        EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, c.flags).value_or("failed"), *out) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace krelo::optimizer

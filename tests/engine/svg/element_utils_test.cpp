@@ -124,7 +124,8 @@ TEST(RemoveAttrsMatching, EveryKeySvgReadsByTheName) {
 }
 
 TEST(EscapeAttrText, FourReplacementsInOrder) {
-    EXPECT_EQ(escape_attr_text("a&b\"c<d>e'f\ng"), "a&amp;b&quot;c&lt;d&gt;e'f\ng");
+    EXPECT_EQ(escape_attr_text("a&b\"c<d>e'f\ng"), "a&amp;b&quot;c&lt;d&gt;e'f&#xA;g");
+    EXPECT_EQ(escape_attr_text("a\tb\rc"), "a&#9;b&#xD;c");
     EXPECT_EQ(escape_attr_text("&amp;"), "&amp;amp;");
     EXPECT_EQ(escape_attr_text(""), "");
 }

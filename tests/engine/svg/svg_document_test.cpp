@@ -82,9 +82,10 @@ const RoundTrip kRoundTrips[] = {
     {"cdata never merges with text", "<s>x<![CDATA[y]]>z</s>", "<s>x<![CDATA[y]]>z</s>", "<s>x<![CDATA[y]]>z</s>"},
     {"escaping of text", "<t>a &lt; b &amp; c &gt; d \"'</t>", "<t>a &lt; b &amp; c &gt; d \"'</t>",
      "<t>a &lt; b &amp; c &gt; d \"'</t>"},
-    {"escaping of attributes", "<t a='x\"y' b=\"&apos;&lt;&amp;&gt;\" c=\"1&#10;2&#13;3\"/>",
-     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3\"/>",
-     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3\" />"},
+    {"escaping of attributes", "<t a='x\"y' b=\"&apos;&lt;&amp;&gt;\" c=\"1&#10;2&#13;3&#9;4\"/>",
+     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3&#9;4\"/>",
+     "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3&#9;4\" />"},
+    {"tab in a namespace", "<k xmlns=\"&#9;\"/>", "<k xmlns=\"&#9;\"/>", "<k xmlns=\"&#9;\" />"},
     {"character references", "<t>&#x41;&#66;&#x20AC;</t>", "<t>AB\xE2\x82\xAC</t>", "<t>AB\xE2\x82\xAC</t>"},
     {"' />' inside a comment", "<svg><!-- <a /> --> <g/></svg>", "<svg><!-- <a/> --><g/></svg>",
      "<svg>\n  <!-- <a /> -->\n  <g />\n</svg>"},
@@ -139,7 +140,7 @@ TEST(SvgDocumentWrite, IndentWidth) {
 TEST(SvgDocumentWrite, EscapingAtEveryPositionOfLongValues) {
     const std::pair<char, const char*> specials[] = {{'&', "&amp;"}, {'<', "&lt;"},   {'>', "&gt;"},
                                                      {'"', "&quot;"}, {'\'', "&apos;"}, {'\n', "&#xA;"},
-                                                     {'\r', "&#xD;"}};
+                                                     {'\r', "&#xD;"}, {'\t', "&#9;"}};
     for (auto [c, entity] : specials) {
         bool text_too = c == '&' || c == '<' || c == '>';
         for (std::size_t at = 0; at < 40; ++at) {
@@ -530,7 +531,7 @@ TEST(SvgDocumentWriter, ForHtmlPages) {
         // Below foreignObject, desc, title and math any name is read as HTML,
         // until an svg element starts SVG content again.
         {"<foreignObject><title/><s:br xmlns:s=\"urn:s\"/><svg><title/></svg></foreignObject><desc><b/></desc>",
-         "<foreignObject><title></title><s:br xmlns:s=\"urn:s\"></s:br><svg><title/></svg></foreignObject>"
+         "<foreignObject><title></title><s:br xmlns:s=\"urn:s\"></s:br><svg><title></title></svg></foreignObject>"
          "<desc><b></b></desc>"},
         // Raw text: ">" as it is (but in "]]>"), its child elements left out.
         {"<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style&gt;<b>x</b></style></foreignObject>",
@@ -538,6 +539,11 @@ TEST(SvgDocumentWriter, ForHtmlPages) {
         // An SVG style stays plain XML.
         {"<style>div>p{}</style>", "<style>div&gt;p{}</style>"},
         {"<foreignObject><p>a<plaintext>b</plaintext></p></foreignObject>", "<foreignObject><p>a</p></foreignObject>"},
+        // Raw-text names get an end tag in SVG content too, in any letter
+        // case; a prefixed name is none of them.
+        {"<style/><TEXTAREA/><xmp/><noscript/><title/><s:style xmlns:s=\"urn:s\"/><g/>",
+         "<style></style><TEXTAREA></TEXTAREA><xmp></xmp><noscript></noscript><title></title>"
+         "<s:style xmlns:s=\"urn:s\"/><g/>"},
     };
     for (const Case& c : cases) {
         const XmlElement root = parse_ok(std::string(kSvg) + std::string(c.source) + "</svg>");
