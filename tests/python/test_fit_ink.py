@@ -56,8 +56,8 @@ def ink(svg_text):
     '<svg x="50" y="50" width="20" height="20" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>',
     '<svg x="300" y="20" width="60" height="30" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMid meet">'
     '<circle cx="5" cy="5" r="5"/></svg>',
-    '<defs><svg id="s" viewBox="0 0 10 10"><rect width="10" height="10"/></svg></defs>'
-    '<use href="#s" x="100" y="40" width="40" height="40"/>',
+    '<defs><svg id="s" x="5" width="20" height="20" viewBox="0 0 10 10"><rect width="10" height="10"/></svg></defs>'
+    '<use href="#s" x="100" y="40"/>',
 ], ids=["full-page", "cm-mm-in", "line-in-inches", "em-ex", "use-x", "use-transform", "symbol-viewbox",
         "nested-use", "nested-svg", "nested-svg-aspect", "use-of-svg"])
 def test_fit_keeps_the_ink(body):
