@@ -288,7 +288,7 @@ class DrawnWalk {
     // use's width and height where it gives them) opens: its content moves
     // to its x and y and maps through its viewBox onto its width and height;
     // it shows nothing when a side is zero or less, or when x or y does not
-    // resolve (with a warning on a document visit).
+    // resolve (with a warning on a drawn document visit).
     Viewport nested_viewport(const XmlElement& svg, const XmlElement* sized_by, const DrawnVisit& here) {
         Viewport inside{here.matrix, here.lengths, false};
         const auto x = placement_length(svg, "x", LengthAxis::Horizontal, here);
@@ -329,15 +329,15 @@ class DrawnWalk {
     }
 
     // The x or y that places a use's copy or a nested svg's content, in
-    // user units: 0 when absent; none (with a warning on a document visit)
-    // when it does not resolve.
+    // user units: 0 when absent; none (with a warning on a drawn document
+    // visit) when it does not resolve.
     std::optional<double> placement_length(const XmlElement& element, std::string_view attribute, LengthAxis axis,
                                            const DrawnVisit& here) {
         const auto text = get_attr_local(element, attribute);
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
         if (reading.unresolved) {
-            if (!here.instance) {
+            if (here.drawn && !here.instance) {
                 warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, *text));
             }
             return std::nullopt;

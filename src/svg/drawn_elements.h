@@ -80,7 +80,7 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 //
 // Warnings are appended for document visits only (a copy repeats what the
 // document visit said): "Could not parse transform on <{name}>: {message}"
-// (the inherited matrix stands), an unresolved x or y of a use or a nested
+// (the inherited matrix stands), an unresolved x or y of a drawn use or nested
 // svg (unresolved_length_warning: the copy or the content is left out), and
 // once each the
 // nesting and size limits.

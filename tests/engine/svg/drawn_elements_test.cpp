@@ -189,7 +189,8 @@ TEST(DrawnElements, NestedSvgPlacesItsContentThroughItsViewport) {
         EXPECT_EQ(walked.visits, c.visits) << c.body;
         EXPECT_TRUE(walked.warnings.empty()) << c.body;
     }
-    const Walked walked = placed(R"~(<svg x="2rem"><rect id="r"/></svg><rect id="q"/>)~");
+    const Walked walked =
+        placed(R"~(<svg x="2rem"><rect id="r"/></svg><rect id="q"/><defs><svg x="3rem"/></defs>)~");
     EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
     EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <svg>: x="2rem")~"}));
 }
