@@ -16,6 +16,7 @@
 #include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
 #include "svg/shapes_to_path.h"
+#include "svg/user_units.h"
 
 namespace krelo::measure {
 
@@ -68,7 +69,8 @@ constexpr ShapeLength kShapeLengths[] = {
 // numbers: the element itself when none of its lengths has a unit, else a
 // copy of its name and attributes with each length written in user units.
 // `unresolved` names the first length whose unit does not resolve, or
-// whose value with its unit is not finite (no element then).
+// whose value with its unit is not finite, or a `points` list that holds
+// more than numbers (no element then).
 struct ShapeInUserUnits {
     std::optional<svg::XmlElement> copy;
     const svg::StringMapEntry* unresolved = nullptr;
@@ -77,6 +79,12 @@ struct ShapeInUserUnits {
 ShapeInUserUnits shape_in_user_units(const svg::XmlElement& element, std::string_view name,
                                      const svg::LengthContext& lengths) {
     ShapeInUserUnits out;
+    if (name == "polyline" || name == "polygon") {
+        // Points are plain numbers: a renderer reads no unit in them.
+        const svg::StringMapEntry* points = svg::find_attr_local(element, "points");
+        if (points != nullptr && !svg::is_plain_number_list(points->value)) out.unresolved = points;
+        return out;
+    }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
         const svg::StringMapEntry* attribute = svg::find_attr_local(element, length.attribute);

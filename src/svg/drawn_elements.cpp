@@ -53,6 +53,61 @@ std::optional<std::string> own_property(const XmlElement& element, std::string_v
     return value;
 }
 
+// True for an element whose name is SVG's: in the SVG namespace, or in
+// none, as a document that declares no namespace is read.
+bool in_svg_namespace(const XmlElement& element) {
+    const auto uri = element.namespace_uri();
+    return !uri || *uri == kSvgNamespaceUri;
+}
+
+// Elements that draw their children where they stand (a `switch` only the
+// one it chooses); a shape below any other element, known or not, is not
+// drawn.
+constexpr std::array<std::string_view, 4> kRenderingContainers = {"svg", "g", "a", "switch"};
+
+bool renders_children(std::string_view name) {
+    return std::find(kRenderingContainers.begin(), kRenderingContainers.end(), name) != kRenderingContainers.end();
+}
+
+// True when `language` (a tag such as "en-GB") is one the user reads:
+// "en", or "en" followed by "-" and more, in any ASCII case.
+bool matches_user_language(std::string_view language) {
+    const std::string_view tag = trim_white_space(language);
+    if (tag.size() < 2 || !equals_ignoring_ascii_case(tag.substr(0, 2), "en")) return false;
+    return tag.size() == 2 || tag[2] == '-';
+}
+
+// True when the element's conditional attributes hold as a renderer for a
+// user who reads English sees them: `systemLanguage` names such a language
+// among its comma-separated tags, `requiredExtensions` is absent (no
+// extension is supported; even an empty list fails) and `requiredFeatures`
+// plays no part.
+bool conditions_hold(const XmlElement& element) {
+    if (get_attr_local(element, "requiredExtensions")) return false;
+    const auto languages = get_attr_local(element, "systemLanguage");
+    if (!languages) return true;
+    std::string_view rest = *languages;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        if (matches_user_language(rest.substr(0, comma))) return true;
+        if (comma == std::string_view::npos) return false;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// The child a `switch` draws: the first child element whose conditions
+// hold; when none holds, the first child element; nullptr without any.
+const XmlElement* chosen_case(const XmlElement& choice) {
+    const XmlElement* first = nullptr;
+    for (const XmlNode& child : choice.children) {
+        const XmlElement* element = as_element(child);
+        if (element == nullptr) continue;
+        if (conditions_hold(*element)) return element;
+        if (first == nullptr) first = element;
+    }
+    return first;
+}
+
 bool is_display_none(const XmlElement& element) {
     const auto display = own_property(element, "display");
     return display && equals_ignoring_ascii_case(*display, "none");
@@ -76,6 +131,15 @@ struct Pending {
     std::size_t link;
     std::size_t nesting;  // uses on the chain
     bool symbol_copy;     // the symbol a use draws, a viewport rather than undrawn
+    const XmlElement* sized_by = nullptr;  // the use whose width and height an svg target takes, if any
+};
+
+// What a viewport element gives the elements below it.
+// Invariant: when `shows` is false, nothing below is drawn.
+struct Viewport {
+    AffineMatrix matrix;
+    LengthContext lengths;
+    bool shows = true;
 };
 
 // The four numbers of a viewBox with a positive size; none otherwise.
@@ -135,7 +199,7 @@ class DrawnWalk {
     DrawnWalk(const XmlElement& root, std::vector<std::string>& warnings) : root_(root), warnings_(warnings) {}
 
     void run(const AffineMatrix& start, const std::function<DrawnStep(const DrawnVisit&)>& visit) {
-        stack_.push_back(Pending{&root_, start, LengthContext{}, 0, true, kNoLink, 0, false});
+        stack_.push_back(Pending{&root_, start, LengthContext{}, 0, true, kNoLink, 0, false, nullptr});
         while (!stack_.empty()) {
             const Pending pending = stack_.back();
             stack_.pop_back();
@@ -149,8 +213,8 @@ class DrawnWalk {
         const XmlElement& element = *pending.element;
         const std::string_view name = local_name(element.name);
         const bool instance = pending.link != kNoLink;
-        const bool drawn = pending.parent_drawn && (pending.symbol_copy || !is_undrawn_container(name)) &&
-                           !is_display_none(element);
+        const bool drawn = pending.parent_drawn && (pending.depth == 0 || in_svg_namespace(element)) &&
+                           (pending.symbol_copy || !is_undrawn_container(name)) && !is_display_none(element);
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
         DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
@@ -167,13 +231,19 @@ class DrawnWalk {
         if (next == DrawnStep::Stop) return false;
         if (next == DrawnStep::SkipChildren) return true;
 
-        LengthContext inside = here.lengths;
-        if (name == "svg" && !pending.symbol_copy) inside = viewport_inside(element, here.lengths);
+        Viewport inside{here.matrix, here.lengths, true};
+        if (name == "svg" && !pending.symbol_copy) {
+            inside = pending.depth == 0 ? Viewport{here.matrix, viewport_inside(element, here.lengths), true}
+                                        : nested_viewport(element, pending.sized_by, here);
+        }
+        const bool renders = drawn && inside.shows && (pending.symbol_copy || renders_children(name));
+        const XmlElement* chosen = renders && name == "switch" ? chosen_case(element) : nullptr;
         // Children go on in reverse, so the first child is walked next.
         for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
             if (const XmlElement* child_element = as_element(*child)) {
-                stack_.push_back(Pending{child_element, here.matrix, inside, pending.depth + 1, drawn, pending.link,
-                                         pending.nesting, false});
+                const bool child_drawn = renders && (name != "switch" || child_element == chosen);
+                stack_.push_back(Pending{child_element, inside.matrix, inside.lengths, pending.depth + 1, child_drawn,
+                                         pending.link, pending.nesting, false, nullptr});
             }
         }
         // The copy a use draws comes right after the use.
@@ -214,6 +284,39 @@ class DrawnWalk {
         return inside;
     }
 
+    // The viewport a nested svg (or the svg a use draws, sized by that
+    // use's width and height where it gives them) opens: its content moves
+    // to its x and y and maps through its viewBox onto its width and height;
+    // it shows nothing when a side is zero or less, or when x or y does not
+    // resolve (with a warning on a drawn document visit).
+    Viewport nested_viewport(const XmlElement& svg, const XmlElement* sized_by, const DrawnVisit& here) {
+        Viewport inside{here.matrix, here.lengths, false};
+        const auto x = placement_length(svg, "x", LengthAxis::Horizontal, here);
+        const auto y = placement_length(svg, "y", LengthAxis::Vertical, here);
+        if (!x || !y) return inside;
+        const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
+            const bool from_use = sized_by != nullptr && get_attr_local(*sized_by, attribute);
+            return viewport_side(from_use ? *sized_by : svg, attribute, axis, here.lengths);
+        };
+        const auto width = side("width", LengthAxis::Horizontal);
+        const auto height = side("height", LengthAxis::Vertical);
+        if ((width && *width <= 0.0) || (height && *height <= 0.0)) return inside;
+        inside.shows = true;
+        inside.matrix = pathdata::multiply(here.matrix, pathdata::translation(*x, *y));
+        if (const auto box = viewbox_of(svg)) {
+            inside.lengths.viewport_width = (*box)[2];
+            inside.lengths.viewport_height = (*box)[3];
+            if (width && height) {
+                const auto aspect = get_attr_local(svg, "preserveAspectRatio");
+                inside.matrix = pathdata::multiply(inside.matrix, viewbox_matrix(*box, *width, *height, aspect));
+            }
+        } else {
+            inside.lengths.viewport_width = width;
+            inside.lengths.viewport_height = height;
+        }
+        return inside;
+    }
+
     // One side of a viewport: the attribute resolved where the element
     // stands, or 100% of the viewport around it when absent.
     static std::optional<double> viewport_side(const XmlElement& element, std::string_view attribute,
@@ -225,15 +328,18 @@ class DrawnWalk {
         return reading.value;
     }
 
-    // A use length in user units: 0 when absent; none (with a warning on a
-    // document visit) when it does not resolve.
-    std::optional<double> use_length(const XmlElement& use, std::string_view attribute, LengthAxis axis,
-                                     const DrawnVisit& here) {
-        const auto text = get_attr_local(use, attribute);
+    // The x or y that places a use's copy or a nested svg's content, in
+    // user units: 0 when absent; none (with a warning on a drawn document
+    // visit) when it does not resolve.
+    std::optional<double> placement_length(const XmlElement& element, std::string_view attribute, LengthAxis axis,
+                                           const DrawnVisit& here) {
+        const auto text = get_attr_local(element, attribute);
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
         if (reading.unresolved) {
-            if (!here.instance) warnings_.push_back(unresolved_length_warning("use", attribute, *text));
+            if (here.drawn && !here.instance) {
+                warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, *text));
+            }
             return std::nullopt;
         }
         return reading.value.value_or(0.0);
@@ -254,14 +360,15 @@ class DrawnWalk {
             }
             return;
         }
-        const auto x = use_length(use, "x", LengthAxis::Horizontal, here);
-        const auto y = use_length(use, "y", LengthAxis::Vertical, here);
+        const auto x = placement_length(use, "x", LengthAxis::Horizontal, here);
+        const auto y = placement_length(use, "y", LengthAxis::Vertical, here);
         if (!x || !y) return;
         Pending copy{target,        pathdata::multiply(here.matrix, pathdata::translation(*x, *y)),
                      here.lengths,  pending.depth + 1,
                      true,          links_.size(),
-                     pending.nesting + 1, false};
+                     pending.nesting + 1, false, nullptr};
         if (local_name(target->name) == "symbol" && !place_symbol(use, *target, here, copy)) return;
+        if (local_name(target->name) == "svg") copy.sized_by = &use;
         links_.push_back(UseLink{target, pending.link});
         stack_.push_back(copy);
     }

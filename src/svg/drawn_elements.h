@@ -2,18 +2,23 @@
 // The walk over a document as a renderer draws it.
 //
 // Measuring and tracing what a document shows needs more than its element
-// tree: content inside `defs`, `clipPath`, `mask`, `symbol`, `pattern`,
-// `marker`, gradients, filters and the descriptive elements is never drawn
-// where it stands, nor is a subtree under `display: none`; and a `use` draws
-// its target again, at its own place. This walk meets every element of the
-// document once in document order (with whether it is drawn), and right
-// after each drawn `use` the copy of its target that the use draws.
+// tree. Only `svg`, `g`, `a` and `switch` draw their children where they
+// stand (a `switch` only the one it chooses), a `use` draws its target and a
+// `symbol` is drawn only as a use places it; below any other element
+// (`defs`, `clipPath`, `mask`, `pattern`, `marker`, gradients, filters, the
+// descriptive elements, `text`, a shape, Inkscape's `flowRoot`, an unknown
+// element or one of another namespace) nothing is drawn, nor is a subtree
+// under `display: none`. This walk meets every element of the document once
+// in document order (with whether it is drawn), and right after each drawn
+// `use` the copy of its target that the use draws.
 //
 // Coordinates: each visit carries the matrix into the root's user space
-// (ancestors' transforms, a use's transform and x/y, a symbol's viewBox),
-// and the context its own lengths resolve against (the viewport it stands
-// in, its font size). Nested `svg` elements give percentages their size but
-// place nothing: their x, y and viewBox are not applied.
+// (ancestors' transforms, a use's transform and x/y, the viewport of a
+// nested `svg` or of a `symbol` a use draws: its x/y, size, viewBox and
+// preserveAspectRatio), and the context its own lengths resolve against
+// (the viewport it stands in, its font size). The root's own x, y and
+// viewBox place nothing. Viewports do not clip: content that overflows a
+// nested viewport counts as drawn.
 
 #include <cstddef>
 #include <functional>
@@ -57,7 +62,15 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one
-// document visit, drawn or not. A drawn `use` whose href (`href`, or an
+// document visit, drawn or not. A `switch` draws the first child element
+// whose conditions hold for an English reader (`systemLanguage` lists "en"
+// or an "en-" tag, in any case; `requiredExtensions` is absent, since no
+// extension is supported; `requiredFeatures` is not read), else its first
+// child element. A nested `svg` (one below the root, or the target of a
+// use, which takes the use's width and height where the use gives them)
+// moves its content to its x and y and maps its viewBox onto its width and
+// height (100% when absent); a side of zero or less draws nothing. A drawn
+// `use` whose href (`href`, or an
 // XLink-prefixed `href`) names an element by "#id" is followed by the
 // instance visits of its target's copy (only drawn elements), placed at the
 // use's transform · translate(x, y); a `symbol` target draws its content as
@@ -67,8 +80,9 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 //
 // Warnings are appended for document visits only (a copy repeats what the
 // document visit said): "Could not parse transform on <{name}>: {message}"
-// (the inherited matrix stands), an unresolved use length
-// (unresolved_length_warning: the copy is left out), and once each the
+// (the inherited matrix stands), an unresolved x or y of a drawn use or nested
+// svg (unresolved_length_warning: the copy or the content is left out), and
+// once each the
 // nesting and size limits.
 void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& start,
                          const std::function<DrawnStep(const DrawnVisit&)>& visit,

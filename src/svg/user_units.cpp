@@ -1,5 +1,6 @@
 #include "svg/user_units.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/ascii.h"
@@ -37,9 +38,12 @@ std::string_view word_at(std::string_view text, std::size_t from) {
 }
 
 // The first number of a length text and the unit written right after it.
+// Invariant: `number_at` is the offset of the number's token in the text,
+// and the unit follows that token directly.
 struct NumberAndUnit {
     double number = 0.0;
     std::string_view unit;
+    std::size_t number_at = 0;
 };
 
 // The first token of `text` that reads as a number, with the characters
@@ -50,9 +54,22 @@ std::optional<NumberAndUnit> first_number_and_unit(std::string_view text) {
         const auto value = read_decimal(token);
         if (!value) continue;
         const std::size_t unit_at = static_cast<std::size_t>(token.data() - text.data()) + token.size();
-        return NumberAndUnit{*value, word_at(text, unit_at)};
+        return NumberAndUnit{*value, word_at(text, unit_at), static_cast<std::size_t>(token.data() - text.data())};
     }
     return std::nullopt;
+}
+
+// True when the number and its unit are the whole of `text` but for white
+// space around them, and the unit is "%" or letters: a length and nothing
+// else ("10px", " 50% "), not "calc(50% - 10px)" or "10px 20".
+bool is_whole_length(std::string_view text, const NumberAndUnit& found) {
+    const std::string_view whole = trim_white_space(text);
+    const std::size_t start = static_cast<std::size_t>(whole.data() - text.data());
+    if (whole.empty() || found.number_at != start) return false;
+    const std::size_t unit_end = static_cast<std::size_t>(found.unit.data() - text.data()) + found.unit.size();
+    if (unit_end != start + whole.size()) return false;
+    if (found.unit == "%") return true;
+    return std::all_of(found.unit.begin(), found.unit.end(), [](char c) { return ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z'; });
 }
 
 // The size of the viewport that a percentage along `axis` is taken of.
@@ -100,10 +117,27 @@ std::optional<double> length_in_user_units(std::string_view text) {
 LengthReading resolve_length(std::string_view text, LengthAxis axis, const LengthContext& context) {
     const auto found = first_number_and_unit(text);
     if (!found) return LengthReading{};
+    if (!is_whole_length(text, *found)) return LengthReading{std::nullopt, true, true};
     if (found->unit.empty()) return LengthReading{found->number, false, false};
     const auto factor = user_units_per_at(found->unit, axis, context);
     if (!factor) return LengthReading{std::nullopt, true, true};
     return LengthReading{found->number * *factor, false, true};
+}
+
+bool is_plain_number_list(std::string_view text) {
+    std::size_t at = 0;  // the end of what has been read
+    for (const std::string_view token : pathdata::tokenize_path_text(text)) {
+        const std::size_t start = static_cast<std::size_t>(token.data() - text.data());
+        for (; at < start; ++at) {
+            if (!pathdata::is_list_separator(text[at])) return false;
+        }
+        if (!read_decimal(token)) return false;
+        at = start + token.size();
+    }
+    for (; at < text.size(); ++at) {
+        if (!pathdata::is_list_separator(text[at])) return false;
+    }
+    return true;
 }
 
 double font_size_in_user_units(std::string_view text, double parent) {

@@ -60,15 +60,24 @@ struct LengthReading {
     bool has_unit = false;  // the number carries a unit: the text's bare number is not the value
 };
 
-// The length `text` in user units at a place described by `context`: the
-// first number of the text as length_in_user_units reads it, scaled by its
-// unit: an absolute one as above, "%" of the viewport size along `axis`,
+// The length `text` in user units at a place described by `context`: a
+// number and its unit with nothing else but white space around them,
+// scaled by the unit: an absolute one as above, "%" of the viewport size along `axis`,
 // "em" of the font size, "ex" of half of it. A unit that is unknown or
 // that needs what the context does not know (a percentage of an unknown
-// viewport, rem, vw, ...) is unresolved. The value may be non-finite (a
+// viewport, rem, vw, ...) is unresolved, and so is a text that holds a
+// number but is more than a length ("calc(50% - 10px)", "10px 20"): a
+// renderer does not read its first number. A text without any number
+// gives no value and is not unresolved. The value may be non-finite (a
 // huge or non-finite number): deciding what such a number means is the
 // reader's, as for a plain number (a shape refuses it).
 LengthReading resolve_length(std::string_view text, LengthAxis axis, const LengthContext& context);
+
+// True when `text` is a list of plain numbers (as a `points` list holds
+// them) and nothing else: each token reads as a number, and only white
+// space and commas stand between tokens. "0,0 10,5" holds; "0,0 1in,0" and
+// "0;0" do not.
+bool is_plain_number_list(std::string_view text);
 
 // The font size that a `font-size` value gives, in user units, where the
 // parent's is `parent`: an absolute length as it stands, em, ex and "%" of

@@ -4,7 +4,8 @@ Each fixture is rendered with rsvg-convert at its own viewBox and at the
 fitted one, both at the same pixels per user unit, and the ink (the sum of
 alpha) is compared: cropping empty space costs none, cutting content off
 does. The fixtures are lengths with units and percentages, content drawn by
-`use`, and content that is never drawn (which must not widen the box).
+`use` and nested viewports, and content that is never drawn (which must
+not widen the box).
 Percentages are of the viewBox, so a fitted drawing keeps them only where
 the fit leaves the viewBox as it was (the full-page background).
 """
@@ -52,8 +53,13 @@ def ink(svg_text):
     '<symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5"/></symbol>'
     '<use href="#s" x="250" y="20" width="100" height="100"/>',
     '<defs><rect id="r" width="30" height="30"/><use id="u" href="#r" x="40"/></defs><use href="#u" x="200" y="100"/>',
+    '<svg x="50" y="50" width="20" height="20" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>',
+    '<svg x="300" y="20" width="60" height="30" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMid meet">'
+    '<circle cx="5" cy="5" r="5"/></svg>',
+    '<defs><svg id="s" x="5" width="20" height="20" viewBox="0 0 10 10"><rect width="10" height="10"/></svg></defs>'
+    '<use href="#s" x="100" y="40"/>',
 ], ids=["full-page", "cm-mm-in", "line-in-inches", "em-ex", "use-x", "use-transform", "symbol-viewbox",
-        "nested-use"])
+        "nested-use", "nested-svg", "nested-svg-aspect", "use-of-svg"])
 def test_fit_keeps_the_ink(body):
     svg = HEAD + body + "</svg>"
     fitted = _krelo.fit_viewbox_svg(svg)
@@ -69,6 +75,10 @@ def test_fit_keeps_the_ink(body):
     '<symbol id="s"><rect width="400" height="200"/></symbol>',
     '<g display="none"><rect width="400" height="200"/></g>',
     '<rect width="400" height="200" style="display:none"/>',
+    '<flowRoot><flowRegion><rect width="400" height="200"/></flowRegion><flowPara>text</flowPara></flowRoot>',
+    '<unknown><rect width="400" height="200"/></unknown>',
+    '<text><rect width="400" height="200"/></text>',
+    '<switch><rect width="400" height="200" systemLanguage="xx"/><g/><rect width="400" height="200"/></switch>',
 ])
 def test_fit_leaves_out_what_is_never_drawn(hidden):
     svg = HEAD + hidden + '<rect x="100" y="50" width="20" height="10"/></svg>'

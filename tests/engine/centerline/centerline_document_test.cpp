@@ -61,9 +61,12 @@ TEST(CenterlineDocument, ColoursOpacitiesAndRoot) {
         {"root attributes in order, escaped",
          "<svg height=\"5&amp;\" width=\"10mm\" viewBox=\"0 0 10 10\" id=\"x\"><path " + d + "/></svg>",
          document(" viewBox=\"0 0 10 10\" width=\"10mm\" height=\"5&amp;\"", {bar_path("currentColor")})},
-        {"document order", "<svg><g stroke=\"a\"><path " + d + "><path stroke=\"b\" " + d + "/></path></g><path stroke=\"c\" " +
+        {"document order", "<svg><g stroke=\"a\"><path " + d + "/><g><path stroke=\"b\" " + d + "/></g></g><path stroke=\"c\" " +
              d + "/><rect/></svg>",
          document("", {bar_path("a"), bar_path("b"), bar_path("c")})},
+        {"a path inside a path is not drawn",
+         "<svg><path stroke=\"a\" " + d + "><path stroke=\"b\" " + d + "/></path></svg>",
+         document("", {bar_path("a")})},
         {"colour text escaped", "<svg><path stroke=\"&quot;&lt;\" " + d + "/></svg>",
          document("", {bar_path("&quot;&lt;")})},
     };

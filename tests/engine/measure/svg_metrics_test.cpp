@@ -389,6 +389,40 @@ TEST(FitViewBox, OnlyWhatIsDrawn) {
     for (const auto& c : uses) EXPECT_EQ(fitted_box(c.body), c.viewbox) << c.label;
 }
 
+TEST(FitViewBox, ContentNoRendererDrawsAndNestedViewports) {
+    const std::vector<FitCase> cases = {
+        {"flowed text region",
+         R"(<rect width="20" height="20"/><flowRoot><flowRegion><rect x="100" y="100" width="80" height="80"/>)"
+         R"(</flowRegion><flowPara>x</flowPara></flowRoot>)",
+         "0 0 20 20"},
+        {"shape in an unknown element", R"(<rect width="20" height="20"/><box><rect width="90" height="90"/></box>)",
+         "0 0 20 20"},
+        {"shape in text", R"(<rect width="20" height="20"/><text><rect width="90" height="90"/></text>)", "0 0 20 20"},
+        {"switch: the first child that holds",
+         R"(<switch><rect width="90" height="90" systemLanguage="fr"/><rect width="20" height="20"/>)"
+         R"(<rect width="70" height="70"/></switch>)",
+         "0 0 20 20"},
+        {"nested svg through its viewBox",
+         R"(<svg x="50" y="50" width="20" height="20" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)",
+         "50 50 20 20"},
+        {"use of an svg",
+         R"(<defs><svg id="s" viewBox="0 0 10 10"><rect width="10" height="10"/></svg></defs>)"
+         R"(<use href="#s" x="100" width="40" height="40"/>)",
+         "100 0 40 40"},
+        {"calc() left out", R"~(<rect width="calc(50% - 10px)" height="9"/><rect width="2" height="3"/>)~",
+         "0 0 2 3"},
+        {"unit in points left out", R"(<polyline points="0,0 1in,0 0,10" stroke="#000"/><rect width="2" height="3"/>)",
+         "0 0 2 3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitted_box(c.body), c.viewbox) << c.label;
+    const json::Value value =
+        svg_metrics(R"~(<svg><rect width="calc(10px + 20px)" height="1"/><polygon points="0,0 1in,0 0,10"/></svg>)~",
+                    std::nullopt, 0.01);
+    EXPECT_EQ(member(value, "warnings"), R"~(["Could not resolve length on <rect>: width=\"calc(10px + 20px)\"",)~"
+                                         R"~("Could not resolve length on <polygon>: points=\"0,0 1in,0 0,10\""])~");
+    EXPECT_EQ(member(value, "bbox"), "null");
+}
+
 TEST(SvgMetrics, ListsEveryPathButBoxesWhatIsDrawn) {
     const json::Value value = svg_metrics(
         R"(<svg viewBox="0 0 500 10"><defs><path id="p" d="M0 0H80V10H0Z"/></defs><use href="#p" x="100"/>)"

@@ -82,6 +82,119 @@ TEST(DrawnElements, ContainersThatAreNeverDrawnWhereTheyStand) {
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
 }
 
+TEST(DrawnElements, OnlyElementsThatRenderTheirChildrenHaveDrawnChildren) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<g id="g"><a id="a"><svg id="s"><rect id="r"/></svg></a></g>)~", {"g", "a", "s", "r"}},
+        // Inkscape's flowed text is no SVG a renderer draws.
+        {R"~(<flowRoot id="f"><flowRegion id="g"><rect id="r"/></flowRegion></flowRoot>)~", {"f", "(g)", "(r)"}},
+        {R"~(<unknown id="u"><rect id="r"/></unknown><rect id="s"/>)~", {"u", "(r)", "s"}},
+        {R"~(<text id="t"><rect id="r"/></text>)~", {"t", "(r)"}},
+        {R"~(<rect id="o"><rect id="r"/></rect><path id="p"><g id="g"/></path>)~", {"o", "(r)", "p", "(g)"}},
+        {R"~(<foreignObject id="f"><svg id="s"><rect id="r"/></svg></foreignObject>)~", {"f", "(s)", "(r)"}},
+        // A use draws its target, not its own children.
+        {R"~(<use id="u"><rect id="r"/></use>)~", {"u", "(r)"}},
+        // Names of another namespace are not SVG's, whatever their local name.
+        {R"~(<other:g id="g"><rect id="r"/></other:g><other:rect id="o"/>)~", {"(g)", "(r)", "(o)"}},
+        {R"~(<g xmlns="urn:other" id="g"><rect id="r"/></g>)~", {"(g)", "(r)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+}
+
+TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<switch id="s"><rect id="a"/><rect id="b"/></switch>)~", {"s", "a", "(b)"}},
+        // Conditions as a renderer for an English reader evaluates them.
+        {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b"/></switch>)~", {"(a)", "b"}},
+        {R"~(<switch><rect id="a" systemLanguage="de, en-GB"/><rect id="b"/></switch>)~", {"a", "(b)"}},
+        {R"~(<switch><rect id="a" systemLanguage="EN"/><rect id="b"/></switch>)~", {"a", "(b)"}},
+        {R"~(<switch><rect id="a" systemLanguage="eng"/><rect id="b"/></switch>)~", {"(a)", "b"}},
+        {R"~(<switch><rect id="a" systemLanguage=""/><rect id="b"/></switch>)~", {"(a)", "b"}},
+        {R"~(<switch><rect id="a" requiredExtensions="urn:x"/><rect id="b"/></switch>)~", {"(a)", "b"}},
+        {R"~(<switch><rect id="a" requiredExtensions=""/><rect id="b"/></switch>)~", {"(a)", "b"}},
+        {R"~(<switch><rect id="a" requiredFeatures="urn:x"/><rect id="b"/></switch>)~", {"a", "(b)"}},
+        // Any element can be the one chosen, also one that draws nothing.
+        {R"~(<switch><title id="t"/><rect id="b"/></switch>)~", {"(t)", "(b)"}},
+        {R"~(<switch><rect id="a" display="none"/><rect id="b"/></switch>)~", {"(a)", "(b)"}},
+        // With none holding, the first child element.
+        {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="de"/></switch>)~", {"a", "(b)"}},
+        // The chosen child's own content is drawn as anywhere.
+        {R"~(<switch><g id="g" systemLanguage="en"><rect id="a"/></g><rect id="b"/></switch>)~", {"g", "a", "(b)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+}
+
+// The drawn visits of elements with an id, as "id@e,f" (the translation of
+// its matrix) and "xa" (its x scale) when that is not 1; and the warnings.
+Walked placed(const std::string& body) {
+    auto root = parse_svg_document(R"~(<svg xmlns="http://www.w3.org/2000/svg" x="7" y="7" width="200" height="100">)~" +
+                                   body + "</svg>");
+    EXPECT_TRUE(root.has_value());
+    Walked out;
+    if (!root) return out;
+    walk_drawn_elements(
+        *root, pathdata::AffineMatrix{},
+        [&](const DrawnVisit& visit) {
+            const auto id = get_attr_local(*visit.element, "id");
+            if (!id || !visit.drawn) return DrawnStep::Continue;
+            std::string text(*id);
+            text += '@';
+            pathdata::append_plain_float(text, visit.matrix.e);
+            text += ',';
+            pathdata::append_plain_float(text, visit.matrix.f);
+            if (visit.matrix.a != 1.0) {
+                text += 'x';
+                pathdata::append_plain_float(text, visit.matrix.a);
+            }
+            out.visits.push_back(text);
+            return DrawnStep::Continue;
+        },
+        out.warnings);
+    return out;
+}
+
+TEST(DrawnElements, NestedSvgPlacesItsContentThroughItsViewport) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        // The root's own x and y place nothing; a nested svg's move its content.
+        {R"~(<svg id="s" x="50" y="20"><rect id="r"/></svg>)~", {"s@0,0", "r@50,20"}},
+        // viewBox 0 0 10 10 into 20 × 20: scale 2.
+        {R"~(<svg x="50" y="50" width="20" height="20" viewBox="0 0 10 10"><rect id="r"/></svg>)~", {"r@50,50x2"}},
+        // xMidYMid meet into 40 × 20: scale 2, centred 10 right.
+        {R"~(<svg width="40" height="20" viewBox="5 0 10 10"><rect id="r"/></svg>)~", {"r@0,0x2"}},
+        {R"~(<svg width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="none"><rect id="r"/></svg>)~",
+         {"r@0,0x4"}},
+        // Percentages of the viewport around; sides absent are 100%.
+        {R"~(<svg x="50%" y="10%" viewBox="0 0 100 100"><rect id="r"/></svg>)~", {"r@150,10"}},
+        {R"~(<g transform="translate(1 1)"><svg x="2"><svg x="3"><rect id="r"/></svg></svg></g>)~", {"r@6,1"}},
+        // A viewport without area shows nothing.
+        {R"~(<svg width="0"><rect id="r"/></svg><svg height="0" viewBox="0 0 1 1"><rect id="q"/></svg>)~", {}},
+        // A use of an svg: its x and y after the use's, the use's size first.
+        {R"~(<defs><svg id="s" x="1" viewBox="0 0 10 10" width="10" height="10"><rect id="r"/></svg></defs>)~"
+         R"~(<use href="#s" x="100" width="30" height="30"/>)~",
+         {"s@100,0", "r@101,0x3"}},
+        {R"~(<defs><svg id="s" viewBox="0 0 10 10" width="20" height="20"><rect id="r"/></svg></defs>)~"
+         R"~(<use href="#s" y="5"/>)~",
+         {"s@0,5", "r@0,5x2"}},
+    };
+    for (const auto& c : cases) {
+        const Walked walked = placed(c.body);
+        EXPECT_EQ(walked.visits, c.visits) << c.body;
+        EXPECT_TRUE(walked.warnings.empty()) << c.body;
+    }
+    const Walked walked =
+        placed(R"~(<svg x="2rem"><rect id="r"/></svg><rect id="q"/><defs><svg x="3rem"/></defs>)~");
+    EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <svg>: x="2rem")~"}));
+}
+
 TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
     const struct {
         const char* body;

@@ -49,6 +49,7 @@ TEST(ResolveLength, UnitsPercentagesAndFontSizes) {
     } cases[] = {
         {"12", LengthAxis::Horizontal, 12.0, false},
         {"12px", LengthAxis::Horizontal, 12.0, true},
+        {" +1.2e1PX\n", LengthAxis::Horizontal, 12.0, true},
         {"1in", LengthAxis::Vertical, 96.0, true},
         {"2.54cm", LengthAxis::Other, 96.0, true},
         {"280mm", LengthAxis::Horizontal, 280.0 * 96.0 / 25.4, true},
@@ -73,7 +74,9 @@ TEST(ResolveLength, UnitsPercentagesAndFontSizes) {
 
 TEST(ResolveLength, WhatCannotResolveAndWhatHasNoNumber) {
     const LengthContext no_viewport{std::nullopt, std::nullopt, 16.0};
-    for (const char* text : {"5vw", "1rem", "2ch", "3vmin", "5px;", "7furlongs"}) {
+    // A length is a number and its unit, and nothing more.
+    for (const char* text : {"5vw", "1rem", "2ch", "3vmin", "5px;", "7furlongs", "calc(50% - 10px)",
+                             "calc(10px + 20px)", "10px 20", "10 px", "1,", "x10", "10%%"}) {
         const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, LengthContext{10.0, 10.0, 16.0});
         EXPECT_TRUE(reading.unresolved) << text;
         EXPECT_FALSE(reading.value.has_value()) << text;
@@ -84,6 +87,15 @@ TEST(ResolveLength, WhatCannotResolveAndWhatHasNoNumber) {
         const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, no_viewport);
         EXPECT_FALSE(reading.unresolved) << text;
         EXPECT_FALSE(reading.value.has_value()) << text;
+    }
+}
+
+TEST(IsPlainNumberList, NumbersSeparatedByWhiteSpaceAndCommas) {
+    for (const char* text : {"", " ", "0,0 10,5", "1e2,-.5+3", "\t1\n2\r,3 "}) {
+        EXPECT_TRUE(is_plain_number_list(text)) << text;
+    }
+    for (const char* text : {"0,0 1in,0 0,10", "0;0", "1 2 M3 4", "1px 2", "1 - 2", "calc(1) 2"}) {
+        EXPECT_FALSE(is_plain_number_list(text)) << text;
     }
 }
 
