@@ -96,16 +96,13 @@ bool conditions_hold(const XmlElement& element) {
 }
 
 // The child a `switch` draws: the first child element whose conditions
-// hold; when none holds, the first child element; nullptr without any.
+// hold; nullptr when none holds, since a renderer then draws nothing.
 const XmlElement* chosen_case(const XmlElement& choice) {
-    const XmlElement* first = nullptr;
     for (const XmlNode& child : choice.children) {
         const XmlElement* element = as_element(child);
-        if (element == nullptr) continue;
-        if (conditions_hold(*element)) return element;
-        if (first == nullptr) first = element;
+        if (element != nullptr && conditions_hold(*element)) return element;
     }
-    return first;
+    return nullptr;
 }
 
 bool is_display_none(const XmlElement& element) {

@@ -65,8 +65,8 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 // document visit, drawn or not. A `switch` draws the first child element
 // whose conditions hold for an English reader (`systemLanguage` lists "en"
 // or an "en-" tag, in any case; `requiredExtensions` is absent, since no
-// extension is supported; `requiredFeatures` is not read), else its first
-// child element. A nested `svg` (one below the root, or the target of a
+// extension is supported; `requiredFeatures` is not read), and nothing when
+// none holds, as renderers draw nothing then. A nested `svg` (one below the root, or the target of a
 // use, which takes the use's width and height where the use gives them)
 // moves its content to its x and y and maps its viewBox onto its width and
 // height (100% when absent); a side of zero or less draws nothing. A drawn

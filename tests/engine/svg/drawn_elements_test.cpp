@@ -121,8 +121,8 @@ TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
         // Any element can be the one chosen, also one that draws nothing.
         {R"~(<switch><title id="t"/><rect id="b"/></switch>)~", {"(t)", "(b)"}},
         {R"~(<switch><rect id="a" display="none"/><rect id="b"/></switch>)~", {"(a)", "(b)"}},
-        // With none holding, the first child element.
-        {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="de"/></switch>)~", {"a", "(b)"}},
+        // With none holding, nothing: renderers draw no fallback.
+        {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="de"/></switch>)~", {"(a)", "(b)"}},
         // The chosen child's own content is drawn as anywhere.
         {R"~(<switch><g id="g" systemLanguage="en"><rect id="a"/></g><rect id="b"/></switch>)~", {"g", "a", "(b)"}},
     };
