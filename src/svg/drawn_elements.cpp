@@ -35,7 +35,8 @@ bool is_undrawn_container(std::string_view name) {
 }
 
 bool is_display_none(const XmlElement& element) {
-    const auto display = DeclaredStyle(element).value("display");
+    const DeclaredStyle declared(element);  // value() views into it
+    const auto display = declared.value("display");
     return display && equals_ignoring_ascii_case(trim_white_space(*display), "none");
 }
 
@@ -135,7 +136,8 @@ class DrawnWalk {
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
         DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
-        if (const auto font_size = DeclaredStyle(element).font_size()) {
+        const DeclaredStyle declared(element);  // font_size() views into it
+        if (const auto font_size = declared.font_size()) {
             here.lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), pending.lengths.font_size);
         }
         if (auto matrix = element_transform(element, pending.inherited)) {

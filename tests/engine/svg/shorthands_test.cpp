@@ -63,6 +63,7 @@ TEST(Shorthands, RelatedNames) {
 TEST(Shorthands, FontSizeInFont) {
     const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
         {"20px serif", "20px"},
+        {"bold 20px/2 serif", "20px"},
         {"italic bold 12pt/1.5 \"A B\", serif", "12pt"},
         {"oblique 10deg 700 150% a", "150%"},
         {"small-caps larger x", "larger"},
