@@ -1,5 +1,6 @@
 #include "svg/shorthands.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -56,6 +57,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kRefiled 
     {"text-wrap", "white-space"},
 }};
 
+// Properties that set only themselves, though other names begin with theirs
+// and "-" ("fill" and "fill-opacity", "color" and "color-interpolation",
+// "font-size" and "font-size-adjust"): declaring one never changes the
+// others. Any other name is taken for a shorthand of the names that begin
+// with it, known or not.
+constexpr std::array<std::string_view, 12> kLonghands = {
+    "clip", "color", "color-interpolation", "contain", "content", "fill", "font-size", "page", "perspective",
+    "position", "stroke", "transform",
+};
+
 // True when `name` is `prefix` or begins with it and "-".
 bool has_prefix(std::string_view name, std::string_view prefix) {
     return name.starts_with(prefix) && (name.size() == prefix.size() || name[prefix.size()] == '-');
@@ -95,7 +106,8 @@ std::string relation_form(std::string_view name) {
 
 bool forms_related(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) std::swap(a, b);
-    return has_prefix(b, a);
+    if (a == b) return true;
+    return has_prefix(b, a) && std::find(kLonghands.begin(), kLonghands.end(), a) == kLonghands.end();
 }
 
 std::optional<std::string_view> font_size_in_font(std::string_view value) {

@@ -22,9 +22,11 @@ std::string relation_form(std::string_view name);
 
 // True when declaring one of two relation forms may change what the other
 // declares: they are equal, or one is the other followed by "-" and more
-// ("stroke" and "stroke-width", "font" and "font-line-height"). Errs towards
-// relating ("fill" and "fill-opacity" are related though "fill" sets only
-// itself), never the other way.
+// ("animation" and "animation-duration", "font" and "font-line-height"),
+// unless the shorter is a property known to set only itself ("fill" and
+// "fill-opacity", "stroke" and "stroke-width" are not related). A name
+// neither known as a shorthand nor as such a property counts as a
+// shorthand: errs towards relating, never the other way.
 bool forms_related(std::string_view a, std::string_view b);
 
 // forms_related for two property names.

@@ -91,7 +91,8 @@ TEST(CssDeclarations, WrittenSortedWithoutMovingAcrossRelatedNames) {
         {{{"line-height", "2"}, {"font", "9px a"}}, "line-height:2;font:9px a"},
         {{{"top", "1px"}, {"inset", "0"}}, "top:1px;inset:0"},
         {{{"-webkit-mask-image", "none"}, {"mask", "url(#m)"}}, "-webkit-mask-image:none;mask:url(#m)"},
-        {{{"stroke-width", "2"}, {"opacity", ".5"}, {"stroke", "red"}}, "opacity:.5;stroke-width:2;stroke:red"},
+        {{{"stroke-width", "2"}, {"opacity", ".5"}, {"stroke", "red"}}, "opacity:.5;stroke:red;stroke-width:2"},
+        {{{"offset-path", "none"}, {"offset", "x"}}, "offset-path:none;offset:x"},
         {{{"white-space", "pre"}, {"text-wrap-mode", "wrap"}}, "white-space:pre;text-wrap-mode:wrap"},
         {{{"z", "1"}, {"stroke-width", "2"}, {"fill", "red"}}, "fill:red;stroke-width:2;z:1"},
     };

@@ -10,7 +10,8 @@ namespace {
 
 // Related: a shorthand and its longhands, listed or only sharing the
 // prefix, those that do not share it, aliases and vendor forms. Not
-// related: names that merely begin alike or stand side by side.
+// related: names that merely begin alike or stand side by side, and a
+// property known to set only itself beside the names that begin with it.
 TEST(Shorthands, RelatedNames) {
     struct Case {
         std::string_view a;
@@ -22,7 +23,11 @@ TEST(Shorthands, RelatedNames) {
         {"transition", "transition-delay", true},
         {"offset", "offset-path", true},
         {"font-synthesis", "font-synthesis-weight", true},
-        {"stroke", "stroke-width", true},
+        {"stroke", "stroke-width", false},
+        {"fill", "fill-opacity", false},
+        {"color", "color-interpolation-filters", false},
+        {"font-size", "font-size-adjust", false},
+        {"unknown", "unknown-part", true},
         {"font", "line-height", true},
         {"font", "font-size", true},
         {"marker", "marker-end", true},
