@@ -93,7 +93,7 @@ std::string all_style_sheets_text(const svg::XmlElement& root) {
         text += svg::style_sheet_text(style);
         text += '\n';
     });
-    // Names in escapes ("f\\69ll") are searched for as the declaration
+    // Names in escapes ("f\69ll") are searched for as the declaration
     // reader decodes them.
     if (text.find('\\') != std::string::npos) text += svg::css_decoded_text(text, false);
     return text;

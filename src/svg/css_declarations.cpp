@@ -24,7 +24,7 @@ bool stay_apart(char before, char after) {
 }
 
 // The name a declaration's name text declares: an identifier with escapes
-// is read as the tokenizer reads it ("f\\69ll" is "fill"); any other text
+// is read as the tokenizer reads it ("f\69ll" is "fill"); any other text
 // is taken as written. A decoded name is kept in `decoded`.
 std::string_view declared_name(std::string_view text, std::deque<std::string>& decoded) {
     if (text.find('\\') == std::string_view::npos) return text;
@@ -154,7 +154,7 @@ bool name_reads_back(std::string_view name) {
 }
 
 // Appends the code point whose UTF-8 sequence starts at `at` as a hex
-// escape ("\\a0 "); returns the offset after the sequence.
+// escape ("\a0 "); returns the offset after the sequence.
 std::size_t append_hex_escape(std::string_view text, std::size_t at, std::string& out) {
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -172,7 +172,7 @@ std::size_t append_hex_escape(std::string_view text, std::size_t at, std::string
 // Appends `name` so that the declaration reader reads it back as `name`:
 // as it is when that reads back (see name_reads_back), else as an escaped
 // identifier (a name the reader decoded from one, such as "a:b" read from
-// "a\\:b", goes back to escapes).
+// "a\:b", goes back to escapes).
 void append_name(std::string_view name, std::string& out) {
     if (name_reads_back(name)) {
         out += name;

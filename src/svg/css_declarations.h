@@ -109,7 +109,7 @@ struct DeclarationText {
 // its own (a shorthand and its longhands, see shorthands.h): those keep the
 // order given, which decides between them. Past a few hundred declarations
 // the order given is kept whole. A name that would not read back as itself
-// ("a:b", decoded from "a\\:b") is written escaped.
+// ("a:b", decoded from "a\:b") is written escaped.
 //
 // A value left open, as the last declaration of a text may be ("url(#a",
 // an unclosed string or block), would swallow what is written after it; it

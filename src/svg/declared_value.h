@@ -4,10 +4,13 @@
 //
 // Among the declarations of one name an important one ("... !important")
 // beats a normal one wherever it stands, and among equals the later wins, as
-// in a CSS cascade. Every reader that asks what an element declares (the
+// in a CSS cascade; names are compared as the declaration reader decodes
+// them ("f\69ll" is "fill"), and a shorthand counts where it sets the
+// property asked for (`font` for the font size). Every reader that asks what
+// an element declares (the drawn-element walk's display and font size, the
 // measurement of strokes, the centerline's colours, the optimizer's render
-// facts and the passes that rewrite `style`) settles it here, so that they
-// all agree.
+// facts, its element removal and the passes that rewrite `style`) settles it
+// here, so that they all agree.
 
 #include <optional>
 #include <span>
