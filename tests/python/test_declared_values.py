@@ -43,6 +43,18 @@ def element_after(plugin, style):
     return optimized('<svg><rect width="10" height="10" style="%s"/></svg>' % style, plugin).split("<rect ", 1)[1]
 
 
+def default_style(style):
+    """The style the default preset writes for a rect that declares `style`."""
+    written = _krelo.optimize_svg('<svg><rect width="10" height="10" style="%s"/></svg>' % style, None)
+    return written.split('style="', 1)[1].split('"', 1)[0] if 'style="' in written else None
+
+
+def moved_beside_sheet(sheet, style):
+    """What convertStyleToAttrs leaves of a rect's style beside a style sheet."""
+    svg = '<svg><style>%s</style><rect width="10" height="10" style="%s"/></svg>' % (sheet, style)
+    return optimized(svg, "convertStyleToAttrs").split("<rect ", 1)[1]
+
+
 def keeps_transform(style):
     """convertTransform keeps a non-uniform scale above a path that may be stroked."""
     svg = '<svg><g transform="scale(2 1)"><path style="%s" d="M0 0L1 1"/></g></svg>' % style
@@ -73,6 +85,15 @@ def keeps_transform(style):
      'width="10" height="10" style="fill:red !important;fill:blue"/></svg>'),
     (lambda style: element_after("convertStyleToAttrs", style), "fill:red;fill:blue",
      'width="10" height="10" fill="blue"/></svg>'),
+    (lambda style: element_after("convertStyleToAttrs", style), "font:20px serif;font-size:10px",
+     'width="10" height="10" style="font:20px serif;font-size:10px"/></svg>'),
+    (lambda style: element_after("convertStyleToAttrs", style), "font-size:10px;font:20px serif",
+     'width="10" height="10" style="font:20px serif" font-size="10px"/></svg>'),
+    (lambda style: moved_beside_sheet("rect{f\\69ll:blue}", style), "fill:red",
+     'width="10" height="10" style="fill:red"/></svg>'),
+    (default_style, "animation-duration:2s;animation:spin 1s", "animation-duration:2s;animation:spin 1s"),
+    (default_style, "transition-delay:1s;transition:x 2s;fill:red", "fill:red;transition-delay:1s;transition:x 2s"),
+    (default_style, "f\\69ll:red", "fill:red"),
     (lambda style: element_after("convertColors", style), "fill:#ff0000 !important;fill:blue",
      'width="10" height="10" style="fill:#ff0000 !important"/></svg>'),
 ])
