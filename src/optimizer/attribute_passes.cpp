@@ -28,6 +28,7 @@
 #include "svg/declared_value.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
+#include "svg/shorthands.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -384,6 +385,35 @@ bool collapse_may_change_meaning(std::string_view value) {
     return false;
 }
 
+// Above this many declarations a style is left whole by
+// convertStyleToAttrs: movable_declarations compares every pair.
+constexpr std::size_t kMovableLimit = 256;
+
+// Which of a style's deciding declarations (in the order they decide)
+// convertStyleToAttrs may turn into attributes: presentation attributes with
+// plain values that no sheet names, and that would not go below a related
+// declaration (a shorthand or longhand, svg::properties_related) that stays
+// in the style before them. Moved beside each other, related declarations
+// need no order: no presentation attribute is a shorthand of another.
+std::vector<bool> movable_declarations(const svg::StyleMap& declarations, std::string_view sheets) {
+    std::vector<bool> movable;
+    movable.reserve(declarations.size());
+    for (const StringMapEntry& declaration : declarations) {
+        movable.push_back(declarations.size() <= kMovableLimit &&
+                          is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
+                          sheets.find(declaration.name) == std::string::npos);
+    }
+    std::vector<std::string> forms;
+    forms.reserve(declarations.size());
+    for (const StringMapEntry& declaration : declarations) forms.push_back(svg::relation_form(declaration.name));
+    for (std::size_t i = 0; i < movable.size(); ++i) {
+        for (std::size_t j = 0; j < i && movable[i]; ++j) {
+            if (!movable[j] && svg::forms_related(forms[i], forms[j])) movable[i] = false;
+        }
+    }
+    return movable;
+}
+
 }  // namespace
 
 void cleanup_attrs_pass(PassContext& context) {
@@ -474,13 +504,12 @@ void convert_style_to_attrs_pass(PassContext& context) {
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
         svg::StyleMap declarations = svg::deciding_declarations(style);
+        const std::vector<bool> movable = movable_declarations(declarations, sheets);
         std::vector<StringMapEntry> moved;
         svg::StyleMap kept;
+        std::size_t index = 0;
         for (StringMapEntry& declaration : declarations) {
-            const bool movable = is_one_of(declaration.name, kPresentationAttributes) &&
-                                 is_plain_value(declaration.value) &&
-                                 sheets.find(declaration.name) == std::string::npos;
-            if (movable) {
+            if (movable[index++]) {
                 moved.push_back(std::move(declaration));
             } else {
                 kept.append_unchecked(std::move(declaration.name), std::move(declaration.value));

@@ -64,7 +64,7 @@ std::size_t CascadedStyle::position_of(std::string_view name) {
 }
 
 void CascadedStyle::note_longhand(std::size_t index) {
-    const Declaration& declaration = entries_[index].declaration;
+    const svg::Declaration& declaration = entries_[index].declaration;
     for (std::size_t k = 0; k < kShorthands.size(); ++k) {
         if (!resets(kShorthands[k], declaration.name)) continue;
         if (resettable_.empty()) resettable_.resize(kShorthands.size());
@@ -79,7 +79,7 @@ void CascadedStyle::remove(std::size_t index) {
     if (indexed_) positions_.erase(positions_.find(entry.declaration.name));
 }
 
-void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaration) {
+void CascadedStyle::reset_longhands(std::size_t k, const svg::Declaration& declaration) {
     // A normal shorthand resets every normal longhand listed: the normal
     // list empties. An entry listed there and made important since is in
     // the important list too, which only an important shorthand empties.
@@ -96,7 +96,7 @@ void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaratio
     listed.important.clear();
 }
 
-void CascadedStyle::add(const Declaration& declaration) {
+void CascadedStyle::add(const svg::Declaration& declaration) {
     if (const std::size_t k = shorthand_index(declaration.name); k < kShorthands.size()) {
         reset_longhands(k, declaration);
     }
@@ -107,14 +107,20 @@ void CascadedStyle::add(const Declaration& declaration) {
         if (indexed_) positions_.emplace(declaration.name, same);
         note_longhand(same);
     } else if (svg::declaration_beats(declaration, entries_[same].declaration)) {
-        const bool made_important = declaration.important && !entries_[same].declaration.important;
-        entries_[same].declaration = declaration;
-        if (made_important) note_longhand(same);
+        // It takes the place of the later declaration, after every entry
+        // added before it, so that the written text keeps it after the
+        // related ones it comes after.
+        remove(same);
+        const std::size_t index = entries_.size();
+        entries_.push_back(Entry{declaration});
+        ++live_;
+        if (indexed_) positions_.emplace(declaration.name, index);
+        note_longhand(index);
     }
 }
 
-std::vector<Declaration> CascadedStyle::entries() const {
-    std::vector<Declaration> kept;
+std::vector<svg::Declaration> CascadedStyle::entries() const {
+    std::vector<svg::Declaration> kept;
     kept.reserve(live_);
     for (const Entry& entry : entries_) {
         if (!entry.removed) kept.push_back(entry.declaration);
@@ -196,8 +202,8 @@ bool has_ascii_capital(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool has_capitalised_names(const std::vector<Declaration>& declarations) {
-    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
+bool has_capitalised_names(const std::vector<svg::Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const svg::Declaration& declaration) {
         return !declaration.name.starts_with("--") && has_ascii_capital(declaration.name);
     });
 }

@@ -5,10 +5,10 @@
 // Two things make plain "a later name replaces the earlier one" wrong: an
 // important declaration is not beaten by a later normal one, and a shorthand
 // ("font", "marker", ...) resets its longhands ("font-size", "marker-end")
-// declared before it. The written text sorts names by their bytes, which
-// keeps both right: a shorthand's longhands all begin with its name (or are
-// listed with it), so the shorthand sorts first, and a longhand that
-// survives beside it came later in the cascade or is important.
+// declared before it. The entries stand in cascade order (a declaration
+// that replaces another stands where it came), and the written text keeps
+// that order between related names (svg::write_css_declarations), so a
+// shorthand and a longhand, listed below or not, decide as in the cascade.
 
 #include <cstddef>
 #include <functional>
@@ -17,11 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "optimizer/style_sheet.h"
+#include "svg/css_declarations.h"
 
 namespace krelo::optimizer {
 
-// Invariant: no two live entries share a name; no live entry is a longhand
+// Invariant: no two live entries share a name; live entries stand in the
+// order their declarations came in the cascade; no live entry is a longhand
 // of a shorthand entry that was added after it, unless it is important and
 // the shorthand is not. Once `indexed_`, `positions_` maps the name of every
 // live entry to its index. `resettable_` is empty while no longhand was
@@ -37,16 +38,16 @@ class CascadedStyle {
   public:
     // Adds a declaration that comes later in the cascade than every one added
     // before (see above for what it replaces).
-    void add(const Declaration& declaration);
-    void add_all(const std::vector<Declaration>& declarations) {
-        for (const Declaration& declaration : declarations) add(declaration);
+    void add(const svg::Declaration& declaration);
+    void add_all(const std::vector<svg::Declaration>& declarations) {
+        for (const svg::Declaration& declaration : declarations) add(declaration);
     }
     bool empty() const { return live_ == 0; }
     // The declarations kept, in an order that add() may replay to rebuild
     // this same cascade.
-    std::vector<Declaration> entries() const;
-    // "name:value" pairs sorted by name bytes, joined by ";" (no spaces, no
-    // final ";"); empty for no declarations.
+    std::vector<svg::Declaration> entries() const;
+    // The entries as svg::write_css_declarations writes them (sorted by
+    // name bytes, related names in cascade order); empty for none.
     std::string text() const;
 
   private:
@@ -56,7 +57,7 @@ class CascadedStyle {
     };
     // One declaration added; `removed` once a later shorthand reset it.
     struct Entry {
-        Declaration declaration;
+        svg::Declaration declaration;
         bool removed = false;
     };
     // Indexes of longhand entries one shorthand may reset, by importance.
@@ -71,7 +72,7 @@ class CascadedStyle {
     void note_longhand(std::size_t index);
     // Removes the listed entries that the k-th shorthand, declared with
     // `declaration`'s importance, resets.
-    void reset_longhands(std::size_t k, const Declaration& declaration);
+    void reset_longhands(std::size_t k, const svg::Declaration& declaration);
     void remove(std::size_t index);
 
     std::vector<Entry> entries_;
@@ -96,6 +97,6 @@ bool has_ascii_capital(std::string_view text);
 // True when some property name other than a custom one ("--x") holds an
 // ASCII capital. Browsers read "FILL" as "fill", librsvg ignores it: no new
 // order of such declarations draws the same in both, so they keep theirs.
-bool has_capitalised_names(const std::vector<Declaration>& declarations);
+bool has_capitalised_names(const std::vector<svg::Declaration>& declarations);
 
 }  // namespace krelo::optimizer

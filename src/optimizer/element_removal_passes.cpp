@@ -58,7 +58,7 @@ bool has_content(const XmlElement& element) {
 // filter draws over its region (a flood, an image) even for an empty group.
 bool has_filter(const XmlElement& element) {
     return svg::get_attr_local(element, "filter").has_value() ||
-           svg::parse_style_declarations(svg::get_attr_local(element, "style")).contains("filter");
+           svg::DeclaredStyle(element).declares("filter");
 }
 
 bool has_element_child(const XmlElement& element) {

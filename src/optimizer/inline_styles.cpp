@@ -17,9 +17,10 @@
 #include "base/white_space.h"
 #include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
+#include "optimizer/selector_matching.h"
 #include "optimizer/style_and_id_passes.h"
-#include "optimizer/style_sheet.h"
 #include "svg/element_utils.h"
+#include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -40,7 +41,7 @@ struct SelectorEntry {
 
 // A rule block of one sheet: where it stands and what it declares.
 struct RuleBlock {
-    std::vector<Declaration> declarations;
+    std::vector<svg::Declaration> declarations;
     std::size_t first_selector = 0;  // range in SheetRules::selectors
     std::size_t selector_count = 0;
 };
@@ -48,7 +49,7 @@ struct RuleBlock {
 // One `style` element's sheet. `text` owns what the items view.
 struct Sheet {
     std::string text;
-    std::vector<SheetItem> items;
+    std::vector<svg::SheetItem> items;
     std::vector<std::size_t> item_blocks;  // per item: its block index, or npos for an at-rule
     bool applies = true;                   // false: another type or medium, left whole
 };
@@ -75,8 +76,8 @@ struct SheetRules {
     // property), or some declaration has a capitalised name.
     bool inline_nothing = false;
 
-    void leave_to_sheet(const std::vector<Declaration>& declarations) {
-        for (const Declaration& declaration : declarations) {
+    void leave_to_sheet(const std::vector<svg::Declaration>& declarations) {
+        for (const svg::Declaration& declaration : declarations) {
             left_to_sheet.insert(std::string(property_family(declaration.name)));
         }
     }
@@ -86,7 +87,7 @@ struct SheetRules {
     // True when every declaration of the selector's block was inlined.
     bool fully_inlined(const SelectorEntry& entry) const {
         if (!entry.simple) return false;
-        for (const Declaration& declaration : blocks[entry.block].declarations) {
+        for (const svg::Declaration& declaration : blocks[entry.block].declarations) {
             if (is_left_to_sheet(declaration.name)) return false;
         }
         return true;
@@ -119,12 +120,12 @@ bool is_import(std::string_view prelude) {
 // and plain declaration blocks alike) to the sheet. Deeper than the readers
 // go, anything may be declared: nothing is inlined.
 void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_t depth = 1) {
-    if (depth > kMaxSheetNesting) {
+    if (depth > svg::kMaxSheetNesting) {
         rules.inline_nothing = true;
         return;
     }
     rules.leave_to_sheet(svg::read_css_declarations(body));
-    for (const SheetItem& item : read_style_sheet(body)) {
+    for (const svg::SheetItem& item : svg::read_style_sheet(body)) {
         if (item.body) leave_at_rule_to_sheet(*item.body, rules, depth + 1);
     }
 }
@@ -132,9 +133,9 @@ void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_
 void read_sheet(const XmlElement& style, SheetRules& rules) {
     Sheet& sheet = rules.sheets.emplace_back();
     sheet.text = svg::style_sheet_text(style);
-    sheet.items = read_style_sheet(sheet.text);
+    sheet.items = svg::read_style_sheet(sheet.text);
     sheet.applies = sheet_applies(style);
-    for (const SheetItem& item : sheet.items) {
+    for (const svg::SheetItem& item : sheet.items) {
         if (item.at_rule || !item.body) {
             sheet.item_blocks.push_back(std::string_view::npos);
             if (is_import(item.prelude)) rules.inline_nothing = true;
@@ -147,9 +148,9 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
         if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
         block.first_selector = rules.selectors.size();
         const std::string& selector_text = rules.selector_texts.emplace_back(svg::strip_css_comments(item.prelude));
-        for (std::string_view piece : split_css_list(selector_text, ',')) {
+        for (std::string_view piece : svg::split_css_list(selector_text, ',')) {
             std::optional<SimpleSelector> simple;
-            if (sheet.applies) simple = read_simple_selector(piece);
+            if (sheet.applies && !item.stray) simple = read_simple_selector(piece);
             if (!simple) rules.leave_to_sheet(block.declarations);
             rules.selectors.push_back(SelectorEntry{piece, simple, rules.blocks.size() - 1});
         }
@@ -218,7 +219,7 @@ void add_matching(const SheetRules& rules, std::vector<std::size_t>& candidates,
     });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (std::size_t i : candidates) {
-        for (const Declaration& declaration : rules.blocks[rules.selectors[i].block].declarations) {
+        for (const svg::Declaration& declaration : rules.blocks[rules.selectors[i].block].declarations) {
             if (rules.is_left_to_sheet(declaration.name)) continue;
             (declaration.important ? matched.important : matched.normal).add(declaration);
             matched.any = true;
@@ -293,13 +294,13 @@ void apply_style_rules(XmlElement& root, const SheetRules& rules) {
         const std::optional<std::string_view> id = svg::get_attr_local(element, "id");
         const MatchedRules* matched = &matcher.match(name, class_value, classes, id);
         if (!matched->any) return WalkAction::Keep;
-        const std::vector<Declaration> own = svg::read_css_declarations(svg::get_attr_local(element, "style").value_or(""));
+        const std::vector<svg::Declaration> own = svg::read_css_declarations(svg::get_attr_local(element, "style").value_or(""));
         CascadedStyle style = matched->normal;
-        for (const Declaration& declaration : own) {
+        for (const svg::Declaration& declaration : own) {
             if (!declaration.important) style.add(declaration);
         }
         style.add_all(matched->important.entries());
-        for (const Declaration& declaration : own) {
+        for (const svg::Declaration& declaration : own) {
             if (declaration.important) style.add(declaration);
         }
         svg::set_attr(element, "style", style.text());
@@ -314,7 +315,7 @@ void apply_style_rules(XmlElement& root, const SheetRules& rules) {
 std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
     std::string out;
     for (std::size_t i = 0; i < sheet.items.size(); ++i) {
-        const SheetItem& item = sheet.items[i];
+        const svg::SheetItem& item = sheet.items[i];
         const std::size_t block_index = sheet.item_blocks[i];
         if (block_index == std::string_view::npos) {
             out.append(sheet.text, item.start, item.end - item.start);

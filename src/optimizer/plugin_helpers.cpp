@@ -6,6 +6,7 @@
 #include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "optimizer/name_lists.h"
+#include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/reference_scanner.h"
@@ -92,6 +93,9 @@ std::string all_style_sheets_text(const svg::XmlElement& root) {
         text += svg::style_sheet_text(style);
         text += '\n';
     });
+    // Names in escapes ("f\69ll") are searched for as the declaration
+    // reader decodes them.
+    if (text.find('\\') != std::string::npos) text += svg::css_decoded_text(text, false);
     return text;
 }
 

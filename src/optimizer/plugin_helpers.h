@@ -54,7 +54,8 @@ TextSet referenced_ids(const svg::XmlElement& root);
 bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
 
 // The sheet of every style element of the tree (svg::style_sheet_text),
-// one after another. Passes
+// one after another, then, when they hold a "\", all of them again with
+// their escapes decoded, so that a name is found as it is declared. Passes
 // that trust presentation attributes ask it whether a style sheet could set
 // a property over them (a plain substring test: conservative on purpose).
 std::string all_style_sheets_text(const svg::XmlElement& root);

@@ -58,8 +58,10 @@
 //      svg/style_sheet.h      a sheet cut into rules and at-rules
 //      svg/css_declarations.h the one declaration reader and writer:
 //                             for_each_css_declaration, read_css_declarations,
-//                             parse_style_declarations, write_css_declarations,
-//                             style_map_to_text
+//                             write_css_declarations, style_map_to_text
+//      svg/declared_value.h   what an element declares (DeclaredStyle,
+//                             deciding_declarations), shorthands included
+//      svg/shorthands.h       which property names keep their order
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,
 //                             kNumericValueAttributes, kShapeGeometryAttributes
 //      optimizer/plugin_helpers.h  what several plugins share beyond those

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/element_utils.h"
+#include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -36,8 +37,8 @@ bool is_opacity_property(std::string_view name) {
     return name == "opacity" || name == "fill-opacity" || name == "stroke-opacity";
 }
 
-void note_sheet_declarations(const std::vector<Declaration>& declarations, DocumentFacts& facts) {
-    for (const Declaration& declaration : declarations) {
+void note_sheet_declarations(const std::vector<svg::Declaration>& declarations, DocumentFacts& facts) {
+    for (const svg::Declaration& declaration : declarations) {
         const std::string_view value = svg::value_without_importance(declaration);
         if (declaration.name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
         if ((declaration.name == "stroke" || declaration.name == "fill") && contains_url(value)) {
@@ -61,13 +62,13 @@ void note_unread_sheet(DocumentFacts& facts) {
 }
 
 void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth = 0) {
-    if (depth > kMaxSheetNesting) {
+    if (depth > svg::kMaxSheetNesting) {
         note_unread_sheet(facts);
         return;
     }
-    for (const SheetItem& item : read_style_sheet(text)) {
+    for (const svg::SheetItem& item : svg::read_style_sheet(text)) {
         if (!item.body) continue;
-        if (item.at_rule && at_rule_holds_rules(item.prelude)) {
+        if (item.at_rule && svg::at_rule_holds_rules(item.prelude)) {
             note_sheet(*item.body, facts, depth + 1);
             continue;
         }
@@ -91,7 +92,8 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
         for (const svg::StringMapEntry& attribute : element.attributes) {
             if (svg::is_svg_attr(element, attribute.name, "stroke-dasharray") ||
                 (svg::is_svg_attr(element, attribute.name, "style") &&
-                 attribute.value.find("dasharray") != std::string::npos)) {
+                 (attribute.value.find("dasharray") != std::string::npos ||
+                  attribute.value.find('\\') != std::string::npos))) {
                 facts.mentions_dasharray = true;
             }
         }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "optimizer/plugin_helpers.h"
-#include "optimizer/style_sheet.h"
+#include "optimizer/selector_matching.h"
 #include "svg/declared_value.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"

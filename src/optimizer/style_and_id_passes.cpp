@@ -13,7 +13,7 @@
 #include "base/xml_text.h"
 #include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
-#include "optimizer/style_sheet.h"
+#include "optimizer/selector_matching.h"
 #include "svg/element_utils.h"
 #include "svg/reference_scanner.h"
 #include "svg/tree_walker.h"
@@ -155,7 +155,7 @@ std::string css_identifier_prefix(std::string_view prefix) {
 void minify_styles(XmlElement& root) {
     svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
         if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
-            std::vector<Declaration> declarations = svg::read_css_declarations(*value);
+            std::vector<svg::Declaration> declarations = svg::read_css_declarations(*value);
             if (has_capitalised_names(declarations)) return WalkAction::Keep;
             CascadedStyle style;
             style.add_all(std::move(declarations));

@@ -1,16 +1,16 @@
 #include "svg/css_declarations.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <charconv>
+#include <deque>
+#include <queue>
 
 #include "base/ascii.h"
+#include "svg/shorthands.h"
 
 namespace krelo::svg {
 namespace {
-
-// Below this many declarations a style text is deduplicated by scanning the
-// map; above it by hashing, which keeps long texts linear.
-constexpr std::size_t kScanLimit = 16;
 
 // True when a token that ends with `before` and one that begins with
 // `after` stay two tokens without anything between them: a blank on either
@@ -23,14 +23,26 @@ bool stay_apart(char before, char after) {
            kAloneBefore.find(after) != std::string_view::npos;
 }
 
-// Cuts `text` (without comments) into declarations.
-void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out) {
+// The name a declaration's name text declares: an identifier with escapes
+// is read as the tokenizer reads it ("f\69ll" is "fill"); any other text
+// is taken as written. A decoded name is kept in `decoded`.
+std::string_view declared_name(std::string_view text, std::deque<std::string>& decoded) {
+    if (text.find('\\') == std::string_view::npos) return text;
+    CssTokenizer tokenizer(text);
+    CssToken token;
+    if (!tokenizer.next(token) || token.kind != CssTokenKind::Ident || token.end != text.size()) return text;
+    return decoded.emplace_back(token.value);
+}
+
+// Cuts `text` (without comments) into declarations; `decoded` keeps the
+// names whose escapes were decoded.
+void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out, std::deque<std::string>& decoded) {
     std::size_t piece_start = 0;
     std::size_t colon = std::string_view::npos;
     bool bad_string = false;  // the piece holds a string cut by a line break
     auto finish_piece = [&](std::size_t end) {
         if (colon != std::string_view::npos && !bad_string) {
-            out.push_back(DeclarationSpan{trim_white_space(text.substr(piece_start, colon - piece_start)),
+            out.push_back(DeclarationSpan{declared_name(trim_white_space(text.substr(piece_start, colon - piece_start)), decoded),
                                           trim_white_space(text.substr(colon + 1, end - colon - 1))});
         }
         colon = std::string_view::npos;
@@ -130,6 +142,105 @@ ValueEnd close_value(std::string_view value, std::string& mended) {
     return reads_as_closed(value, mended) ? ValueEnd::Mended : ValueEnd::LeftOpen;
 }
 
+// True when a name written as it is reads back as itself: it holds nothing
+// that cuts, opens, escapes or comments in a declaration block, and no
+// White_Space at either end (which the reader trims).
+bool name_reads_back(std::string_view name) {
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::string_view("\\:;\"'()[]{}/").find(c) != std::string_view::npos) return false;
+    }
+    return !starts_with_white_space(name) && !ends_with_white_space(name);
+}
+
+// Appends the code point whose UTF-8 sequence starts at `at` as a hex
+// escape ("\a0 "); returns the offset after the sequence.
+std::size_t append_hex_escape(std::string_view text, std::size_t at, std::string& out) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - at);
+    unsigned long code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    std::array<char, 8> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), code, 16);
+    out += '\\';
+    out.append(digits.data(), written.ptr);
+    out += ' ';
+    return at + length;
+}
+
+// Appends `name` so that the declaration reader reads it back as `name`:
+// as it is when that reads back (see name_reads_back), else as an escaped
+// identifier (a name the reader decoded from one, such as "a:b" read from
+// "a\:b", goes back to escapes).
+void append_name(std::string_view name, std::string& out) {
+    if (name_reads_back(name)) {
+        out += name;
+        return;
+    }
+    for (std::size_t at = 0; at < name.size();) {
+        const char c = name[at];
+        const bool digit = c >= '0' && c <= '9';
+        const bool plain = digit || ascii_lower(c) != c || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80 ||
+                           (c == '-' && (at > 0 || name.size() > 1));
+        const bool digit_first = digit && (at == 0 || (at == 1 && name[0] == '-'));
+        const bool blank_end = static_cast<unsigned char>(c) >= 0x80 &&
+                               (at == 0 || at + white_space_length_at(name, at) == name.size()) &&
+                               white_space_length_at(name, at) > 0;
+        if (plain && !digit_first && !blank_end) {
+            out += c;
+            ++at;
+        } else {
+            at = append_hex_escape(name, at, out);
+        }
+    }
+}
+
+// Above this many declarations a text is written in the order given: the
+// sort below compares every pair.
+constexpr std::size_t kSortLimit = 256;
+
+// Sorts `declarations` by name bytes without moving one across another it
+// is related to (properties_related): related ones keep the order given.
+// Among the orders that keep it, the one that takes the smallest name ready
+// at each step, so that texts without such constraints come out fully
+// sorted and equal declarations in equal orders give equal texts.
+void sort_keeping_related(std::vector<DeclarationText>& declarations) {
+    const std::size_t n = declarations.size();
+    if (n < 2 || n > kSortLimit) return;
+    std::vector<std::string> forms;
+    forms.reserve(n);
+    for (const DeclarationText& declaration : declarations) forms.push_back(relation_form(declaration.name));
+    std::vector<std::vector<std::size_t>> after(n);  // related declarations given later
+    std::vector<std::size_t> waiting(n, 0);          // related declarations given earlier, not yet placed
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (forms_related(forms[i], forms[j])) {
+                after[i].push_back(j);
+                ++waiting[j];
+            }
+        }
+    }
+    auto later_name = [&declarations](std::size_t a, std::size_t b) {
+        return declarations[a].name != declarations[b].name ? declarations[a].name > declarations[b].name : a > b;
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later_name)> ready(later_name);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (waiting[i] == 0) ready.push(i);
+    }
+    std::vector<DeclarationText> sorted;
+    sorted.reserve(n);
+    while (!ready.empty()) {
+        const std::size_t i = ready.top();
+        ready.pop();
+        sorted.push_back(declarations[i]);
+        for (std::size_t j : after[i]) {
+            if (--waiting[j] == 0) ready.push(j);
+        }
+    }
+    declarations = std::move(sorted);
+}
+
 }  // namespace
 
 std::string strip_css_comments(std::string_view text) {
@@ -156,7 +267,7 @@ DeclarationBlockReader::DeclarationBlockReader(std::string_view block) {
         stripped_ = strip_css_comments(block);
         block = stripped_;
     }
-    read_declarations(block, declarations_);
+    read_declarations(block, declarations_, decoded_names_);
 }
 
 bool ends_with_important(std::string_view value) {
@@ -201,32 +312,6 @@ std::vector<Declaration> read_css_declarations(std::string_view block) {
     return declarations;
 }
 
-StyleMap parse_style_declarations(std::optional<std::string_view> style_text) {
-    StyleMap styles;
-    if (!style_text) return styles;
-    std::vector<Declaration> declarations = read_css_declarations(*style_text);
-    if (declarations.size() <= kScanLimit) {
-        for (Declaration& declaration : declarations) styles.set(declaration.name, std::move(declaration.value));
-        return styles;
-    }
-    // The last declaration of each name, in the order the names first appear.
-    std::unordered_map<std::string_view, std::size_t> slot_of;  // name -> index into `last`
-    std::vector<std::size_t> last;
-    slot_of.reserve(declarations.size());
-    for (std::size_t i = 0; i < declarations.size(); ++i) {
-        const auto [it, added] = slot_of.try_emplace(declarations[i].name, last.size());
-        if (added) {
-            last.push_back(i);
-        } else {
-            last[it->second] = i;
-        }
-    }
-    slot_of.clear();  // its keys view the names moved below
-    styles.reserve(last.size());
-    for (std::size_t i : last) styles.append_unchecked(std::move(declarations[i].name), std::move(declarations[i].value));
-    return styles;
-}
-
 std::string write_css_declarations(std::vector<DeclarationText> declarations) {
     // Mended values live here; reserved so that views into them stay valid.
     std::vector<std::string> mended;
@@ -241,8 +326,7 @@ std::string write_css_declarations(std::vector<DeclarationText> declarations) {
         }
         return false;
     });
-    std::sort(declarations.begin(), declarations.end(),
-              [](const DeclarationText& a, const DeclarationText& b) { return a.name < b.name; });
+    sort_keeping_related(declarations);
     declarations.insert(declarations.end(), left_open.begin(), left_open.end());
     std::size_t size = 0;
     for (const DeclarationText& declaration : declarations) size += declaration.name.size() + declaration.value.size() + 2;
@@ -250,7 +334,7 @@ std::string write_css_declarations(std::vector<DeclarationText> declarations) {
     out.reserve(size);
     for (const DeclarationText& declaration : declarations) {
         if (&declaration != declarations.data()) out += ';';
-        out += declaration.name;
+        append_name(declaration.name, out);
         out += ':';
         out += declaration.value;
     }

@@ -7,10 +7,12 @@
 // "/*" inside a string or an unquoted "url(...)" is part of it; the text is
 // cut at the ";" tokens outside blocks (so "url(data:image/png;base64,...)"
 // and quoted font names stay whole, and a string cut by a line break ends
-// there), each piece at its first ":". Writing sorts by name bytes, so that
-// equal declarations always give equal texts.
+// there), each piece at its first ":", a name's escapes decoded. Writing
+// sorts by name bytes where that keeps what the text declares, so that equal
+// declarations in equal orders give equal texts.
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +56,8 @@ bool ends_with_important(std::string_view value);
 std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
 
 // One declaration as the block reader finds it: views into the block
-// read, or into the reader's copy of it without comments.
+// read, into the reader's copy of it without comments, or into the names
+// it decoded.
 struct DeclarationSpan {
     std::string_view name;
     std::string_view value;
@@ -64,7 +67,9 @@ struct DeclarationSpan {
 // comments between tokens dropped (strip_css_comments), the text cut at the
 // ";" tokens that stand outside every block ("(...)", "[...]", "{...}", a
 // function), each piece at its first ":" token (further colons stay in the
-// value), name and value trimmed of Unicode White_Space (empty ones kept);
+// value), name and value trimmed of Unicode White_Space (empty ones kept),
+// a name that is one identifier token with escapes decoded as the tokenizer
+// decodes it ("f\69ll" declares "fill"; other names stay as written);
 // pieces without ":" are skipped, and so are those that hold a string cut
 // by a line break, which a browser drops as invalid (written back, the cut
 // string would read as a closed one). Linear in the block.
@@ -76,6 +81,7 @@ class DeclarationBlockReader {
 
   private:
     std::string stripped_;  // the block without comments, when it had some
+    std::deque<std::string> decoded_names_;  // never moves its strings
     std::vector<DeclarationSpan> declarations_;
 };
 
@@ -91,19 +97,19 @@ void for_each_css_declaration(std::string_view block, Visit&& visit) {
 // The declarations of a block as for_each_css_declaration reads them.
 std::vector<Declaration> read_css_declarations(std::string_view block);
 
-// The declarations of a `style` text as a map: a later declaration of a name
-// replaces the earlier value (in the earlier slot). Absent text gives an
-// empty map. Linear in the text, however many names it declares.
-StyleMap parse_style_declarations(std::optional<std::string_view> style_text);
-
 // One declaration to write; views into the caller's texts.
 struct DeclarationText {
     std::string_view name;
     std::string_view value;
 };
 
-// "name:value" declarations sorted by name bytes, joined by ";" (no spaces,
-// no final ";"); empty for none. Names are expected distinct.
+// "name:value" declarations joined by ";" (no spaces, no final ";"); empty
+// for none. Names are expected distinct. They are sorted by name bytes,
+// except that a declaration never moves across one whose name is related to
+// its own (a shorthand and its longhands, see shorthands.h): those keep the
+// order given, which decides between them. Past a few hundred declarations
+// the order given is kept whole. A name that would not read back as itself
+// ("a:b", decoded from "a\:b") is written escaped.
 //
 // A value left open, as the last declaration of a text may be ("url(#a",
 // an unclosed string or block), would swallow what is written after it; it

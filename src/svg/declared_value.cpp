@@ -1,11 +1,13 @@
 #include "svg/declared_value.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/white_space.h"
 #include "svg/element_utils.h"
+#include "svg/shorthands.h"
 
 namespace krelo::svg {
 
@@ -26,7 +28,7 @@ std::string_view value_without_importance(const Declaration& declaration) {
 }
 
 bool may_declare(std::string_view style_text, std::string_view name) {
-    return style_text.find(name) != std::string_view::npos;
+    return style_text.find(name) != std::string_view::npos || style_text.find('\\') != std::string_view::npos;
 }
 
 DeclaredStyle::DeclaredStyle(const XmlElement& element)
@@ -52,6 +54,19 @@ bool DeclaredStyle::declares(std::string_view name) const {
     return declarations != nullptr && deciding_declaration(*declarations, name) != nullptr;
 }
 
+std::optional<std::string_view> DeclaredStyle::font_size() const {
+    if (const std::vector<Declaration>* declarations = declarations_naming("font")) {
+        const Declaration* deciding = deciding_declaration(*declarations, "font-size", "font", [](const Declaration& font) {
+            return font_size_in_font(value_without_importance(font)).has_value();
+        });
+        if (deciding != nullptr) {
+            const std::string_view value = value_without_importance(*deciding);
+            return deciding->name == "font" ? font_size_in_font(value) : value;
+        }
+    }
+    return get_attr_local(*element_, "font-size");
+}
+
 StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
     StyleMap styles;
     if (!style_text) return styles;
@@ -70,6 +85,7 @@ StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
         }
     }
     slot_of.clear();  // its keys view the names moved below
+    std::sort(deciding.begin(), deciding.end());
     styles.reserve(deciding.size());
     for (std::size_t i : deciding) {
         styles.append_unchecked(std::move(declarations[i].name), std::move(declarations[i].value));

@@ -11,7 +11,7 @@
 #include "base/white_space.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/transform_list.h"
-#include "svg/css_declarations.h"
+#include "svg/declared_value.h"
 #include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
@@ -32,25 +32,6 @@ constexpr std::array<std::string_view, 12> kUndrawnContainers = {
 
 bool is_undrawn_container(std::string_view name) {
     return std::find(kUndrawnContainers.begin(), kUndrawnContainers.end(), name) != kUndrawnContainers.end();
-}
-
-// The value of a property as the element gives it: its style attribute's
-// last declaration of the name (importance marker dropped), else its
-// presentation attribute; none when it gives neither.
-std::optional<std::string> own_property(const XmlElement& element, std::string_view name) {
-    std::optional<std::string> value;
-    if (const auto style = get_attr_local(element, "style"); style && style->find(name) != std::string_view::npos) {
-        for_each_css_declaration(*style, [&](std::string_view declared_name, std::string_view declared_value) {
-            if (declared_name != name) return;
-            std::string text(declared_value);
-            if (ends_with_important(text)) text.erase(text.rfind('!'));
-            value = std::string(trim_white_space(text));
-        });
-    }
-    if (!value) {
-        if (const auto attribute = get_attr_local(element, name)) value = std::string(trim_white_space(*attribute));
-    }
-    return value;
 }
 
 // True for an element whose name is SVG's: in the SVG namespace, or in
@@ -106,8 +87,9 @@ const XmlElement* chosen_case(const XmlElement& choice) {
 }
 
 bool is_display_none(const XmlElement& element) {
-    const auto display = own_property(element, "display");
-    return display && equals_ignoring_ascii_case(*display, "none");
+    const DeclaredStyle declared(element);  // value() views into it
+    const auto display = declared.value("display");
+    return display && equals_ignoring_ascii_case(trim_white_space(*display), "none");
 }
 
 // One link of the chain of uses that led to a copy.
@@ -215,8 +197,9 @@ class DrawnWalk {
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
         DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
-        if (const auto font_size = own_property(element, "font-size")) {
-            here.lengths.font_size = font_size_in_user_units(*font_size, pending.lengths.font_size);
+        const DeclaredStyle declared(element);  // font_size() views into it
+        if (const auto font_size = declared.font_size()) {
+            here.lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), pending.lengths.font_size);
         }
         if (auto matrix = element_transform(element, pending.inherited)) {
             here.matrix = *matrix;

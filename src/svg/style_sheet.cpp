@@ -24,6 +24,7 @@ void read_item(std::string_view text, const CssToken& first, CssTokenizer& token
     const bool at_rule = first.kind == CssTokenKind::AtKeyword;
     const std::size_t start = first.start;
     CssBlockStack blocks;  // blocks open in the prelude
+    bool stray = false;    // a "}" or ";" outside the prelude's blocks
     CssToken token = first;
     do {
         if (blocks.empty() && token.kind == CssTokenKind::OpenBrace) {
@@ -41,13 +42,17 @@ void read_item(std::string_view text, const CssToken& first, CssTokenizer& token
                 }
             }
             items.push_back(SheetItem{at_rule, trim_white_space(text.substr(start, body_start - 1 - start)),
-                                      text.substr(body_start, body_end - body_start), start, end});
+                                      text.substr(body_start, body_end - body_start), start, end, stray});
             return;
         }
         if (at_rule && blocks.empty() && token.kind == CssTokenKind::Semicolon) {
             items.push_back(SheetItem{true, trim_white_space(text.substr(start, token.start - start)), std::nullopt,
                                       start, token.end});
             return;
+        }
+        if (!at_rule && blocks.empty() &&
+            (token.kind == CssTokenKind::CloseBrace || token.kind == CssTokenKind::Semicolon)) {
+            stray = true;
         }
         blocks.see(token.kind);
     } while (tokenizer.next(token));
@@ -64,8 +69,9 @@ std::vector<SheetItem> read_style_sheet(std::string_view text) {
     CssToken token;
     while (tokenizer.next(token)) {
         if (is_between_items(token.kind)) continue;
-        // Stray: skipped, as CSS recovers.
-        if (token.kind == CssTokenKind::CloseBrace || token.kind == CssTokenKind::Semicolon) continue;
+        // Anything else, a stray "}" or ";" included, begins an item: such a
+        // token is part of the prelude of the rule it begins, as CSS reads
+        // the top level of a sheet.
         read_item(text, token, tokenizer, items);
     }
     return items;

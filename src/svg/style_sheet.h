@@ -24,11 +24,18 @@ struct SheetItem {
     std::optional<std::string_view> body;
     std::size_t start = 0;  // offset of the prelude's first byte
     std::size_t end = 0;    // offset just after the closing "}" or ";"
+    // A rule whose prelude holds a "}" or ";" outside its blocks: invalid,
+    // so a browser drops it whole, whatever its selectors.
+    bool stray = false;
 };
 
-// The top-level items of `text`, in order. Never fails: stray "}" and ";",
-// and unbalanced text, are skipped or closed at the end, as CSS recovers;
-// comments and the "<!--" / "-->" markers between items are skipped.
+// The top-level items of `text`, in order, as CSS reads the top level of a
+// sheet: a rule's prelude runs to its "{", so a stray "}" or ";" is part of
+// the prelude of the rule that follows ("} .a{...}" has the prelude
+// "} .a"), which no selector reader accepts, as a browser drops the rule;
+// an at-rule's prelude runs to its "{" or ";". Never fails: unbalanced text
+// is closed at the end; comments and the "<!--" / "-->" markers between
+// items are skipped.
 std::vector<SheetItem> read_style_sheet(std::string_view text);
 
 // How deep readers go into blocks nested in blocks ("@media{@supports{...}}").

@@ -74,6 +74,33 @@ def unit_case(width, height):
     return document(UNIT_BODY, 'width="%s" height="%s"' % (width, height))
 
 
+def default_preset(svg_text):
+    return _krelo.optimize_svg(svg_text, None)
+
+
+SQUARE = '<rect class="a" x="10" y="10" width="80" height="80" style="%s"/>'
+STYLED = '<style>%s</style>' + SQUARE
+# Declarations as CSS reads them: an escaped name is the name it decodes to;
+# a stray "}" or ";" makes the rule after it invalid; a shorthand and its
+# longhands decide in the order written.
+STYLE_CASES = [
+    ("escaped name beats a sheet rule", document(STYLED % (".a{fill:red}", "f\\69ll:blue"))),
+    ("escaped name in a sheet rule", document(STYLED % (".a{f\\69ll:blue}", ""))),
+    ("escaped name, important", document(STYLED % (".a{fill:red}", "fill:green;f\\69ll:blue !important"))),
+    ("stray brace drops the next rule", document(STYLED % ("} .a{fill:red}", ""))),
+    ("stray semicolon drops the next rule", document(STYLED % ("; .a{fill:red} rect{stroke:blue}", "stroke-width:6"))),
+    ("stray brace in a selector list", document(STYLED % ("}.b, .a{fill:red}", ""))),
+    ("longhand after its shorthand", document(
+        '<text x="10" y="60" style="font-size:40px;font:10px DejaVu Sans;font-size:30px">Ab</text>')),
+    ("shorthand after its longhand", document(
+        '<text x="10" y="60" style="font-size:30px;font:10px DejaVu Sans">Ab</text>')),
+    ("shorthand from a sheet, longhand own", document(
+        '<style>text{font:10px DejaVu Sans}</style><text x="10" y="60" style="font-size:30px">Ab</text>')),
+    ("marker shorthand after its longhand", document(
+        '<marker id="m" markerWidth="9" markerHeight="9" refX="4" refY="4"><circle cx="4" cy="4" r="4"/></marker>'
+        '<path d="M10 50H90" stroke="#000" style="marker-end:url(#m);marker:none"/>')),
+]
+
 CASES = [
     # Whitespace-only text inside text elements is kept.
     ("space between tspans", document(TEXT[1] % "<tspan>Hello</tspan> <tspan>World</tspan>", TEXT[0]),
@@ -105,6 +132,9 @@ CASES = [
      path_optimized("all")),
     ("dot by a curve", document(DOT % ("M50 50 C50 50 50 50 50 50", "round")), path_optimized("closed")),
 ]
+
+
+CASES += [(name, fixture, default_preset) for name, fixture in STYLE_CASES]
 
 
 @pytest.mark.parametrize("fixture, rewrite", [c[1:] for c in CASES], ids=[c[0] for c in CASES])

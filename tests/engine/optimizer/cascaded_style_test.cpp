@@ -1,5 +1,7 @@
 #include "optimizer/cascaded_style.h"
 
+#include "svg/shorthands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +73,11 @@ TEST(CascadedStyle, LongTextsCascadeAsShortOnes) {
         {"font-size:2px;font:3px a;line-height:2", "font:3px a;line-height:2"},
         {"font-size:2px!important;font:3px a", "font-size:2px!important;font:3px a"},
         {"marker-end:url(#a);marker:none;marker-end:url(#b)", "marker:none;marker-end:url(#b)"},
+        {"animation-duration:2s;animation:a 1s", "animation-duration:2s;animation:a 1s"},
+        {"animation:a 1s;animation-duration:2s", "animation:a 1s;animation-duration:2s"},
+        {"transition:x;fill:red;transition-delay:1s!important;transition:y",
+         "fill:red;transition-delay:1s!important;transition:y"},
+        {"animation-duration:2s;animation:a 1s;animation-duration:3s", "animation:a 1s;animation-duration:3s"},
     };
     for (const auto& [text, kept] : cases) {
         SCOPED_TRACE(text);
@@ -85,32 +92,43 @@ TEST(CascadedStyle, LongTextsCascadeAsShortOnes) {
 
 // The cascade spelled out declaration by declaration: a shorthand removes
 // every earlier longhand it beats, then a name replaces its earlier entry
-// when it beats it, else joins the end. Quadratic, and plainly right.
-std::string reference_cascade(const std::vector<Declaration>& declarations) {
+// when it beats it (at the end, where it came), else joins the end; written
+// by taking, again and again, the smallest name that no related name left
+// comes before. Cubic, and plainly right.
+std::string reference_cascade(const std::vector<svg::Declaration>& declarations) {
     auto resets = [](std::string_view shorthand, std::string_view name) {
         if (shorthand == "font" && name == "line-height") return true;
         return name.size() > shorthand.size() + 1 && name.starts_with(shorthand) && name[shorthand.size()] == '-';
     };
-    auto beats = [](const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; };
-    std::vector<Declaration> kept;
-    for (const Declaration& declaration : declarations) {
+    auto beats = [](const svg::Declaration& later, const svg::Declaration& earlier) { return later.important || !earlier.important; };
+    std::vector<svg::Declaration> kept;
+    for (const svg::Declaration& declaration : declarations) {
         for (std::string_view shorthand : {"font", "font-variant", "marker", "mask", "text-decoration", "overflow"}) {
             if (declaration.name != shorthand) continue;
-            std::erase_if(kept, [&](const Declaration& earlier) {
+            std::erase_if(kept, [&](const svg::Declaration& earlier) {
                 return resets(shorthand, earlier.name) && beats(declaration, earlier);
             });
         }
         auto same = std::find_if(kept.begin(), kept.end(),
-                                 [&](const Declaration& earlier) { return earlier.name == declaration.name; });
+                                 [&](const svg::Declaration& earlier) { return earlier.name == declaration.name; });
         if (same == kept.end()) {
             kept.push_back(declaration);
         } else if (beats(declaration, *same)) {
-            *same = declaration;
+            kept.erase(same);
+            kept.push_back(declaration);
         }
     }
     std::string text;
-    std::sort(kept.begin(), kept.end(), [](const Declaration& a, const Declaration& b) { return a.name < b.name; });
-    for (const Declaration& declaration : kept) text += (text.empty() ? "" : ";") + declaration.name + ":" + declaration.value;
+    while (!kept.empty()) {
+        std::size_t next = kept.size();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            bool ready = true;
+            for (std::size_t j = 0; j < i; ++j) ready = ready && !svg::properties_related(kept[i].name, kept[j].name);
+            if (ready && (next == kept.size() || kept[i].name < kept[next].name)) next = i;
+        }
+        text += (text.empty() ? "" : ";") + kept[next].name + ":" + kept[next].value;
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(next));
+    }
     return text;
 }
 
@@ -121,7 +139,7 @@ std::string reference_cascade(const std::vector<Declaration>& declarations) {
 TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
     const std::string_view names[] = {"marker", "marker-end", "marker-start", "font", "font-size",
                                       "font-variant", "font-variant-caps", "line-height", "mask",
-                                      "mask-image", "fill", "--x"};
+                                      "mask-image", "fill", "--x", "animation", "animation-delay"};
     std::uint32_t state = 12345;
     auto next = [&state](std::uint32_t bound) {
         state = state * 1664525u + 1013904223u;
@@ -129,14 +147,14 @@ TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
     };
     for (std::size_t length : {5u, 12u, 40u, 300u}) {
         for (int round = 0; round < 50; ++round) {
-            std::vector<Declaration> declarations;
+            std::vector<svg::Declaration> declarations;
             for (std::size_t i = 0; i < length; ++i) {
                 const bool important = next(4) == 0;
                 std::string value = std::to_string(i) + (important ? "!important" : "");
                 // Fillers ("--p0" to "--p39") take long mixes past the scan limit.
                 const std::uint32_t pick = next(std::size(names) + 8);
                 std::string name = pick < std::size(names) ? std::string(names[pick]) : "--p" + std::to_string(next(40));
-                declarations.push_back(Declaration{std::move(name), std::move(value), important});
+                declarations.push_back(svg::Declaration{std::move(name), std::move(value), important});
             }
             CascadedStyle style;
             style.add_all(declarations);

@@ -1,5 +1,7 @@
 #include "svg/css_declarations.h"
 
+#include "svg/declared_value.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +32,7 @@ TEST(CssDeclarations, CommentsAreDroppedOutsideStrings) {
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(names_and_values(text), expected) << text;
-        EXPECT_EQ(parse_style_declarations(text).entries(), expected) << text;
+        EXPECT_EQ(deciding_declarations(text).entries(), expected) << text;
     }
 }
 
@@ -45,18 +47,68 @@ TEST(CssDeclarations, ImportanceIsReadFromTheValue) {
 }
 
 // Long texts are deduplicated by hashing: the result must be the map that
-// setting each declaration in turn gives (first slot, last value).
+// moving each declaration in turn to the end gives (its last value, in the
+// order of the last declarations).
 TEST(CssDeclarations, LongStyleTextsKeepOrderAndTheLastValue) {
     std::string text;
-    StyleMap expected;
+    std::vector<StringMapEntry> expected;
     for (int i = 0; i < 100; ++i) {
         std::string name = "n";
         name += std::to_string(i % 37);
         const std::string value = std::to_string(i);
         text += name + ":" + value + ";";
-        expected.set(name, value);
+        std::erase_if(expected, [&name](const StringMapEntry& entry) { return entry.name == name; });
+        expected.push_back(StringMapEntry{name, value});
     }
-    EXPECT_EQ(parse_style_declarations(text).entries(), expected.entries());
+    EXPECT_EQ(deciding_declarations(text).entries(), expected);
+}
+
+// A name is compared as CSS reads it: its escapes decoded when it is one
+// identifier ("f\69ll" declares fill, as browsers and librsvg read it);
+// other names stay as written.
+TEST(CssDeclarations, EscapedNamesAreDecoded) {
+    using Entries = std::vector<StringMapEntry>;
+    const std::pair<std::string_view, Entries> cases[] = {
+        {"f\\69ll:blue", {{"fill", "blue"}}},
+        {"f\\69 ll:blue", {{"fill", "blue"}}},  // one blank after hex digits ends the escape
+        {"\\66ill:red;stroke:x", {{"fill", "red"}, {"stroke", "x"}}},
+        {"fi\\l\\l:red", {{"fill", "red"}}},
+        {"a\\:b:1", {{"a:b", "1"}}},
+        {"a\\ b c:1", {{"a\\ b c", "1"}}},  // not one identifier: as written
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(names_and_values(text), expected) << text;
+}
+
+// The writer sorts names, but never moves a declaration across a related
+// one (a shorthand or longhand, listed or only sharing the prefix): their
+// order decides what the text declares.
+TEST(CssDeclarations, WrittenSortedWithoutMovingAcrossRelatedNames) {
+    using Texts = std::vector<DeclarationText>;
+    const std::pair<Texts, std::string_view> cases[] = {
+        {{{"animation-duration", "2s"}, {"animation", "a 1s"}}, "animation-duration:2s;animation:a 1s"},
+        {{{"animation", "a 1s"}, {"animation-duration", "2s"}}, "animation:a 1s;animation-duration:2s"},
+        {{{"transition-delay", "1s"}, {"fill", "red"}, {"transition", "x"}}, "fill:red;transition-delay:1s;transition:x"},
+        {{{"line-height", "2"}, {"font", "9px a"}}, "line-height:2;font:9px a"},
+        {{{"top", "1px"}, {"inset", "0"}}, "top:1px;inset:0"},
+        {{{"-webkit-mask-image", "none"}, {"mask", "url(#m)"}}, "-webkit-mask-image:none;mask:url(#m)"},
+        {{{"stroke-width", "2"}, {"opacity", ".5"}, {"stroke", "red"}}, "opacity:.5;stroke:red;stroke-width:2"},
+        {{{"offset-path", "none"}, {"offset", "x"}}, "offset-path:none;offset:x"},
+        {{{"white-space", "pre"}, {"text-wrap-mode", "wrap"}}, "white-space:pre;text-wrap-mode:wrap"},
+        {{{"z", "1"}, {"stroke-width", "2"}, {"fill", "red"}}, "fill:red;stroke-width:2;z:1"},
+    };
+    for (const auto& [declarations, written] : cases) EXPECT_EQ(write_css_declarations(declarations), written);
+}
+
+// A name that would not read back as itself is written as an identifier
+// with escapes, which reads back as the same name.
+TEST(CssDeclarations, WrittenNamesReadBackAsThemselves) {
+    for (std::string_view name : {"a:b", "a;b", " fill", "1x", "-", "a\\b", "\xC2\xA0" "fill", "x(y", "a\nb"}) {
+        const std::string text = write_css_declarations({{name, "1"}});
+        const std::vector<Declaration> read = read_css_declarations(text);
+        ASSERT_EQ(read.size(), 1u) << text;
+        EXPECT_EQ(read[0].name, name) << text;
+    }
+    EXPECT_EQ(write_css_declarations({{"fill", "red"}, {"", "x"}}), ":x;fill:red");
 }
 
 TEST(CssDeclarations, WrittenSortedByNameBytes) {

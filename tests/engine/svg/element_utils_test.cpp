@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "svg/declared_value.h"
 #include "svg/svg_document.h"
 
 namespace krelo::svg {
@@ -130,29 +131,29 @@ TEST(EscapeAttrText, FourReplacementsInOrder) {
     EXPECT_EQ(escape_attr_text(""), "");
 }
 
-TEST(ParseStyleDeclarations, PiecesNamesAndValues) {
-    StyleMap styles = parse_style_declarations("fill: red; stroke:blue;;nocolon; font: 10px a:b ;");
+TEST(DecidingDeclarations, PiecesNamesAndValues) {
+    StyleMap styles = deciding_declarations("fill: red; stroke:blue;;nocolon; font: 10px a:b ;");
     EXPECT_EQ(styles.entries(),
               (std::vector<StringMapEntry>{{"fill", "red"}, {"stroke", "blue"}, {"font", "10px a:b"}}));
-    EXPECT_EQ(parse_style_declarations("fill:red;fill:blue").entries(),
+    EXPECT_EQ(deciding_declarations("fill:red;fill:blue").entries(),
               (std::vector<StringMapEntry>{{"fill", "blue"}}));
-    EXPECT_EQ(parse_style_declarations(":x; y :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"y", ""}}));
-    EXPECT_EQ(parse_style_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85").entries(),
+    EXPECT_EQ(deciding_declarations(":x; y :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"y", ""}}));
+    EXPECT_EQ(deciding_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85").entries(),
               (std::vector<StringMapEntry>{{"fill", "red"}}));
-    EXPECT_TRUE(parse_style_declarations(std::nullopt).empty());
-    EXPECT_TRUE(parse_style_declarations("").empty());
+    EXPECT_TRUE(deciding_declarations(std::nullopt).empty());
+    EXPECT_TRUE(deciding_declarations("").empty());
 }
 
 // A ";" inside quotes or parentheses belongs to the value, as a CSS parser
 // reads it.
-TEST(ParseStyleDeclarations, SplitsOutsideQuotesAndParentheses) {
-    EXPECT_EQ(parse_style_declarations("fill:url(data:image/png;base64,AA);stroke:red").entries(),
+TEST(DecidingDeclarations, SplitsOutsideQuotesAndParentheses) {
+    EXPECT_EQ(deciding_declarations("fill:url(data:image/png;base64,AA);stroke:red").entries(),
               (std::vector<StringMapEntry>{{"fill", "url(data:image/png;base64,AA)"}, {"stroke", "red"}}));
-    EXPECT_EQ(parse_style_declarations("font-family:'a;b', \"c;d\";x:1").entries(),
+    EXPECT_EQ(deciding_declarations("font-family:'a;b', \"c;d\";x:1").entries(),
               (std::vector<StringMapEntry>{{"font-family", "'a;b', \"c;d\""}, {"x", "1"}}));
-    EXPECT_EQ(parse_style_declarations("content:'a\\';b';x:1").entries(),
+    EXPECT_EQ(deciding_declarations("content:'a\\';b';x:1").entries(),
               (std::vector<StringMapEntry>{{"content", "'a\\';b'"}, {"x", "1"}}));
-    EXPECT_EQ(parse_style_declarations("a:f(g(;));b:)1;c:2").entries(),
+    EXPECT_EQ(deciding_declarations("a:f(g(;));b:)1;c:2").entries(),
               (std::vector<StringMapEntry>{{"a", "f(g(;))"}, {"b", ")1"}, {"c", "2"}}));
 }
 

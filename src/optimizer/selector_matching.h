@@ -1,8 +1,9 @@
 #pragma once
-// Style sheets as the optimizer reads them beyond their items
-// (svg/style_sheet.h): the selectors simple enough to be matched without a
-// CSS engine, and the places where a sheet names an element by id. Offsets
-// are byte offsets into the text given; views point into it.
+// Selector matching: the selectors of a sheet's rules (cut into items by
+// svg/style_sheet.h) simple enough to be matched without a CSS engine, the
+// element names they may select, and the places where a sheet names an
+// element by id. Offsets are byte offsets into the text given; views point
+// into it.
 
 #include <cstddef>
 #include <optional>
@@ -10,21 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "svg/css_declarations.h"
-#include "svg/style_sheet.h"
 
 namespace krelo::optimizer {
-
-// Sheets are cut into items by the svg layer's one sheet reader.
-using svg::at_rule_holds_rules;
-using svg::kMaxSheetNesting;
-using svg::read_style_sheet;
-using svg::SheetItem;
-using svg::split_css_list;
-
-// Declarations are read and written by the svg layer's one declaration
-// reader (svg/css_declarations.h), for rule bodies as for `style` texts.
-using svg::Declaration;
 
 // A selector the optimizer matches by itself: an optional type ("*" or an
 // element name) followed by at most one class or one id ("rect", ".a",
@@ -60,7 +48,7 @@ struct IdSelector {
 // Every id named by a selector of the sheet, in text order: "#name" in rule
 // preludes, also inside at-rules that hold rules; never inside declaration
 // blocks (where "#abc" is a colour), strings or comments. Inside blocks
-// nested deeper than kMaxSheetNesting every "#name" outside strings and
+// nested deeper than svg::kMaxSheetNesting every "#name" outside strings and
 // comments counts, colours included: more than the selectors, never fewer.
 std::vector<IdSelector> find_id_selectors(std::string_view text);
 

@@ -1,5 +1,8 @@
-// The style-sheet reader: items, declarations, simple selectors, id selectors.
-#include "optimizer/style_sheet.h"
+// Sheets cut into items, declarations, simple selectors, id selectors.
+#include "optimizer/selector_matching.h"
+
+#include "svg/css_declarations.h"
+#include "svg/style_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,7 @@ namespace {
 // Each item as "prelude{body}" or "prelude;" for a statement.
 std::vector<std::string> items_of(std::string_view text) {
     std::vector<std::string> out;
-    for (const SheetItem& item : read_style_sheet(text)) {
+    for (const svg::SheetItem& item : svg::read_style_sheet(text)) {
         std::string s(item.prelude);
         if (item.body) {
             s += '{';
@@ -35,7 +38,8 @@ TEST(StyleSheet, ItemsFollowCssStructure) {
         {"/* .x{a:b} */ .a{fill:red /* } */}", V{".a{fill:red /* } */}"}},
         {"@import url(a.css); .a{b:c}", V{"@import url(a.css);", ".a{b:c}"}},
         {"<!-- .a{b:c} -->", V{".a{b:c}"}},
-        {"} .a{b:c}", V{".a{b:c}"}},
+        {"} .a{b:c}", V{"} .a{b:c}"}},  // a stray token is part of the next prelude
+        {"; .a{b:c} .b{d:e}", V{"; .a{b:c}", ".b{d:e}"}},
         {".a{b:c", V{".a{b:c}"}},
         {".a", V{}},
         {"a[title='{']{b:c}", V{"a[title='{']{b:c}"}},
@@ -46,8 +50,19 @@ TEST(StyleSheet, ItemsFollowCssStructure) {
     }
 }
 
+// A rule whose prelude holds a stray "}" or ";" is invalid, and a browser
+// drops it whole: the reader marks it, and only it.
+TEST(StyleSheet, StrayTokensMarkTheRuleThatFollows) {
+    const std::vector<svg::SheetItem> items = svg::read_style_sheet("}.b, .a{fill:red} .c{x:y} @media x{;} ;");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0].stray);
+    EXPECT_FALSE(items[1].stray);
+    EXPECT_FALSE(items[2].stray);
+    EXPECT_EQ(items[2].prelude, "@media x");
+}
+
 TEST(StyleSheet, DeclarationsKeepUrlsStringsAndImportance) {
-    const std::vector<Declaration> read =
+    const std::vector<svg::Declaration> read =
         svg::read_css_declarations(" fill : url(data:image/png;base64,AA==) ; font-family:'a;b' ;x;stroke:red ! IMPORTANT;/*c*/ :v");
     ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(read[0].name, "fill");

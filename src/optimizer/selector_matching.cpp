@@ -1,10 +1,11 @@
 // Reading style sheets: simple selectors, type names, id selectors.
 
-#include "optimizer/style_sheet.h"
+#include "optimizer/selector_matching.h"
 
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/css_tokenizer.h"
+#include "svg/style_sheet.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -90,15 +91,15 @@ void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector
 
 void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_view text, std::vector<IdSelector>& out,
                        std::size_t depth) {
-    if (depth > kMaxSheetNesting) {
+    if (depth > svg::kMaxSheetNesting) {
         find_ids_in_prelude(text, base, out, sheet);
         return;
     }
-    for (const SheetItem& item : read_style_sheet(text)) {
+    for (const svg::SheetItem& item : svg::read_style_sheet(text)) {
         const std::size_t prelude_at = static_cast<std::size_t>(item.prelude.data() - text.data());
         if (!item.at_rule) {
             find_ids_in_prelude(item.prelude, base + prelude_at, out, sheet);
-        } else if (item.body && at_rule_holds_rules(item.prelude)) {
+        } else if (item.body && svg::at_rule_holds_rules(item.prelude)) {
             const std::size_t body_at = static_cast<std::size_t>(item.body->data() - text.data());
             find_ids_in_sheet(sheet, base + body_at, *item.body, out, depth + 1);
         }
