@@ -83,7 +83,8 @@ bool names_external_url(std::string_view reading);
 
 // True when a reading loads an external resource the way CSS does: right
 // after "url(", after "@import", or as a quoted string (image-set("..."),
-// @import '...'), with blanks and quotes between them skipped.
+// @import '...'), with quotes, spaces and C0 controls between them skipped
+// (the URL reader trims the last two from a URL's ends).
 bool loads_external_url(std::string_view reading);
 
 // True when a reading calls a CSS function that loads a resource: "url(",

@@ -382,7 +382,7 @@ VECTORS += [
     ("css control escapes", "nested rule", "load",
      f'<style>svg{{rect{{fill:url({CONTROL}{{X}}/p.svg#p)}}}}</style>{{R}}'),
     ("css control escapes", "animation value", "load",
-     f'<rect width="100" height="100"><set attributeName="fill" to="url({CONTROL}{{X}}/p.svg#p)"/></rect>'),
+     f'<rect width="100" height="100" fill="red"><set attributeName="filter" to="url({CONTROL}{{X}}/f.svg#f)"/></rect>'),
     ("css control escapes", "cursor", "load",
      f'<rect width="100" height="100" cursor="url({CONTROL}{{X}}/c.png),auto"/>'),
     ("css control escapes", "XHTML style", "load",
@@ -400,26 +400,26 @@ VECTORS += [
 
     ("value list", "parenthesis before the ;", "load",
      '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a(;{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></image>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
     ("value list", "quote before the ;", "load",
      '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a\';{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></image>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
     ("value list", "double quote before the ;", "load",
      '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a&quot;;{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></image>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
     ("value list", "bracket before the ;", "load",
      '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a[;{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></image>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
     ("value list", "backslash before the ;", "load",
      '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a\\;{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></image>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
     ("value list", "feImage", "load",
      '<filter id="f"><feImage href="#n"><animate attributeName="href" values="#a(;{X}/i.png" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></feImage></filter>'
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></feImage></filter>'
      '<rect width="100" height="100" filter="url(#f)"/>'),
     ("value list", "cursor", "load",
      '<rect width="100" height="100"><animate attributeName="cursor" values="auto(;url({X}/c.png),auto" '
-     'calcMode="discrete" keyTimes="0;0.02" dur="20s"/></rect>'),
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></rect>'),
 
     # Harmless but for its outside picture: the sheet is kept whole, its
     # data: URL ending where its string does.
