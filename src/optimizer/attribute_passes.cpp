@@ -364,10 +364,13 @@ bool animates_url_attribute(const XmlElement& element) {
 
 // True when a URL reader reads `attribute` of an element that
 // animates_url_attribute (`sets_url`) or not: a URL-valued attribute, a
-// value an animation gives one, or a value that calls a CSS loader
-// ("url(", "image(", "image-set(", "cross-fade("), whose strings hold
-// URLs. A URL reader drops tabs and line breaks but keeps spaces, so
-// collapsing white space changes what such a value loads.
+// value an animation gives one, or a value that names a CSS loader
+// ("url(", "image(", "image-set(", "cross-fade(", "src(", "@import"), whose
+// strings hold URLs. A URL reader drops tabs and line breaks but keeps
+// spaces, so collapsing white space changes what such a value loads. (The
+// sanitize run writes such URLs in their one form, svg/css_url_form.h,
+// after this pass: a value it rewrites keeps naming its loader, so a second
+// run leaves it as it is too.)
 bool holds_url(const StringMapEntry& attribute, bool sets_url) {
     const std::string_view local = svg::local_name(attribute.name);
     if (is_one_of_ignoring_ascii_case(local, kUrlValuedAttributes)) return true;
@@ -375,7 +378,9 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
     const std::string_view value = attribute.value;
     return find_ignore_ascii_case(value, "url(") != std::string_view::npos ||
            find_ignore_ascii_case(value, "image") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "cross-fade(") != std::string_view::npos;
+           find_ignore_ascii_case(value, "cross-fade(") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "src(") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "@import") != std::string_view::npos;
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ TEST(FixedRuns, SanitizeJudgesWhatItWrites) {
          "<rect style=\"fill:url(&quot;http://h/g.svg#g&quot;)\"/>"},
         {"escaped @import written plainly", "<style>@\\69mport '\\2f/h/a.css';</style>", false,
          "<style>@import \"//h/a.css\";</style>"},
+        // Rewritten, the value keeps naming its loader, so a second run
+        // does not collapse the blanks the first one kept.
+        {"blanks kept next to a rewritten @import", "<rect style=\")@import &#10;@import '\\9 \"/>", false,
+         "<rect style=\")@import &#xA;@import &quot;&quot;\"/>"},
         {"UTF-16 sheet imported as a data URL",
          "<style>@import url(\"data:text/css;base64,//5AAGkAbQBwAG8AcgB0ACAAIgAvAC8AaAAvAGEAIgA7AA==\");</style>", true,
          ""},
