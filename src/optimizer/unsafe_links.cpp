@@ -28,12 +28,9 @@ using svg::XmlElement;
 
 // ---- style sheets ---------------------------------------------------------------
 
-// Style elements, named "style" in any letter case, whose text is unsafe
-// (svg::is_unsafe_url_value), read both as all the text inside and as the
-// style sheet alone (svg::style_sheet_text: text inside child elements is
-// not part of it, so that "java<x>y</x>script:" reads as "javascript:").
+// True for an element named "style" in any letter case: a page that
+// inlines the document reads STYLE as style.
 bool is_style_element(const XmlElement& element) {
-    // Any letter case: a page that inlines the document reads STYLE as style.
     return equals_ignoring_ascii_case(svg::local_name(element.name), "style");
 }
 
@@ -58,6 +55,11 @@ void write_sheet_urls_canonically(XmlElement& style) {
     style.children.emplace_back(svg::XmlText{std::move(canonical)});
 }
 
+// Removes the style elements, named "style" in any letter case, whose text
+// is unsafe (svg::is_unsafe_url_value), read both as all the text inside and as the
+// style sheet alone (svg::style_sheet_text: text inside child elements is
+// not part of it, so that "java<x>y</x>script:" reads as "javascript:").
+// Their URLs are first written in their one form.
 void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [&root](XmlElement& element) {
         if (&element != &root && is_style_element(element)) write_sheet_urls_canonically(element);
