@@ -154,7 +154,7 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
     bool uniform = false;  // the comma form wants all numbers or all percentages
     if (inside.find(',') != std::string_view::npos) {
         uniform = true;
-        for (std::string_view piece : svg::split_css_outside_nesting(inside, ',')) {
+        for (std::string_view piece : svg::split_css_at_top_level(inside, ',')) {
             std::vector<std::string_view> words = svg::split_at_css_blanks(piece);
             if (words.size() != 1) return std::nullopt;
             tokens.push_back(words[0]);
@@ -414,14 +414,51 @@ std::vector<bool> movable_declarations(const svg::StyleMap& declarations, std::s
     return movable;
 }
 
+// True when an animation element sets an attribute that holds a URL as
+// written (its attributeName, in any letter case, is one of
+// kUrlValuedAttributes).
+bool animates_url_attribute(const XmlElement& element) {
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) return false;
+    for (const StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
+        const std::string_view target = svg::local_name(trim_white_space(attribute.value));
+        if (is_one_of_ignoring_ascii_case(target, kUrlValuedAttributes)) return true;
+    }
+    return false;
+}
+
+// True when a URL reader reads `attribute` of an element that
+// animates_url_attribute (`sets_url`) or not: a URL-valued attribute, a
+// value an animation gives one, or a value that names a CSS loader
+// ("url(", "image(", "image-set(", "cross-fade(", "src(", "@import"), whose
+// strings hold URLs. A URL reader drops tabs and line breaks but keeps
+// spaces, so collapsing white space changes what such a value loads. (The
+// sanitize run writes such URLs in their one form, svg/css_url_form.h,
+// after this pass: a value it rewrites keeps naming its loader, so a second
+// run leaves it as it is too.)
+bool holds_url(const StringMapEntry& attribute, bool sets_url) {
+    const std::string_view local = svg::local_name(attribute.name);
+    if (is_one_of_ignoring_ascii_case(local, kUrlValuedAttributes)) return true;
+    if (sets_url && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) return true;
+    const std::string_view value = attribute.value;
+    return find_ignore_ascii_case(value, "url(") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "image") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "cross-fade(") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "src(") != std::string_view::npos ||
+           find_ignore_ascii_case(value, "@import") != std::string_view::npos;
+}
+
 }  // namespace
 
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
     for_each_element(context.root, [keep_meaning](XmlElement& element) {
+        const bool sets_url = keep_meaning && animates_url_attribute(element);
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
-            if (keep_meaning && collapse_may_change_meaning(attribute.value)) continue;
+            if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
+                continue;
+            }
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }

@@ -28,7 +28,11 @@ namespace krelo::optimizer {
 // space ("\68  ttp" reads "h ttp", its collapsed form "\68 ttp" reads
 // "http"), and a URL reader trims and drops only ASCII white space
 // (" http:" with a no-break space before it names no scheme; trimmed, it
-// does).
+// does). With it, a value that a URL reader reads stays as it is too: a
+// URL-valued attribute (href, src, ...: kUrlValuedAttributes), the values
+// an animation gives one, and a value that calls a CSS loader ("url(...)"):
+// the reader drops a tab and keeps a space, so "ht&#9;tp:" and "ht tp:" are
+// different URLs.
 void cleanup_attrs_pass(PassContext& context);
 
 // Colour properties (kColorProperties, as attributes and inside `style`)

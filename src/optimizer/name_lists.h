@@ -49,6 +49,17 @@ inline constexpr std::array<std::string_view, 5> kAnimationElementNames = {
     "set", "animate", "animateTransform", "animateMotion", "animateColor",
 };
 
+// The attributes whose value a browser hands to the URL reader as written
+// (one URL, or several: srcset, imagesrcset, ping); "base" is xml:base.
+// Names are compared without regard to ASCII case where a page may inline
+// the document.
+inline constexpr std::array<std::string_view, 11> kUrlValuedAttributes = {
+    "href", "src", "data", "action", "formaction", "base", "poster", "background", "srcset", "imagesrcset", "ping",
+};
+
+// The attributes of an animation that give the values it sets.
+inline constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
+
 // The properties that hold a colour: convertColors rewrites only these.
 inline constexpr std::array<std::string_view, 8> kColorProperties = {
     "fill", "stroke", "stop-color", "flood-color", "lighting-color", "color", "solid-color", "text-decoration-color",

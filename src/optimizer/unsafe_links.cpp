@@ -14,6 +14,7 @@
 #include "base/white_space.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "svg/css_url_form.h"
 #include "svg/element_utils.h"
 #include "svg/srcset.h"
 #include "svg/tree_walker.h"
@@ -27,14 +28,44 @@ using svg::XmlElement;
 
 // ---- style sheets ---------------------------------------------------------------
 
-// Style elements, named "style" in any letter case, whose text is unsafe
-// (svg::is_unsafe_url_value), read both as all the text inside and as the
+// True for an element named "style" in any letter case: a page that
+// inlines the document reads STYLE as style.
+bool is_style_element(const XmlElement& element) {
+    return equals_ignoring_ascii_case(svg::local_name(element.name), "style");
+}
+
+// A style element whose content is all text gets that text with its URLs
+// in their one form (svg::canonical_css_urls), as one text node, so that the
+// sheet judged is the sheet every reader reads. One with elements inside is
+// left as it is (its two readings are judged).
+void write_sheet_urls_canonically(XmlElement& style) {
+    std::string text;
+    for (const svg::XmlNode& child : style.children) {
+        if (const auto* plain = std::get_if<svg::XmlText>(&child)) {
+            text += plain->text;
+        } else if (const auto* cdata = std::get_if<svg::XmlCData>(&child)) {
+            text += cdata->text;
+        } else {
+            return;
+        }
+    }
+    std::string canonical = svg::canonical_css_urls(text);
+    if (canonical == text) return;
+    style.children.clear();
+    style.children.emplace_back(svg::XmlText{std::move(canonical)});
+}
+
+// Removes the style elements, named "style" in any letter case, whose text
+// is unsafe (svg::is_unsafe_url_value), read both as all the text inside and as the
 // style sheet alone (svg::style_sheet_text: text inside child elements is
 // not part of it, so that "java<x>y</x>script:" reads as "javascript:").
+// Their URLs are first written in their one form.
 void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
+    for_each_element(root, [&root](XmlElement& element) {
+        if (&element != &root && is_style_element(element)) write_sheet_urls_canonically(element);
+    });
     remove_below(root, [=](const XmlElement& element) {
-        // Any letter case: a page that inlines the document reads STYLE as style.
-        if (!equals_ignoring_ascii_case(svg::local_name(element.name), "style")) return false;
+        if (!is_style_element(element)) return false;
         return svg::is_unsafe_url_value(svg::element_text(element), flags) ||
                svg::is_unsafe_url_value(svg::style_sheet_text(element), flags);
     });
@@ -87,13 +118,12 @@ bool value_calls_css_loader(std::string_view value) {
     return false;
 }
 
-// The attributes of an animation that give the values it sets.
-constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
-
 // An animation value list ("a;b;c"): unsafe when the whole or any piece is.
+// A browser cuts the list at every ";": brackets, quotes and backslashes
+// before it do not hide one ("#a(;http://h/x.png" sets "http://h/x.png").
 bool is_unsafe_value_list(std::string_view values, svg::UrlSafetyFlags flags) {
     if (svg::is_unsafe_url_value(values, flags)) return true;
-    for (std::string_view piece : svg::split_css_outside_nesting(values, ';')) {
+    for (std::string_view piece : split_trimmed_pieces(values, ';')) {
         if (svg::is_unsafe_url_value(piece, flags)) return true;
     }
     return false;
@@ -120,10 +150,26 @@ AnimatedTarget animated_target(const XmlElement& element) {
     return target;
 }
 
-// The attribute half: removes every unsafe value (see unsafe_links.h).
+// True when a browser reads the value of `attribute` as CSS and it may hold
+// a URL: a style attribute, or any attribute but one that holds a URL as
+// written (href, an animation value set on one) that calls a CSS loader.
+bool is_css_url_holder(const StringMapEntry& attribute, AnimatedTarget target) {
+    const std::string_view local = svg::local_name(attribute.name);
+    if (same_ignoring_ascii_case(local, "style")) return true;
+    if (is_url_attribute_name(local)) return false;
+    if (target == AnimatedTarget::Url && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) return false;
+    return value_calls_css_loader(attribute.value);
+}
+
+// The attribute half: removes every unsafe value (see unsafe_links.h),
+// after writing the URLs of the values read as CSS in their one form
+// (svg::canonical_css_urls), so that the value judged is the one written.
 void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [=](XmlElement& element) {
         const AnimatedTarget target = animated_target(element);
+        for (StringMapEntry& attribute : element.attributes) {
+            if (is_css_url_holder(attribute, target)) attribute.value = svg::canonical_css_urls(attribute.value);
+        }
         const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
         element.attributes.remove_if([&](const StringMapEntry& attribute) {
             const std::string_view local = svg::local_name(attribute.name);

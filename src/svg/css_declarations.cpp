@@ -278,32 +278,6 @@ bool ends_with_important(std::string_view value) {
     return !rest.empty() && rest.back() == '!';
 }
 
-std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t piece_start = 0;
-    std::size_t depth = 0;  // open parentheses and brackets
-    char quote = 0;         // the open quote, 0 outside strings
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '\\') {
-            ++at;  // the escaped character never opens, closes or splits
-        } else if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if (c == ')' || c == ']') {
-            if (depth > 0) --depth;
-        } else if (c == separator && depth == 0) {
-            pieces.push_back(text.substr(piece_start, at - piece_start));
-            piece_start = at + 1;
-        }
-    }
-    pieces.push_back(text.substr(std::min(piece_start, text.size())));
-    return pieces;
-}
-
 std::vector<Declaration> read_css_declarations(std::string_view block) {
     std::vector<Declaration> declarations;
     for_each_css_declaration(block, [&declarations](std::string_view name, std::string_view value) {

@@ -47,14 +47,6 @@ struct Declaration {
 // True when a trimmed value ends with an importance marker (see Declaration).
 bool ends_with_important(std::string_view value);
 
-// The pieces of a CSS text between `separator` characters that stand outside
-// quotes, parentheses and brackets, as a CSS parser reads them: a ";" inside
-// url(data:...;base64,...) or inside 'a;b' does not split, nor a "," inside
-// :not(a, b). A backslash escapes the character after it; an unclosed quote,
-// parenthesis or bracket runs to the end of the text. Pieces are views into
-// `text`, untrimmed, empty ones included (n separators give n + 1 pieces).
-std::vector<std::string_view> split_css_outside_nesting(std::string_view text, char separator);
-
 // One declaration as the block reader finds it: views into the block
 // read, into the reader's copy of it without comments, or into the names
 // it decoded.

@@ -368,6 +368,24 @@ std::size_t skip_css_string_or_comment(std::string_view text, std::size_t at) {
     return token.end;
 }
 
+std::vector<std::string_view> split_css_at_top_level(std::string_view text, char separator) {
+    const CssTokenKind separator_kind = separator == ';' ? CssTokenKind::Semicolon : CssTokenKind::Comma;
+    std::vector<std::string_view> pieces;
+    std::size_t piece_start = 0;
+    CssBlockStack blocks;
+    CssTokenizer tokenizer(text);
+    CssToken token;
+    while (tokenizer.next(token)) {
+        if (token.kind == separator_kind && blocks.empty()) {
+            pieces.push_back(text.substr(piece_start, token.start - piece_start));
+            piece_start = token.end;
+        }
+        blocks.see(token.kind);
+    }
+    pieces.push_back(text.substr(piece_start));
+    return pieces;
+}
+
 std::string css_decoded_text(std::string_view text, bool drop_comments) {
     const bool has_comment = drop_comments && text.find("/*") != std::string_view::npos;
     if (!has_comment && text.find('\\') == std::string_view::npos) return std::string(text);

@@ -27,10 +27,12 @@
 
 namespace krelo::svg {
 
-// CSS's white space: space, tab, line feed, carriage return, form feed.
+// CSS's white space: space, tab, line feed, carriage return, form feed; the
+// same five are HTML's ASCII white space.
 inline bool is_css_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// The two characters that open and close a CSS string.
+// The two characters that open and close a CSS string (and an attribute
+// value or a quoted URL).
 inline bool is_css_quote(char c) { return c == '"' || c == '\''; }
 
 // Decodes the CSS escape whose backslash stands right before `at` (which
@@ -139,6 +141,13 @@ class CssBlockStack {
 // tokenizer reads it (a string ends at an unescaped line break, an unclosed
 // one or comment at the end); `at` itself when neither starts there.
 std::size_t skip_css_string_or_comment(std::string_view text, std::size_t at);
+
+// The pieces of a CSS text between the `separator` tokens (',' or ';') that
+// stand outside every block, as CSS cuts a list: a separator inside a
+// string, a url(...), a comment or a "(...)", "[...]" or "{...}" block does
+// not cut, and an escaped one ("\;") is no separator token. Pieces are views
+// into `text`, untrimmed, empty ones included (n separators give n + 1).
+std::vector<std::string_view> split_css_at_top_level(std::string_view text, char separator);
 
 // The text with every CSS escape decoded (a "\" before a line break or at
 // the end kept as written) and, when `drop_comments`, the comments between

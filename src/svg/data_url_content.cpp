@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "base/ascii.h"
+#include "base/unicode.h"
 #include "svg/css_tokenizer.h"
 
 namespace krelo::svg {
@@ -14,31 +14,32 @@ constexpr std::array<std::string_view, 6> kDocumentMediaTypes = {
     "text/css", "image/svg+xml", "text/html", "application/xhtml+xml", "text/xml", "application/xml",
 };
 
-bool is_url_quote(char c) { return c == '"' || c == '\''; }
+std::string_view trim_css_blanks(std::string_view text) {
+    while (!text.empty() && is_css_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_css_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view lower_word) {
+    return text.size() >= lower_word.size() &&
+           equals_ignoring_ascii_case(text.substr(text.size() - lower_word.size()), lower_word);
+}
 
 // True when the data URL at `at` in `reading` stands right after "@import",
 // where a browser reads it as a style sheet whatever its media type says.
 bool follows_import(std::string_view reading, std::size_t at) {
     std::string_view before = reading.substr(0, at);
     auto trim_back = [&before] {
-        while (!before.empty() && (is_css_blank(before.back()) || is_url_quote(before.back()))) before.remove_suffix(1);
+        while (!before.empty() && (static_cast<unsigned char>(before.back()) <= 0x20 || is_css_quote(before.back()))) {
+            before.remove_suffix(1);
+        }
     };
     trim_back();
-    constexpr std::string_view kUrlCall = "url(";
-    if (before.size() >= kUrlCall.size() &&
-        equals_ignoring_ascii_case(before.substr(before.size() - kUrlCall.size()), kUrlCall)) {
-        before.remove_suffix(kUrlCall.size());
+    if (ends_with_ignoring_case(before, "url(")) {
+        before.remove_suffix(4);
         trim_back();
     }
-    constexpr std::string_view kImport = "@import";
-    return before.size() >= kImport.size() &&
-           equals_ignoring_ascii_case(before.substr(before.size() - kImport.size()), kImport);
-}
-
-std::string_view trim_css_blanks(std::string_view text) {
-    while (!text.empty() && is_css_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_css_blank(text.back())) text.remove_suffix(1);
-    return text;
+    return ends_with_ignoring_case(before, "@import");
 }
 
 // The value of a Base64 digit, or -1 for a character outside the alphabet.
@@ -51,39 +52,199 @@ int base64_value(char c) {
     return -1;
 }
 
+// ---- text encodings ----------------------------------------------------------------
+
+enum class TextEncoding : unsigned char { AsciiCompatible, Utf16Le, Utf16Be, Unknown };
+
+// The encoding an encoding label names: the labels of UTF-8, US-ASCII and
+// ISO-8859-1/windows-1252 (whose ASCII bytes read as themselves) and of
+// UTF-16; Unknown for every other label.
+TextEncoding encoding_of_label(std::string_view label) {
+    static constexpr std::array<std::string_view, 21> kAsciiCompatible = {
+        "utf-8",      "utf8",           "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "x-unicode20utf8",
+        "us-ascii",   "ascii",          "ansi_x3.4-1968",    "iso-8859-1",    "iso8859-1",     "iso88591",
+        "iso_8859-1", "iso_8859-1:1987", "latin1",           "l1",            "cp819",         "ibm819",
+        "windows-1252", "cp1252",       "x-cp1252",
+    };
+    static constexpr std::array<std::string_view, 8> kUtf16Le = {
+        "utf-16le", "utf-16", "unicode", "ucs-2", "csunicode", "iso-10646-ucs-2", "unicodefeff", "utf16",
+    };
+    static constexpr std::array<std::string_view, 2> kUtf16Be = {"utf-16be", "unicodefffe"};
+    label = trim_css_blanks(label);
+    auto listed = [label](auto& list) {
+        return std::ranges::any_of(list, [label](std::string_view l) { return equals_ignoring_ascii_case(label, l); });
+    };
+    if (listed(kAsciiCompatible)) return TextEncoding::AsciiCompatible;
+    if (listed(kUtf16Le)) return TextEncoding::Utf16Le;
+    if (listed(kUtf16Be)) return TextEncoding::Utf16Be;
+    return TextEncoding::Unknown;
+}
+
+// UTF-16 `bytes` as UTF-8; a lone surrogate or an odd last byte is U+FFFD.
+std::string utf16_to_utf8(std::string_view bytes, bool little_endian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit_at = [&](std::size_t at) {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(little_endian ? (b << 8 | a) : (a << 8 | b));
+    };
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t unit = unit_at(at);
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 3 < bytes.size()) {
+            const char32_t low = unit_at(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                at += 2;
+                continue;
+            }
+        }
+        append_utf8(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+    }
+    if (at < bytes.size()) append_utf8(out, 0xFFFD);
+    return out;
+}
+
+std::optional<std::string> decoded_as(TextEncoding encoding, std::string_view bytes) {
+    switch (encoding) {
+        case TextEncoding::AsciiCompatible: return std::string(bytes);
+        case TextEncoding::Utf16Le: return utf16_to_utf8(bytes, true);
+        case TextEncoding::Utf16Be: return utf16_to_utf8(bytes, false);
+        case TextEncoding::Unknown: break;
+    }
+    return std::nullopt;
+}
+
+// The label of an "@charset "...";" rule at the very start of a sheet, as
+// CSS looks for it (exact bytes), or none.
+std::optional<std::string_view> sheet_charset_label(std::string_view bytes) {
+    constexpr std::string_view kStart = "@charset \"";
+    if (!bytes.starts_with(kStart)) return std::nullopt;
+    const std::size_t close = bytes.find("\";", kStart.size());
+    if (close == std::string_view::npos) return std::nullopt;
+    return bytes.substr(kStart.size(), close - kStart.size());
+}
+
+// True when a document's first kilobyte names an encoding other than the
+// ASCII-compatible ones decoded here: "encoding" or "charset", then blanks,
+// "=" or ":", blanks and quotes, then a label that is not one of them. An
+// XML declaration and an HTML meta element name theirs that way; anything
+// that merely looks like it counts as well.
+bool document_names_other_encoding(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 1024);
+    for (std::string_view word : {std::string_view("encoding"), std::string_view("charset")}) {
+        for (std::size_t at = find_ignore_ascii_case(head, word); at != std::string_view::npos;
+             at = find_ignore_ascii_case(head, word, at + 1)) {
+            std::size_t next = at + word.size();
+            while (next < head.size() && is_css_blank(head[next])) ++next;
+            if (next >= head.size() || (head[next] != '=' && head[next] != ':')) continue;
+            ++next;
+            while (next < head.size() && (is_css_blank(head[next]) || is_css_quote(head[next]))) ++next;
+            std::size_t end = next;
+            while (end < head.size() && !is_css_blank(head[end]) && !is_css_quote(head[end]) && head[end] != ';' &&
+                   head[end] != '>' && head[end] != '?' && head[end] != '/') {
+                ++end;
+            }
+            if (encoding_of_label(head.substr(next, end - next)) != TextEncoding::AsciiCompatible) return true;
+        }
+    }
+    return false;
+}
+
+// ---- finding data URLs -----------------------------------------------------------
+
 // The content of the data URL `url` ("data:" and what follows it), when its
 // media type or `after_import` makes it one that is read as a document.
 std::optional<DataUrlContent> document_content(std::string_view url, bool after_import) {
-    constexpr std::size_t kScheme = 5;  // "data:"
-    const std::size_t comma = url.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const std::string_view header = url.substr(kScheme, comma - kScheme);
-    const std::string_view media_type = trim_css_blanks(header.substr(0, header.find(';')));
+    const std::optional<DataUrlParts> parts = read_data_url(url);
+    if (!parts) return std::nullopt;
     const bool document_type = std::ranges::any_of(
-        kDocumentMediaTypes, [media_type](std::string_view type) { return equals_ignoring_ascii_case(media_type, type); });
+        kDocumentMediaTypes, [&](std::string_view type) { return equals_ignoring_ascii_case(parts->media_type, type); });
     if (!document_type && !after_import) return std::nullopt;
-    const std::size_t last_semicolon = header.rfind(';');
-    const bool base64 = last_semicolon != std::string_view::npos &&
-                        equals_ignoring_ascii_case(trim_css_blanks(header.substr(last_semicolon + 1)), "base64");
-    const std::string_view body = url.substr(comma + 1);
     // Neither decoding makes the text longer.
-    if (body.size() > kMaxJudgedDataUrlBytes) return DataUrlContent{.decoded = {}, .too_long = true};
-    std::string decoded = percent_decoded(body, body.size());
-    if (base64) decoded = base64_decoded_prefix(decoded, decoded.size());
-    return DataUrlContent{.decoded = std::move(decoded), .too_long = false};
+    if (parts->body.size() > kMaxJudgedDataUrlBytes) return DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false};
+    std::string bytes = percent_decoded(parts->body, parts->body.size());
+    if (parts->base64) bytes = base64_decoded_prefix(bytes, bytes.size());
+    const bool sheet = after_import || equals_ignoring_ascii_case(parts->media_type, "text/css");
+    std::optional<std::string> text = data_url_text(bytes, parts->charset, sheet);
+    if (!text) return DataUrlContent{.decoded = {}, .too_long = false, .unknown_encoding = true};
+    return DataUrlContent{.decoded = std::move(*text), .too_long = false, .unknown_encoding = false};
 }
 
 // The offset of the next "data:" in `reading` at or after `from` (ASCII
 // letters in any case), or npos.
 std::size_t find_data_scheme(std::string_view reading, std::size_t from) {
-    constexpr std::string_view kScheme = "data:";
-    for (std::size_t at = from; at + kScheme.size() <= reading.size(); ++at) {
-        if (equals_ignoring_ascii_case(reading.substr(at, kScheme.size()), kScheme)) return at;
+    return find_ignore_ascii_case(reading, "data:", from);
+}
+
+// The offset of the first `closer` at or after `from` that no backslash
+// escapes (an odd run of them before it), or the text's size.
+std::size_t find_unescaped(std::string_view text, std::size_t from, char closer) {
+    std::size_t backslashes = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == closer && backslashes % 2 == 0) return at;
+        backslashes = text[at] == '\\' ? backslashes + 1 : 0;
     }
-    return std::string_view::npos;
+    return text.size();
+}
+
+// Where the data URL at `at` in `reading` ends (see the header).
+std::size_t data_url_end(std::string_view reading, std::size_t at) {
+    std::size_t before = at;
+    while (before > 0 && static_cast<unsigned char>(reading[before - 1]) <= 0x20) --before;
+    if (before > 0 && is_css_quote(reading[before - 1])) return find_unescaped(reading, at, reading[before - 1]);
+    if (ends_with_ignoring_case(reading.substr(0, before), "url(")) return find_unescaped(reading, at, ')');
+    const std::size_t next = find_data_scheme(reading, at + 1);
+    return next == std::string_view::npos ? reading.size() : next;
+}
+
+// `value` as the URL reader sees it: tabs and line breaks dropped, C0
+// controls and spaces trimmed from its ends.
+std::string as_url_reader_sees(std::string_view value) {
+    std::string kept;
+    for (char c : value) {
+        if (c != '\t' && c != '\n' && c != '\r') kept += c;
+    }
+    std::size_t start = 0;
+    while (start < kept.size() && static_cast<unsigned char>(kept[start]) <= 0x20) ++start;
+    std::size_t end = kept.size();
+    while (end > start && static_cast<unsigned char>(kept[end - 1]) <= 0x20) --end;
+    return kept.substr(start, end - start);
 }
 
 }  // namespace
+
+std::optional<DataUrlParts> read_data_url(std::string_view url) {
+    constexpr std::size_t kScheme = 5;  // "data:"
+    if (url.size() < kScheme || !equals_ignoring_ascii_case(url.substr(0, kScheme), "data:")) return std::nullopt;
+    const std::size_t comma = url.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::string_view header = url.substr(kScheme, comma - kScheme);
+    DataUrlParts parts;
+    parts.body = url.substr(comma + 1);
+    const std::size_t last_semicolon = header.rfind(';');
+    if (last_semicolon != std::string_view::npos &&
+        equals_ignoring_ascii_case(trim_css_blanks(header.substr(last_semicolon + 1)), "base64")) {
+        parts.base64 = true;
+        header = header.substr(0, last_semicolon);
+    }
+    std::size_t semicolon = header.find(';');
+    parts.media_type = trim_css_blanks(header.substr(0, semicolon));
+    while (semicolon != std::string_view::npos) {
+        const std::size_t next = header.find(';', semicolon + 1);
+        const std::string_view parameter = header.substr(semicolon + 1, next == std::string_view::npos ? next : next - semicolon - 1);
+        const std::size_t equals = parameter.find('=');
+        if (equals != std::string_view::npos &&
+            equals_ignoring_ascii_case(trim_css_blanks(parameter.substr(0, equals)), "charset")) {
+            std::string_view value = trim_css_blanks(parameter.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            parts.charset = value;
+        }
+        semicolon = next;
+    }
+    return parts;
+}
 
 std::string percent_decoded(std::string_view text, std::size_t max_bytes) {
     std::string out;
@@ -120,15 +281,62 @@ std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes) 
     return out;
 }
 
+std::optional<std::string> data_url_text(std::string_view bytes, std::string_view charset, bool sheet) {
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xEF\xBB\xBF"sv)) return std::string(bytes.substr(3));
+    if (bytes.starts_with("\xFF\xFE"sv)) return utf16_to_utf8(bytes.substr(2), true);
+    if (bytes.starts_with("\xFE\xFF"sv)) return utf16_to_utf8(bytes.substr(2), false);
+    if (!charset.empty()) return decoded_as(encoding_of_label(charset), bytes);
+    if (sheet) {
+        const std::optional<std::string_view> label = sheet_charset_label(bytes);
+        if (!label) return std::string(bytes);
+        const TextEncoding encoding = encoding_of_label(*label);
+        // CSS reads a sheet that calls itself UTF-16 as UTF-8.
+        if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) return std::string(bytes);
+        return decoded_as(encoding, bytes);
+    }
+    if (document_names_other_encoding(bytes)) return std::nullopt;
+    return std::string(bytes);
+}
+
 std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading) {
     std::vector<DataUrlContent> found;
-    for (std::size_t at = find_data_scheme(reading, 0); at != std::string_view::npos;) {
-        const std::size_t next = find_data_scheme(reading, at + 1);
-        const std::string_view url = reading.substr(at, next == std::string_view::npos ? next : next - at);
+    for (std::size_t at = find_data_scheme(reading, 0); at != std::string_view::npos;
+         at = find_data_scheme(reading, at + 1)) {
+        const std::string_view url = reading.substr(at, data_url_end(reading, at) - at);
         if (std::optional<DataUrlContent> content = document_content(url, follows_import(reading, at))) {
             found.push_back(std::move(*content));
         }
-        at = next;
+    }
+    return found;
+}
+
+std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css) {
+    std::vector<DataUrlContent> found;
+    CssTokenizer tokenizer(css);
+    CssToken token;
+    // 0: no @import pending; 1: after "@import"; 2: after "@import url(".
+    int import_state = 0;
+    while (tokenizer.next(token)) {
+        const CssTokenKind kind = token.kind;
+        if (kind == CssTokenKind::Whitespace || kind == CssTokenKind::Comment) continue;
+        if (kind == CssTokenKind::String || kind == CssTokenKind::Url) {
+            const std::string url = as_url_reader_sees(token.value);
+            if (url.size() >= 5 && equals_ignoring_ascii_case(std::string_view(url).substr(0, 5), "data:")) {
+                if (std::optional<DataUrlContent> content = document_content(url, import_state != 0)) {
+                    found.push_back(std::move(*content));
+                }
+            }
+            import_state = 0;
+            continue;
+        }
+        if (kind == CssTokenKind::AtKeyword && equals_ignoring_ascii_case(token.value, "import")) {
+            import_state = 1;
+        } else if (kind == CssTokenKind::Function && import_state == 1 && equals_ignoring_ascii_case(token.value, "url")) {
+            import_state = 2;
+        } else {
+            import_state = 0;
+        }
     }
     return found;
 }

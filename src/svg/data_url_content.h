@@ -1,16 +1,24 @@
 #pragma once
 // What a data URL carries, for the unsafe-value test of the sanitizing
-// features (element_utils.h, is_unsafe_url_value).
+// features (url_reading.h, is_unsafe_url_value).
 //
 // A data URL that a browser reads as a style sheet or a document loads what
-// its content names, so its content is judged like the value that holds it.
-// A URL is not cut out of its value exactly: a data URL runs from "data:"
-// to the next "data:" or the end of the text being judged, so it takes
-// with it whatever follows it (quotes, ")", the rest of a sheet). That
-// judges more than the browser reads, never less; a data URL that begins
-// inside another one's text is judged on its own.
+// its content names, so its content is judged like the value that holds it,
+// decoded as the browser decodes it: percent escapes, then Base64, then the
+// text encoding the browser picks (data_url_text).
+//
+// Where a URL ends: in CSS, where its token ends (the string or the unquoted
+// url(...) that holds it, escapes decoded: css_data_urls_read_as_documents).
+// A reading of a value that may not be CSS (data_urls_read_as_documents)
+// ends a URL that stands after a quote at the next such quote not escaped
+// by a backslash, one that stands right after "url(" at the next ")" not so
+// escaped, and any other at the next "data:" or the end of the text: never
+// before the point where a CSS or XML reader ends it, so it judges more
+// than the browser reads, never less. A data URL that begins inside another
+// one's text is judged on its own as well.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +29,36 @@ namespace krelo::svg {
 // judging is taken for unsafe.
 inline constexpr std::size_t kMaxJudgedDataUrlBytes = std::size_t{1} << 20;
 
+// The parts of a data URL ("data:" in any letter case, the header up to the
+// first ",", then the body), read once for every test that needs them.
+//
+// Invariants: the views point into the URL read; `media_type` is the
+// header's first piece trimmed of CSS blanks (empty when there is none);
+// `charset` is the value of a "charset" parameter (name in any case, quotes
+// around the value removed), empty when there is none; `base64` tells
+// whether the header's last piece is "base64" in any case.
+struct DataUrlParts {
+    std::string_view media_type;
+    std::string_view charset;
+    bool base64 = false;
+    std::string_view body;
+};
+
+// The parts of `url`, or none when it does not start with "data:" or has
+// no ",".
+std::optional<DataUrlParts> read_data_url(std::string_view url);
+
 // One data URL found in a text.
 //
-// Invariants: `decoded` is the content (percent-decoded, then, for a Base64
-// one, Base64-decoded as a browser's forgiving decoder does, up to the
-// first character outside its alphabet); `too_long` is set, and `decoded`
-// left empty, when the content has more than kMaxJudgedDataUrlBytes bytes.
+// Invariants: `decoded` is the content as a browser reads it (see
+// data_url_text), UTF-8; `too_long` is set, and `decoded` left empty, when
+// the content has more than kMaxJudgedDataUrlBytes bytes;
+// `unknown_encoding` is set, and `decoded` left empty, when the browser
+// would read the content in a text encoding this reader does not decode.
 struct DataUrlContent {
     std::string decoded;
     bool too_long = false;
+    bool unknown_encoding = false;
 };
 
 // `text` with every "%" and two hex digits decoded (a "%" without them
@@ -43,13 +72,32 @@ std::string percent_decoded(std::string_view text, std::size_t max_bytes);
 // without one: its bytes are a prefix of these.
 std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes);
 
+// The text of a data URL's content `bytes` in UTF-8, decoded in the
+// encoding a browser picks: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE)
+// first, then the URL's `charset` parameter, then, for a style sheet
+// (`sheet`), an "@charset" rule at its very start (where a UTF-16 label
+// means UTF-8, as CSS reads it), else UTF-8. For a document, an encoding
+// that an XML declaration or an HTML meta element may name stands in for
+// "@charset": one other than UTF-8 or the ASCII-compatible single-byte
+// family counts as not decoded. Decoded are UTF-8, US-ASCII and the
+// ISO-8859-1/windows-1252 labels (ASCII bytes read as themselves, which is
+// all the tests look at) and UTF-16LE/BE; none for any other encoding.
+std::optional<std::string> data_url_text(std::string_view bytes, std::string_view charset, bool sheet);
+
 // The content of every data URL in `reading` (a reading of url_reading.h,
-// ASCII letters in "data:" in any case) that a browser may read as a style
-// sheet or a document: its media type is text/css, image/svg+xml,
-// text/html, application/xhtml+xml, text/xml or application/xml, or,
-// whatever its type, it stands right after "@import" (blanks, quotes and
-// "url(" between them). Pictures, fonts and the like are left out: a
-// browser loads nothing they name.
+// ASCII letters in "data:" in any case), each ending as the header above
+// says, that a browser may read as a style sheet or a document: its media
+// type is text/css, image/svg+xml, text/html, application/xhtml+xml,
+// text/xml or application/xml, or, whatever its type, it stands right after
+// "@import" (blanks, quotes and "url(" between them). Pictures, fonts and
+// the like are left out: a browser loads nothing they name.
 std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading);
+
+// The same for the URLs of `css`, read by the CSS tokenizer: every string
+// and unquoted url(...) whose decoded value, as the URL reader sees it
+// (tabs and line breaks dropped, controls and spaces trimmed), is a data
+// URL; one stands after "@import" when the tokens between are blanks,
+// comments and "url(".
+std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css);
 
 }  // namespace krelo::svg

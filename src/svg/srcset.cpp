@@ -2,11 +2,10 @@
 
 #include <cstddef>
 
+#include "svg/css_tokenizer.h"
+
 namespace krelo::svg {
 namespace {
-
-// HTML's ASCII white space: tab, line feed, form feed, carriage return, space.
-bool is_html_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 // The offset where the descriptors that begin at `at` end: just after the
 // comma that closes them, or the end of `value`. A comma inside
@@ -29,13 +28,14 @@ std::size_t skip_descriptors(std::string_view value, std::size_t at) {
 }  // namespace
 
 std::vector<std::string_view> srcset_urls(std::string_view value) {
+    // HTML's ASCII white space is the set is_css_blank tells.
     std::vector<std::string_view> urls;
     std::size_t at = 0;
     while (true) {
-        while (at < value.size() && (is_html_space(value[at]) || value[at] == ',')) ++at;
+        while (at < value.size() && (is_css_blank(value[at]) || value[at] == ',')) ++at;
         if (at == value.size()) return urls;
         const std::size_t start = at;
-        while (at < value.size() && !is_html_space(value[at])) ++at;
+        while (at < value.size() && !is_css_blank(value[at])) ++at;
         std::string_view url = value.substr(start, at - start);
         if (url.ends_with(',')) {
             // The trailing commas end the candidate: it has no descriptors.

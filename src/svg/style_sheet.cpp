@@ -92,7 +92,7 @@ bool at_rule_holds_rules(std::string_view prelude) {
 
 std::vector<std::string_view> split_css_list(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
-    for (std::string_view piece : split_css_outside_nesting(text, separator)) {
+    for (std::string_view piece : split_css_at_top_level(text, separator)) {
         piece = trim_white_space(piece);
         if (!piece.empty()) pieces.push_back(piece);
     }

@@ -49,8 +49,8 @@ inline constexpr std::size_t kMaxSheetNesting = 32;
 // selectors count as selectors.
 bool at_rule_holds_rules(std::string_view prelude);
 
-// The pieces of `text` between `separator` characters that stand outside
-// quotes and parentheses (split_css_outside_nesting), each trimmed of white
+// The pieces of `text` between the `separator` tokens (',' or ';') that
+// stand outside every block (split_css_at_top_level), each trimmed of white
 // space, empty ones dropped: "a, b:not(c, d)" cut at "," gives "a" and
 // "b:not(c, d)".
 std::vector<std::string_view> split_css_list(std::string_view text, char separator);

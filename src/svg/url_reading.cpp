@@ -1,6 +1,7 @@
 #include "svg/url_reading.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "base/ascii.h"
 #include "base/white_space.h"
@@ -58,12 +59,6 @@ bool has_picture_signature(std::string_view bytes) {
            (bytes.size() >= 12 && bytes.starts_with("RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv);
 }
 
-std::string_view trim_ascii_blanks(std::string_view text) {
-    while (!text.empty() && is_css_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_css_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 std::vector<std::string> url_readings(std::string_view value) {
@@ -103,7 +98,12 @@ bool loads_external_url(std::string_view reading) {
             after = at + 1;
         }
         if (after == std::string_view::npos) continue;
-        while (after < reading.size() && (is_css_blank(reading[after]) || is_css_quote(reading[after]))) ++after;
+        // The URL reader trims C0 controls and spaces from a URL's ends, so
+        // "url('\1 http://h/')" loads from "http://h/".
+        while (after < reading.size() &&
+               (static_cast<unsigned char>(reading[after]) <= 0x20 || is_css_quote(reading[after]))) {
+            ++after;
+        }
         if (names_external_url(reading.substr(after))) return true;
         at = after - 1;
     }
@@ -116,25 +116,19 @@ bool calls_css_loader(std::string_view reading) {
 }
 
 bool is_picture_data_url(std::string_view reading) {
-    if (!reading_starts_with(reading, "data:")) return false;
-    const std::size_t comma = reading.find(',');
-    if (comma == std::string_view::npos) return false;
-    const std::string_view header = reading.substr(5, comma - 5);
-    const std::string_view data = reading.substr(comma + 1);
-    const std::size_t semicolon = header.find(';');
-    const std::string_view media_type = trim_ascii_blanks(header.substr(0, semicolon));
-    if (reading_starts_with(media_type, "image/")) return true;
-    if (!media_type.empty() && !equals_ignoring_ascii_case(media_type, "application/octet-stream")) return false;
+    const std::optional<DataUrlParts> parts = read_data_url(reading);
+    if (!parts) return false;
+    if (reading_starts_with(parts->media_type, "image/")) return true;
+    if (!parts->media_type.empty() && !equals_ignoring_ascii_case(parts->media_type, "application/octet-stream")) {
+        return false;
+    }
     // Enough bytes for the longest signature: "RIFF", the size, "WEBP".
     constexpr std::size_t kSignatureBytes = 12;
-    const std::size_t last_semicolon = header.rfind(';');
-    const bool base64 = last_semicolon != std::string_view::npos &&
-                        equals_ignoring_ascii_case(trim_ascii_blanks(header.substr(last_semicolon + 1)), "base64");
-    if (!base64) return has_picture_signature(percent_decoded(data, kSignatureBytes));
+    if (!parts->base64) return has_picture_signature(percent_decoded(parts->body, kSignatureBytes));
     // Base64 text is percent-decoded first; four characters give three
     // bytes, and blanks between them are skipped.
     constexpr std::size_t kBase64Window = 256;
-    return has_picture_signature(base64_decoded_prefix(percent_decoded(data, kBase64Window), kSignatureBytes));
+    return has_picture_signature(base64_decoded_prefix(percent_decoded(parts->body, kBase64Window), kSignatureBytes));
 }
 
 namespace {
@@ -145,16 +139,21 @@ constexpr int kMaxDataUrlDepth = 4;
 
 bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth);
 
-// True when a data URL in `reading` that a browser reads as a sheet or a
-// document (data_url_content.h) carries unsafe content, judged as a value
-// `depth` levels down; or is too long or too deep to judge.
-bool carries_unsafe_document(std::string_view reading, UrlSafetyFlags flags, int depth) {
-    if (!reading_contains(reading, "data:")) return false;
-    for (const DataUrlContent& content : data_urls_read_as_documents(reading)) {
-        if (content.too_long || depth >= kMaxDataUrlDepth) return true;
+// True when one of `contents` is unsafe, judged as a value `depth` levels
+// down, or is too long, too deep or in an encoding not decoded.
+bool any_unsafe_content(const std::vector<DataUrlContent>& contents, UrlSafetyFlags flags, int depth) {
+    for (const DataUrlContent& content : contents) {
+        if (content.too_long || content.unknown_encoding || depth >= kMaxDataUrlDepth) return true;
         if (is_unsafe_value_at(content.decoded, flags, depth + 1)) return true;
     }
     return false;
+}
+
+// True when a data URL in `reading` that a browser reads as a sheet or a
+// document (data_url_content.h) carries unsafe content.
+bool carries_unsafe_document(std::string_view reading, UrlSafetyFlags flags, int depth) {
+    if (!reading_contains(reading, "data:")) return false;
+    return any_unsafe_content(data_urls_read_as_documents(reading), flags, depth);
 }
 
 // One reading (url_readings) judged by the rules of is_unsafe_url_value,
@@ -177,7 +176,11 @@ bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth)
     for (const std::string& reading : url_readings(value)) {
         if (is_unsafe_reading(reading, flags, depth)) return true;
     }
-    return false;
+    // Read as CSS, a data URL ends where its token does, and its escapes are
+    // decoded before its percent escapes: without a backslash the readings
+    // above already hold each such URL whole.
+    return value.find('\\') != std::string_view::npos &&
+           any_unsafe_content(css_data_urls_read_as_documents(value), flags, depth);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 //     "url(...)" opens no comment, so it hides nothing that follows.
 // Each reading then gets the URL reader's own rules: tabs and line breaks
 // are dropped wherever they stand, and blanks, control characters and
-// quotes around the value are trimmed. ASCII letter case is kept (a data
+// quotes around the value are trimmed; a URL inside the CSS reading is
+// trimmed of the C0 controls and spaces before it too ("url('\1 http:...')"
+// loads from "http:"). ASCII letter case is kept (a data
 // URL's Base64 needs it): the tests compare without regard to it.
 //
 // For the web's schemes the URL reader takes a backslash for a slash, so
@@ -44,9 +46,11 @@ struct UrlSafetyFlags {
 // image ("data:image/...", but never "data:image/svg...", which runs as a
 // document where a link, frame or use element loads it); or holds a data
 // URL that a browser reads as a style sheet or a document
-// (data_url_content.h) whose decoded content is unsafe by these same rules,
+// (data_url_content.h: cut where its CSS token ends, decoded in the text
+// encoding the browser picks) whose content is unsafe by these same rules,
 // data URLs inside it judged in turn up to four levels down (a deeper one,
-// or one longer than kMaxJudgedDataUrlBytes, is unsafe); or, with
+// one longer than kMaxJudgedDataUrlBytes, or one in a text encoding not
+// decoded, is unsafe); or, with
 // `remove_external_refs`, names an external resource ("http:", "https:",
 // "//", a backslash read as a slash) or loads one by "url(", "@import" or a
 // quoted string, blanks and quotes between them allowed: so every URL of
@@ -79,7 +83,8 @@ bool names_external_url(std::string_view reading);
 
 // True when a reading loads an external resource the way CSS does: right
 // after "url(", after "@import", or as a quoted string (image-set("..."),
-// @import '...'), with blanks and quotes between them skipped.
+// @import '...'), with quotes, spaces and C0 controls between them skipped
+// (the URL reader trims the last two from a URL's ends).
 bool loads_external_url(std::string_view reading);
 
 // True when a reading calls a CSS function that loads a resource: "url(",

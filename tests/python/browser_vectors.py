@@ -15,6 +15,13 @@ vector:
   {R}   a rectangle over the whole drawing, for the mouse to hit
   {XH}  the XHTML namespace declaration
 
+and then, once those are in, {ENC:<codec>:<form><<text>>} is the bytes of
+`text` in a text encoding (utf-16le, utf-16be, each with "-bom" for a
+byte-order mark before it), Base64 ("b64") or every byte percent-encoded
+("pct"): the payload of a data: URL in another encoding. Such a vector
+holds its URLs only in that form, so its documents are always shown
+(`always_shown`).
+
 Two kinds more prove their point otherwise. A "quiet" vector loads nothing
 as written: it holds what a careless rewrite would make load (white space
 that an escape takes, collapsed; a no-break space trimmed before a scheme),
@@ -374,6 +381,105 @@ VECTORS += [
 ]
 
 
+# ---- issue: CSS escapes, data: sheets in other encodings, value lists, data: URL ends ------------
+# "\1 " is U+0001, which the URL reader trims from a URL's ends, as it
+# drops a tab anywhere.
+CONTROL = "\\1 "
+VECTORS += [
+    ("css control escapes", "presentation attribute", "load",
+     f'<rect width="100" height="100" fill="url(\'{CONTROL}{{X}}/p.svg#p\')"/>'),
+    ("css control escapes", "style attribute", "load",
+     f'<rect width="100" height="100" style="fill:url({CONTROL}{{X}}/p.svg#p)"/>'),
+    ("css control escapes", "tab escape inside the scheme", "load",
+     '<rect width="100" height="100" style="fill:url(ht\\9 tp://{HX}/p.svg#p)"/>'),
+    ("css control escapes", "@import", "load", f'<style>@import "{CONTROL}{{X}}/a.css";</style>{{R}}'),
+    ("css control escapes", "@font-face", "load",
+     f'<style>@font-face{{font-family:q;src:url("{CONTROL}{{X}}/f.woff")}}text{{font-family:q}}</style>'
+     '<text y="50">x</text>'),
+    ("css control escapes", "image-set", "load",
+     fo(f'<div style="width:90px;height:90px;background-image:image-set(&quot;{CONTROL}{{X}}/a.png&quot; 1x)"></div>')),
+    ("css control escapes", "cross-fade", "load",
+     fo(f'<div style="width:90px;height:90px;background-image:-webkit-cross-fade(url({CONTROL}{{X}}/a.png),'
+        f'url({CONTROL}{{X}}/b.png),50%)"></div>')),
+    ("css control escapes", "mask-image", "load",
+     fo(f'<div style="width:90px;height:90px;background:red;-webkit-mask-image:url({CONTROL}{{X}}/m.png)"></div>')),
+    ("css control escapes", "list-style-image", "load",
+     fo(f'<ul><li style="list-style-image:url({CONTROL}{{X}}/l.png)">x</li></ul>')),
+    ("css control escapes", "border-image", "load",
+     fo(f'<div style="width:80px;height:80px;border:5px solid;border-image:url({CONTROL}{{X}}/b.png) 5"></div>')),
+    ("css control escapes", "content", "load",
+     fo(f'<style>p::before{{content:url({CONTROL}{{X}}/c.png)}}</style><p>x</p>')),
+    ("css control escapes", "custom property", "load",
+     f'<style>rect{{--u:url({CONTROL}{{X}}/p.svg#p);fill:var(--u)}}</style>{{R}}'),
+    ("css control escapes", "nested rule", "load",
+     f'<style>svg{{rect{{fill:url({CONTROL}{{X}}/p.svg#p)}}}}</style>{{R}}'),
+    ("css control escapes", "animation value", "load",
+     f'<rect width="100" height="100" fill="red"><set attributeName="filter" to="url({CONTROL}{{X}}/f.svg#f)"/></rect>'),
+    ("css control escapes", "cursor", "load",
+     f'<rect width="100" height="100" cursor="url({CONTROL}{{X}}/c.png),auto"/>'),
+    ("css control escapes", "XHTML style", "load",
+     fo(f'<style>div{{background:url({CONTROL}{{X}}/b.png)}}</style>')),
+
+    ("data sheet encoding", "UTF-16LE with a byte-order mark, Base64", "load",
+     '<style>@import url("data:text/css;base64,{ENC:utf-16le-bom:b64<<@import url({X}/a.css);>>}");</style>{R}'),
+    ("data sheet encoding", "UTF-16BE with a byte-order mark, percent-encoded", "load",
+     '<style>@import url("data:text/css,{ENC:utf-16be-bom:pct<<@import url({X}/a.css);>>}");</style>{R}'),
+    ("data sheet encoding", "charset=utf-16le parameter", "load",
+     '<style>@import url("data:text/css;charset=utf-16le;base64,{ENC:utf-16le:b64<<@import url({X}/a.css);>>}");'
+     '</style>{R}'),
+    ("data sheet encoding", "ISO-2022-JP escape inside the scheme", "load",
+     '<style>@import url("data:text/css;charset=iso-2022-jp,@import%20url(h%1B(Bttp://{HX}/a.css);");</style>{R}'),
+
+    ("value list", "parenthesis before the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a(;{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("value list", "quote before the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a\';{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("value list", "double quote before the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a&quot;;{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("value list", "bracket before the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a[;{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("value list", "backslash before the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a\\;{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("value list", "feImage", "load",
+     '<filter id="f"><feImage href="#n"><animate attributeName="href" values="#a(;{X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></feImage></filter>'
+     '<rect width="100" height="100" filter="url(#f)"/>'),
+    ("value list", "cursor", "load",
+     '<rect width="100" height="100"><animate attributeName="cursor" values="auto(;url({X}/c.png),auto" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></rect>'),
+
+    # Harmless but for its outside picture: the sheet is kept whole, its
+    # data: URL ending where its string does.
+    ("data url end", "large sheet with a small data: URL near its top", "load",
+     '<style>rect{stroke:url("data:image/svg+xml,%3Csvg xmlns=%27http://www.w3.org/2000/svg%27/%3E")}'
+     + ".q{fill:red}" * 100000 + 'rect{fill:url({X}/p.svg#p)}</style>{R}'),
+]
+
+
+def always_shown(markup):
+    """True when a vector's URLs are encoded (see the header): its sanitized
+    documents are shown whatever they hold."""
+    return "{ENC:" in document_of(markup)
+
+
+def encode(codec, form, text):
+    """`text` in a text encoding, as Base64 or percent escapes (see the header)."""
+    import base64
+    bom = codec.endswith("-bom")
+    name = codec.removesuffix("-bom")
+    data = text.encode(name)
+    if bom:
+        data = (b"\xff\xfe" if name == "utf-16le" else b"\xfe\xff") + data
+    if form == "b64":
+        return base64.b64encode(data).decode()
+    return "".join(f"%{byte:02X}" for byte in data)
+
+
 def document_of(markup):
     """The whole document text of a vector's markup."""
     if isinstance(markup, tuple):
@@ -395,4 +501,5 @@ def fill_in(text, vector_id, origin):
     }
     for token, value in tokens.items():
         text = text.replace(token, value)
-    return text
+    import re
+    return re.sub(r"\{ENC:([\w-]+):(b64|pct)<<(.*?)>>\}", lambda m: encode(m.group(1), m.group(2), m.group(3)), text)

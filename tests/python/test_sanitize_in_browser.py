@@ -23,7 +23,8 @@ The raw and the sanitized documents of one way are shown together: each
 carries its vector's id tagged with its run (v012r raw, v012d, v012e and
 v012a sanitized), so that every request is put down to one vector and run.
 A vector reaches the server only through its beacon or outside URL, both
-written out literally in its markup (checked below), and the sanitizer only
+written out literally in its markup (checked below; a vector whose URLs
+are encoded is always shown instead), and the sanitizer only
 removes content, decodes entities and escapes what it writes: a sanitized
 document that no longer holds the beacon URL nor the outside URL has
 nothing left that could fail, and is not shown (quiet and swallow vectors
@@ -36,7 +37,7 @@ import re
 import pytest
 
 import _krelo
-from browser_vectors import VECTORS, document_of, fill_in
+from browser_vectors import VECTORS, always_shown, document_of, fill_in
 from headless_chromium import Chromium, Recorder, chromium_path
 
 EMBEDDINGS = ["document", "inline", "img", "object", "iframe"]
@@ -136,7 +137,7 @@ class BrowserRun:
                 beacon, outside = f"/b/{vid}", f"/x/{vid}"
                 text = fill_in(document_of(markup), vid, origin)
                 if options is None:
-                    if kind != "swallow":
+                    if kind != "swallow" and not always_shown(markup):
                         assert (beacon if kind == "script" else outside) in text, NAME[index]
                 else:
                     try:
@@ -144,7 +145,8 @@ class BrowserRun:
                     except ValueError:
                         self.refused[tag].append(index)
                         continue
-                    if beacon not in text and outside not in text and kind not in ALWAYS_SHOWN:
+                    if (beacon not in text and outside not in text and kind not in ALWAYS_SHOWN
+                            and not always_shown(markup)):
                         continue
                     self.shown_sanitized[tag] += 1
                 key = hashlib.sha1(text.encode()).hexdigest()[:16]

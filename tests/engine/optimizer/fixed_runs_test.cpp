@@ -148,7 +148,30 @@ TEST(FixedRuns, SanitizeJudgesWhatItWrites) {
         {"sheet imported as a data URL", "<style>@import url(\"data:text/css,@import%20url(%68ttp://h/a.css);\");</style>",
          true, ""},
         {"white space an escape takes", "<rect fill=\"url('\\68  ttp://h/g.svg#g')\"/>", false,
-         "<rect fill=\"url(&apos;\\68  ttp://h/g.svg#g&apos;)\"/>"},
+         "<rect fill=\"url(&quot;h ttp://h/g.svg#g&quot;)\"/>"},
+        {"control escape before a scheme", "<rect style=\"fill:url(\\1 http://h/g.svg#g)\"/>", false,
+         "<rect style=\"fill:url(&quot;http://h/g.svg#g&quot;)\"/>"},
+        {"escaped @import written plainly", "<style>@\\69mport '\\2f/h/a.css';</style>", false,
+         "<style>@import \"//h/a.css\";</style>"},
+        // Rewritten, the value keeps naming its loader, so a second run
+        // does not collapse the blanks the first one kept.
+        {"blanks kept next to a rewritten @import", "<rect style=\")@import &#10;@import '\\9 \"/>", false,
+         "<rect style=\")@import &#xA;@import &quot;&quot;\"/>"},
+        {"UTF-16 sheet imported as a data URL",
+         "<style>@import url(\"data:text/css;base64,//5AAGkAbQBwAG8AcgB0ACAAIgAvAC8AaAAvAGEAIgA7AA==\");</style>", true,
+         ""},
+        {"value list cut after a parenthesis",
+         "<image href=\"#n\"><animate attributeName=\"href\" values=\"#a(;http://h/x.png\"/></image>", true,
+         "<image href=\"#n\"><animate attributeName=\"href\"/></image>"},
+        {"value list cut after a backslash",
+         "<image href=\"#n\"><animate attributeName=\"href\" values=\"#a\\;http://h/x.png\"/></image>", true,
+         "<image href=\"#n\"><animate attributeName=\"href\"/></image>"},
+        {"value list cut after a quote",
+         "<a href=\"#n\"><animate attributeName=\"href\" values=\"#a&quot;;http://h/x\"/></a>", true,
+         "<a href=\"#n\"><animate attributeName=\"href\"/></a>"},
+        {"URL attributes kept as written",
+         "<image href=\" a  b.png \"/><a href=\"#n\"><animate attributeName=\"href\" values=\" #a;  #b \"/></a>", false,
+         "<image href=\" a  b.png \"/><a href=\"#n\"><animate attributeName=\"href\" values=\" #a;  #b \"/></a>"},
         {"no-break space before a scheme", "<a href=\"\xC2\xA0http://h/\"/>", false, "<a href=\"\xC2\xA0http://h/\"/>"},
         {"empty XHTML textarea", "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"/></foreignObject>",
          false, "<foreignObject><textarea xmlns=\"http://www.w3.org/1999/xhtml\"></textarea></foreignObject>"},
@@ -242,8 +265,9 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
          "<style>.q:first-child{fill:url(http://evil.example/x)}</style><g/><rect class=\"q\"/>", kDefault,
          "<style>.q:first-child{fill:url(http://evil.example/x)}</style><g/><rect class=\"q\"/>"},
         // Tabs read back as tabs.
-        {"tab in a CSS escape", "<rect fill=\"url('\\68&#9; ttp://h/x')\"/>", kDefault,
-         "<rect fill=\"url(&apos;\\68&#9; ttp://h/x&apos;)\"/>"},
+        {"tab ending a CSS escape: the URL is written as read", "<rect fill=\"url('\\68&#9; ttp://h/x')\"/>",
+         kDefault, "<rect fill=\"url(&quot;h ttp://h/x&quot;)\"/>"},
+        {"tab in a URL attribute", "<a href=\"ht&#9;tp://h/\"/>", kDefault, "<a href=\"ht&#9;tp://h/\"/>"},
         {"tab as a namespace", "<k xmlns=\"&#9;\"/>", kDefault, "<k xmlns=\"&#9;\"/>"},
     };
     constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
@@ -255,6 +279,29 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
         EXPECT_EQ(*out, expected) << c.name;
         EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, c.flags).value_or("failed"), *out) << c.name;
     }
+}
+
+// A URL reader drops a tab and keeps a space: the tab in a URL-valued
+// attribute is kept, not collapsed into a space.
+TEST(FixedRuns, SanitizeKeepsTabsInUrls) {
+    const Result<std::string> out = sanitize_svg_text(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"ht&#9;tp://h/a.png\"/></svg>", std::nullopt, {});
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->find("ht tp"), std::string::npos) << *out;
+    EXPECT_TRUE(out->find("ht\ttp://h/a.png") != std::string::npos || out->find("ht&#9;tp://h/a.png") != std::string::npos)
+        << *out;
+}
+
+// A data URL in a sheet ends where its string ends: a harmless sheet larger
+// than the most a data URL may hold is kept whole, and sanitizes to itself.
+TEST(FixedRuns, SanitizeKeepsALargeSheetWithASmallDataUrl) {
+    std::string sheet = "rect{stroke:url(\"data:image/svg+xml,%3Csvg/%3E\")}";
+    while (sheet.size() < (std::size_t{3} << 19)) sheet += ".q{fill:red}";
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><style>" + sheet + "</style></svg>";
+    const SanitizeFlags flags{.remove_external_refs = true};
+    const Result<std::string> out = sanitize_svg_text(svg, std::nullopt, flags);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, svg);
 }
 
 }  // namespace

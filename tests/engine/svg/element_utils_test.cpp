@@ -157,14 +157,29 @@ TEST(DecidingDeclarations, SplitsOutsideQuotesAndParentheses) {
               (std::vector<StringMapEntry>{{"a", "f(g(;))"}, {"b", ")1"}, {"c", "2"}}));
 }
 
-TEST(SplitCssOutsideNesting, Pieces) {
+// A list inside CSS is cut where CSS cuts it: at separator tokens outside
+// every block, never inside a string, a URL, a comment or an escape.
+TEST(SplitCssAtTopLevel, Pieces) {
     using Pieces = std::vector<std::string_view>;
-    EXPECT_EQ(split_css_outside_nesting("a;b;", ';'), (Pieces{"a", "b", ""}));
-    EXPECT_EQ(split_css_outside_nesting("", ';'), (Pieces{""}));
-    EXPECT_EQ(split_css_outside_nesting("a(1,2),'b,c',d", ','), (Pieces{"a(1,2)", "'b,c'", "d"}));
-    EXPECT_EQ(split_css_outside_nesting("x:'open;y", ';'), (Pieces{"x:'open;y"}));
-    EXPECT_EQ(split_css_outside_nesting("a\\;b;c", ';'), (Pieces{"a\\;b", "c"}));
-    EXPECT_EQ(split_css_outside_nesting("x\\", ';'), (Pieces{"x\\"}));
+    struct Case {
+        std::string_view text;
+        char separator;
+        Pieces pieces;
+    };
+    const Case cases[] = {
+        {"a;b;", ';', {"a", "b", ""}},
+        {"", ';', {""}},
+        {"a(1,2),'b,c',d", ',', {"a(1,2)", "'b,c'", "d"}},
+        {"x:'open;y", ';', {"x:'open;y"}},
+        {"a\\;b;c", ';', {"a\\;b", "c"}},
+        {"x\\", ';', {"x\\"}},
+        {"a/*;*/b;c", ';', {"a/*;*/b", "c"}},
+        {"url(a;b);c", ';', {"url(a;b)", "c"}},
+        {":not(a,b),[x=','],c", ',', {":not(a,b)", "[x=',']", "c"}},
+        // A closer that matches no open block leaves the block open.
+        {"f(];g);h", ';', {"f(];g)", "h"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_css_at_top_level(c.text, c.separator), c.pieces) << c.text;
 }
 
 TEST(StyleMapToText, SortedWithoutSpaces) {

@@ -109,11 +109,18 @@ TEST(IsUnsafeUrlValue, BackslashesEscapesAndCommentsReachTheExternalTest) {
              "@import url( \\/\\/host/a.css);",
              "@import /**/ url(\\/\\/host/a.css);",
              "a{background:URL(\\68ttp://host/a.png)}",
+             // The URL reader trims C0 controls and spaces around a URL,
+             // however CSS wrote them.
+             "fill:url('\\1 http://host/x')",
+             "fill:url(\\1f\\20 //host/x)",
+             "@import \"\\7 \\1 //host/a.css\";",
+             "a{b:image-set('\\1 http://host/a.png' 1x)}",
          }) {
         EXPECT_TRUE(is_unsafe_url_value(value, kNoExternal)) << value;
         EXPECT_FALSE(is_unsafe_url_value(value, kLocalOnly)) << value;
     }
-    for (std::string_view value : {"\\host/x", "/x\\y", "url(a\\/b)", "fill:url(#a\\9 )"}) {
+    // A control inside a scheme is no scheme: the URL is relative.
+    for (std::string_view value : {"\\host/x", "/x\\y", "url(a\\/b)", "fill:url(#a\\9 )", "fill:url(h\\1 ttp://host/x)"}) {
         EXPECT_FALSE(is_unsafe_url_value(value, kNoExternal)) << value;
     }
     EXPECT_TRUE(is_unsafe_url_value("java/**/script:x", kLocalOnly));
