@@ -20,10 +20,13 @@ struct DerivativeRoots {
 };
 
 // The roots of the derivative of the one-dimensional cubic with control
-// values a, b, c, d (A·t² + B·t + C): none when A and B are both below
-// 1e-12 in size, -C/B when only A is, else none for a negative discriminant
-// and otherwise (-B - s)/(2A) then (s - B)/(2A), both kept even when equal.
-// Not limited to [0, 1].
+// values a, b, c, d (A·t² + B·t + C), whatever the scale of the values:
+// none when A and B are both below 1e-12 of the largest coefficient in size
+// (or all are 0), -C/B when only A is, else none for a negative
+// discriminant and otherwise the two roots of the quadratic, both kept even
+// when equal, each computed in the form that does not cancel (the larger
+// one in size as (-B ∓ s)/(2A), the other as 2C over the same numerator),
+// so a root stays accurate when A is tiny beside B. Not limited to [0, 1].
 DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d);
 
 }  // namespace krelo::measure
