@@ -16,9 +16,14 @@ import pytest
 import _krelo
 
 svgelements = pytest.importorskip("svgelements")
-svg_path = pytest.importorskip("svg.path")
 
 from svgelements_oracle import svgelements_length_and_box  # noqa: E402 (needs svgelements)
+
+
+@pytest.fixture
+def svg_path():
+    """svg.path where it is installed; the tests that use it skip otherwise."""
+    return pytest.importorskip("svg.path")
 
 
 def rnd_point(r, spread=100.0):
@@ -36,7 +41,7 @@ def random_curves(letter, count, seed):
             for _ in range(count)]
 
 
-def test_polyline_lengths_are_exact():
+def test_polyline_lengths_are_exact(svg_path):
     r = random.Random(11)
     d = "M" + " L".join(coords(rnd_point(r, 1e4)) for _ in range(500))
     assert _krelo.path_length(d, None) == svg_path.parse_path(d).length()
@@ -59,7 +64,7 @@ def test_curve_boxes_match_svgelements(letter):
             assert ours == pytest.approx(theirs, abs=1e-9), d
 
 
-def test_arc_lengths_follow_the_ellipse():
+def test_arc_lengths_follow_the_ellipse(svg_path):
     r = random.Random(5)
     for _ in range(30):
         rx, ry = r.uniform(1, 80), r.uniform(1, 80)
@@ -71,7 +76,7 @@ def test_arc_lengths_follow_the_ellipse():
         assert _krelo.path_length(d, 1e-3) == pytest.approx(reference, abs=1e-3), d
 
 
-def test_circle_length_within_2e_4():
+def test_circle_length_within_2e_4(svg_path):
     d = "M10 0 A10 10 0 0 1 -10 0 A10 10 0 0 1 10 0"
     reference = svg_path.parse_path(d).length()
     assert _krelo.path_length(d, 1e-9) == pytest.approx(reference, rel=2e-4)
