@@ -12,6 +12,10 @@ namespace {
 constexpr double kLargeValue = 0x1p1000;
 constexpr double kDownScale = 0x1p-64;
 
+// A numerator smaller than this share of |B| + s has lost more than 20 of
+// its bits to cancellation.
+constexpr double kCancellation = 0x1p-20;
+
 }  // namespace
 
 DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d) {
@@ -42,16 +46,17 @@ DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d) {
     const double disc = qb * qb - qc * (4.0 * qa);
     if (disc < 0.0) return roots;
     const double s = std::sqrt(disc);
-    // Each root from the form in which -qb and ±s do not cancel: the other
-    // one follows from the product of the roots, qc / qa.
-    if (qb >= 0.0) {
-        const double far = -qb - s;
-        roots.values[roots.count++] = far / (qa + qa);
-        roots.values[roots.count++] = far == 0.0 ? 0.0 : (qc + qc) / far;
-    } else {
-        const double far = s - qb;
-        roots.values[roots.count++] = (qc + qc) / far;
-        roots.values[roots.count++] = far / (qa + qa);
+    const double near = -qb - s;
+    const double far = s - qb;
+    roots.values[roots.count++] = near / (qa + qa);
+    roots.values[roots.count++] = far / (qa + qa);
+    // When A is tiny beside B, -B and ±s nearly cancel in one numerator and
+    // that root loses its digits: it is taken from the product of the
+    // roots, C/A, over the other numerator instead.
+    if (qb >= 0.0 && std::fabs(far) < kCancellation * (qb + s) && near != 0.0) {
+        roots.values[1] = (qc + qc) / near;
+    } else if (qb < 0.0 && std::fabs(near) < kCancellation * (s - qb)) {
+        roots.values[0] = (qc + qc) / far;
     }
     return roots;
 }

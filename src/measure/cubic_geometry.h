@@ -23,10 +23,10 @@ struct DerivativeRoots {
 // values a, b, c, d (A·t² + B·t + C), whatever the scale of the values:
 // none when A and B are both below 1e-12 of the largest coefficient in size
 // (or all are 0), -C/B when only A is, else none for a negative
-// discriminant and otherwise the two roots of the quadratic, both kept even
-// when equal, each computed in the form that does not cancel (the larger
-// one in size as (-B ∓ s)/(2A), the other as 2C over the same numerator),
-// so a root stays accurate when A is tiny beside B. Not limited to [0, 1].
+// discriminant and otherwise (-B - s)/(2A) then (s - B)/(2A), both kept even
+// when equal; a root whose numerator has lost more than 20 bits to
+// cancellation (A tiny beside B) is taken as 2C over the other numerator
+// instead, so it stays accurate. Not limited to [0, 1].
 DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d);
 
 }  // namespace krelo::measure
