@@ -8,6 +8,7 @@
 // angle), an ellipse's is integrated numerically to the tolerance asked.
 
 #include <cstddef>
+#include <optional>
 
 #include "pathdata/path_model.h"
 
@@ -18,14 +19,32 @@ namespace krelo::measure {
 // where the piece starts and the angle it sweeps (negative for a sweep flag
 // of 0). The sweep is kept rather than the end angle: the piece of a nearly
 // straight arc sweeps far less than the start angle's last digit.
+//
+// `start_direction` holds the cosine (x) and sine (y) of theta_start where
+// theta_start itself has lost the digits that matter (a nearly straight
+// arc, see pathdata::ArcCenter). `placement` is the linear part of the
+// transform the ellipse is drawn under (the span is then the image of the
+// ellipse; the translation plays no part in lengths). With either set, the
+// span is parametrised by the angle's offset from theta_start.
 // Invariant: rx and ry finite and positive, the angles finite, the sweep at
-// most a quarter turn (as arc_to_cubic_segments cuts arcs).
+// most a quarter turn (as arc_to_cubic_segments cuts arcs); the direction,
+// when set, of length 1 to rounding; the placement's entries finite.
+struct LinearMap {
+    double a = 1.0;
+    double b = 0.0;
+    double c = 0.0;
+    double d = 1.0;
+    bool operator==(const LinearMap&) const = default;
+};
+
 struct EllipseSpan {
     double rx = 0.0;
     double ry = 0.0;
     double phi = 0.0;
     double theta_start = 0.0;
     double sweep = 0.0;
+    std::optional<pathdata::Point> start_direction;
+    std::optional<LinearMap> placement;
     bool operator==(const EllipseSpan&) const = default;
 };
 
@@ -33,13 +52,17 @@ struct EllipseSpan {
 // most 2^16 intervals of five evaluations each, whatever the tolerance.
 inline constexpr std::size_t kMaxSpanDepth = 15;
 
-// The length of the span. A circle's (rx == ry) is rx times the angle,
-// exact to rounding. An ellipse's is the integral of its speed over the
-// angles by five-point Gauss-Legendre rule, each interval halved until its
-// halves change the estimate by at most its share of the tolerance (halved
-// with every level) or kMaxSpanDepth is reached. The tolerance is first
-// raised to 2^-40 of the span's rough length (doubles settle nothing finer;
-// a NaN tolerance takes that floor).
+// The length of the span. A circle's (rx == ry, neither direction nor
+// placement set) is rx times the angle, exact to rounding. Any other is the
+// integral of its speed over the angles by five-point Gauss-Legendre rule,
+// each interval halved until its halves change the estimate by at most its
+// share of the tolerance (halved with every level) or kMaxSpanDepth is
+// reached. The tolerance is first raised to 2^-40 of the span's rough
+// length (doubles settle nothing finer; a NaN tolerance takes that floor):
+// the larger radius times the sweep, or with a direction or placement set
+// the first estimate itself (which a far larger radius does not inflate).
+// A singular placement gives the length of the image traced back and
+// forth along its line (0 for the zero map).
 double ellipse_span_length(const EllipseSpan& span, double tolerance);
 
 // The point `distance` along the span, which starts at `start` (the
@@ -47,8 +70,8 @@ double ellipse_span_length(const EllipseSpan& span, double tolerance);
 // distance of 0 or less, `end` for the span's length or more (and for NaN).
 // In between, the angle is found from the lengths (directly on a circle, by
 // bisection with ellipse_span_length at `tolerance` on an ellipse), and the
-// point is taken as `start` plus the offset along the ellipse, so an arc of
-// a far-away centre keeps its digits.
+// point is taken as `start` plus the offset along the ellipse (under the
+// placement, when set), so an arc of a far-away centre keeps its digits.
 pathdata::Point ellipse_span_point(const EllipseSpan& span, pathdata::Point start, pathdata::Point end,
                                    double distance, double tolerance);
 

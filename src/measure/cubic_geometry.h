@@ -20,10 +20,13 @@ struct DerivativeRoots {
 };
 
 // The roots of the derivative of the one-dimensional cubic with control
-// values a, b, c, d (A·t² + B·t + C): none when A and B are both below
-// 1e-12 in size, -C/B when only A is, else none for a negative discriminant
-// and otherwise (-B - s)/(2A) then (s - B)/(2A), both kept even when equal.
-// Not limited to [0, 1].
+// values a, b, c, d (A·t² + B·t + C), whatever the scale of the values:
+// none when A and B are both below 1e-12 of the largest coefficient in size
+// (or all are 0), -C/B when only A is, else none for a negative
+// discriminant and otherwise (-B - s)/(2A) then (s - B)/(2A), both kept even
+// when equal; a root whose numerator has lost more than 20 bits to
+// cancellation (A tiny beside B) is taken as 2C over the other numerator
+// instead, so it stays accurate. Not limited to [0, 1].
 DerivativeRoots cubic_derivative_roots(double a, double b, double c, double d);
 
 }  // namespace krelo::measure

@@ -71,10 +71,26 @@ double magnitude(const Piece& piece) {
     return largest;
 }
 
+// Coordinates above this are brought down by kDownScale before a curve is
+// measured (and its length scaled back up): a control polygon, a sum of
+// three distances each up to 2√2 times the largest coordinate, and the
+// differences taken when the curve is split then stay finite. Scaling by a
+// power of two changes no digit.
+constexpr double kLargeCoordinate = 0x1p1016;
+constexpr double kDownScale = 0x1p-16;
+
+Point scaled(Point p, double factor) { return Point{p.x * factor, p.y * factor}; }
+
 }  // namespace
 
 double cubic_length(Point p0, Point p1, Point p2, Point p3, double tolerance, std::size_t depth) {
     const Piece whole = make_piece(p0, p1, p2, p3);
+    // An infinite coordinate stays as it is (scaling cannot make it finite).
+    if (const double largest = magnitude(whole); largest > kLargeCoordinate && std::isfinite(largest)) {
+        return cubic_length(scaled(p0, kDownScale), scaled(p1, kDownScale), scaled(p2, kDownScale),
+                            scaled(p3, kDownScale), tolerance * kDownScale, depth) /
+               kDownScale;
+    }
     // fmax takes the floor for a NaN tolerance.
     const double floored = std::fmax(tolerance, whole.polygon * kRelativeToleranceFloor);
     return piece_length(whole, floored, depth, Limits{magnitude(whole) * kRelativeRoundingNoise});

@@ -35,7 +35,11 @@ inline constexpr double kRelativeRoundingNoise = 0x1p-48;  // about 3.6e-15
 // by chance.
 inline constexpr std::size_t kMinSettleDepth = 2;
 
-// Length of the cubic p0..p3. The tolerance is first raised to the floor
+// Length of the cubic p0..p3. A curve with a coordinate above 2^1016 in
+// size is measured scaled down by 2^-16 (a power of two, so no digit
+// changes) and its length scaled back: every step stays finite, and the
+// length is infinite only when it exceeds the double range. The tolerance
+// is first raised to the floor
 // relative to the curve's size (a NaN tolerance becomes that floor). A piece
 // then ends with the mean of its chord and control polygon once the polygon
 // exceeds the chord by at most its tolerance (or below depth 15, or when

@@ -1,10 +1,12 @@
 #include "measure/measure_segment.h"
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "pathdata/arc_geometry.h"
+#include "pathdata/path_operations.h"
 #include "pathdata/path_items.h"
 #include "pathdata/path_parser.h"
 #include "pathdata/point_coincidence.h"
@@ -48,15 +50,26 @@ Result<void> unsupported(char letter) {
 
 // The part of the ellipse that piece `i` of `count` cubic pieces of an arc
 // stands for: arc_to_cubic_segments cuts the sweep into equal steps from
-// theta1.
+// theta1. A nearly straight arc's piece starts from the centre form's own
+// start direction, turned by the steps before it.
 EllipseSpan ellipse_span(const pathdata::ArcCenter& center, std::size_t i, std::size_t count) {
     const double step = center.delta / static_cast<double>(count);
-    return EllipseSpan{center.rx, center.ry, center.phi, center.theta1 + static_cast<double>(i) * step, step};
+    const double turned = static_cast<double>(i) * step;
+    EllipseSpan span{center.rx, center.ry, center.phi, center.theta1 + turned, step, std::nullopt, std::nullopt};
+    if (center.flat) {
+        const double c = std::cos(turned);
+        const double s = std::sin(turned);
+        span.start_direction = Point{center.cos_theta1 * c - center.sin_theta1 * s,
+                                     center.sin_theta1 * c + center.cos_theta1 * s};
+    }
+    return span;
 }
 
-// The pieces of one arc item: its L pieces as lines, the others as cubics
-// carrying their part of the ellipse.
-Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item) {
+// The pieces of one arc item, mapped through `placement` when set (as
+// pathdata::transform_path_item maps them): its L pieces as lines, the
+// others as cubics carrying their part of the ellipse.
+Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item,
+                      const std::optional<pathdata::AffineMatrix>& placement) {
     auto pieces = pathdata::arc_to_cubic_segments(item);
     if (!pieces) return forward(pieces.error());
     std::optional<pathdata::ArcCenter> center;
@@ -68,7 +81,12 @@ Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item) {
         }
     }
     for (std::size_t i = 0; i < pieces->size(); ++i) {
-        const PathCommandItem& piece = (*pieces)[i];
+        PathCommandItem piece = (*pieces)[i];
+        if (placement) {
+            auto mapped = pathdata::transform_path_item(piece, *placement);
+            if (!mapped) return forward(mapped.error());
+            piece = mapped->front();  // a C or L piece maps to one item
+        }
         if (piece.command == 'L') {
             push_line(sink, piece.from, piece.to);
             continue;
@@ -76,7 +94,10 @@ Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item) {
         auto cubic = measure_cubic_of(piece);
         if (!cubic) return forward(cubic.error());
         if (!*cubic) continue;
-        if (center) (*cubic)->arc = ellipse_span(*center, i, pieces->size());
+        if (center) {
+            (*cubic)->arc = ellipse_span(*center, i, pieces->size());
+            if (placement) (*cubic)->arc->placement = LinearMap{placement->a, placement->b, placement->c, placement->d};
+        }
         sink(**cubic);
     }
     return {};
@@ -99,7 +120,7 @@ Result<void> push_item(const SegmentSink& sink, const PathCommandItem& item) {
             return push_cubic(sink, pathdata::raise_quadratic(item, quad->c));
         }
         case 'A':
-            return push_arc(sink, item);
+            return push_arc(sink, item, std::nullopt);
         default:
             return unsupported(item.command);
     }
@@ -136,6 +157,22 @@ Result<void> read_measure_segments(std::string_view text, const SegmentSink& sin
 Result<void> read_measure_segments(std::span<const PathCommandItem> items, const SegmentSink& sink) {
     for (const PathCommandItem& item : items) {
         if (auto pushed = push_item(sink, item); !pushed) return pushed;
+    }
+    return {};
+}
+
+Result<void> read_measure_segments(std::span<const PathCommandItem> items, const pathdata::AffineMatrix& placement,
+                                   const SegmentSink& sink) {
+    for (const PathCommandItem& item : items) {
+        if (item.command == 'A' && pathdata::segment_of<pathdata::ArcSegment>(item) != nullptr) {
+            if (auto pushed = push_arc(sink, item, placement); !pushed) return pushed;
+            continue;
+        }
+        auto mapped = pathdata::transform_path_item(item, placement);
+        if (!mapped) return forward(mapped.error());
+        for (const PathCommandItem& piece : *mapped) {
+            if (auto pushed = push_item(sink, piece); !pushed) return pushed;
+        }
     }
     return {};
 }

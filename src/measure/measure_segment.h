@@ -63,6 +63,16 @@ Result<void> read_measure_segments(std::string_view text, const SegmentSink& sin
 // failures.
 Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> items, const SegmentSink& sink);
 
+// The segments of items drawn under `placement`: each item mapped as
+// pathdata::transform_path_item maps it, and the segments those mapped
+// items give (so lines and cubics are the ones a transformed copy of the
+// path gives), except that the pieces of an arc keep the part of the
+// ellipse they stand for, under the placement's linear part: their lengths
+// and points follow the image of the ellipse. The same failures, and the
+// transform's.
+Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> items,
+                                   const pathdata::AffineMatrix& placement, const SegmentSink& sink);
+
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
 // a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is
 // raised to the cubic with the same ends; A adds the pieces of its cubic

@@ -10,7 +10,11 @@ double round_metric(double value, Decimals decimals) {
     // Checked first, so a huge count is never narrowed or looped over.
     if (*decimals >= kFirstUnroundableDecimals) return std::numeric_limits<double>::quiet_NaN();
     const double scale = std::pow(10.0, static_cast<int>(*decimals));
-    return std::round(value * scale) / scale;
+    const double scaled = value * scale;
+    // A finite value whose product overflows is at least 2^1024 / 10^d:
+    // its last bit lies far above 10^-d, so it is its own rounding.
+    if (std::isfinite(value) && !std::isfinite(scaled)) return value;
+    return std::round(scaled) / scale;
 }
 
 json::Value metric_json_number(double value, Decimals decimals) {

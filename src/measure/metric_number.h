@@ -16,9 +16,11 @@ using Decimals = std::optional<std::uint64_t>;
 inline constexpr std::uint64_t kFirstUnroundableDecimals = 309;
 
 // `value` rounded to `decimals` places as round(value·10^d)/10^d (halves away
-// from zero, the sign of a zero kept), or as it is without decimals. The
-// result is not finite for a non-finite value, an overflowing product, and
-// any value once d >= 309 (NaN then, without computing 10^d).
+// from zero, the sign of a zero kept), or as it is without decimals. A
+// finite value whose product value·10^d overflows is returned as it is (a
+// double that large holds no digit at 10^-d to round away). The result is
+// not finite for a non-finite value, and for any value once d >= 309 (NaN
+// then, without computing 10^d).
 double round_metric(double value, Decimals decimals);
 
 // round_metric as a JSON float, or null when not finite.

@@ -23,6 +23,22 @@ namespace {
 // Which measures a stream of segments is read for.
 enum class Wanted { Length, Box, Both };
 
+// Items drawn under a placement.
+struct PlacedItems {
+    std::span<const pathdata::PathCommandItem> items;
+    const pathdata::AffineMatrix& placement;
+};
+
+Result<void> read_segments(std::string_view text, const SegmentSink& sink) { return read_measure_segments(text, sink); }
+
+Result<void> read_segments(std::span<const pathdata::PathCommandItem> items, const SegmentSink& sink) {
+    return read_measure_segments(items, sink);
+}
+
+Result<void> read_segments(const PlacedItems& placed, const SegmentSink& sink) {
+    return read_measure_segments(placed.items, placed.placement, sink);
+}
+
 // Sums lengths and merges boxes in path order, the order the list
 // operations use, so the results are the same to the last bit. `source` is
 // path data text or items.
@@ -30,7 +46,7 @@ template <typename Source>
 Result<PathMeasurement> measure_stream(const Source& source, Wanted wanted, double error) {
     PathMeasurement measurement;
     const double tolerance = floored_tolerance(error);
-    auto read = read_measure_segments(source, [&](const MeasureSegment& segment) {
+    auto read = read_segments(source, [&](const MeasureSegment& segment) {
         ++measurement.segments;
         if (wanted != Wanted::Box) measurement.length = measurement.length + segment_length(segment, tolerance);
         if (wanted != Wanted::Length) merge_segment(measurement.box, segment);
@@ -47,6 +63,11 @@ Result<PathMeasurement> measure_path(std::string_view text, double error) {
 
 Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items, double error) {
     return measure_stream(items, Wanted::Both, error);
+}
+
+Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items,
+                                     const pathdata::AffineMatrix& placement, double error) {
+    return measure_stream(PlacedItems{items, placement}, Wanted::Both, error);
 }
 
 Result<double> measure_path_length(std::string_view text, double error) {

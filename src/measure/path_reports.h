@@ -40,6 +40,11 @@ Result<PathMeasurement> measure_path(std::string_view text, double error);
 // The same over items already read.
 Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items, double error);
 
+// The same over items drawn under `placement` (read_measure_segments with a
+// placement: an arc's length follows the image of its ellipse).
+Result<PathMeasurement> measure_path(std::span<const pathdata::PathCommandItem> items,
+                                     const pathdata::AffineMatrix& placement, double error);
+
 // The same length alone, and the same box alone.
 Result<double> measure_path_length(std::string_view text, double error);
 Result<std::optional<BoundingBox>> measure_path_bbox(std::string_view text);

@@ -12,9 +12,11 @@ namespace krelo::measure {
 // The compact JSON text {"x":..,"y":..} of the point `distance` along the
 // path (coordinates unrounded, a non-finite one as null): the first
 // segment's start for a distance of 0 or less, the last segment's end past
-// the end or for a NaN distance. Segments are walked at the tolerance
-// max(error, 1e-9), with `error` 0.01 when absent; on a cubic the parameter
-// is found by 32 rounds of bisection over lengths at max(error / 10, 1e-6),
+// the end, for an infinite distance and for a NaN distance. Segments are
+// walked at the tolerance max(error, 1e-9), with `error` 0.01 when absent;
+// on a cubic the parameter is found by 32 rounds of bisection over lengths
+// at max(error / 10, 1e-6), continued while the lengths at the interval's
+// ends differ by more than max(error, 1e-9) and it can still be halved,
 // on a piece of an arc the point follows the ellipse (ellipse_span_point at
 // that tolerance).
 // Failures are of the ValueError kind: the message of

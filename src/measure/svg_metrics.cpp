@@ -6,6 +6,7 @@
 
 #include "measure/path_reports.h"
 #include "measure/transformed_paths.h"
+#include "pathdata/affine_matrix.h"
 #include "pathdata/path_model.h"
 #include "svg/svg_report_source.h"
 
@@ -66,7 +67,10 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
     collect_transformed_paths(*document.root, pathdata::AffineMatrix{}, decimals, walk, [&](WalkEntry& entry) {
         // The position counts listed entries whose measurement fails too.
         const std::size_t position = entry.listed ? index++ : 0;
-        auto measurement = entry.geometry ? measure_path(entry.geometry->items, error) : measure_path(entry.d, error);
+        auto measurement = !entry.geometry ? measure_path(entry.d, error)
+                           : pathdata::is_identity_matrix(entry.placement)
+                               ? measure_path(entry.geometry->items, error)
+                               : measure_path(entry.geometry->items, entry.placement, error);
         if (!measurement) return;
         if (entry.drawn) add_drawn(result, *measurement, entry.stroke_reach, decimals);
         if (!entry.listed) return;

@@ -133,7 +133,8 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
         }
         return false;
     }
-    if (auto done = pathdata::transform_path_data(*path, matrix); !done) {
+    pathdata::PathData placed = *path;
+    if (auto done = pathdata::transform_path_data(placed, matrix); !done) {
         if (entry.listed) {
             walk.warnings.push_back(tagged("Could not transform <", name, "> geometry: ", done.error().message));
         }
@@ -141,17 +142,22 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
         entry.geometry = std::move(own.outline);
         return true;
     }
-    if (entry.drawn && !pathdata::items_have_finite_points(path->items)) walk.non_finite = true;
+    if (entry.drawn && !pathdata::items_have_finite_points(placed.items)) walk.non_finite = true;
     // A copy drawn by a use is measured from its geometry and never
     // reported: it needs no text.
-    if (entry.listed) entry.d = pathdata::write_path_data(*path, writer_decimals(decimals), true);
+    if (entry.listed) entry.d = pathdata::write_path_data(placed, writer_decimals(decimals), true);
     if (!own.outline) {
         entry.geometry = std::move(*path);
-    } else if (pathdata::transform_path_data(*own.outline, matrix)) {
-        // A shape is measured from its own outline, not from the written
-        // text that `d` was made from.
-        if (entry.drawn && !pathdata::items_have_finite_points(own.outline->items)) walk.non_finite = true;
+        entry.placement = matrix;
+        return true;
+    }
+    // A shape is measured from its own outline, not from the written text
+    // that `d` was made from.
+    pathdata::PathData outline = *own.outline;
+    if (pathdata::transform_path_data(outline, matrix)) {
+        if (entry.drawn && !pathdata::items_have_finite_points(outline.items)) walk.non_finite = true;
         entry.geometry = std::move(own.outline);
+        entry.placement = matrix;
     }
     return true;
 }

@@ -14,9 +14,11 @@
 namespace krelo::measure {
 
 // One measurable element found by the walk.
-// Invariant: when `geometry` is set, `d` is that geometry (or the written
-// form it was made from) rounded by the path writer, and measurement uses
-// `geometry`; otherwise `d` is the element's own text and is measured. An
+// Invariant: when `geometry` is set, `d` is that geometry drawn under
+// `placement` (or the written form it was made from) rounded by the path
+// writer, and measurement uses `geometry` under `placement`; otherwise `d`
+// is the element's own text and is measured, and `placement` is the
+// identity. An
 // entry that is not listed (a use's copy) may leave `d` empty when it has
 // `geometry`. At least one of `listed` and `drawn` is set.
 struct WalkEntry {
@@ -24,6 +26,7 @@ struct WalkEntry {
     std::string element;  // the element's local name
     std::string id;       // its id attribute, or empty
     std::optional<pathdata::PathData> geometry;  // the unrounded outline, where `d` rounds it
+    pathdata::AffineMatrix placement;            // what `geometry` is drawn under
     pathdata::Point stroke_reach;  // how far its stroke paints beyond the geometry, per axis, in root units
     bool listed = false;  // the element's own place in document order (a per-path entry)
     bool drawn = false;   // a renderer draws it here (its box counts)
@@ -65,7 +68,8 @@ struct PathWalk {
 // warnings of its own (its document visit gave them).
 //
 // Rounding belongs to the written `d` alone: a shape's outline and a
-// transformed path are also handed over unrounded, as the entry's geometry.
+// transformed path are also handed over unrounded, as the entry's geometry,
+// untransformed, with M as its placement (so an arc keeps its ellipse).
 // Each entry carries the reach of its stroke (stroke_extent.h) under M.
 void collect_transformed_paths(const svg::XmlElement& root, const pathdata::AffineMatrix& inherited,
                                Decimals decimals, PathWalk& walk, const WalkEntrySink& sink);

@@ -33,7 +33,7 @@ struct CenterForm {
 bool all_finite(const ArcCenter& c) {
     return std::isfinite(c.cx) && std::isfinite(c.cy) && std::isfinite(c.rx) &&
            std::isfinite(c.ry) && std::isfinite(c.phi) && std::isfinite(c.theta1) &&
-           std::isfinite(c.delta);
+           std::isfinite(c.delta) && std::isfinite(c.cos_theta1) && std::isfinite(c.sin_theta1);
 }
 
 double fit_sweep(double delta, std::uint32_t sweep) {
@@ -52,15 +52,22 @@ struct ArcFrame {
     bool opposite;    // large_arc == sweep: the centre lies on the other side
     std::uint32_t sweep;
 
-    ArcCenter finish(double cxp, double cyp, double rx_used, double ry_used, double theta1,
+    // The centre form from the centre (cxp, cyp) in the axis frame and the
+    // start direction (ux, uy) on the unit circle (not necessarily of
+    // length 1).
+    ArcCenter finish(double cxp, double cyp, double rx_used, double ry_used, double ux, double uy,
                      double delta) const {
+        const double norm = std::hypot(ux, uy);
         return ArcCenter{cos_phi * cxp - sin_phi * cyp + (x1 + x2) / 2.0,
                          sin_phi * cxp + cos_phi * cyp + (y1 + y2) / 2.0,
                          rx_used,
                          ry_used,
                          phi,
-                         theta1,
-                         fit_sweep(delta, sweep)};
+                         std::atan2(uy, ux),
+                         fit_sweep(delta, sweep),
+                         ux / norm,
+                         uy / norm,
+                         false};
     }
 };
 
@@ -90,9 +97,8 @@ ArcCenter plain_center(const ArcFrame& f) {
     const double uy = (f.y1p - cyp) / ry;
     const double vx = (-f.x1p - cxp) / rx;
     const double vy = (-f.y1p - cyp) / ry;
-    const double theta1 = std::atan2(uy, ux);
     const double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-    ArcCenter c = f.finish(cxp, cyp, rx, ry, theta1, delta);
+    ArcCenter c = f.finish(cxp, cyp, rx, ry, ux, uy, delta);
     if (!std::isfinite(den) || !std::isfinite(num)) c.cx = NAN;  // overflowed: not usable
     return c;
 }
@@ -118,9 +124,10 @@ ArcCenter scaled_center(const ArcFrame& f, double a, double b, double h) {
     const double kb = sign * q * (b / h);
     const double cxp = kb * rx;
     const double cyp = -ka * ry;
-    const double theta1 = std::atan2(b + ka, a - kb);
     const double delta = std::atan2(sign * 2.0 * q * h, q * q - h * h);
-    return f.finish(cxp, cyp, rx, ry, theta1, delta);
+    ArcCenter c = f.finish(cxp, cyp, rx, ry, a - kb, b + ka, delta);
+    c.flat = true;
+    return c;
 }
 
 Result<CenterForm> center_form(double x1, double y1, double rx, double ry, double rotation,
@@ -169,11 +176,23 @@ Point ellipse_point(const ArcCenter& c, double cos_phi, double sin_phi, double t
                  c.cy + c.rx * sin_phi * ct + c.ry * cos_phi * st};
 }
 
-Point ellipse_derivative(const ArcCenter& c, double cos_phi, double sin_phi, double theta) {
-    const double ct = std::cos(theta);
-    const double st = std::sin(theta);
+// The derivative at the angle whose cosine and sine are ct and st.
+Point ellipse_derivative_at(const ArcCenter& c, double cos_phi, double sin_phi, double ct, double st) {
     return Point{-c.rx * cos_phi * st - c.ry * sin_phi * ct,
                  -c.rx * sin_phi * st + c.ry * cos_phi * ct};
+}
+
+Point ellipse_derivative(const ArcCenter& c, double cos_phi, double sin_phi, double theta) {
+    return ellipse_derivative_at(c, cos_phi, sin_phi, std::cos(theta), std::sin(theta));
+}
+
+// The derivative at theta1 + offset, the angle taken from the start
+// direction by the addition formulas (see ArcCenter::cos_theta1).
+Point flat_derivative(const ArcCenter& c, double cos_phi, double sin_phi, double offset) {
+    const double co = std::cos(offset);
+    const double so = std::sin(offset);
+    return ellipse_derivative_at(c, cos_phi, sin_phi, c.cos_theta1 * co - c.sin_theta1 * so,
+                                 c.sin_theta1 * co + c.cos_theta1 * so);
 }
 
 }  // namespace
@@ -283,8 +302,10 @@ Result<std::vector<PathCommandItem>> arc_to_cubic_segments(const PathCommandItem
         // In a flat arc the step is far below the angles' resolution, so the
         // difference tb − ta would lose it.
         const double t = 4.0 / 3.0 * std::tan((form->flat ? step : tb - ta) / 4.0);
-        const Point da = ellipse_derivative(c, cos_phi, sin_phi, ta);
-        const Point db = ellipse_derivative(c, cos_phi, sin_phi, tb);
+        const Point da = form->flat ? flat_derivative(c, cos_phi, sin_phi, i * step)
+                                    : ellipse_derivative(c, cos_phi, sin_phi, ta);
+        const Point db = form->flat ? flat_derivative(c, cos_phi, sin_phi, (i + 1) * step)
+                                    : ellipse_derivative(c, cos_phi, sin_phi, tb);
         const Point pb = ellipse_point(c, cos_phi, sin_phi, tb);
         const Point end = i == n - 1 ? item.to : pb;
         Point c1;

@@ -16,7 +16,12 @@ namespace krelo::pathdata {
 // absolute given radii, scaled up when too small to reach the end point); phi
 // is the x-axis rotation in radians (degrees reduced by fmod 360 first);
 // theta1 in [-π, π]; delta positive for sweep 1 and negative for sweep 0,
-// |delta| <= 2π.
+// |delta| <= 2π. cos_theta1 and sin_theta1 are the cosine and sine of the
+// start angle taken from the start point itself (cos² + sin² = 1 to
+// rounding): a nearly straight arc's start angle lies so close to ±π/2 that
+// theta1 rounds away the digits the ellipse's long radius magnifies, while
+// these keep them. `flat` is set when the arc is that nearly straight
+// (computed in the scaled form).
 struct ArcCenter {
     double cx = 0.0;
     double cy = 0.0;
@@ -25,6 +30,9 @@ struct ArcCenter {
     double phi = 0.0;
     double theta1 = 0.0;
     double delta = 0.0;
+    double cos_theta1 = 1.0;
+    double sin_theta1 = 0.0;
+    bool flat = false;
 };
 
 // Endpoint form to centre form (the endpoint-to-centre conversion of the SVG

@@ -15,12 +15,22 @@ inline Point reflect(Point about, Point p) { return Point{2.0 * about.x - p.x, 2
 // The straight-line distance between two points.
 inline double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// The coordinate two thirds of the way from `from` to `to`, as
+// two_thirds_toward computes it. Where the doubled difference overflows
+// (ends near the top of the double range), halves of the difference are
+// taken instead: the point lies between the ends, so it is finite.
+inline double two_thirds_coordinate(double from, double to) {
+    const double value = from + 2.0 * (to - from) / 3.0;
+    if (std::isfinite(value) || !std::isfinite(from) || !std::isfinite(to)) return value;
+    return from + (to * 0.5 - from * 0.5) * (4.0 / 3.0);
+}
+
 // The point two thirds of the way from `from` to `to`. The doubled
 // difference is divided before `from` is added back, which fixes the last
 // bit: the controls of a raised quadratic (raise_quadratic) and of a line
 // drawn as a cubic come out the same wherever they are made.
 inline Point two_thirds_toward(Point from, Point to) {
-    return Point{from.x + 2.0 * (to.x - from.x) / 3.0, from.y + 2.0 * (to.y - from.y) / 3.0};
+    return Point{two_thirds_coordinate(from.x, to.x), two_thirds_coordinate(from.y, to.y)};
 }
 
 // The point of the cubic p0, p1, p2, p3 at parameter t, in Bernstein form

@@ -43,7 +43,8 @@ TEST(MetricJsonNumber, RoundingTable) {
         {12.0, std::nullopt, "12.0"},
         {kNaN, std::nullopt, "null"},
         {kInf, 2, "null"},
-        {1e300, 10, "null"},  // the product overflows
+        {1e300, 10, "1e+300"},  // the product overflows: nothing at 10^-10 to round away
+        {-1e300, 10, "-1e+300"},
         {1.5, 308, "1.5"},
         {1.5, 309, "null"},  // 10^309 is not a double
         {0.0, 309, "null"},

@@ -179,6 +179,36 @@ TEST(ArcToCubics, HugeRadiiStayNearTheChord) {
     }
 }
 
+// Fault: the start angle of a nearly straight arc of a very long ellipse
+// rounds to π/2, and the long radius magnified the cosine's rounding
+// (6e-17 · 1e40) into handles 20,000 long: a loop where the arc bends
+// gently from (0, 0) through (-5, -10) to (-10, 5), or with the other
+// sweep through (-5, 15) (a 120-digit reference).
+TEST(ArcToCubics, NearlyStraightArcsOfLongEllipsesKeepTheirShape) {
+    struct Case {
+        std::uint32_t sweep;
+        double mid_y;
+        double cos_theta1;
+    };
+    for (const Case& c : {Case{0, -10.0, 4.5e-20}, Case{1, 15.0, 5.5e-20}}) {
+        const std::uint32_t sweep = c.sweep;
+        const auto pieces = arc_to_cubic_segments(arc_item({0, 0}, 1e20, 1e40, 0, 0, sweep, {-10, 5}));
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->size(), 1u);
+        const auto& cubic = std::get<CubicSegment>((*pieces)[0].kind);
+        // The middle of the piece is the middle of the sweep.
+        const double mid_x = (0 + 3 * cubic.c1.x + 3 * cubic.c2.x - 10) / 8;
+        const double mid_y = (0 + 3 * cubic.c1.y + 3 * cubic.c2.y + 5) / 8;
+        EXPECT_NEAR(mid_x, -5.0, 1e-9) << sweep;
+        EXPECT_NEAR(mid_y, c.mid_y, 1e-9) << sweep;
+        const auto center = arc_to_center(0, 0, 1e20, 1e40, 0, 0, sweep, -10, 5);
+        ASSERT_TRUE(center);
+        EXPECT_TRUE(center->flat);
+        EXPECT_NEAR(std::hypot(center->cos_theta1, center->sin_theta1), 1.0, 1e-15);
+        EXPECT_NEAR(center->cos_theta1 / c.cos_theta1, 1.0, 1e-12) << sweep;
+    }
+}
+
 TEST(ArcToCubics, RefusesOtherItems) {
     const PathCommandItem line{PointSegment{}, {0, 0}, {1, 1}, 0, 'L'};
     const auto result = arc_to_cubic_segments(line);
