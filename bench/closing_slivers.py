@@ -8,12 +8,12 @@ long, which shows as a notch or a spur in a stroked corner. The points are
 read the way a reader of the text reaches them, in exact decimal arithmetic,
 so a relative number that drifts from its absolute form shows up here.
 
-The written precision of a path is the largest count of fraction digits
-among its coordinates; "beside" means no coordinate is more than one step
-away and the points differ.
+The written precision is the count of decimals the files were written with
+(--precision, 4 by default: the optimizer's default); "beside" means no
+coordinate is more than one step away and the points differ.
 
 Usage:
-  closing_slivers.py [--list] DIR_OR_FILE...
+  closing_slivers.py [--precision N] [--list] DIR_OR_FILE...
 Prints "closing slivers: N files of M (K subpaths)"; --list names the files.
 Exit status 0 when there are none.
 """
@@ -35,7 +35,6 @@ class PathText:
     def __init__(self, text):
         self.text = text
         self.at = 0
-        self.places = 0  # the most fraction digits of a coordinate read so far
 
     def skip_separators(self):
         while self.at < len(self.text) and self.text[self.at] in " \t\r\n\f,":
@@ -48,16 +47,13 @@ class PathText:
             return self.text[self.at - 1]
         return None
 
-    def number(self, coordinate=True):
+    def number(self):
         self.skip_separators()
         match = NUMBER.match(self.text, self.at)
         if match is None:
             raise ValueError("number expected at %d" % self.at)
         self.at = match.end()
-        value = Decimal(match.group())
-        if coordinate:
-            self.places = max(self.places, max(0, -value.as_tuple().exponent))
-        return value
+        return Decimal(match.group())
 
     def flag(self):
         self.skip_separators()
@@ -72,8 +68,8 @@ class PathText:
 
 
 def subpath_ends(d):
-    """(start, last point, closed) of every subpath of `d` that drew a segment,
-    and the written precision; stops quietly at the first fault, as renderers do."""
+    """(start, last point, closed) of every subpath of `d` that drew a segment;
+    stops quietly at the first fault, as renderers do."""
     text = PathText(d)
     zero = Decimal(0)
     x = y = start_x = start_y = zero
@@ -111,7 +107,7 @@ def subpath_ends(d):
                     y = base_y + text.number()
                 elif upper == "A":
                     for _ in range(3):
-                        text.number(coordinate=False)
+                        text.number()
                     text.flag()
                     text.flag()
                     x, y = base_x + text.number(), base_y + text.number()
@@ -128,24 +124,22 @@ def subpath_ends(d):
         pass
     if drawn:
         ends.append(((start_x, start_y), (x, y), False))
-    return ends, text.places
+    return ends
 
 
-def slivers_in_path(d):
-    ends, places = subpath_ends(d)
-    step = Decimal(1).scaleb(-places)
+def slivers_in_path(d, step):
     count = 0
-    for (sx, sy), (ex, ey), _ in ends:
+    for (sx, sy), (ex, ey), _ in subpath_ends(d):
         dx, dy = abs(ex - sx), abs(ey - sy)
         if (dx or dy) and dx <= step and dy <= step:
             count += 1
     return count
 
 
-def slivers_in_file(path):
+def slivers_in_file(path, step):
     with open(path, encoding="utf-8", errors="replace") as f:
         content = f.read()
-    return sum(slivers_in_path(m.group(1) if m.group(1) is not None else m.group(2))
+    return sum(slivers_in_path(m.group(1) if m.group(1) is not None else m.group(2), step)
                for m in D_ATTRIBUTE.finditer(content))
 
 
@@ -163,13 +157,15 @@ def list_files(paths):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("paths", nargs="+")
+    parser.add_argument("--precision", type=int, default=4, help="decimals the files were written with")
     parser.add_argument("--list", action="store_true", help="name every file that has a sliver")
     args = parser.parse_args()
+    step = Decimal(1).scaleb(-args.precision)
     files = list_files(args.paths)
     with_slivers = 0
     subpaths = 0
     for path in files:
-        count = slivers_in_file(path)
+        count = slivers_in_file(path, step)
         if count:
             with_slivers += 1
             subpaths += count

@@ -200,13 +200,15 @@ class GivenArc {
 // unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
 // the true start point, `given` the arc given (from `P`), `start` the
 // point a reader starts from, `relative` whether the end point is written
-// relative to it.
+// relative to it, `end` where the plain form ends: the item's end point, or
+// for an arc that closes its subpath the point the reader took its start
+// as, so that an end written with more decimals still meets the start.
 // A form with a number that is not finite (the moved end point or a relative
 // number may overflow where the arc's own numbers do not) is never written
 // for an arc whose numbers are finite: when no form is within the unit, the
 // last finite one is, and the plain form when there is none.
 WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                                GivenArc& given, Point start, bool relative, const WriterOptions& options) {
+                                GivenArc& given, Point start, bool relative, Point end, const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -232,7 +234,7 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
         drawn.rotation = piece.number(arc.rotation);
         piece.number(static_cast<double>(arc.large_arc));
         piece.number(static_cast<double>(arc.sweep));
-        const Point target = candidate == 0 ? item.to : translated;
+        const Point target = candidate == 0 ? end : translated;
         drawn.end = relative ? Point{piece.relative_number(target.x, start.x), piece.relative_number(target.y, start.y)}
                              : Point{piece.number(target.x), piece.number(target.y)};
         char* const end = piece.finish();
@@ -330,8 +332,9 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             const auto* arc = segment_of<ArcSegment>(item);
             if (arc == nullptr) return {};
             if (options.faithful_arcs && given_arc != nullptr) {
+                const Point end = item.to == state.start ? state.reader_start : item.to;
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
-                                          relative, options);
+                                          relative, end, options);
             }
             letter('A');
             piece.number(arc->rx);
@@ -392,7 +395,24 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // of its two forms when `options` asks for that. Returns the end of what it
 // wrote; an item that writes no piece writes no separator either. Moves
 // `state` past the item.
-char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
+char* write_item(char* out, const PathCommandItem& original, WriterState& state, const WriterOptions& options) {
+    // An end point that coincides with the subpath's start is written as the
+    // start itself: a path read back from relative numbers returns to its
+    // start only within the floats' error, and where the two sit either side
+    // of a tie their roundings would part by a unit, leaving a sliver that
+    // the closing Z draws backwards. Only where the tolerance is below half
+    // a unit of the last decimal (up to 8 decimals): with more, points that
+    // close apart are apart in the text too.
+    constexpr std::size_t kLastSnappingDecimals = 8;
+    PathCommandItem snapped;
+    const bool snap = options.decimals <= kLastSnappingDecimals && original.command != 'M' &&
+                      original.command != 'Z' && original.to != state.start &&
+                      points_coincide(original.to, state.start);
+    if (snap) {
+        snapped = original;
+        snapped.to = state.start;
+    }
+    const PathCommandItem& item = snap ? snapped : original;
     char* const piece = state.written && !options.minify ? out + 1 : out;
     // A faithful arc's given form serves all of its forms.
     std::optional<GivenArc> given_arc;

@@ -57,6 +57,9 @@ struct PathTextFlags {
 // end) takes as many, to land exactly all the same. Only beyond 2^52 units
 // of the last decimal, or past 22 decimals, where doubles leave no exact
 // unit count, is the difference from the rounded target rounded on its own.
+// At up to 8 decimals an end point within the coincidence tolerance of its
+// subpath's start is written as the start, so float noise of an earlier
+// reading never rounds it one unit beside the start.
 //
 // Items are read as given (their `from` fields are not used, so they need not
 // be chained); an item whose kind does not fit its command writes nothing.

@@ -311,6 +311,31 @@ TEST(WritePathData, RelativeNumbersLandWhereAbsoluteOnesDo) {
     }
 }
 
+// Fault: a subpath read back from relative numbers returns to its start
+// only within the floats' error; at a tie the end rounded a unit beside the
+// start. An end that coincides with the start is written as the start; one
+// that truly lies beside it is not.
+TEST(WritePathData, EndsCoincidingWithTheStartAreWrittenAsTheStart) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"M0.00005 0 L1 1 L0.000049999999 0 Z", "M.0001 0L1 1L.0001 0Z"},
+        {"M0.00005 0 L1 1 C2 2 3 3 0.000050000001 0.000000000001 Z", "M.0001 0L1 1C2 2 3 3 .0001 0Z"},
+        {"M0.00005 0 L1 1 L0.000049 0 Z", "M.0001 0L1 1L0 0Z"},
+    };
+    for (const auto& [path, text] : cases) {
+        EXPECT_EQ(write_path_data(items_of(path), 4, {.minify = true}, {}), text) << path;
+    }
+    const auto relative = items_of("M0.00005 0 L1 1 L0.000049999999 0 Z");
+    EXPECT_EQ(write_path_data(relative, 4, {.minify = true, .relative = true}, {}), "m.0001 0l.9999 1l-.9999-1z");
+    // A closing arc that needs more decimals ends on the start as written,
+    // not on the true start written finer (96.37797, beside 96.378).
+    const auto circle = items_of(
+        "M96.37797110000001 0A4.2519689 4.2519689 0 1 0 104.88190889999998 0A4.2519689 4.2519689 0 1 0 96.37797110000001 0Z");
+    EXPECT_EQ(write_path_data(circle, 4, {.minify = true}, {}),
+              "M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.25197 4.25197 0 1 0 96.378 0Z");
+    EXPECT_EQ(write_path_data(circle, 4, {.minify = true, .relative = true}, {}),
+              "m96.378 0a4.25197 4.25197 0 1 0 8.50394 0a4.25197 4.25197 0 1 0-8.50394 0z");
+}
+
 // Relative output of paths full of ties (every coordinate half a unit of
 // the precision off the grid), in every writer setting, reads back as the
 // absolute output does.
