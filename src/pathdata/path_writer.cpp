@@ -200,7 +200,7 @@ class GivenArc {
 // unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
 // the true start point, `given` the arc given (from `P`), `start` the
 // point a reader starts from, `relative` whether the end point is written
-// relative to it, `end` where the plain form ends: the item's end point, or
+// relative to it, `plain_end` where the plain form ends: the item's end point, or
 // for an arc that closes its subpath the point the reader took its start
 // as, so that an end written with more decimals still meets the start.
 // A form with a number that is not finite (the moved end point or a relative
@@ -208,7 +208,8 @@ class GivenArc {
 // for an arc whose numbers are finite: when no form is within the unit, the
 // last finite one is, and the plain form when there is none.
 WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                                GivenArc& given, Point start, bool relative, Point end, const WriterOptions& options) {
+                                GivenArc& given, Point start, bool relative, Point plain_end,
+                                const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -234,7 +235,7 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
         drawn.rotation = piece.number(arc.rotation);
         piece.number(static_cast<double>(arc.large_arc));
         piece.number(static_cast<double>(arc.sweep));
-        const Point target = candidate == 0 ? end : translated;
+        const Point target = candidate == 0 ? plain_end : translated;
         drawn.end = relative ? Point{piece.relative_number(target.x, start.x), piece.relative_number(target.y, start.y)}
                              : Point{piece.number(target.x), piece.number(target.y)};
         char* const end = piece.finish();
@@ -332,9 +333,9 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             const auto* arc = segment_of<ArcSegment>(item);
             if (arc == nullptr) return {};
             if (options.faithful_arcs && given_arc != nullptr) {
-                const Point end = item.to == state.start ? state.reader_start : item.to;
+                const Point plain_end = item.to == state.start ? state.reader_start : item.to;
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
-                                          relative, end, options);
+                                          relative, plain_end, options);
             }
             letter('A');
             piece.number(arc->rx);
