@@ -171,13 +171,13 @@ char* write_short_scaled(char* out, std::uint64_t magnitude, std::size_t d, bool
     return out;
 }
 
-// The text of |k| / 10^d for 0 < |k| < 2^50 and d <= 22, at `out`: the
+// The text of |k| / 10^d for 0 < |k| < 2^53 and d <= 22, at `out`: the
 // integer and fraction parts are split with integer arithmetic (exact), the
 // fraction's trailing zeros are divided away, and each part is written two
 // digits per step. Kept out of line, like format_general. Returns the end of
 // the text.
 [[gnu::noinline]] char* write_long_scaled(char* out, std::uint64_t magnitude, std::size_t d, bool minify) {
-    // |k| < 2^50 < 10^16, so from 16 decimals on everything is fraction.
+    // |k| < 2^53 < 10^16, so from 16 decimals on everything is fraction.
     const std::uint64_t integer = d < 16 ? magnitude / kIntegerPowersOfTen[d] : 0;
     std::uint64_t fraction = d < 16 ? magnitude - integer * kIntegerPowersOfTen[d] : magnitude;
     std::size_t fraction_digits = fraction == 0 ? 0 : d;
@@ -200,7 +200,7 @@ char* write_short_scaled(char* out, std::uint64_t magnitude, std::size_t d, bool
     return out;
 }
 
-// The text of k / 10^d for an integer k with |k| < 2^50 and d <= 22, already
+// The text of k / 10^d for an integer k with |k| < 2^53 and d <= 22, already
 // tidied.
 std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool minify) {
     if (k == 0) {
@@ -215,7 +215,7 @@ std::size_t write_scaled_integer(char* out, long long k, std::size_t d, bool min
     return static_cast<std::size_t>(p - out);
 }
 
-// round(x), halves away from zero, for |x| < 2^50: the truncation and the
+// round(x), halves away from zero, for |x| < 2^52: the truncation and the
 // remainder are exact there.
 long long round_half_away(double x) {
     auto k = static_cast<long long>(x);
@@ -288,6 +288,49 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
         }
     }
     return format_general(buffer, value, decimals, minify, read_back);
+}
+
+std::size_t format_relative_number_to(char* buffer, double target, double origin, std::size_t decimals,
+                                      std::size_t finest_decimals, bool minify, double* landing) {
+    const bool finite = std::isfinite(target) && std::isfinite(origin);
+    if (finite && decimals <= kExactPowers) {
+        const double scale = kExactPowersOfTen[decimals];
+        const double scaled_target = target * scale;
+        if (std::fabs(scaled_target) < kExactRoundingLimit) {
+            // The unit count format_number rounds the target to (below 2^52
+            // it rounds x·10^d halves away from zero, whichever path it
+            // takes), and so the value its text reads back as.
+            const long long target_units = round_half_away(scaled_target);
+            const double rounded_target = static_cast<double>(target_units) / scale;
+            // The fewest places the origin is written with, in which the
+            // difference is exact; both unit counts stay within 2^52, so the
+            // difference stays within 2^53 (below 10^16, as
+            // write_scaled_integer needs).
+            constexpr long long kUnitLimit = 1LL << 52;
+            const std::size_t last = std::min(std::max(finest_decimals, decimals), kExactPowers);
+            for (std::size_t places = decimals; places <= last; ++places) {
+                const std::size_t extra = places - decimals;
+                if (extra > 18) break;
+                const auto factor = static_cast<long long>(kIntegerPowersOfTen[extra]);
+                if ((target_units < 0 ? -target_units : target_units) > kUnitLimit / factor) break;
+                const double origin_scale = kExactPowersOfTen[places];
+                const double scaled_origin = origin * origin_scale;
+                if (!(std::fabs(scaled_origin) < kExactRoundingLimit)) break;
+                const long long origin_units = round_half_away(scaled_origin);
+                if (static_cast<double>(origin_units) / origin_scale != origin) continue;
+                *landing = rounded_target;
+                return write_scaled_integer(buffer, target_units * factor - origin_units, places, minify);
+            }
+            double read_back = 0.0;
+            const std::size_t n = format_number_to(buffer, rounded_target - origin, decimals, minify, &read_back);
+            *landing = origin + read_back;
+            return n;
+        }
+    }
+    double read_back = 0.0;
+    const std::size_t n = format_number_to(buffer, target - origin, decimals, minify, &read_back);
+    *landing = origin + read_back;
+    return n;
 }
 
 std::string format_number(double value, std::size_t decimals, bool minify) {

@@ -52,6 +52,28 @@ std::string format_number(double value, std::size_t decimals, bool minify);
 std::size_t format_number_to(char* buffer, double value, std::size_t decimals, bool minify,
                              double* read_back = nullptr);
 
+// The relative number that takes a reader from `origin` to the very point
+// the absolute text of `target` takes it to (format_number's rounding of
+// `target` to `decimals` places), written into `buffer` (room for
+// number_text_room(finest_decimals) chars). The text is the exact decimal
+// difference of the two, computed in integer units of the last place:
+// rounding the difference on its own would part from the rounded target at a
+// tie (26.53125 - 27.40625 gives -0.8750, landing one unit off 26.5313).
+// That takes `decimals` places where `origin` is itself a value of
+// `decimals` places (the double nearest to one), and up to `finest_decimals`
+// where it is one of more places (a point written finer than the rest,
+// as a faithful arc's end may be). Both scaled values must stay below 2^52
+// and the places at most 22; elsewhere (an origin of no such places, or
+// magnitudes beyond) the text is the difference between the rounded target
+// and the origin, rounded to `decimals` places: the nearest a relative
+// number can land. Returns the text's length; `landing` receives the point a
+// decimal reader reaches: exactly the absolute form's read-back value in the
+// first case, origin plus the number's read-back value otherwise. A target
+// or origin that is not finite writes their difference as format_number
+// does ("inf", "-inf", "NaN").
+std::size_t format_relative_number_to(char* buffer, double target, double origin, std::size_t decimals,
+                                      std::size_t finest_decimals, bool minify, double* landing);
+
 // Appends format_number(value, decimals, minify) to `out`.
 void append_number(std::string& out, double value, std::size_t decimals, bool minify);
 

@@ -34,8 +34,14 @@ class PieceBuilder {
   public:
     // `track_reader`: whether `number` must return the read-back value (else
     // it returns the value itself, which saves a division per number).
-    PieceBuilder(char* start, std::size_t decimals, bool minify, bool track_reader)
-        : cursor_(start), decimals_(decimals), minify_(minify), track_reader_(track_reader) {}
+    // `finest_decimals`: the most places a relative number may take to land
+    // exactly from a reader's point written finer than `decimals`.
+    PieceBuilder(char* start, std::size_t decimals, bool minify, bool track_reader, std::size_t finest_decimals = 0)
+        : cursor_(start),
+          decimals_(decimals),
+          finest_decimals_(std::max(decimals, finest_decimals)),
+          minify_(minify),
+          track_reader_(track_reader) {}
 
     void letter(char c) { letter_ = c; }
 
@@ -45,21 +51,20 @@ class PieceBuilder {
         finite_ = finite_ && std::isfinite(value);
         double read_back = value;
         char* const text = cursor_ + 1;
-        const std::size_t n =
-            format_number_to(text, value, decimals_, minify_, track_reader_ ? &read_back : nullptr);
-        if (letter_ != 0) {
-            *cursor_ = letter_;
-            letter_ = 0;
-            cursor_ = text + n;
-        } else if (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point()))) {
-            *cursor_ = ' ';
-            cursor_ = text + n;
-        } else {
-            std::memmove(cursor_, text, n);
-            cursor_ += n;
-        }
-        previous_size_ = n;
+        place(text, format_number_to(text, value, decimals_, minify_, track_reader_ ? &read_back : nullptr));
         return read_back;
+    }
+
+    // Writes the relative number that takes a reader from the coordinate
+    // `origin` to `target` (format_relative_number_to) and returns the
+    // coordinate the reader lands on.
+    double relative_number(double target, double origin) {
+        double landing = target;
+        char* const text = cursor_ + 1;
+        place(text, format_relative_number_to(text, target, origin, decimals_, finest_decimals_, minify_, &landing));
+        // The text is not finite exactly when the point it lands on is not.
+        finite_ = finite_ && std::isfinite(landing);
+        return landing;
     }
 
     char* cursor() const { return cursor_; }
@@ -77,6 +82,23 @@ class PieceBuilder {
     }
 
   private:
+    // Puts the separator in front of a number's text of `n` chars, formatted
+    // one byte after the cursor, and moves the cursor past it.
+    void place(char* text, std::size_t n) {
+        if (letter_ != 0) {
+            *cursor_ = letter_;
+            letter_ = 0;
+            cursor_ = text + n;
+        } else if (!minify_ || (text[0] != '-' && !(text[0] == '.' && previous_has_point()))) {
+            *cursor_ = ' ';
+            cursor_ = text + n;
+        } else {
+            std::memmove(cursor_, text, n);
+            cursor_ += n;
+        }
+        previous_size_ = n;
+    }
+
     // Whether the last number's text holds a point; asked only before a
     // number that starts with one, so most numbers skip the search.
     bool previous_has_point() const {
@@ -85,6 +107,7 @@ class PieceBuilder {
 
     char* cursor_;
     std::size_t decimals_;
+    std::size_t finest_decimals_;
     bool minify_;
     bool track_reader_;
     char letter_ = 0;
@@ -111,6 +134,12 @@ bool is_reflection(Point control, Point about, bool marked, Point previous) {
 std::size_t last_arc_decimals(std::size_t decimals) {
     constexpr std::size_t kFullDigits = 20;  // past these, doubles have no more digits to give
     return std::max(decimals, std::min(decimals + kArcExtraDecimals, kFullDigits));
+}
+
+// The most places a relative number takes: a reader's point written finer
+// than the decimals (a faithful arc's end) is left exactly, with as many.
+std::size_t finest_decimals(const WriterOptions& options) {
+    return options.faithful_arcs ? last_arc_decimals(options.decimals) : options.decimals;
 }
 
 // `value` (not negative) rounded toward zero at `decimals`; the value itself
@@ -170,13 +199,17 @@ class GivenArc {
 // Writes the numbers of an arc piece so that the arc drawn stays within one
 // unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
 // the true start point, `given` the arc given (from `P`), `start` the
-// point a reader starts from, `origin` what relative numbers are taken from.
+// point a reader starts from, `relative` whether the end point is written
+// relative to it, `plain_end` where the plain form ends: the item's end point, or
+// for an arc that closes its subpath the point the reader took its start
+// as, so that an end written with more decimals still meets the start.
 // A form with a number that is not finite (the moved end point or a relative
 // number may overflow where the arc's own numbers do not) is never written
 // for an arc whose numbers are finite: when no form is within the unit, the
 // last finite one is, and the plain form when there is none.
 WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                                GivenArc& given, Point start, Point origin, const WriterOptions& options) {
+                                GivenArc& given, Point start, bool relative, Point plain_end,
+                                const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
     // Renderers scale radii up that cannot reach the end point; any shorter
     // radii (with the same ratio, near enough) then draw the same arc.
@@ -193,7 +226,7 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
     const Point translated{start.x + (item.to.x - P.x), start.y + (item.to.y - P.y)};
     const int candidates = scaled_up ? 3 : 2;
     const auto write = [&](std::size_t decimals, int candidate) {
-        PieceBuilder piece(out, decimals, options.minify, true);
+        PieceBuilder piece(out, decimals, options.minify, true, finest_decimals(options));
         piece.letter(letter);
         const bool down = candidate == 2;
         DrawnArc drawn{start, {}, 0, 0, 0, arc.large_arc, arc.sweep};
@@ -202,8 +235,9 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
         drawn.rotation = piece.number(arc.rotation);
         piece.number(static_cast<double>(arc.large_arc));
         piece.number(static_cast<double>(arc.sweep));
-        const Point target = candidate == 0 ? item.to : translated;
-        drawn.end = Point{origin.x + piece.number(target.x - origin.x), origin.y + piece.number(target.y - origin.y)};
+        const Point target = candidate == 0 ? plain_end : translated;
+        drawn.end = relative ? Point{piece.relative_number(target.x, start.x), piece.relative_number(target.y, start.y)}
+                             : Point{piece.number(target.x), piece.number(target.y)};
         char* const end = piece.finish();
         return std::pair{WrittenPiece{end, drawn.end, piece.finite()}, drawn};
     };
@@ -232,16 +266,21 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
 // arc item as given, for faithful arcs (else null).
 WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterState& state,
                          const WriterOptions& options, bool relative, GivenArc* given_arc) {
-    PieceBuilder piece(out, options.decimals, options.minify, options.track_reader);
+    PieceBuilder piece(out, options.decimals, options.minify, options.track_reader, finest_decimals(options));
     const Point origin = relative ? state.reader_current : Point{};
     const auto letter = [&](char upper) {
         piece.letter(relative ? static_cast<char>(upper + ('a' - 'A')) : upper);
     };
+    // Writes one coordinate, relative to the reader's; returns where the
+    // reader places it, which is where its absolute form places it.
+    const auto coordinate = [&](double value, double from) {
+        return relative ? piece.relative_number(value, from) : piece.number(value);
+    };
     // Writes a point; returns where the reader places it.
     const auto point = [&](Point p) {
-        const double x = piece.number(p.x - origin.x);
-        const double y = piece.number(p.y - origin.y);
-        return Point{origin.x + x, origin.y + y};
+        const double x = coordinate(p.x, origin.x);
+        const double y = coordinate(p.y, origin.y);
+        return Point{x, y};
     };
     const Point& P = state.current;
     Point reader_end;
@@ -255,11 +294,11 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance) {
                 letter('H');
                 reader_end = state.reader_current;
-                reader_end.x = origin.x + piece.number(item.to.x - origin.x);
+                reader_end.x = coordinate(item.to.x, origin.x);
             } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidenceTolerance) {
                 letter('V');
                 reader_end = state.reader_current;
-                reader_end.y = origin.y + piece.number(item.to.y - origin.y);
+                reader_end.y = coordinate(item.to.y, origin.y);
             } else {
                 letter('L');
                 reader_end = point(item.to);
@@ -294,8 +333,9 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             const auto* arc = segment_of<ArcSegment>(item);
             if (arc == nullptr) return {};
             if (options.faithful_arcs && given_arc != nullptr) {
+                const Point plain_end = item.to == state.start ? state.reader_start : item.to;
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
-                                          origin, options);
+                                          relative, plain_end, options);
             }
             letter('A');
             piece.number(arc->rx);
@@ -356,7 +396,24 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // of its two forms when `options` asks for that. Returns the end of what it
 // wrote; an item that writes no piece writes no separator either. Moves
 // `state` past the item.
-char* write_item(char* out, const PathCommandItem& item, WriterState& state, const WriterOptions& options) {
+char* write_item(char* out, const PathCommandItem& original, WriterState& state, const WriterOptions& options) {
+    // An end point that coincides with the subpath's start is written as the
+    // start itself: a path read back from relative numbers returns to its
+    // start only within the floats' error, and where the two sit either side
+    // of a tie their roundings would part by a unit, leaving a sliver that
+    // the closing Z draws backwards. Only where the tolerance is below half
+    // a unit of the last decimal (up to 8 decimals): with more, points that
+    // close apart are apart in the text too.
+    constexpr std::size_t kLastSnappingDecimals = 8;
+    PathCommandItem snapped;
+    const bool snap = options.decimals <= kLastSnappingDecimals && original.command != 'M' &&
+                      original.command != 'Z' && original.to != state.start &&
+                      points_coincide(original.to, state.start);
+    if (snap) {
+        snapped = original;
+        snapped.to = state.start;
+    }
+    const PathCommandItem& item = snap ? snapped : original;
     char* const piece = state.written && !options.minify ? out + 1 : out;
     // A faithful arc's given form serves all of its forms.
     std::optional<GivenArc> given_arc;

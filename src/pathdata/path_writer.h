@@ -48,7 +48,18 @@ struct PathTextFlags {
 // Relative numbers are taken from the point a reader reconstructs from the
 // text written so far, not from the exact current point, so rounding never
 // accumulates: every written point reads back within half a unit of the last
-// written decimal of the true point.
+// written decimal of the true point. A relative number is the rounded
+// target minus that point, computed exactly in units of the last decimal
+// (format_relative_number_to), not the difference rounded on its own: the
+// relative and the absolute form of a point land on the same point, so a
+// subpath that returns to its start in either form reaches it exactly. A
+// relative number from a point written with more decimals (a faithful arc's
+// end) takes as many, to land exactly all the same. Only beyond 2^52 units
+// of the last decimal, or past 22 decimals, where doubles leave no exact
+// unit count, is the difference from the rounded target rounded on its own.
+// At up to 8 decimals an end point within the coincidence tolerance of its
+// subpath's start is written as the start, so float noise of an earlier
+// reading never rounds it one unit beside the start.
 //
 // Items are read as given (their `from` fields are not used, so they need not
 // be chained); an item whose kind does not fit its command writes nothing.
@@ -111,7 +122,8 @@ class PathTextWriter {
     // current point and subpath start; `reader_current` and `reader_start`
     // are the points a reader reconstructs from the text written so far.
     // Relative numbers are taken from the reader's points, so rounding never
-    // accumulates. The marks hold the last control point while the last
+    // accumulates; a relative number lands where the absolute one does, so
+    // the reader's points are the rounded targets. The marks hold the last control point while the last
     // item was a C (or a Q).
     struct State {
         Point current;

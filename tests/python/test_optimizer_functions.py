@@ -2,6 +2,7 @@
 
 import inspect
 import json
+import re
 
 import pytest
 
@@ -121,3 +122,25 @@ def test_shapes_whose_geometry_overflows_are_left_as_they_are():
     assert _krelo.convert_shapes_svg(svg, 3) == svg
     out = _krelo.optimize_svg(svg, "{}")
     assert "<circle" in out and "<path" not in out and "inf" not in out
+
+
+# Fault: a relative number was its difference from the reader's point rounded
+# on its own, which parts from the rounded target at a tie: the last v of the
+# first drawing landed on 26.5312, one step beside the start 26.5313, and the
+# Z after it drew a reversed sliver that notched the stroke's mitred corner.
+@pytest.mark.parametrize("d, expected", [
+    ("M9.53125 26.53125L2.5 30.5H9.53125V27.40625V26.53125Z", "M9.5313 26.5313L2.5 30.5H9.5313V27.4063v-.875Z"),
+    # Negative coordinates; a smooth curve (its control point relative too).
+    ("M-0.10905 -0.11395L-0.27175 0.03115L-0.15825 -0.27595L-0.10905 -0.11395Z", None),
+    ("M-0.22265 0.12265C0.19675 0.12345 -0.21775 -0.15685 -0.13655 -0.18025S-0.10125 -0.18705 -0.22265 0.12265Z",
+     None),
+])
+def test_subpaths_close_on_their_start(d, expected):
+    svg = f'<svg {SVG_NS}><path d="{d}" stroke="#000" fill="none"/></svg>'
+    written = re.search(r' d="([^"]*)"', _krelo.optimize_svg(svg, None)).group(1)
+    if expected is not None:
+        assert written == expected
+    items = json.loads(_krelo.parse_path_json(written))
+    assert items[-1]["command"] == "Z"
+    # The point before Z, read as a reader reads it, is the start itself.
+    assert items[-2]["args"][-2:] == pytest.approx(items[0]["args"], abs=1e-9), written

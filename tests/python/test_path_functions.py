@@ -46,6 +46,9 @@ def test_parse_path_json_agrees_with_the_class():
     ("path_to_absolute", ("M1.23456 2.5", 2), "M1.23 2.5"),
     ("path_to_absolute", ("M0.1 0", 20), "M0.10000000000000000555 0"),
     ("path_to_absolute", ("M0 0 H5 V5 S1 1 2 2 T3 3",), "M0 0 L5 0 L5 5 C5 5 1 1 2 2 Q2 2 3 3"),
+    # A relative number lands where the absolute one does, ties included.
+    ("path_to_relative", ("M9.53125 26.53125 V27.40625 V26.53125",), "m9.5313 26.5313 l0 0.875 l0 -0.875"),
+    ("path_to_relative", ("M-0.5 -0.5 L-1.5 -1.5 L-0.5 -0.5", 0), "m-1 -1 l-1 -1 l1 1"),
 ])
 def test_rewriting(name, args, expected):
     assert getattr(_krelo, name)(*args) == expected

@@ -163,6 +163,56 @@ TEST(FormatNumber, AgreesWithTheGeneralRuleAndReadsBack) {
     }
 }
 
+// The relative number is the exact difference between the rounded target
+// and the origin, and it lands where the target's own text does.
+TEST(FormatRelativeNumber, LandsOnTheRoundedTarget) {
+    struct Case {
+        double target;
+        double origin;
+        std::size_t decimals;
+        std::size_t finest;
+        std::string text;
+        double landing;
+    };
+    const std::vector<Case> cases = {
+        // A tie: the difference alone (-0.87500) would round to -0.8751.
+        {26.53125, 27.4063, 4, 4, "-0.875", 26.5313},
+        {1.5, 3, 0, 0, "-1", 2},
+        {-1.5, -3, 0, 0, "1", -2},
+        {0.0000000000015, 1.000000000001, 12, 12, "-0.999999999999", 0.000000000002},
+        // Wide unit counts, more than 2^52 units apart.
+        {274877906944.5, -274877906944.25, 4, 4, "549755813888.75", 274877906944.5},
+        {0.00001, -0.00001, 20, 20, "0.00002", 0.00001},
+        // An origin of more places than the decimals: the difference takes
+        // as many, up to the finest allowed, and rounds beyond them.
+        {2.0, 0.00003, 4, 6, "1.99997", 2.0},
+        {2.0, 0.00003, 4, 4, "2", 2.00003},
+        // Past the exact range the difference is rounded on its own.
+        {1e300, 0, 4, 4, format_number(1e300, 4, false), 1e300},
+        {0.25, 0.125, 30, 30, "0.125", 0.25},
+        {kInf, 0, 4, 4, "inf", kInf},
+        {0, kNaN, 4, 4, "NaN", kNaN},
+    };
+    char buffer[kNumberTextCapacity];
+    for (const Case& c : cases) {
+        double landing = 0;
+        const std::size_t n = format_relative_number_to(buffer, c.target, c.origin, c.decimals, c.finest, false, &landing);
+        EXPECT_EQ(std::string(buffer, n), c.text) << c.target << " from " << c.origin;
+        if (std::isfinite(c.landing) && c.landing == c.target) {
+            // Landing on the target itself, the absolute text reads back there too.
+            EXPECT_EQ(read_decimal(format_number(c.target, c.decimals, false)), c.landing);
+        }
+        if (std::isnan(c.landing)) {
+            EXPECT_TRUE(std::isnan(landing));
+        } else {
+            EXPECT_EQ(landing, c.landing) << c.target << " from " << c.origin;
+        }
+    }
+    // Minified like any number.
+    double landing = 0;
+    EXPECT_EQ(std::string(buffer, format_relative_number_to(buffer, 26.53125, 27.4063, 4, 4, true, &landing)), "-.875");
+}
+
 TEST(PlainFloatText, ShortestPositionalForm) {
     struct Case {
         double value;

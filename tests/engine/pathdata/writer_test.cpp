@@ -250,6 +250,133 @@ TEST(WritePathData, ChoosesShorterFormFromDriftFreeText) {
               "M0 0 L101 0 l0 0");
 }
 
+// `flags` without the choice of the shorter form: the same text, absolute.
+PathPassFlags absolute_flags(PathPassFlags flags) {
+    flags.erase("useRelativeAbsolute");
+    return flags;
+}
+
+// The points of `text` and `reference` as read back (control points too)
+// agree within a hundredth of a unit of `decimals`: a relative number lands
+// where the absolute one does, not one unit beside it.
+void expect_same_points(std::string_view text, std::string_view reference, std::size_t decimals) {
+    const auto actual = written_points(items_of(text), true);
+    const auto expected = written_points(items_of(reference), true);
+    ASSERT_EQ(actual.size(), expected.size()) << text;
+    const double tolerance = 0.01 * std::pow(10.0, -static_cast<double>(decimals));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << text << " against " << reference << " at " << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance) << text << " against " << reference << " at " << i;
+    }
+}
+
+// Fault: a relative number was the difference from the reader's point
+// rounded on its own, which parts from the rounded target at a tie: the
+// closing v of the first case landed on 26.5312, one unit beside the start
+// 26.5313, so Z drew a reversed sliver.
+TEST(WritePathData, RelativeNumbersLandWhereAbsoluteOnesDo) {
+    const auto lines = flags_on({"useHorizontalAndVerticalLines"});
+    const auto shortest = flags_on({"useRelativeAbsolute", "useHorizontalAndVerticalLines", "useShorthands"});
+    struct Case {
+        std::string path;
+        std::size_t decimals;
+        bool relative;
+        PathPassFlags flags;
+        std::string text;  // minified
+    };
+    const std::vector<Case> cases = {
+        // A tie below the reader's point (the difference rounds away from the target).
+        {"M9.53125 26.53125L2.5 30.5H9.53125V27.40625V26.53125Z", 4, false, shortest,
+         "M9.5313 26.5313L2.5 30.5H9.5313V27.4063v-.875Z"},
+        {"M9.53125 26.53125L2.5 30.5H9.53125V27.40625V26.53125Z", 4, true, lines,
+         "m9.5313 26.5313l-7.0313 3.9687h7.0313v-3.0937v-.875z"},
+        // A tie above it, and negative coordinates, at 0 decimals.
+        {"M0.5 0.5 L-1.5 -1.5 L0.5 0.5", 0, true, {}, "m1 1l-3-3l3 3"},
+        {"M-0.5 -0.5 L-1.5 -1.5 L-0.5 -0.5", 0, true, {}, "m-1-1l-1-1l1 1"},
+        // Many decimals: ties in the thirteenth place.
+        {"M0.0000000000005 2.5 L3.0000000000015 2.5 L0.0000000000005 2.5", 12, true, lines,
+         "m.000000000001 2.5h3.000000000001h-3.000000000001"},
+        // The end point of an arc, and the line back from it.
+        {"M0 0.5 A5 5 0 0 1 10 1.5 L0 0.5", 0, true, {}, "m0 1a5 5 0 0 1 10 1l-10-1"},
+        // The control point of a smooth curve taken from beyond it.
+        {"M0 0 C0 1 4 1 4.6 0 S3.5 -1 6 0", 0, true, flags_on({"useShorthands"}), "m0 0c0 1 4 1 5 0s-1-1 1 0"},
+        // A subpath that starts from the point a Z returned to.
+        {"M3 3 L0 0 Z M1.5 1.5 L4 4 Z", 0, true, {}, "m3 3l-3-3zm-1-1l2 2z"},
+    };
+    for (const Case& c : cases) {
+        const auto items = items_of(c.path);
+        const std::string text = write_path_data(items, c.decimals, {.minify = true, .relative = c.relative}, c.flags);
+        EXPECT_EQ(text, c.text) << c.path;
+        expect_same_points(text, write_path_data(items, c.decimals, {}, absolute_flags(c.flags)), c.decimals);
+    }
+}
+
+// Fault: a subpath read back from relative numbers returns to its start
+// only within the floats' error; at a tie the end rounded a unit beside the
+// start. An end that coincides with the start is written as the start; one
+// that truly lies beside it is not.
+TEST(WritePathData, EndsCoincidingWithTheStartAreWrittenAsTheStart) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"M0.00005 0 L1 1 L0.000049999999 0 Z", "M.0001 0L1 1L.0001 0Z"},
+        {"M0.00005 0 L1 1 C2 2 3 3 0.000050000001 0.000000000001 Z", "M.0001 0L1 1C2 2 3 3 .0001 0Z"},
+        {"M0.00005 0 L1 1 L0.000049 0 Z", "M.0001 0L1 1L0 0Z"},
+    };
+    for (const auto& [path, text] : cases) {
+        EXPECT_EQ(write_path_data(items_of(path), 4, {.minify = true}, {}), text) << path;
+    }
+    const auto relative = items_of("M0.00005 0 L1 1 L0.000049999999 0 Z");
+    EXPECT_EQ(write_path_data(relative, 4, {.minify = true, .relative = true}, {}), "m.0001 0l.9999 1l-.9999-1z");
+    // A closing arc that needs more decimals ends on the start as written,
+    // not on the true start written finer (96.37797, beside 96.378).
+    const auto circle = items_of(
+        "M96.37797110000001 0A4.2519689 4.2519689 0 1 0 104.88190889999998 0A4.2519689 4.2519689 0 1 0 96.37797110000001 0Z");
+    EXPECT_EQ(write_path_data(circle, 4, {.minify = true}, {}),
+              "M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.25197 4.25197 0 1 0 96.378 0Z");
+    EXPECT_EQ(write_path_data(circle, 4, {.minify = true, .relative = true}, {}),
+              "m96.378 0a4.25197 4.25197 0 1 0 8.50394 0a4.25197 4.25197 0 1 0-8.50394 0z");
+}
+
+// Relative output of paths full of ties (every coordinate half a unit of
+// the precision off the grid), in every writer setting, reads back as the
+// absolute output does.
+TEST(WritePathData, RelativeAndAbsoluteFormsReadBackAlike) {
+    std::mt19937 rng(34);
+    std::uniform_int_distribution<int> halves(-4000, 4000);
+    std::uniform_int_distribution<int> kind(0, 6);
+    // Each relative setting against the absolute text of the same passes
+    // (H, V, S and T keep the reader's coordinates in both forms).
+    const std::vector<PathPassFlags> flag_sets = {
+        {}, flags_on({"useRelativeAbsolute"}),
+        flags_on({"useRelativeAbsolute", "useHorizontalAndVerticalLines", "useShorthands"}),
+        flags_on({"useHorizontalAndVerticalLines", "useShorthands"})};
+    for (int trial = 0; trial < 120; ++trial) {
+        const std::size_t decimals = static_cast<std::size_t>(trial % 5);
+        // An odd count of halves of the unit below the last place: a tie.
+        const auto n = [&] {
+            const double unit = std::pow(10.0, -static_cast<double>(decimals));
+            return std::string(" ").append(fixed6((2 * halves(rng) + 1) * unit / 2.0));
+        };
+        std::string text = "M";
+        text += n() + n();
+        for (int i = 0; i < 60; ++i) {
+            switch (kind(rng)) {
+                case 0: text += " L" + n() + n(); break;
+                case 1: text += " H" + n(); break;
+                case 2: text += " C" + n() + n() + n() + n() + n() + n(); break;
+                case 3: text += " Q" + n() + n() + n() + n(); break;
+                case 4: text += " A3 2 10 0 1" + n() + n(); break;
+                case 5: text += " Z M" + n() + n(); break;
+                default: text += " V" + n(); break;
+            }
+        }
+        const auto items = items_of(text);
+        for (const auto& flags : flag_sets) {
+            expect_same_points(write_path_data(items, decimals, {.minify = true, .relative = true}, flags),
+                               write_path_data(items, decimals, {}, absolute_flags(flags)), decimals);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace krelo::pathdata
 
