@@ -381,7 +381,7 @@ VECTORS += [
 ]
 
 
-# ---- issue: CSS escapes, data: sheets in other encodings, value lists, data: URL ends ------------
+# ---- CSS escapes, data: sheets in other encodings, value lists, data: URL ends ------------
 # "\1 " is U+0001, which the URL reader trims from a URL's ends, as it
 # drops a tab anywhere.
 CONTROL = "\\1 "
