@@ -283,18 +283,28 @@ class DrawnWalk {
         if ((width && *width <= 0.0) || (height && *height <= 0.0)) return inside;
         inside.shows = true;
         inside.matrix = pathdata::multiply(here.matrix, pathdata::translation(*x, *y));
-        if (const auto box = viewbox_of(svg)) {
-            inside.lengths.viewport_width = (*box)[2];
-            inside.lengths.viewport_height = (*box)[3];
-            if (width && height) {
-                const auto aspect = get_attr_local(svg, "preserveAspectRatio");
-                inside.matrix = pathdata::multiply(inside.matrix, viewbox_matrix(*box, *width, *height, aspect));
-            }
-        } else {
-            inside.lengths.viewport_width = width;
-            inside.lengths.viewport_height = height;
-        }
+        open_viewport(svg, width, height, inside.matrix, inside.lengths);
         return inside;
+    }
+
+    // Opens `element`'s viewport of `width` × `height` for its content:
+    // with a viewBox, percentages inside resolve against the box and, where
+    // both sides are known, `matrix` gains the viewBox mapping (with the
+    // element's preserveAspectRatio); without one, they resolve against
+    // the sides themselves.
+    static void open_viewport(const XmlElement& element, std::optional<double> width, std::optional<double> height,
+                              AffineMatrix& matrix, LengthContext& lengths) {
+        if (const auto box = viewbox_of(element)) {
+            lengths.viewport_width = (*box)[2];
+            lengths.viewport_height = (*box)[3];
+            if (width && height) {
+                const auto aspect = get_attr_local(element, "preserveAspectRatio");
+                matrix = pathdata::multiply(matrix, viewbox_matrix(*box, *width, *height, aspect));
+            }
+            return;
+        }
+        lengths.viewport_width = width;
+        lengths.viewport_height = height;
     }
 
     // One side of a viewport: the attribute resolved where the element
@@ -364,17 +374,7 @@ class DrawnWalk {
         const auto width = side("width", LengthAxis::Horizontal);
         const auto height = side("height", LengthAxis::Vertical);
         if ((width && *width <= 0.0) || (height && *height <= 0.0)) return false;
-        if (const auto box = viewbox_of(symbol)) {
-            copy.lengths.viewport_width = (*box)[2];
-            copy.lengths.viewport_height = (*box)[3];
-            if (width && height) {
-                const auto aspect = get_attr_local(symbol, "preserveAspectRatio");
-                copy.inherited = pathdata::multiply(copy.inherited, viewbox_matrix(*box, *width, *height, aspect));
-            }
-        } else {
-            copy.lengths.viewport_width = width;
-            copy.lengths.viewport_height = height;
-        }
+        open_viewport(symbol, width, height, copy.inherited, copy.lengths);
         return true;
     }
 
