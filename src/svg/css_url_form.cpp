@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "svg/css_tokenizer.h"
+#include "svg/data_url_content.h"
 
 namespace krelo::svg {
 namespace {
@@ -14,27 +15,19 @@ namespace {
 // A decoded URL as the URL reader takes it, written as the contents of a
 // double-quoted CSS string (see the header).
 std::string quoted_url(std::string_view url) {
-    std::string kept;
-    for (char c : url) {
-        if (c != '\t' && c != '\n' && c != '\r') kept += c;
-    }
-    std::size_t start = 0;
-    while (start < kept.size() && static_cast<unsigned char>(kept[start]) <= 0x20) ++start;
-    std::size_t end = kept.size();
-    while (end > start && static_cast<unsigned char>(kept[end - 1]) <= 0x20) --end;
     static constexpr std::string_view kHex = "0123456789ABCDEF";
     std::string out = "\"";
-    for (std::size_t at = start; at < end; ++at) {
-        const auto u = static_cast<unsigned char>(kept[at]);
-        if (kept[at] == '"' || kept[at] == '\\') {
+    for (char c : url_parser_stripped(url)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-            out += kept[at];
+            out += c;
         } else if (u < 0x20 || u == 0x7F) {
             out += '%';
             out += kHex[u >> 4];
             out += kHex[u & 0xF];
         } else {
-            out += kept[at];
+            out += c;
         }
     }
     out += '"';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "base/ascii.h"
 #include "base/unicode.h"
@@ -156,14 +157,19 @@ bool document_names_other_encoding(std::string_view bytes) {
 
 // The content of the data URL `url` ("data:" and what follows it), when its
 // media type or `after_import` makes it one that is read as a document.
-std::optional<DataUrlContent> document_content(std::string_view url, bool after_import) {
+// `budget` is what is left of kMaxJudgedDataUrlBytesInAll; the content
+// judged is taken from it.
+std::optional<DataUrlContent> document_content(std::string_view url, bool after_import, std::size_t& budget) {
     const std::optional<DataUrlParts> parts = read_data_url(url);
     if (!parts) return std::nullopt;
     const bool document_type = std::ranges::any_of(
         kDocumentMediaTypes, [&](std::string_view type) { return equals_ignoring_ascii_case(parts->media_type, type); });
     if (!document_type && !after_import) return std::nullopt;
     // Neither decoding makes the text longer.
-    if (parts->body.size() > kMaxJudgedDataUrlBytes) return DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false};
+    if (parts->body.size() > std::min(kMaxJudgedDataUrlBytes, budget)) {
+        return DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false};
+    }
+    budget -= parts->body.size();
     std::string bytes = percent_decoded(parts->body, parts->body.size());
     if (parts->base64) bytes = base64_decoded_prefix(bytes, bytes.size());
     const bool sheet = after_import || equals_ignoring_ascii_case(parts->media_type, "text/css");
@@ -178,30 +184,63 @@ std::size_t find_data_scheme(std::string_view reading, std::size_t from) {
     return find_ignore_ascii_case(reading, "data:", from);
 }
 
-// The offset of the first `closer` at or after `from` that no backslash
-// escapes (an odd run of them before it), or the text's size.
-std::size_t find_unescaped(std::string_view text, std::size_t from, char closer) {
-    std::size_t backslashes = 0;
-    for (std::size_t at = from; at < text.size(); ++at) {
-        if (text[at] == closer && backslashes % 2 == 0) return at;
-        backslashes = text[at] == '\\' ? backslashes + 1 : 0;
+// Where the next unescaped quote or ")" stands at or after an offset, for
+// offsets that only grow. An escape is an odd run of backslashes before a
+// character; the offsets asked for start "data:", so no run begins before
+// them, and each answer holds until the offset passes it: every character
+// is looked at once per closer, however many data URLs share a closer.
+class Closers {
+public:
+    explicit Closers(std::string_view text) : text_(text) {}
+
+    // The offset of the first `closer` ('"', '\'' or ')') at or after
+    // `from` that no backslash escapes, or the text's size.
+    std::size_t next(char closer, std::size_t from) {
+        std::size_t& found = found_[closer == '"' ? 0 : closer == '\'' ? 1 : 2];
+        if (found != kUnknown && found >= from) return found;
+        found = text_.size();
+        std::size_t backslashes = 0;
+        for (std::size_t at = from; at < text_.size(); ++at) {
+            if (text_[at] == closer && backslashes % 2 == 0) {
+                found = at;
+                break;
+            }
+            backslashes = text_[at] == '\\' ? backslashes + 1 : 0;
+        }
+        return found;
     }
-    return text.size();
-}
+
+    // The offset of the first "," at or after `from` (where a data URL's
+    // header ends), or npos.
+    std::size_t comma(std::size_t from) {
+        if (comma_ != kUnknown && comma_ >= from) return comma_;
+        comma_ = text_.find(',', from);
+        if (comma_ == std::string_view::npos) comma_ = text_.size();
+        return comma_ == text_.size() ? std::string_view::npos : comma_;
+    }
+
+private:
+    static constexpr std::size_t kUnknown = std::string_view::npos;
+    std::string_view text_;
+    std::array<std::size_t, 3> found_{kUnknown, kUnknown, kUnknown};
+    std::size_t comma_ = kUnknown;
+};
 
 // Where the data URL at `at` in `reading` ends (see the header).
-std::size_t data_url_end(std::string_view reading, std::size_t at) {
+std::size_t data_url_end(std::string_view reading, std::size_t at, Closers& closers) {
     std::size_t before = at;
     while (before > 0 && static_cast<unsigned char>(reading[before - 1]) <= 0x20) --before;
-    if (before > 0 && is_css_quote(reading[before - 1])) return find_unescaped(reading, at, reading[before - 1]);
-    if (ends_with_ignoring_case(reading.substr(0, before), "url(")) return find_unescaped(reading, at, ')');
+    if (before > 0 && is_css_quote(reading[before - 1])) return closers.next(reading[before - 1], at);
+    if (ends_with_ignoring_case(reading.substr(0, before), "url(")) return closers.next(')', at);
     const std::size_t next = find_data_scheme(reading, at + 1);
     return next == std::string_view::npos ? reading.size() : next;
 }
 
+}  // namespace
+
 // `value` as the URL reader sees it: tabs and line breaks dropped, C0
 // controls and spaces trimmed from its ends.
-std::string as_url_reader_sees(std::string_view value) {
+std::string url_parser_stripped(std::string_view value) {
     std::string kept;
     for (char c : value) {
         if (c != '\t' && c != '\n' && c != '\r') kept += c;
@@ -212,8 +251,6 @@ std::string as_url_reader_sees(std::string_view value) {
     while (end > start && static_cast<unsigned char>(kept[end - 1]) <= 0x20) --end;
     return kept.substr(start, end - start);
 }
-
-}  // namespace
 
 std::optional<DataUrlParts> read_data_url(std::string_view url) {
     constexpr std::size_t kScheme = 5;  // "data:"
@@ -301,10 +338,23 @@ std::optional<std::string> data_url_text(std::string_view bytes, std::string_vie
 
 std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading) {
     std::vector<DataUrlContent> found;
+    Closers closers(reading);
+    std::size_t budget = kMaxJudgedDataUrlBytesInAll;
     for (std::size_t at = find_data_scheme(reading, 0); at != std::string_view::npos;
          at = find_data_scheme(reading, at + 1)) {
-        const std::string_view url = reading.substr(at, data_url_end(reading, at) - at);
-        if (std::optional<DataUrlContent> content = document_content(url, follows_import(reading, at))) {
+        const std::size_t end = data_url_end(reading, at, closers);
+        const std::size_t comma = closers.comma(at);
+        if (comma == std::string_view::npos || comma >= end) continue;  // no header end: no data URL
+        // Headers of data URLs that overlap are read again for each: they
+        // take from the budget like content does.
+        if (comma - at > budget) {
+            found.push_back(DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false});
+            budget = 0;
+            continue;
+        }
+        budget -= comma - at;
+        const std::string_view url = reading.substr(at, end - at);
+        if (std::optional<DataUrlContent> content = document_content(url, follows_import(reading, at), budget)) {
             found.push_back(std::move(*content));
         }
     }
@@ -313,6 +363,8 @@ std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading
 
 std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css) {
     std::vector<DataUrlContent> found;
+    // Tokens never overlap, so the text itself bounds what is judged.
+    std::size_t unbounded = std::numeric_limits<std::size_t>::max();
     CssTokenizer tokenizer(css);
     CssToken token;
     // 0: no @import pending; 1: after "@import"; 2: after "@import url(".
@@ -321,9 +373,9 @@ std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css
         const CssTokenKind kind = token.kind;
         if (kind == CssTokenKind::Whitespace || kind == CssTokenKind::Comment) continue;
         if (kind == CssTokenKind::String || kind == CssTokenKind::Url) {
-            const std::string url = as_url_reader_sees(token.value);
+            const std::string url = url_parser_stripped(token.value);
             if (url.size() >= 5 && equals_ignoring_ascii_case(std::string_view(url).substr(0, 5), "data:")) {
-                if (std::optional<DataUrlContent> content = document_content(url, import_state != 0)) {
+                if (std::optional<DataUrlContent> content = document_content(url, import_state != 0, unbounded)) {
                     found.push_back(std::move(*content));
                 }
             }

@@ -29,6 +29,12 @@ namespace krelo::svg {
 // judging is taken for unsafe.
 inline constexpr std::size_t kMaxJudgedDataUrlBytes = std::size_t{1} << 20;
 
+// The most bytes of content judged in all the data URLs of one reading;
+// past it, the next one that needs judging is taken for unsafe. Found by
+// where they end, data URLs may overlap (one inside another's string), so
+// without it a text could make the judging quadratic.
+inline constexpr std::size_t kMaxJudgedDataUrlBytesInAll = 4 * kMaxJudgedDataUrlBytes;
+
 // The parts of a data URL ("data:" in any letter case, the header up to the
 // first ",", then the body), read once for every test that needs them.
 //
@@ -43,6 +49,10 @@ struct DataUrlParts {
     bool base64 = false;
     std::string_view body;
 };
+
+// `value` as the URL reader takes it: tabs and line breaks dropped
+// anywhere, C0 controls and spaces trimmed from its ends.
+std::string url_parser_stripped(std::string_view value);
 
 // The parts of `url`, or none when it does not start with "data:" or has
 // no ",".

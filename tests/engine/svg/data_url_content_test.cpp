@@ -56,6 +56,18 @@ TEST(DataUrlsReadAsDocuments, FoundAndDecoded) {
     const std::string sheet = "a{fill:url(\"data:image/svg+xml,x\")}" + std::string(kMaxJudgedDataUrlBytes, ' ');
     EXPECT_EQ(decoded_contents(sheet), std::vector<std::string>{"x"});
     EXPECT_FALSE(is_unsafe_url_value(sheet, {.remove_external_refs = true, .allow_data_images = true}));
+    // URLs that overlap (each inside the string an escaped quote leaves
+    // open) share one budget: each is short enough to be judged, but once
+    // what they hold in all passes the budget, the next is too long.
+    std::string overlapping;
+    constexpr std::size_t kCopies = 20;
+    for (std::size_t i = 0; i < kCopies; ++i) {
+        overlapping += "\\\"data:text/css," + std::string(kMaxJudgedDataUrlBytes * 9 / 10 / kCopies, 'a');
+    }
+    static_assert(kCopies * kMaxJudgedDataUrlBytes * 9 / 10 / 2 > kMaxJudgedDataUrlBytesInAll);
+    const std::vector<std::string> found = decoded_contents(overlapping);
+    EXPECT_FALSE(found.empty());
+    EXPECT_EQ(found.back(), "(too long)");
 }
 
 TEST(ReadDataUrl, Parts) {
