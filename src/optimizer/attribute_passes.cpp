@@ -278,22 +278,22 @@ bool attr_name_matches_pattern(std::span<const std::string_view> patterns, std::
     return false;
 }
 
-// `attribute_name_less`: "d" first, then local names in byte order.
-bool attribute_name_less(const StringMapEntry& a, const StringMapEntry& b) {
-    const std::string_view left = local_of(a.name);
-    const std::string_view right = local_of(b.name);
+// The order of sortAttrs on two local names: "d" first, then byte order.
+bool local_names_less(std::string_view left, std::string_view right) {
     if (left == "d" || right == "d") return left == "d" && right != "d";
     return left < right;
+}
+
+// `attribute_name_less`: local_names_less on the local names.
+bool attribute_name_less(const StringMapEntry& a, const StringMapEntry& b) {
+    return local_names_less(local_of(a.name), local_of(b.name));
 }
 
 // `attribute_name_less_any_case`: as attribute_name_less with the local
 // names folded to lower case, so names that differ only in letter case are
 // equivalent.
 bool attribute_name_less_any_case(const StringMapEntry& a, const StringMapEntry& b) {
-    const std::string left = ascii_lower(local_of(a.name));
-    const std::string right = ascii_lower(local_of(b.name));
-    if (left == "d" || right == "d") return left == "d" && right != "d";
-    return left < right;
+    return local_names_less(ascii_lower(local_of(a.name)), ascii_lower(local_of(b.name)));
 }
 
 // True when two of the attributes have local names that differ only in
