@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <deque>
 #include <queue>
 
 #include "base/ascii.h"
+#include "base/unicode.h"
 #include "svg/shorthands.h"
 
 namespace krelo::svg {
@@ -156,17 +158,17 @@ bool name_reads_back(std::string_view name) {
 // Appends the code point whose UTF-8 sequence starts at `at` as a hex
 // escape ("\a0 "); returns the offset after the sequence.
 std::size_t append_hex_escape(std::string_view text, std::size_t at, std::string& out) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - at);
-    unsigned long code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    // Names come from documents and Python strings, so they are UTF-8; a
+    // stray byte would be escaped as the byte itself.
+    const Utf8Char decoded = decode_utf8(text, at);
+    const auto code = decoded.valid ? static_cast<std::uint32_t>(decoded.code_point)
+                                    : std::uint32_t{static_cast<unsigned char>(text[at])};
     std::array<char, 8> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), code, 16);
     out += '\\';
     out.append(digits.data(), written.ptr);
     out += ' ';
-    return at + length;
+    return at + decoded.length;
 }
 
 // Appends `name` so that the declaration reader reads it back as `name`:
