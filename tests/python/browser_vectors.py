@@ -461,6 +461,84 @@ VECTORS += [
 ]
 
 
+
+# ---- What a URL reader, a CSS engine or an HTML reader reads past a first look ----------
+# A link element inside an SVG desc or title is HTML to an HTML reader (they
+# are its integration points) but an unknown SVG element to an XML one, so
+# these load only where the drawing is inlined.
+XLINK_AS_L = 'xmlns:l="http://www.w3.org/1999/xlink"'
+VECTORS += [
+    ("url reader", "image http:\\\\host", "load", '<image width="100" height="100" href="http:\\\\{HX}/a.png"/>'),
+    ("url reader", "image http:/\\host", "load", '<image width="100" height="100" href="http:/\\{HX}/a.png"/>'),
+    ("url reader", "image tab between the slashes", "load",
+     '<image width="100" height="100" href="/&#9;/{HX}/a.png"/>'),
+    ("url reader", "carriage return inside the scheme", "script", f'<a href="java&#13;script:void({{B}})">{R}</a>'),
+    ("url reader", "tab before the colon", "script", f'<a href="javascript&#9;:void({{B}})">{R}</a>'),
+    ("url reader", "xlink:href under another prefix", "script", f'<a {XLINK_AS_L} l:href="{{JS}}">{R}</a>'),
+    ("url reader", "string line continuation inside the scheme", "load",
+     '<style>rect{fill:url("ht\\\ntp://{HX}/p.svg#p")}</style>{R}'),
+    ("url reader", "carriage return escape inside the scheme", "load",
+     '<rect width="100" height="100" style="fill:url(ht\\d tp://{HX}/p.svg#p)"/>'),
+
+    ("css name", "URL in capitals", "load", '<rect width="100" height="100" fill="URL({X}/p.svg#p)"/>'),
+    ("css name", "@IMPORT in capitals", "load", '<style>@IMPORT "{X}/a.css";</style>{R}'),
+    ("css name", "-webkit-image-set", "load",
+     fo('<div style="width:90px;height:90px;background-image:-webkit-image-set(&quot;{X}/a.png&quot; 1x)"></div>')),
+    ("css name", "image-set with type()", "load",
+     fo('<div style="width:90px;height:90px;background-image:image-set(url({X}/a.png) type(&quot;image/png&quot;))">'
+        '</div>')),
+    ("css name", "font src after a missing local()", "load",
+     '<style>@font-face{font-family:q;src:local(nosuchfontq),url({X}/f.woff) format("woff")}text{font-family:q}</style>'
+     '<text y="50">x</text>'),
+    ("css name", "-webkit-mask-box-image", "load",
+     fo('<div style="width:90px;height:90px;background:red;-webkit-mask-box-image:url({X}/m.png) 5"></div>')),
+
+    ("css rule", "@media", "load", '<style>@media all{rect{fill:url({X}/p.svg#p)}}</style>{R}'),
+    ("css rule", "@supports", "load", '<style>@supports (fill:red){rect{fill:url({X}/p.svg#p)}}</style>{R}'),
+    ("css rule", "@layer", "load", '<style>@layer q{rect{fill:url({X}/p.svg#p)}}</style>{R}'),
+    ("css rule", "@scope", "load", '<style>@scope (svg){rect{fill:url({X}/p.svg#p)}}</style>{R}'),
+    ("css rule", "nesting with &", "load", '<style>svg{&amp; rect{fill:url({X}/p.svg#p)}}</style>{R}'),
+
+    ("integration point", "desc img src", "load", '<desc><img src="{X}/a.png"/></desc>'),
+    ("integration point", "title img srcset", "load", '<title><img srcset="{X}/a.png 1x"/></title>'),
+    ("integration point", "desc img onerror", "script", '<desc><img src="x" onerror="{B}"/></desc>'),
+    ("integration point", "desc iframe srcdoc", "script",
+     '<desc><iframe srcdoc="&lt;script&gt;{B}&lt;/script&gt;"></iframe></desc>'),
+    ("integration point", "desc iframe javascript", "script", '<desc><iframe src="{JS}"></iframe></desc>'),
+    ("integration point", "desc stylesheet link", "load", '<desc><link rel="stylesheet" href="{X}/a.css"/></desc>'),
+    ("integration point", "desc input image", "load", '<desc><input type="image" src="{X}/a.png"/></desc>'),
+    ("integration point", "desc video poster", "load", '<desc><video poster="{X}/p.png"></video></desc>'),
+    ("integration point", "desc meta refresh", "load",
+     '<desc><meta http-equiv="refresh" content="0;url={X}/refresh"/></desc>'),
+    ("integration point", "p in an svg in a foreignObject before a textarea", "swallow",
+     '<foreignObject width="100" height="100"><svg><p/><textarea/></svg></foreignObject>'),
+    ("integration point", "font COLOR in capitals before a textarea", "swallow", '<font COLOR="red"/><textarea/>'),
+    ("integration point", "font with a face before a textarea", "swallow", '<font face="x"/><textarea/>'),
+    ("integration point", "font with a size before a textarea", "swallow", '<font size="1"/><textarea/>'),
+
+    # Text that holds an end tag as characters: raw text to the HTML reader
+    # in a foreignObject, parsed markup in SVG content; written out as
+    # markup it would end its element.
+    ("raw text", "escaped end tag in an SVG style", "quiet",
+     '<style>&lt;/style&gt;&lt;img src="{X}/a.png"&gt;</style>'),
+    ("raw text", "escaped end tag in an XHTML style", "quiet",
+     fo('<style>&lt;/style&gt;&lt;img src="{X}/a.png"&gt;</style>')),
+    ("raw text", "escaped end tag in an SVG title", "quiet",
+     '<title>&lt;/title&gt;&lt;img src="{X}/a.png"&gt;</title>'),
+
+    ("animation target", "set aimed at its image by href", "load",
+     '<image id="t" href="#n" width="100" height="100"/><set href="#t" attributeName="href" to="{X}/i.png"/>'),
+    ("animation target", "set of xlink:href under another prefix", "load",
+     f'<image {XLINK_AS_L} width="100" height="100"><set attributeName="l:href" to="{{X}}/i.png"/></image>'),
+    ("animation target", "set of a link's xlink:href under another prefix", "script",
+     f'<a {XLINK_AS_L}><set attributeName="l:href" to="{{JS}}"/>{R}</a>'),
+    ("animation target", "values with blanks around the ;", "load",
+     '<image href="#n" width="100" height="100"><animate attributeName="href" values="#a ; {X}/i.png" '
+     'calcMode="discrete" keyTimes="0;0.01" dur="2s"/></image>'),
+    ("animation target", "set marker-start", "load",
+     '<path d="M10 10L90 90" stroke="red"><set attributeName="marker-start" to="url({X}/m.svg#m)"/></path>'),
+]
+
 def always_shown(markup):
     """True when a vector's URLs are encoded (see the header): its sanitized
     documents are shown whatever they hold."""
