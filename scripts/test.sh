@@ -75,9 +75,9 @@ engine_tests() {
 python_tests() {  # $1: build dir, $2: "asan" or ""
   if [ "$2" = "asan" ]; then
     LD_PRELOAD="$(sanitizer_runtime "$1")" ASAN_OPTIONS=detect_leaks=0 KRELO_BUILD_DIR="$1" \
-      /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/tests/python"
+      /usr/bin/python3 -m pytest -q -rs -p no:cacheprovider "$root/tests/python"
   else
-    KRELO_BUILD_DIR="$1" /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/tests/python"
+    KRELO_BUILD_DIR="$1" /usr/bin/python3 -m pytest -q -rs -p no:cacheprovider "$root/tests/python"
   fi
 }
 

@@ -12,18 +12,17 @@ the fit leaves the viewBox as it was (the full-page background).
 
 import io
 import re
-import shutil
 import subprocess
 
 import pytest
 
 import _krelo
+import oracles
 
-np = pytest.importorskip("numpy")
-Image = pytest.importorskip("PIL.Image")
+np = oracles.module("numpy", "python3-numpy")
+Image = oracles.module("PIL.Image", "python3-pil")
 
-RSVG = shutil.which("rsvg-convert")
-pytestmark = pytest.mark.skipif(RSVG is None, reason="rsvg-convert (librsvg2-bin) is not installed")
+RSVG = oracles.program("rsvg-convert", "librsvg2-bin")
 
 HEAD = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
         'viewBox="0 0 400 200">')

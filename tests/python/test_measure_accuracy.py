@@ -14,16 +14,17 @@ import random
 import pytest
 
 import _krelo
+import oracles
 
-svgelements = pytest.importorskip("svgelements")
+svgelements = oracles.module("svgelements", "python3-svgelements")
 
 from svgelements_oracle import svgelements_length_and_box  # noqa: E402 (needs svgelements)
 
 
 @pytest.fixture
 def svg_path():
-    """svg.path where it is installed; the tests that use it skip otherwise."""
-    return pytest.importorskip("svg.path")
+    """svg.path, asked for only by the tests that use it."""
+    return oracles.module("svg.path", "python3-svg.path")
 
 
 def rnd_point(r, spread=100.0):
@@ -84,7 +85,7 @@ def test_circle_length_within_2e_4(svg_path):
 
 # --- arcs under a transform ---------------------------------------------------------------
 
-mpmath = pytest.importorskip("mpmath")
+mpmath = oracles.module("mpmath", "python3-mpmath")
 
 
 def image_length(cx, cy, rx, ry, t0, t1, matrix):
@@ -183,12 +184,10 @@ def test_flat_arc_drawn_as_rsvg_draws_it(tmp_path):
     # Fault: path_to_cubics drew a loop 20,000 tall; the arc bends gently
     # through (-5, -10). rsvg-convert, an independent renderer, draws the arc
     # and its cubics alike.
-    import shutil
     import subprocess
-    if shutil.which("rsvg-convert") is None:
-        pytest.skip("rsvg-convert is not installed")
-    Image = pytest.importorskip("PIL.Image")
-    numpy = pytest.importorskip("numpy")
+    oracles.program("rsvg-convert", "librsvg2-bin")
+    Image = oracles.module("PIL.Image", "python3-pil")
+    numpy = oracles.module("numpy", "python3-numpy")
     cubics = _krelo.path_to_cubics(FLAT_ARC, 6, False)
     pictures = []
     for d in (FLAT_ARC, cubics):
@@ -242,8 +241,8 @@ def icon_sample(limit):
     return picked
 
 
-@pytest.mark.skipif(not os.path.isdir(ICON_ROOT), reason="breeze-icon-theme is not installed")
 def test_icon_drawings_agree_with_svgelements():
+    oracles.folder(ICON_ROOT, "breeze-icon-theme")
     sample = icon_sample(25)
     assert len(sample) >= 10
     for path in sample:

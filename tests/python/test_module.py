@@ -13,6 +13,7 @@ import inspect
 import pytest
 
 import _krelo
+import oracles
 
 REGISTRATION_ORDER = [
     "__version__", "PathData",
@@ -283,7 +284,7 @@ def test_flag_propagates_the_error_of_a_numpy_boolean():
 
 
 def test_flag_accepts_a_real_numpy_bool():
-    numpy = pytest.importorskip("numpy")
+    numpy = oracles.module("numpy", "python3-numpy")
     assert _krelo.rotate_2d(90, degrees=numpy.bool_(True)) == _krelo.rotate_2d(90, degrees=True)
 
 

@@ -8,23 +8,22 @@ zero-length segment with a round cap (rsvg-convert draws no square cap on
 a segment without direction).
 
 scripts/install-deps.sh installs rsvg-convert (librsvg2-bin), Pillow, numpy
-and a font, so these tests run wherever the suite runs; without rsvg-convert
-they are skipped.
+and a font, so these tests run wherever the suite runs (see oracles.py for
+what a missing one means).
 """
 
 import io
-import shutil
 import subprocess
 
 import pytest
 
 import _krelo
+import oracles
 
-np = pytest.importorskip("numpy")
-Image = pytest.importorskip("PIL.Image")
+np = oracles.module("numpy", "python3-numpy")
+Image = oracles.module("PIL.Image", "python3-pil")
 
-RSVG = shutil.which("rsvg-convert")
-pytestmark = pytest.mark.skipif(RSVG is None, reason="rsvg-convert (librsvg2-bin) is not installed")
+RSVG = oracles.program("rsvg-convert", "librsvg2-bin")
 
 # A pixel differs when one premultiplied channel moves by more than this.
 CHANNEL_TOLERANCE = 40

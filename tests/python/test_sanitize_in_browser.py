@@ -37,8 +37,9 @@ import re
 import pytest
 
 import _krelo
+import oracles
 from browser_vectors import VECTORS, always_shown, document_of, fill_in
-from headless_chromium import Chromium, Recorder, chromium_path
+from headless_chromium import Chromium, Recorder
 
 EMBEDDINGS = ["document", "inline", "img", "object", "iframe"]
 
@@ -74,8 +75,7 @@ CELL_MARKUP = {
     "iframe": '<iframe src="{svg}" scrolling="no"></iframe>',
 }
 
-pytestmark = pytest.mark.skipif(chromium_path() is None,
-                                reason="chromium is not installed (scripts/install-deps.sh installs it)")
+oracles.program("chromium", "chromium")
 
 KIND = [kind for _, _, kind, _ in VECTORS]
 NAME = [f"{group}: {name}" for group, name, _, _ in VECTORS]

@@ -7,12 +7,12 @@ and after: flattening and the default preset must not change how they look.
 
 import inspect
 import io
-import shutil
 import subprocess
 
 import pytest
 
 import _krelo
+import oracles
 
 SVG = 'xmlns="http://www.w3.org/2000/svg"'
 
@@ -126,9 +126,9 @@ def differing_pixels(a, b):
     return sum(1 for p, q in zip(a.getdata(), b.getdata()) if max(abs(x - y) for x, y in zip(p, q)) > 40)
 
 
-@pytest.mark.skipif(shutil.which("rsvg-convert") is None, reason="rsvg-convert is not installed")
 @pytest.mark.parametrize("name", sorted(RENDER_CASES))
 def test_default_preset_and_flatten_keep_the_drawing(name):
+    oracles.program("rsvg-convert", "librsvg2-bin")
     svg = RENDER_CASES[name]
     before = render(svg)
     for out in (_krelo.optimize_svg(svg, None), _krelo.flatten_svg(svg)):
