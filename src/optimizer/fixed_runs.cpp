@@ -77,6 +77,10 @@ std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     // the value as it is (keepMeaning): with the default flags the checks
     // let external references stand, so they cannot undo such a change. The
     // entries after the checks only remove or reorder.
+    // The style attributes go before the empty attributes and containers
+    // are judged: a `fill:url(#p)` keeps the pattern it names in use, so
+    // removing it last left an unused, emptied pattern for a second run to
+    // remove, and sanitizing twice gave another text than once.
     append(plugins, {"removeComments"});
     plugins.push_back(entry("cleanupAttrs", {{"keepMeaning", json::Value(true)}}));
     append(plugins, {"removeScripts", "removeScriptElement"});
@@ -84,8 +88,9 @@ std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     if (flags.remove_styles) append(plugins, {"removeStyleElement"});
     plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
                                                   {"allowDataImages", json::Value(flags.allow_data_images)}}));
-    append(plugins, {"removeEventAttributes", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
+    append(plugins, {"removeEventAttributes"});
     if (flags.remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
+    append(plugins, {"removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
     return plugins;
 }
 

@@ -48,13 +48,14 @@ TEST(FixedRuns, SanitizeLists) {
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
               "removeEmptyAttrs removeEmptyContainers sortAttrs");
     // Both flags: twelve entries, raster images fifth, style elements sixth,
-    // the style attributes last.
+    // the style attributes before the empty attributes and containers are
+    // judged.
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
               "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
-              "removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
+              "removeAttrs{\"attrs\":\"style\"} removeEmptyAttrs removeEmptyContainers sortAttrs");
 }
 
 TEST(FixedRuns, FailuresKeepTheDriversMessage) {
