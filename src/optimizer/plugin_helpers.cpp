@@ -1,5 +1,6 @@
 #include "optimizer/plugin_helpers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ascii.h"
@@ -108,7 +109,7 @@ SheetProperties::SheetProperties(const svg::XmlElement& root) {
             if (rule.unread || (rule.at_rule && svg::is_import_rule(rule.prelude))) any_ = true;
             if (rule.unread) return;
             svg::for_each_css_declaration(rule.declarations, [this](std::string_view name, std::string_view) {
-                if (names_.insert(ascii_lower(name)).second) forms_.push_back(svg::relation_form(name));
+                names_.insert(ascii_lower(name));
             });
         });
     });
@@ -118,11 +119,8 @@ bool SheetProperties::may_set(std::string_view name) const {
     if (any_ || names_.contains("all")) return true;
     const std::string lower = ascii_lower(name);
     if (names_.contains(lower)) return true;
-    const std::string form = svg::relation_form(lower);
-    for (const std::string& declared : forms_) {
-        if (svg::forms_related(declared, form)) return true;
-    }
-    return false;
+    return std::any_of(names_.begin(), names_.end(),
+                       [&lower](const std::string& declared) { return svg::properties_related(declared, lower); });
 }
 
 bool is_event_handler_name(std::string_view local) {

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "json/json_value.h"
 #include "svg/tree_walker.h"
@@ -56,9 +55,9 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
 
 // The sheet of every style element of the tree (svg::style_sheet_text),
 // one after another, then, when they hold a "\", all of them again with
-// their escapes decoded, so that a name is found as it is declared. Passes
-// that trust presentation attributes ask it whether a style sheet could set
-// a property over them (a plain substring test: conservative on purpose).
+// their escapes decoded, so that a name is found as it is written. Scanned
+// as plain text, it shows more than the selectors hold, never less (what a
+// sheet may set is SheetProperties' to say).
 std::string all_style_sheets_text(const svg::XmlElement& root);
 
 // The properties the document's style sheets may set: the names declared
@@ -78,8 +77,7 @@ class SheetProperties {
 
   private:
     bool any_ = false;
-    TextSet names_;                   // ASCII lower case
-    std::vector<std::string> forms_;  // svg::relation_form of each name
+    TextSet names_;  // ASCII lower case
 };
 
 // Runs `visit(element)` on the root and every element below it, parents first.

@@ -91,40 +91,6 @@ void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector
     });
 }
 
-}  // namespace
-
-std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
-    text = trim_white_space(text);
-    if (text.empty()) return std::nullopt;
-    SimpleSelector selector;
-    std::size_t at = 0;
-    if (text[0] == '*') {
-        selector.type = text.substr(0, 1);
-        at = 1;
-    } else if (std::size_t length = identifier_length(text); length > 0) {
-        selector.type = text.substr(0, length);
-        selector.specificity += 1;
-        at = length;
-    }
-    if (at < text.size() && (text[at] == '.' || text[at] == '#')) {
-        const std::size_t length = identifier_length(text.substr(at + 1));
-        if (length == 0) return std::nullopt;
-        const std::string_view name = text.substr(at + 1, length);
-        if (text[at] == '.') {
-            selector.class_name = name;
-            selector.specificity += 1000;
-        } else {
-            selector.id = name;
-            selector.specificity += 1000000;
-        }
-        at += 1 + length;
-    }
-    if (at != text.size() || at == 0) return std::nullopt;
-    return selector;
-}
-
-namespace {
-
 // Calls `visit(token, before)` for each token of a selector list that
 // stands outside "[...]" (attribute tests), comments skipped, with the token
 // before it: kind Whitespace at the start or after blanks. `before.value`
@@ -158,6 +124,36 @@ bool is_pseudo_class_name(std::string_view prelude, const svg::CssToken& token, 
 }
 
 }  // namespace
+
+std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
+    text = trim_white_space(text);
+    if (text.empty()) return std::nullopt;
+    SimpleSelector selector;
+    std::size_t at = 0;
+    if (text[0] == '*') {
+        selector.type = text.substr(0, 1);
+        at = 1;
+    } else if (std::size_t length = identifier_length(text); length > 0) {
+        selector.type = text.substr(0, length);
+        selector.specificity += 1;
+        at = length;
+    }
+    if (at < text.size() && (text[at] == '.' || text[at] == '#')) {
+        const std::size_t length = identifier_length(text.substr(at + 1));
+        if (length == 0) return std::nullopt;
+        const std::string_view name = text.substr(at + 1, length);
+        if (text[at] == '.') {
+            selector.class_name = name;
+            selector.specificity += 1000;
+        } else {
+            selector.id = name;
+            selector.specificity += 1000000;
+        }
+        at += 1 + length;
+    }
+    if (at != text.size() || at == 0) return std::nullopt;
+    return selector;
+}
 
 std::vector<std::string> type_names_in_selectors(std::string_view prelude) {
     std::vector<std::string> names;
