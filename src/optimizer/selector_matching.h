@@ -1,9 +1,11 @@
 #pragma once
-// Selector matching: the selectors of a sheet's rules (cut into items by
-// svg/style_sheet.h) simple enough to be matched without a CSS engine, the
-// element names they may select, and the places where a sheet names an
-// element by id. Offsets are byte offsets into the text given; views point
-// into it.
+// Selector matching: the selectors of a sheet's rules (read by
+// svg/style_sheet.h, nested rules included) simple enough to be matched
+// without a CSS engine, the element names they may select, what else they
+// look at (element order, nesting), and the places where a sheet names an
+// element by id. Selectors are read through the CSS tokenizer, so escapes
+// and comments mean what they mean to a browser. Offsets are byte offsets
+// into the text given; views point into it.
 
 #include <cstddef>
 #include <optional>
