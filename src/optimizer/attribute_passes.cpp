@@ -391,17 +391,19 @@ constexpr std::size_t kMovableLimit = 256;
 
 // Which of a style's deciding declarations (in the order they decide)
 // convertStyleToAttrs may turn into attributes: presentation attributes with
-// plain values that no sheet names, and that would not go below a related
-// declaration (a shorthand or longhand, svg::properties_related) that stays
-// in the style before them. Moved beside each other, related declarations
-// need no order: no presentation attribute is a shorthand of another.
-std::vector<bool> movable_declarations(const svg::StyleMap& declarations, std::string_view sheets) {
+// plain values that no sheet may set (a sheet rule beats a presentation
+// attribute but not a style declaration), and that would not go below a
+// related declaration (a shorthand or longhand, svg::properties_related)
+// that stays in the style before them. Moved beside each other, related
+// declarations need no order: no presentation attribute is a shorthand of
+// another.
+std::vector<bool> movable_declarations(const svg::StyleMap& declarations, const SheetProperties& sheets) {
     std::vector<bool> movable;
     movable.reserve(declarations.size());
     for (const StringMapEntry& declaration : declarations) {
         movable.push_back(declarations.size() <= kMovableLimit &&
                           is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
-                          sheets.find(declaration.name) == std::string::npos);
+                          !sheets.may_set(declaration.name));
     }
     std::vector<std::string> forms;
     forms.reserve(declarations.size());
@@ -534,10 +536,10 @@ void remove_xlink_pass(PassContext& context) {
 }
 
 void convert_style_to_attrs_pass(PassContext& context) {
-    // A style sheet rule beats a presentation attribute but not a style
-    // declaration: what a sheet may set stays in `style`.
-    const std::string sheets = all_style_sheets_text(context.root);
+    const SheetProperties sheets(context.root);
     for_each_element(context.root, [&sheets](XmlElement& element) {
+        // Only SVG elements read presentation attributes.
+        if (!svg::is_svg_element(element)) return;
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
         svg::StyleMap declarations = svg::deciding_declarations(style);
@@ -594,9 +596,12 @@ void remove_non_inheritable_group_attrs_pass(PassContext& context) {
 }
 
 void remove_useless_stroke_and_fill_pass(PassContext& context) {
-    const std::string sheets = all_style_sheets_text(context.root);
-    const bool sheets_stroke = sheets.find("stroke") != std::string::npos || sheets.find("marker") != std::string::npos;
-    const bool sheets_fill = sheets.find("fill") != std::string::npos;
+    const SheetProperties sheets(context.root);
+    const bool sheets_stroke =
+        sheets.may_set("stroke") || std::ranges::any_of(kMarkerProperties, [&sheets](std::string_view name) {
+            return sheets.may_set(name);
+        });
+    const bool sheets_fill = sheets.may_set("fill");
     std::vector<PaintUse> below;  // one entry per open element: what its subtree reads so far
     svg::walk_tree(
         context.root,

@@ -8,6 +8,7 @@
 
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "optimizer/selector_matching.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 
@@ -60,9 +61,12 @@ void remove_editor_attributes(XmlElement& root) {
 }  // namespace
 
 void remove_editors_ns_data_pass(PassContext& context) {
-    remove_below(context.root, [](const XmlElement& element) {
-        return contains_editor_name(element.name) || svg::is_editor_element_name(element, kEditorNames);
-    });
+    // Editor elements hold places that a sheet that sees element order counts.
+    if (!sheets_see_element_order(context.root)) {
+        remove_below(context.root, [](const XmlElement& element) {
+            return contains_editor_name(element.name) || svg::is_editor_element_name(element, kEditorNames);
+        });
+    }
     remove_editor_attributes(context.root);
     svg::drop_unused_bindings(context.root, [](std::string_view prefix, std::string_view uri) {
         return svg::is_editor_namespace(prefix, uri, kEditorNames);

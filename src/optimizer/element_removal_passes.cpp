@@ -19,6 +19,7 @@
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/render_facts.h"
+#include "optimizer/selector_matching.h"
 #include "svg/element_utils.h"
 #include "svg/tree_walker.h"
 
@@ -126,7 +127,9 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 // does not count.
 Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
-    if (!is_one_of(name, kDisplayedElementNames)) return Hidden::No;
+    // Another namespace's element (XHTML in a foreignObject) reads no
+    // presentation attribute.
+    if (!is_one_of(name, kDisplayedElementNames) || !svg::is_svg_element(element)) return Hidden::No;
     if (rules.trust_display && style.value("display") == "none") return Hidden::ByDisplay;
     if (rules.trust_visibility && !is_one_of(name, kTextPieceNames) && style.value("visibility") == "hidden") {
         return Hidden::ByVisibility;
@@ -169,20 +172,32 @@ bool element_matches_params(const std::vector<AttributeMatch>& matches, const Xm
 
 }  // namespace
 
-void remove_title_pass(PassContext& context) { remove_named(context.root, "title"); }
-void remove_desc_pass(PassContext& context) { remove_named(context.root, "desc"); }
-void remove_metadata_pass(PassContext& context) { remove_named(context.root, "metadata"); }
+// Title, description and metadata draw nothing, but they hold places that a
+// sheet that sees element order counts (sheets_see_element_order), as every
+// pass below that removes or unwraps elements to make the document smaller.
+// The passes asked to remove given elements whatever they are (scripts,
+// style sheets, images, elements by attribute) remove them all the same.
+void remove_title_pass(PassContext& context) {
+    if (!sheets_see_element_order(context.root)) remove_named(context.root, "title");
+}
+void remove_desc_pass(PassContext& context) {
+    if (!sheets_see_element_order(context.root)) remove_named(context.root, "desc");
+}
+void remove_metadata_pass(PassContext& context) {
+    if (!sheets_see_element_order(context.root)) remove_named(context.root, "metadata");
+}
 void remove_style_element_pass(PassContext& context) { remove_named_any_case(context.root, "style"); }
 void remove_raster_images_pass(PassContext& context) { remove_named_any_case(context.root, "image"); }
 
 void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
 
 void remove_hidden_elems_pass(PassContext& context) {
+    if (sheets_see_element_order(context.root)) return;
     HiddenRules rules;
     rules.referenced = referenced_ids(context.root);
-    const std::string sheets = all_style_sheets_text(context.root);
-    rules.trust_display = sheets.find("display") == std::string::npos;
-    rules.trust_visibility = sheets.find("visibility") == std::string::npos;
+    const SheetProperties sheets(context.root);
+    rules.trust_display = !sheets.may_set("display");
+    rules.trust_visibility = !sheets.may_set("visibility");
 
     std::vector<HiddenSummary> below;  // one summary per open element: what its subtree holds so far
     svg::walk_tree(
@@ -212,6 +227,7 @@ void remove_hidden_elems_pass(PassContext& context) {
 }
 
 void remove_empty_text_pass(PassContext& context) {
+    if (sheets_see_element_order(context.root)) return;
     remove_below(context.root, [](const XmlElement& element) {
         const std::string_view name = name_of(element);
         if (name != "text" && name != "tspan") return false;
@@ -231,11 +247,9 @@ void remove_elements_by_attr_pass(PassContext& context) {
 }
 
 void remove_empty_containers_pass(PassContext& context) {
-    // A style sheet whose selectors see element order (":first-child",
-    // "+", "~") would select other elements once an empty one is gone.
-    if (gather_document_facts(context.root, false).sheet_has_sibling_selectors) return;
+    if (sheets_see_element_order(context.root)) return;
     const TextSet referenced = referenced_ids(context.root);
-    const bool sheets_filter = all_style_sheets_text(context.root).find("filter") != std::string::npos;
+    const bool sheets_filter = SheetProperties(context.root).may_set("filter");
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {
@@ -251,6 +265,7 @@ void remove_empty_containers_pass(PassContext& context) {
 }
 
 void remove_useless_defs_pass(PassContext& context) {
+    if (sheets_see_element_order(context.root)) return;
     std::vector<bool> holds_id;  // one flag per open element: an id somewhere in its subtree so far
     svg::walk_tree(
         context.root,
@@ -280,13 +295,11 @@ void remove_useless_defs_pass(PassContext& context) {
 
 void collapse_groups_pass(PassContext& context) {
     // Style sheet rules that may select a group without attributes (by type,
-    // "*", or position), or that count the levels of nesting, would select
-    // other elements once the groups are gone.
+    // "*", ":not()", or position), or that count the levels of nesting, would
+    // select other elements once the groups are gone.
+    if (sheets_see_element_order(context.root)) return;
     const DocumentFacts facts = gather_document_facts(context.root, false);
-    if (facts.sheet_type_names.contains("g") || facts.sheet_has_sibling_selectors ||
-        facts.sheet_has_nesting_selectors) {
-        return;
-    }
+    if (facts.sheet_type_names.contains("g") || facts.sheet_sees_nesting) return;
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context](XmlElement& element, const WalkContext& where) {

@@ -16,6 +16,7 @@
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
+#include "optimizer/selector_matching.h"
 #include "optimizer/root_passes.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_optimizer.h"
@@ -195,6 +196,8 @@ void convert_path_data_pass(PassContext& context) {
 }
 
 void convert_shape_to_path_pass(PassContext& context) {
+    // A renamed shape changes what ":first-of-type" and the like select.
+    if (sheets_see_element_order(context.root)) return;
     convert_root_shape_to_path(context.root, context.float_precision);
     std::optional<DocumentFacts> facts;  // learned at the first shape that needs them
     svg::walk_below(context.root, [&](XmlElement& element, const WalkContext& where) {
@@ -232,6 +235,7 @@ void cleanup_numeric_values_pass(PassContext& context) {
 }
 
 void sort_defs_children_pass(PassContext& context) {
+    if (sheets_see_element_order(context.root)) return;
     std::optional<svg::IdIndex> ids;  // built at the first defs to sort
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         if (svg::local_name(element.name) == "defs" && element.children.size() > 1) {

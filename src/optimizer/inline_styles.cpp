@@ -42,6 +42,8 @@ struct SelectorEntry {
 // A rule block of one sheet: where it stands and what it declares.
 struct RuleBlock {
     std::vector<svg::Declaration> declarations;
+    // Rules nest in it (CSS nesting): left to the sheet whole.
+    bool nests_rules = false;
     std::size_t first_selector = 0;  // range in SheetRules::selectors
     std::size_t selector_count = 0;
 };
@@ -110,24 +112,17 @@ bool sheet_applies(const XmlElement& style) {
     return true;
 }
 
-// True for an "@import" rule, in any letter case.
-bool is_import(std::string_view prelude) {
-    constexpr std::string_view kImport = "@import";
-    return prelude.size() >= kImport.size() && equals_ignoring_ascii_case(prelude.substr(0, kImport.size()), kImport);
-}
-
-// Leaves every property declared anywhere inside an at-rule (nested rules
-// and plain declaration blocks alike) to the sheet. Deeper than the readers
-// go, anything may be declared: nothing is inlined.
-void leave_at_rule_to_sheet(std::string_view body, SheetRules& rules, std::size_t depth = 1) {
-    if (depth > svg::kMaxSheetNesting) {
-        rules.inline_nothing = true;
-        return;
-    }
-    rules.leave_to_sheet(svg::read_css_declarations(body));
-    for (const svg::SheetItem& item : svg::read_style_sheet(body)) {
-        if (item.body) leave_at_rule_to_sheet(*item.body, rules, depth + 1);
-    }
+// Leaves to the sheet every property declared in an at-rule (a grouping
+// rule's rules, @font-face, @keyframes) or in a rule nested in another, at
+// any depth. Deeper than the readers go, and with an imported sheet,
+// anything may be declared: nothing is inlined.
+void leave_at_rules_and_nested_rules_to_sheet(std::string_view text, SheetRules& rules) {
+    svg::for_each_sheet_rule(text, [&rules](const svg::SheetRule& rule) {
+        if (rule.unread || (rule.at_rule && svg::is_import_rule(rule.prelude))) rules.inline_nothing = true;
+        if (!rule.unread && (rule.at_rule || rule.depth > 0)) {
+            rules.leave_to_sheet(svg::read_css_declarations(rule.declarations));
+        }
+    });
 }
 
 void read_sheet(const XmlElement& style, SheetRules& rules) {
@@ -135,22 +130,32 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
     sheet.text = svg::style_sheet_text(style);
     sheet.items = svg::read_style_sheet(sheet.text);
     sheet.applies = sheet_applies(style);
+    leave_at_rules_and_nested_rules_to_sheet(sheet.text, rules);
     for (const svg::SheetItem& item : sheet.items) {
         if (item.at_rule || !item.body) {
             sheet.item_blocks.push_back(std::string_view::npos);
-            if (is_import(item.prelude)) rules.inline_nothing = true;
-            if (item.body) leave_at_rule_to_sheet(*item.body, rules);
             continue;
         }
         sheet.item_blocks.push_back(rules.blocks.size());
         RuleBlock& block = rules.blocks.emplace_back();
-        block.declarations = svg::read_css_declarations(*item.body);
+        const svg::BlockContents contents = svg::read_block_contents(*item.body);
+        // A rule that nests others is left to the sheet whole: its own
+        // declarations, never its nested rules, are declarations.
+        block.nests_rules = !contents.rules.empty();
+        if (block.nests_rules) {
+            for (std::string_view declaration : contents.declarations) {
+                std::vector<svg::Declaration> read = svg::read_css_declarations(declaration);
+                block.declarations.insert(block.declarations.end(), read.begin(), read.end());
+            }
+        } else {
+            block.declarations = svg::read_css_declarations(*item.body);
+        }
         if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
         block.first_selector = rules.selectors.size();
         const std::string& selector_text = rules.selector_texts.emplace_back(svg::strip_css_comments(item.prelude));
         for (std::string_view piece : svg::split_css_list(selector_text, ',')) {
             std::optional<SimpleSelector> simple;
-            if (sheet.applies && !item.stray) simple = read_simple_selector(piece);
+            if (sheet.applies && !item.stray && !block.nests_rules) simple = read_simple_selector(piece);
             if (!simple) rules.leave_to_sheet(block.declarations);
             rules.selectors.push_back(SelectorEntry{piece, simple, rules.blocks.size() - 1});
         }
@@ -328,7 +333,7 @@ std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
             if (!selectors.empty()) selectors += ',';
             selectors += rules.selectors[s].text;
         }
-        if (selectors.empty() || block.declarations.empty()) continue;
+        if (selectors.empty() || (block.declarations.empty() && !block.nests_rules)) continue;
         out += selectors;
         out += '{';
         out += *item.body;
@@ -338,15 +343,18 @@ std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
 }
 
 // Keeps in each applying sheet only what was not inlined; removes sheets
-// left empty. Sheets are met in the same order as when they were read.
+// left empty, unless a sheet sees element order (sheets_see_element_order),
+// which counts their places: those are left empty. Sheets are met in the
+// same order as when they were read.
 void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
+    const bool keep_places = sheets_see_element_order(root);
     std::size_t next = 0;
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
         if (!is_style_element(element)) return WalkAction::Keep;
         const Sheet& sheet = rules.sheets[next++];
         if (!sheet.applies) return WalkAction::SkipChildren;
         std::string rest = remaining_sheet_text(sheet, rules);
-        if (trim_white_space(rest).empty()) return WalkAction::Remove;
+        if (trim_white_space(rest).empty() && !keep_places) return WalkAction::Remove;
         if (rest == sheet.text) return WalkAction::SkipChildren;
         const bool cdata = std::any_of(element.children.begin(), element.children.end(),
                                        [](const svg::XmlNode& n) { return std::holds_alternative<svg::XmlCData>(n); });

@@ -14,6 +14,7 @@
 #include "base/white_space.h"
 #include "optimizer/path_geometry.h"
 #include "optimizer/render_facts.h"
+#include "optimizer/selector_matching.h"
 #include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
 #include "svg/element_utils.h"
@@ -120,7 +121,7 @@ class PathMerger {
 
     // Whether `next` draws the same when joined to the run that `first` begins.
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
-        if (facts().has_markers || facts().sheet_has_sibling_selectors) return false;
+        if (facts().has_markers) return false;
         const ElementStyle style(next);
         if (has_own_effects(next, style, facts()) || has_own_markers(next, style) || !opacity_is_full(next, style)) {
             return false;
@@ -166,6 +167,8 @@ class PathMerger {
 }  // namespace
 
 void merge_paths_pass(PassContext& context) {
+    // Merging removes the later path of each pair.
+    if (sheets_see_element_order(context.root)) return;
     PathMerger merger(context.root);
     svg::walk_tree(
         context.root,

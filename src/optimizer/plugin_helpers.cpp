@@ -1,15 +1,19 @@
 #include "optimizer/plugin_helpers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ascii.h"
 #include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "optimizer/name_lists.h"
+#include "svg/css_declarations.h"
 #include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/reference_scanner.h"
+#include "svg/shorthands.h"
+#include "svg/style_sheet.h"
 #include "svg/svg_document.h"
 
 namespace krelo::optimizer {
@@ -97,6 +101,26 @@ std::string all_style_sheets_text(const svg::XmlElement& root) {
     // reader decodes them.
     if (text.find('\\') != std::string::npos) text += svg::css_decoded_text(text, false);
     return text;
+}
+
+SheetProperties::SheetProperties(const svg::XmlElement& root) {
+    for_each_style_element(root, [this](const svg::XmlElement& style) {
+        svg::for_each_sheet_rule(svg::style_sheet_text(style), [this](const svg::SheetRule& rule) {
+            if (rule.unread || (rule.at_rule && svg::is_import_rule(rule.prelude))) any_ = true;
+            if (rule.unread) return;
+            svg::for_each_css_declaration(rule.declarations, [this](std::string_view name, std::string_view) {
+                names_.insert(ascii_lower(name));
+            });
+        });
+    });
+}
+
+bool SheetProperties::may_set(std::string_view name) const {
+    if (any_ || names_.contains("all")) return true;
+    const std::string lower = ascii_lower(name);
+    if (names_.contains(lower)) return true;
+    return std::any_of(names_.begin(), names_.end(),
+                       [&lower](const std::string& declared) { return svg::properties_related(declared, lower); });
 }
 
 bool is_event_handler_name(std::string_view local) {

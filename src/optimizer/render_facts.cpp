@@ -37,48 +37,53 @@ bool is_opacity_property(std::string_view name) {
     return name == "opacity" || name == "fill-opacity" || name == "stroke-opacity";
 }
 
-void note_sheet_declarations(const std::vector<svg::Declaration>& declarations, DocumentFacts& facts) {
-    for (const svg::Declaration& declaration : declarations) {
-        const std::string_view value = svg::value_without_importance(declaration);
-        if (declaration.name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
-        if ((declaration.name == "stroke" || declaration.name == "fill") && contains_url(value)) {
-            facts.sheet_may_paint_url = true;
-        }
-        if (is_effect_property(declaration.name)) facts.sheet_may_add_effects = true;
-        if (is_opacity_property(declaration.name)) facts.sheet_may_set_opacity = true;
-        if (declaration.name == "stroke-dasharray") facts.mentions_dasharray = true;
-    }
-}
-
-// A sheet nested too deep to read: it may do anything.
-void note_unread_sheet(DocumentFacts& facts) {
+// A declaration that may set any property ("all").
+void note_any_declaration(DocumentFacts& facts) {
     facts.mentions_dasharray = true;
     facts.sheet_may_stroke = true;
     facts.sheet_may_paint_url = true;
     facts.sheet_may_add_effects = true;
     facts.sheet_may_set_opacity = true;
-    facts.sheet_has_sibling_selectors = true;
-    facts.sheet_type_names.emplace("path");  // selects every shape kind
 }
 
-void note_sheet(std::string_view text, DocumentFacts& facts, std::size_t depth = 0) {
-    if (depth > svg::kMaxSheetNesting) {
-        note_unread_sheet(facts);
-        return;
+// A block nested too deep to read: it may do anything.
+void note_unread_sheet(DocumentFacts& facts) {
+    note_any_declaration(facts);
+    facts.sheet_sees_element_order = true;
+    facts.sheet_sees_nesting = true;
+    facts.sheet_type_names.emplace("path");  // selects every shape kind
+    facts.sheet_type_names.emplace("g");
+}
+
+// Property names are compared as CSS compares them, in any ASCII case.
+void note_sheet_declarations(const std::vector<svg::Declaration>& declarations, DocumentFacts& facts) {
+    for (const svg::Declaration& declaration : declarations) {
+        const std::string name = ascii_lower(declaration.name);
+        const std::string_view value = svg::value_without_importance(declaration);
+        if (name == "all") note_any_declaration(facts);
+        if (name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
+        if ((name == "stroke" || name == "fill") && contains_url(value)) facts.sheet_may_paint_url = true;
+        if (is_effect_property(name)) facts.sheet_may_add_effects = true;
+        if (is_opacity_property(name)) facts.sheet_may_set_opacity = true;
+        if (name == "stroke-dasharray") facts.mentions_dasharray = true;
     }
-    for (const svg::SheetItem& item : svg::read_style_sheet(text)) {
-        if (!item.body) continue;
-        if (item.at_rule && svg::at_rule_holds_rules(item.prelude)) {
-            note_sheet(*item.body, facts, depth + 1);
-            continue;
+}
+
+void note_sheet(std::string_view text, DocumentFacts& facts) {
+    SelectorTraits traits;
+    svg::for_each_sheet_rule(text, [&](const svg::SheetRule& rule) {
+        if (rule.unread) {
+            note_unread_sheet(facts);
+            return;
         }
-        if (!item.at_rule) {
-            if (item.prelude.find_first_of(":+~") != std::string_view::npos) facts.sheet_has_sibling_selectors = true;
-            if (item.prelude.find_first_of(">*") != std::string_view::npos) facts.sheet_has_nesting_selectors = true;
-            for (std::string_view name : type_names_in_selectors(item.prelude)) facts.sheet_type_names.emplace(name);
+        if (rule.selects_elements) {
+            add_selector_traits(rule.prelude, traits);
+            for (std::string& name : type_names_in_selectors(rule.prelude)) facts.sheet_type_names.insert(std::move(name));
         }
-        note_sheet_declarations(svg::read_css_declarations(*item.body), facts);
-    }
+        note_sheet_declarations(svg::read_css_declarations(rule.declarations), facts);
+    });
+    facts.sheet_sees_element_order = facts.sheet_sees_element_order || traits.sees_element_order;
+    facts.sheet_sees_nesting = facts.sheet_sees_nesting || traits.sees_nesting;
 }
 
 }  // namespace
@@ -107,7 +112,8 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
 }
 
 bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape) {
-    return facts.sheet_type_names.contains(shape) || facts.sheet_type_names.contains("path");
+    return facts.sheet_sees_element_order || facts.sheet_type_names.contains(shape) ||
+           facts.sheet_type_names.contains("path");
 }
 
 PaintState initial_paint_state(const DocumentFacts& facts) {
@@ -117,11 +123,18 @@ PaintState initial_paint_state(const DocumentFacts& facts) {
 PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
                           const DocumentFacts& facts) {
     PaintState state = is_referenced(element, facts) ? PaintState{true, true, true} : parent;
-    if (auto stroke = style.value("stroke"); stroke && trim_white_space(*stroke) != "inherit") {
+    // An element of another namespace (XHTML in a foreignObject) reads no
+    // presentation attribute: only its style declarations count.
+    const bool svg_element = svg::is_svg_element(element);
+    auto own = [&](std::string_view name) -> std::optional<std::string_view> {
+        if (!svg_element && !style.declares(name)) return std::nullopt;
+        return style.value(name);
+    };
+    if (auto stroke = own("stroke"); stroke && trim_white_space(*stroke) != "inherit") {
         state.stroke_may_paint = !is_none(*stroke);
         state.stroke_may_be_url = contains_url(*stroke);
     }
-    if (auto fill = style.value("fill"); fill && trim_white_space(*fill) != "inherit") {
+    if (auto fill = own("fill"); fill && trim_white_space(*fill) != "inherit") {
         state.fill_may_be_url = contains_url(*fill);
     }
     if (facts.sheet_may_stroke) state.stroke_may_paint = true;

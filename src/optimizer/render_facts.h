@@ -30,9 +30,9 @@ struct DocumentFacts {
     bool sheet_may_paint_url = false;      // a style sheet paints fill or stroke with url(...)
     bool sheet_may_add_effects = false;    // a style sheet sets clip-path, mask, filter, markers or transform
     bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
-    bool sheet_has_sibling_selectors = false;  // selectors that see element order (":", "+", "~")
-    bool sheet_has_nesting_selectors = false;  // selectors that see nesting (">") or match any element ("*")
-    TextSet sheet_type_names;              // element names style-sheet selectors may select by type
+    bool sheet_sees_element_order = false;  // SelectorTraits::sees_element_order
+    bool sheet_sees_nesting = false;        // SelectorTraits::sees_nesting
+    TextSet sheet_type_names;               // type_names_in_selectors of every selector
     TextSet referenced_ids;          // ids named by an href value or url(#id); see below
 };
 
@@ -42,7 +42,8 @@ struct DocumentFacts {
 DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references = true);
 
 // True when turning a `shape` element (rect, circle, ...) into a "path"
-// could change which style-sheet rules select it.
+// could change which style-sheet rules select it or its siblings: a rule
+// names either kind, or sees element order (":first-of-type").
 bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape);
 
 // What an element declares for a property, its `style` read once: see

@@ -5,7 +5,9 @@
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/css_tokenizer.h"
+#include "svg/element_utils.h"
 #include "svg/style_sheet.h"
+#include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -89,21 +91,36 @@ void find_ids_in_prelude(std::string_view prelude, std::size_t base, std::vector
     });
 }
 
-void find_ids_in_sheet(std::string_view sheet, std::size_t base, std::string_view text, std::vector<IdSelector>& out,
-                       std::size_t depth) {
-    if (depth > svg::kMaxSheetNesting) {
-        find_ids_in_prelude(text, base, out, sheet);
-        return;
-    }
-    for (const svg::SheetItem& item : svg::read_style_sheet(text)) {
-        const std::size_t prelude_at = static_cast<std::size_t>(item.prelude.data() - text.data());
-        if (!item.at_rule) {
-            find_ids_in_prelude(item.prelude, base + prelude_at, out, sheet);
-        } else if (item.body && svg::at_rule_holds_rules(item.prelude)) {
-            const std::size_t body_at = static_cast<std::size_t>(item.body->data() - text.data());
-            find_ids_in_sheet(sheet, base + body_at, *item.body, out, depth + 1);
+// Calls `visit(token, before)` for each token of a selector list that
+// stands outside "[...]" (attribute tests), comments skipped, with the token
+// before it: kind Whitespace at the start or after blanks. `before.value`
+// is empty.
+template <class Visit>
+void for_each_selector_token(std::string_view prelude, Visit visit) {
+    svg::CssTokenizer tokenizer(prelude);
+    svg::CssToken token;
+    svg::CssToken before;
+    before.kind = svg::CssTokenKind::Whitespace;
+    std::size_t brackets = 0;
+    while (tokenizer.next(token)) {
+        if (token.kind == svg::CssTokenKind::Comment) continue;
+        if (token.kind == svg::CssTokenKind::OpenBracket) {
+            ++brackets;
+        } else if (token.kind == svg::CssTokenKind::CloseBracket && brackets > 0) {
+            --brackets;
+        } else if (brackets == 0) {
+            visit(token, before);
         }
+        before = token;
+        before.value = {};  // it may view the tokenizer's buffer
     }
+}
+
+// True for a pseudo-class's name (an identifier or function right after a
+// single ":"), not a pseudo-element's ("::first-line").
+bool is_pseudo_class_name(std::string_view prelude, const svg::CssToken& token, const svg::CssToken& before) {
+    return (token.kind == svg::CssTokenKind::Ident || token.kind == svg::CssTokenKind::Function) &&
+           before.kind == svg::CssTokenKind::Colon && (before.start == 0 || prelude[before.start - 1] != ':');
 }
 
 }  // namespace
@@ -138,24 +155,62 @@ std::optional<SimpleSelector> read_simple_selector(std::string_view text) {
     return selector;
 }
 
-std::vector<std::string_view> type_names_in_selectors(std::string_view prelude) {
-    std::vector<std::string_view> names;
-    scan_outside_attribute_brackets(prelude, [&](std::size_t i) {
-        if (!is_name_start(static_cast<unsigned char>(prelude[i]))) return i + 1;
-        std::size_t end = i;
-        while (end < prelude.size() && is_name_char(static_cast<unsigned char>(prelude[end]))) ++end;
-        const char before = i > 0 ? prelude[i - 1] : ' ';
-        if (before != '.' && before != '#' && before != ':' && before != '-' && before != '\\') {
-            names.push_back(prelude.substr(i, end - i));
-        }
-        return end;
+std::vector<std::string> type_names_in_selectors(std::string_view prelude) {
+    std::vector<std::string> names;
+    for_each_selector_token(prelude, [&](const svg::CssToken& token, const svg::CssToken& before) {
+        if (token.kind != svg::CssTokenKind::Ident) return;
+        if (before.kind == svg::CssTokenKind::Colon) return;  // a pseudo-class
+        if (before.kind == svg::CssTokenKind::Delim && prelude[before.start] == '.') return;  // a class
+        names.push_back(ascii_lower(token.value));
     });
     return names;
 }
 
+void add_selector_traits(std::string_view prelude, SelectorTraits& traits) {
+    for_each_selector_token(prelude, [&](const svg::CssToken& token, const svg::CssToken& before) {
+        if (token.kind == svg::CssTokenKind::Delim) {
+            const char c = prelude[token.start];
+            if (c == '+' || c == '~') traits.sees_element_order = true;
+            if (c == '>' || c == '*') traits.sees_nesting = true;
+            return;
+        }
+        if (!is_pseudo_class_name(prelude, token, before)) return;
+        const std::string name = ascii_lower(token.value);
+        if (name.starts_with("nth-") || name.starts_with("first-") || name.starts_with("last-") ||
+            name.starts_with("only-") || name == "empty" || name == "has") {
+            traits.sees_element_order = true;
+        }
+        if (name == "not") traits.sees_nesting = true;
+    });
+}
+
+bool sheet_sees_element_order(std::string_view sheet) {
+    // Every such selector holds a "+", "~" or ":" token, which no escape writes.
+    if (sheet.find_first_of("+~:") == std::string_view::npos) return false;
+    SelectorTraits traits;
+    svg::for_each_sheet_rule(sheet, [&traits](const svg::SheetRule& rule) {
+        if (rule.unread) {
+            traits.sees_element_order = true;
+        } else if (rule.selects_elements) {
+            add_selector_traits(rule.prelude, traits);
+        }
+    });
+    return traits.sees_element_order;
+}
+
+bool sheets_see_element_order(const svg::XmlElement& root) {
+    return svg::any_element(root, [](const svg::XmlElement& element) {
+        return svg::local_name(element.name) == "style" && sheet_sees_element_order(svg::style_sheet_text(element));
+    });
+}
+
 std::vector<IdSelector> find_id_selectors(std::string_view text) {
     std::vector<IdSelector> out;
-    find_ids_in_sheet(text, 0, text, out, 0);
+    svg::for_each_sheet_rule(text, [&](const svg::SheetRule& rule) {
+        if (!rule.selects_elements && !rule.unread) return;
+        // The prelude, or an unread block's whole text, views the sheet.
+        find_ids_in_prelude(rule.prelude, static_cast<std::size_t>(rule.prelude.data() - text.data()), out, text);
+    });
     return out;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Selector matching: the selectors of a sheet's rules (cut into items by
-// svg/style_sheet.h) simple enough to be matched without a CSS engine, the
-// element names they may select, and the places where a sheet names an
-// element by id. Offsets are byte offsets into the text given; views point
-// into it.
+// Selector matching: the selectors of a sheet's rules (read by
+// svg/style_sheet.h, nested rules included) simple enough to be matched
+// without a CSS engine, the element names they may select, what else they
+// look at (element order, nesting), and the places where a sheet names an
+// element by id. Selectors are read through the CSS tokenizer, so escapes
+// and comments mean what they mean to a browser. Offsets are byte offsets
+// into the text given; views point into it.
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
@@ -30,11 +33,44 @@ struct SimpleSelector {
 // classes, escapes, invalid names), which callers must leave to the renderer.
 std::optional<SimpleSelector> read_simple_selector(std::string_view text);
 
-// The element names a selector list may select by type: every identifier
-// that stands where a type selector can ("rect", "g rect", ":not(circle)",
-// "svg|path"), not after ".", "#" or ":" and not inside "[...]" or a string.
-// Errs towards listing too much ("2n+1" lists "n").
-std::vector<std::string_view> type_names_in_selectors(std::string_view prelude);
+// The element names a selector list may select by type, as CSS reads them
+// (escapes decoded: "r\65 ct" is "rect"), in ASCII lower case: every
+// identifier that stands where a type selector can ("rect", "g rect",
+// ":not(circle)", "svg|path"), not a class, id or pseudo-class name and not
+// inside "[...]" or a string. Errs towards listing too much (":lang(en)"
+// lists "en").
+std::vector<std::string> type_names_in_selectors(std::string_view prelude);
+
+// What a selector list looks at beyond an element's own name, classes, id
+// and attributes: what the passes that remove, insert, move, unwrap or
+// rename elements must know.
+struct SelectorTraits {
+    // Element order: the sibling combinators "+" and "~", and the
+    // pseudo-classes ":nth-*", ":first-*", ":last-*", ":only-*", ":empty"
+    // and ":has()", at any depth (":not(:first-child)"), any letter case.
+    // Removing, inserting or reordering elements, or renaming one (the
+    // "-of-type" ones), changes what such a selector selects.
+    bool sees_element_order = false;
+    // Nesting beyond the type names listed: the child combinator ">", the
+    // universal selector "*", or ":not()", which an element of any name may
+    // match (an attribute-free group too).
+    bool sees_nesting = false;
+};
+
+// Adds what the selector list `prelude` looks at to `traits`.
+void add_selector_traits(std::string_view prelude, SelectorTraits& traits);
+
+// True when a selector of `sheet` (in any rule, nested ones included; one
+// nested too deep to read counts) sees element order
+// (SelectorTraits::sees_element_order).
+bool sheet_sees_element_order(std::string_view sheet);
+
+// The guard of every pass that removes, inserts, reorders or renames
+// elements to make a document smaller: true when a style sheet of the
+// document sees element order, and such a pass must leave the elements as
+// they are. (Passes asked to remove given elements whatever they are, such
+// as the sanitizer's, remove them all the same.)
+bool sheets_see_element_order(const svg::XmlElement& root);
 
 // One "#name" of a selector. Invariant: sheet.substr(offset, raw.size()) is
 // `raw`, the name as written right after "#"; `id` is that name with CSS
@@ -46,10 +82,11 @@ struct IdSelector {
 };
 
 // Every id named by a selector of the sheet, in text order: "#name" in rule
-// preludes, also inside at-rules that hold rules; never inside declaration
-// blocks (where "#abc" is a colour), strings or comments. Inside blocks
-// nested deeper than svg::kMaxSheetNesting every "#name" outside strings and
-// comments counts, colours included: more than the selectors, never fewer.
+// preludes, also inside at-rules that hold rules and in rules nested in
+// rules; never in declarations (where "#abc" is a colour), strings or
+// comments. Inside blocks nested deeper than svg::kMaxSheetNesting every
+// "#name" outside strings and comments counts, colours included: more than
+// the selectors, never fewer.
 std::vector<IdSelector> find_id_selectors(std::string_view text);
 
 }  // namespace krelo::optimizer

@@ -30,6 +30,15 @@ inline std::string_view local_name(std::string_view name) {
     return name;
 }
 
+// True for an element of SVG: in the SVG namespace, or in none, as a
+// document that declares no namespace is read. Only SVG elements read
+// presentation attributes; an XHTML element inside a foreignObject, or one
+// of another namespace, reads only CSS (its `style` and the sheets).
+inline bool is_svg_element(const XmlElement& element) {
+    const std::optional<std::string_view> uri = element.namespace_uri();
+    return !uri || *uri == kSvgNamespaceUri;
+}
+
 // True when attribute `key` of `element` is an href in the XLink namespace:
 // "xlink:href", or "x:href" with any prefix x bound to XLink at the element.
 // SVG 2 reads such an href as its own `href`.

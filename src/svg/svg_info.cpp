@@ -38,22 +38,17 @@ void add_font_list(std::string_view list, FontSet& fonts) {
     for (std::string& family : split_quoted_list(pieces)) fonts.insert(std::move(family));
 }
 
-// The font-family declarations of a style sheet: every rule body and every
-// at-rule's block of declarations ("@font-face"), read by the declaration
-// reader; blocks that hold rules ("@media") are read in turn, down to
-// kMaxSheetNesting. Property names are compared without regard to ASCII
-// case, as CSS compares them.
-void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts, std::size_t depth = 0) {
-    for (const SheetItem& item : read_style_sheet(sheet)) {
-        if (!item.body) continue;
-        if (item.at_rule && at_rule_holds_rules(item.prelude)) {
-            if (depth < kMaxSheetNesting) add_style_sheet_fonts(*item.body, fonts, depth + 1);
-            continue;
-        }
-        for_each_css_declaration(*item.body, [&fonts](std::string_view name, std::string_view value) {
+// The font-family declarations of a style sheet: those of every rule, at
+// any depth (at-rules and nested rules alike, down to kMaxSheetNesting),
+// read by the declaration reader. Property names are compared without
+// regard to ASCII case, as CSS compares them.
+void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
+    for_each_sheet_rule(sheet, [&fonts](const SheetRule& rule) {
+        if (rule.unread) return;
+        for_each_css_declaration(rule.declarations, [&fonts](std::string_view name, std::string_view value) {
             if (equals_ignoring_ascii_case(name, "font-family")) add_font_list(value, fonts);
         });
-    }
+    });
 }
 
 void add_element_fonts(const XmlElement& element, FontSet& fonts) {
