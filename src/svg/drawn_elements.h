@@ -8,7 +8,8 @@
 // (`defs`, `clipPath`, `mask`, `pattern`, `marker`, gradients, filters, the
 // descriptive elements, `text`, a shape, Inkscape's `flowRoot`, an unknown
 // element or one of another namespace) nothing is drawn, nor is a subtree
-// under `display: none`. This walk meets every element of the document once
+// under `display: none` or one whose conditions fail (conditional
+// attributes, svg/conditional_processing.h). This walk meets every element of the document once
 // in document order (with whether it is drawn), and right after each drawn
 // `use` the copy of its target that the use draws.
 //
@@ -62,11 +63,11 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one
-// document visit, drawn or not. A `switch` draws the first child element
-// whose conditions hold for an English reader (`systemLanguage` lists "en"
-// or an "en-" tag, in any case; `requiredExtensions` is absent, since no
-// extension is supported; `requiredFeatures` is not read), and nothing when
-// none holds, as renderers draw nothing then. A nested `svg` (one below the root, or the target of a
+// document visit, drawn or not. An element whose conditions fail
+// (conditions_hold) is not drawn, the root and a use's target included. A
+// `switch` draws its first SVG child whose conditions hold
+// (chosen_switch_case), and nothing when none holds, as renderers draw
+// nothing then. A nested `svg` (one below the root, or the target of a
 // use, which takes the use's width and height where the use gives them)
 // moves its content to its x and y and maps its viewBox onto its width and
 // height (100% when absent); a side of zero or less draws nothing. A drawn

@@ -125,8 +125,50 @@ TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
         {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="de"/></switch>)~", {"(a)", "(b)"}},
         // The chosen child's own content is drawn as anywhere.
         {R"~(<switch><g id="g" systemLanguage="en"><rect id="a"/></g><rect id="b"/></switch>)~", {"g", "a", "(b)"}},
+        // Only SVG children take part in the choice.
+        {R"~(<switch><other:rect id="o"/><rect id="b"/></switch>)~", {"(o)", "b"}},
+        {R"~(<switch><p xmlns="http://www.w3.org/1999/xhtml" id="p"/><rect id="b"/></switch>)~", {"(p)", "b"}},
+        {R"~(<switch><foo xmlns="" id="f"/><rect id="b"/></switch>)~", {"(f)", "b"}},
+        {R"~(<switch><foo id="f"/><rect id="b"/></switch>)~", {"f", "(b)"}},
+        // A use is chosen by its own conditions; its target's decide what it draws.
+        {R"~(<defs><rect id="r" systemLanguage="fr"/></defs><switch><use id="u" href="#r"/><rect id="b"/></switch>)~",
+         {"(r)", "u", "(b)"}},
     };
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+}
+
+TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="en-US"/>)~", {"(a)", "b"}},
+        {R"~(<g id="g" requiredExtensions="http://x"><rect id="a"/></g>)~", {"(g)", "(a)"}},
+        {R"~(<a id="l" systemLanguage=""><rect id="a"/></a>)~", {"(l)", "(a)"}},
+        {R"~(<svg id="s" requiredExtensions=""><rect id="a"/></svg>)~", {"(s)", "(a)"}},
+        {R"~(<g id="g" requiredExtensions="http://www.w3.org/1999/xhtml"><rect id="a"/></g>)~", {"g", "a"}},
+        {R"~(<rect id="a" requiredFeatures="http://x"/>)~", {"a"}},
+        // A use's copy: the use's conditions, then its target's; never the
+        // conditions of the target's ancestors.
+        {R"~(<defs><rect id="r"/></defs><use href="#r" systemLanguage="fr"/>)~", {"(r)"}},
+        {R"~(<defs><rect id="r" systemLanguage="fr"/></defs><use href="#r"/>)~", {"(r)"}},
+        {R"~(<g id="g" systemLanguage="fr"><rect id="r"/></g><use href="#r" x="1"/>)~", {"(g)", "(r)", "r@1,0"}},
+        {R"~(<symbol id="s" systemLanguage="fr"><rect id="r"/></symbol><use href="#s"/>)~", {"(s)", "(r)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+
+    auto root = parse_svg_document(R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~");
+    ASSERT_TRUE(root.has_value());
+    std::vector<std::string> warnings;
+    std::vector<bool> drawn;
+    walk_drawn_elements(
+        *root, pathdata::AffineMatrix{},
+        [&](const DrawnVisit& visit) {
+            drawn.push_back(visit.drawn);
+            return DrawnStep::Continue;
+        },
+        warnings);
+    EXPECT_EQ(drawn, (std::vector<bool>{false, false}));
 }
 
 // The drawn visits of elements with an id, as "id@e,f" (the translation of
