@@ -155,11 +155,8 @@ class DrawnWalk {
                            conditions_hold(element);
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
-        DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
-        const DeclaredStyle declared(element);  // font_size() views into it
-        if (const auto font_size = declared.font_size()) {
-            here.lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), pending.lengths.font_size);
-        }
+        DrawnVisit here{&element, pending.inherited, own_lengths(element, pending.lengths), pending.depth, drawn,
+                        instance};
         if (auto matrix = element_transform(element, pending.inherited)) {
             here.matrix = *matrix;
         } else if (!instance) {
@@ -188,6 +185,17 @@ class DrawnWalk {
         // The copy a use draws comes right after the use.
         if (name == "use" && drawn) queue_copy(element, here, pending);
         return true;
+    }
+
+    // What the element's own lengths resolve against: the viewport around
+    // it and its own font size (its parent's when it sets none).
+    static LengthContext own_lengths(const XmlElement& element, const LengthContext& around) {
+        LengthContext lengths = around;
+        const DeclaredStyle declared(element);  // font_size() views into it
+        if (const auto font_size = declared.font_size()) {
+            lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), around.font_size);
+        }
+        return lengths;
     }
 
     // True while the copies together, `element` included, stay within
@@ -322,10 +330,18 @@ class DrawnWalk {
         stack_.push_back(copy);
     }
 
-    // Makes `copy` draw a symbol as the use's viewport; false when the
-    // viewport has no area.
+    // Makes `copy` draw a symbol as the use's viewport, moved to the
+    // symbol's own x and y (resolved where the use stands, with the
+    // symbol's font size); false when the viewport has no area or x or y
+    // does not resolve.
     bool place_symbol(const XmlElement& use, const XmlElement& symbol, const DrawnVisit& here, Pending& copy) {
         copy.symbol_copy = true;
+        DrawnVisit at_symbol = here;
+        at_symbol.lengths = own_lengths(symbol, here.lengths);
+        const auto x = placement_length(symbol, "x", LengthAxis::Horizontal, at_symbol);
+        const auto y = placement_length(symbol, "y", LengthAxis::Vertical, at_symbol);
+        if (!x || !y) return false;
+        copy.inherited = pathdata::multiply(copy.inherited, pathdata::translation(*x, *y));
         const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
             const XmlElement& holder = get_attr_local(use, attribute) ? use : symbol;
             return viewport_side(holder, attribute, axis, here.lengths);

@@ -75,14 +75,15 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 // XLink-prefixed `href`) names an element by "#id" is followed by the
 // instance visits of its target's copy (only drawn elements), placed at the
 // use's transform · translate(x, y); a `symbol` target draws its content as
-// a viewport of the use's width and height (else its own, else 100%),
-// through its viewBox and preserveAspectRatio when it has a viewBox. A
+// a viewport at the symbol's own x and y, of the use's width and height
+// (else its own, else 100%), through its viewBox and preserveAspectRatio
+// when it has a viewBox. A
 // reference to a missing id or one that forms a cycle draws nothing.
 //
 // Warnings are appended for document visits only (a copy repeats what the
 // document visit said): "Could not parse transform on <{name}>: {message}"
-// (the inherited matrix stands), an unresolved x or y of a drawn use or nested
-// svg (unresolved_length_warning: the copy or the content is left out), and
+// (the inherited matrix stands), an unresolved x or y of a drawn use, of the
+// symbol it draws or of a nested svg (unresolved_length_warning: the copy or the content is left out), and
 // once each the
 // nesting and size limits.
 void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& start,

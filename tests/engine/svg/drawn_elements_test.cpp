@@ -264,6 +264,16 @@ TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
         {R"~(<symbol id="s" viewBox="0 0 10 10" preserveAspectRatio="xMinYMin slice"><rect id="r"/></symbol>)~"
          R"~(<use href="#s" width="50" height="20"/>)~",
          {"(s)", "(r)", "s@0,0x5", "r@0,0x5"}},
+        // A symbol's own x and y move its viewport, after the use's; a
+        // percentage is of the viewport the use stands in, em of the
+        // symbol's own font size.
+        {R"~(<symbol id="s" x="50" y="60"><rect id="r"/></symbol><use href="#s" x="5" y="7"/>)~",
+         {"(s)", "(r)", "s@55,67", "r@55,67"}},
+        {R"~(<symbol id="s" x="10%" y="1em" font-size="20"><rect id="r"/></symbol><use href="#s"/>)~",
+         {"(s)", "(r)", "s@20,20", "r@20,20"}},
+        {R"~(<symbol id="s" x="50" y="60" viewBox="0 0 10 10"><rect id="r"/></symbol>)~"
+         R"~(<use href="#s" width="40" height="40"/>)~",
+         {"(s)", "(r)", "s@50,60x4", "r@50,60x4"}},
         // Nested uses add up.
         {R"~(<defs><path id="p"/><use id="u" href="#p" x="10"/></defs><use href="#u" x="100"/>)~",
          {"(p)", "(u)", "u@100,0", "p@110,0"}},
@@ -290,6 +300,9 @@ TEST(DrawnElements, WarningsForWhatIsLeftOut) {
     EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <use>: x="3vw")~",
                                                          "Could not parse transform on <path>: "
                                                          "Unsupported transform: bad"}));
+    walked = walk(R"~(<symbol id="s" x="2rem"><rect id="r"/></symbol><use href="#s"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"(s)", "(r)"}));
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <symbol>: x="2rem")~"}));
 
     // A chain of uses deeper than the bound stops at it.
     std::string chain = R"~(<defs><path id="u0"/>)~";
