@@ -341,12 +341,12 @@ std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
 // left empty. Sheets are met in the same order as when they were read.
 void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
     std::size_t next = 0;
-    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+    svg::walk_tree(root, [&](XmlElement& element, const WalkContext& where) {
         if (!is_style_element(element)) return WalkAction::Keep;
         const Sheet& sheet = rules.sheets[next++];
         if (!sheet.applies) return WalkAction::SkipChildren;
         std::string rest = remaining_sheet_text(sheet, rules);
-        if (trim_white_space(rest).empty()) return WalkAction::Remove;
+        if (trim_white_space(rest).empty()) return remove_element(element, where);
         if (rest == sheet.text) return WalkAction::SkipChildren;
         const bool cdata = std::any_of(element.children.begin(), element.children.end(),
                                        [](const svg::XmlNode& n) { return std::holds_alternative<svg::XmlCData>(n); });
