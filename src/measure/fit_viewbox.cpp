@@ -145,7 +145,9 @@ ViewportScale fitted_scale(const BoundingBox& ink, std::span<const HostStroke> s
     const bool by_width = viewport.width.has_value();
     const bool by_height = viewport.height.has_value();
     if (!by_width && !by_height) return ViewportScale{1.0, 1.0};
-    if (viewport.stretch && by_width && by_height) return ViewportScale{scale_along(true, false), scale_along(false, true)};
+    if (viewport.stretch && by_width && by_height) {
+        return ViewportScale{scale_along(true, false), scale_along(false, true)};
+    }
     const double scale = scale_along(by_width, by_height);
     return ViewportScale{scale, scale};
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/ascii.h"
-
 #include "base/white_space.h"
 #include "svg/element_utils.h"
 #include "svg/declared_value.h"

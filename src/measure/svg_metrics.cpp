@@ -40,7 +40,9 @@ void add_drawn(SvgMeasurement& result, const PathMeasurement& measurement, const
     if (measurement.box) {
         merge_reported_box(result.union_box, *measurement.box, decimals);
         pathdata::merge_box(result.ink_box, grown(*measurement.box, entry.stroke_reach));
-        if (entry.host_half_width > 0.0) result.host_strokes.push_back(HostStroke{*measurement.box, entry.host_half_width});
+        if (entry.host_half_width > 0.0) {
+            result.host_strokes.push_back(HostStroke{*measurement.box, entry.host_half_width});
+        }
     }
 }
 

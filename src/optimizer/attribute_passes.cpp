@@ -44,7 +44,8 @@ void remove_attributes_where(XmlElement& root, Select select) {
     svg::walk_tree(root, [&select](XmlElement& element, const svg::WalkContext& where) {
         const bool keeps_conditions = is_switch_case(element, where);
         element.attributes.remove_if([&](const StringMapEntry& entry) {
-            return select(entry.name, entry.value) && !(keeps_conditions && is_conditional_attribute(element, entry.name));
+            return select(entry.name, entry.value) &&
+                   !(keeps_conditions && is_conditional_attribute(element, entry.name));
         });
         return svg::WalkAction::Keep;
     });

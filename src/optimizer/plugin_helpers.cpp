@@ -39,6 +39,15 @@ bool reads_as_attribute_name(std::string_view name) {
     return svg::parse_svg_document(probe).has_value();
 }
 
+// Makes `element` the stand-in of a switch case (see remove_switch_cases).
+void make_stand_in(svg::XmlElement& element) {
+    element.name = "defs";
+    element.attributes.remove_if([&element](const svg::StringMapEntry& attribute) {
+        return !is_conditional_attribute(element, attribute.name);
+    });
+    element.children.clear();
+}
+
 }  // namespace
 
 std::string json_value_as_attribute_text(const json::Value& value) {
@@ -109,18 +118,6 @@ bool is_conditional_attribute(const svg::XmlElement& element, std::string_view k
     const std::optional<std::string_view> name = svg::svg_attr_name(element, key);
     return name && std::ranges::find(svg::kConditionalAttributes, *name) != svg::kConditionalAttributes.end();
 }
-
-namespace {
-
-// Makes `element` the stand-in of a switch case (see remove_switch_cases).
-void make_stand_in(svg::XmlElement& element) {
-    element.name = "defs";
-    element.attributes.remove_if(
-        [&element](const svg::StringMapEntry& attribute) { return !is_conditional_attribute(element, attribute.name); });
-    element.children.clear();
-}
-
-}  // namespace
 
 svg::WalkAction remove_element(svg::XmlElement& element, const svg::WalkContext& where) {
     if (!is_switch_case(element, where)) return svg::WalkAction::Remove;

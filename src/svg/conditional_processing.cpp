@@ -47,9 +47,8 @@ bool is_svg_element(const XmlElement& element, const XmlElement& root) {
 }
 
 bool conditions_hold(const XmlElement& element) {
-    if (const auto extensions = get_attr_local(element, "requiredExtensions"); extensions && !extensions_hold(*extensions)) {
-        return false;
-    }
+    const auto extensions = get_attr_local(element, "requiredExtensions");
+    if (extensions && !extensions_hold(*extensions)) return false;
     const auto languages = get_attr_local(element, "systemLanguage");
     return !languages || language_holds(*languages);
 }
