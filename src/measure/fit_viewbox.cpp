@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
-#include "base/ascii.h"
 #include "base/finite.h"
 #include "measure/path_reports.h"
 #include "measure/stroke_extent.h"
@@ -136,7 +136,7 @@ ViewportScale fitted_scale(const BoundingBox& ink, std::span<const HostStroke> s
         double most = 0.0;
         if (along_x) most = std::max(most, scale * (box.x2 - box.x + 2.0 * pad) / *viewport.width);
         if (along_y) most = std::max(most, scale * (box.y2 - box.y + 2.0 * pad) / *viewport.height);
-        return std::isnan(most) ? INFINITY : most;
+        return std::isnan(most) ? std::numeric_limits<double>::infinity() : most;
     };
     const auto scale_along = [&](bool along_x, bool along_y) {
         const double without = largest_fitting_scale([&](double s) { return fill(s, along_x, along_y, {}); }, 1.0);
