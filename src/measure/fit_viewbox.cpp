@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
 
 #include "base/finite.h"
 #include "measure/path_reports.h"
+#include "measure/stroke_extent.h"
 #include "measure/svg_metrics.h"
 #include "svg/drawn_elements.h"
+#include "svg/element_utils.h"
+#include "svg/svg_document.h"
+#include "svg/user_units.h"
 #include "svg/viewbox.h"
 
 namespace krelo::measure {
@@ -47,6 +55,103 @@ std::optional<std::string_view> first_unresolved_length(const json::Value& repor
     return std::nullopt;
 }
 
+// The root viewport the fitted document opens, as far as the document
+// decides it: its width and height in host units where they stay and are
+// absolute lengths (a percentage, or a side that is absent or removed, is
+// the host's to decide), and whether its preserveAspectRatio is "none",
+// which scales each axis on its own.
+struct FittedViewport {
+    std::optional<double> width;
+    std::optional<double> height;
+    bool stretch = false;
+};
+
+std::optional<double> host_side(const svg::XmlElement& root, std::string_view attribute, svg::LengthAxis axis) {
+    const auto text = svg::get_attr_local(root, attribute);
+    if (!text) return std::nullopt;
+    const svg::LengthReading reading = svg::resolve_length(*text, axis, svg::LengthContext{});
+    if (!reading.value || !std::isfinite(*reading.value) || !(*reading.value > 0.0)) return std::nullopt;
+    return reading.value;
+}
+
+FittedViewport fitted_viewport(std::string_view svg_text, bool remove_dimensions) {
+    FittedViewport viewport;
+    if (remove_dimensions) return viewport;
+    const auto root = svg::parse_svg_document(svg_text);
+    if (!root) return viewport;
+    viewport.width = host_side(*root, "width", svg::LengthAxis::Horizontal);
+    viewport.height = host_side(*root, "height", svg::LengthAxis::Vertical);
+    if (const auto aspect = svg::get_attr_local(*root, "preserveAspectRatio")) {
+        const std::vector<std::string_view> words = svg::split_at_css_blanks(*aspect);
+        viewport.stretch = !words.empty() && words.size() <= 2 && words[0] == "none" &&
+                           (words.size() == 1 || words[1] == "meet" || words[1] == "slice");
+    }
+    return viewport;
+}
+
+// The largest scale s at which `fill(s)` is at most 1; `otherwise` when no
+// scale fits. `fill` is convex in s (see fitted_scale), so it is searched
+// over the exponent of s: first its least value, then the largest exponent
+// above that which still fits. A fill that fits at every scale up to
+// 2^1000 gives 1.
+double largest_fitting_scale(const std::function<double(double)>& fill, double otherwise) {
+    const auto at = [&fill](double exponent) { return fill(std::exp2(exponent)); };
+    double low = -1000.0;
+    double high = 1000.0;
+    for (int round = 0; round < 200; ++round) {
+        const double left = low + (high - low) / 3.0;
+        const double right = high - (high - low) / 3.0;
+        if (at(left) <= at(right)) {
+            high = right;
+        } else {
+            low = left;
+        }
+    }
+    double fits = low;
+    if (!(at(fits) <= 1.0)) return otherwise;
+    double beyond = 1000.0;
+    if (at(beyond) <= 1.0) return 1.0;
+    for (int round = 0; round < 200 && beyond - fits > 1e-12; ++round) {
+        const double middle = (fits + beyond) / 2.0;
+        (at(middle) <= 1.0 ? fits : beyond) = middle;
+    }
+    return std::exp2(fits);
+}
+
+// The scale of the fitted root viewport (host units per root unit), on
+// which the reach of strokes drawn in host units depends while it depends
+// in turn on the box they give. With a size the document fixes, the scale
+// is the largest at which the padded box measured at that scale fits that
+// size (so a stroke is measured at least as wide as it is drawn: the box
+// never cuts it, and is as tight as that allows); where no scale fits (a
+// stroke wider than the viewport), the scale the content would have
+// without those strokes. Along a side the host decides, the document is
+// taken as drawn at its viewBox's size, one host unit per root unit. The
+// part of the box along an axis at scale s, times s, is a sum of maxima of
+// functions linear in s, hence convex.
+ViewportScale fitted_scale(const BoundingBox& ink, std::span<const HostStroke> strokes, double pad,
+                           const FittedViewport& viewport) {
+    const auto fill = [&](double scale, bool along_x, bool along_y, std::span<const HostStroke> counted) {
+        const BoundingBox box = ink_with_host_strokes(ink, counted, ViewportScale{scale, scale});
+        double most = 0.0;
+        if (along_x) most = std::max(most, scale * (box.x2 - box.x + 2.0 * pad) / *viewport.width);
+        if (along_y) most = std::max(most, scale * (box.y2 - box.y + 2.0 * pad) / *viewport.height);
+        return std::isnan(most) ? std::numeric_limits<double>::infinity() : most;
+    };
+    const auto scale_along = [&](bool along_x, bool along_y) {
+        const double without = largest_fitting_scale([&](double s) { return fill(s, along_x, along_y, {}); }, 1.0);
+        return largest_fitting_scale([&](double s) { return fill(s, along_x, along_y, strokes); }, without);
+    };
+    const bool by_width = viewport.width.has_value();
+    const bool by_height = viewport.height.has_value();
+    if (!by_width && !by_height) return ViewportScale{1.0, 1.0};
+    if (viewport.stretch && by_width && by_height) {
+        return ViewportScale{scale_along(true, false), scale_along(false, true)};
+    }
+    const double scale = scale_along(by_width, by_height);
+    return ViewportScale{scale, scale};
+}
+
 }  // namespace
 
 Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double padding,
@@ -68,7 +173,12 @@ Result<std::string> fit_viewbox_to_content(std::string_view svg_text, double pad
     const double pad = padding > 0.0 ? padding : 0.0;
     if (!std::isfinite(pad)) return fail_value_error("Cannot fit viewBox: padding must be finite");
 
-    const BoundingBox& box = *measured.ink_box;
+    BoundingBox box = *measured.ink_box;
+    if (!measured.host_strokes.empty()) {
+        const ViewportScale scale =
+            fitted_scale(box, measured.host_strokes, pad, fitted_viewport(svg_text, remove_dimensions));
+        box = ink_with_host_strokes(box, measured.host_strokes, scale);
+    }
     const double low_x = box.x - pad;
     const double low_y = box.y - pad;
     const double high_x = box.x2 + pad;

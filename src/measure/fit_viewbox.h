@@ -15,6 +15,13 @@ namespace krelo::measure {
 // svg_metrics' geometry, unrounded, error 0.01,
 // each element's box grown by the reach of its stroke) grown by `padding`
 // on every side (a padding that is not above 0, NaN included, counts as 0).
+// A stroke drawn in host units (vector-effect: non-scaling-stroke) reaches
+// half its width in the pixels of the root viewport that the fitted
+// document opens: the new viewBox mapped onto the root's width and height
+// where they stay and are absolute lengths (the largest scale at which the
+// padded box measured at that scale fits them; with preserveAspectRatio
+// "none" each axis on its own), else one pixel per unit, as the document
+// is drawn at its viewBox's size.
 // The box is rounded outward to `precision` decimals, at most 6 (6 when
 // absent): its minimum down, its maximum up, so no content falls outside.
 // The four numbers are then handed to set_svg_viewbox with `precision` and

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/element_utils.h"
 #include "svg/declared_value.h"
@@ -24,7 +25,9 @@ std::optional<std::string> property(const svg::DeclaredStyle& style, std::string
 
 StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent) {
     const svg::DeclaredStyle style(element);
-    return StrokeStyle{property(style, "stroke", parent.paint), property(style, "stroke-width", parent.width)};
+    const std::optional<std::string_view> effect = style.value("vector-effect");
+    return StrokeStyle{property(style, "stroke", parent.paint), property(style, "stroke-width", parent.width),
+                       effect && equals_ignoring_ascii_case(trim_white_space(*effect), "non-scaling-stroke")};
 }
 
 std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::LengthContext& lengths) {
@@ -41,6 +44,18 @@ std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::Len
 pathdata::Point stroke_reach(double half_width, const pathdata::AffineMatrix& matrix) {
     if (half_width == 0.0) return pathdata::Point{0.0, 0.0};
     return pathdata::Point{half_width * std::hypot(matrix.a, matrix.c), half_width * std::hypot(matrix.b, matrix.d)};
+}
+
+pathdata::BoundingBox ink_with_host_strokes(const pathdata::BoundingBox& ink, std::span<const HostStroke> strokes,
+                                            ViewportScale scale) {
+    std::optional<pathdata::BoundingBox> box = ink;
+    for (const HostStroke& stroke : strokes) {
+        const double x = stroke.half_width / scale.x;
+        const double y = stroke.half_width / scale.y;
+        pathdata::merge_box(box, pathdata::BoundingBox{stroke.box.x - x, stroke.box.y - y, stroke.box.x2 + x,
+                                                       stroke.box.y2 + y});
+    }
+    return *box;
 }
 
 }  // namespace krelo::measure

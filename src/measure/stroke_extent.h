@@ -6,9 +6,11 @@
 // that half width, carried into the root's space by the element's matrix.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
 #include "svg/user_units.h"
 #include "svg/xml_tree.h"
@@ -19,12 +21,17 @@ namespace krelo::measure {
 struct StrokeStyle {
     std::optional<std::string> paint;  // "stroke"
     std::optional<std::string> width;  // "stroke-width"
+    // "vector-effect: non-scaling-stroke": the width is in the host's units
+    // (the pixels of the page the root is drawn in), whatever transforms
+    // and viewports lie between; the element's own, never inherited.
+    bool non_scaling = false;
 };
 
 // The element's stroke: for "stroke" and "stroke-width" each, the value the
 // element declares (svg/declared_value.h: its style declarations by
 // importance and order, else its attribute), else the parent's value. A
-// value "inherit" counts as not given.
+// value "inherit" counts as not given. `non_scaling` from its own
+// "vector-effect" (the keyword in any ASCII case).
 StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent);
 
 // Half the stroke width in the element's own units: 0 when no paint is in
@@ -39,5 +46,22 @@ std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::Len
 // the half extents of the ellipse it becomes, half_width · hypot(a, c) and
 // half_width · hypot(b, d).
 pathdata::Point stroke_reach(double half_width, const pathdata::AffineMatrix& matrix);
+
+// A stroke drawn in the host's units (StrokeStyle::non_scaling): the box of
+// its geometry in the root's user space, and half its width in host units.
+// How far it reaches in the root's units depends on the root viewport's
+// scale: half_width / scale along each axis.
+struct HostStroke {
+    pathdata::BoundingBox box;
+    double half_width = 0.0;
+};
+
+// The root viewport's scale along x and y: host units per root unit.
+using ViewportScale = pathdata::Point;
+
+// `ink` (in root units) merged with each host stroke's box grown by its
+// half width at `scale`.
+pathdata::BoundingBox ink_with_host_strokes(const pathdata::BoundingBox& ink, std::span<const HostStroke> strokes,
+                                            ViewportScale scale);
 
 }  // namespace krelo::measure

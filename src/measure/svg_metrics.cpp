@@ -32,14 +32,17 @@ BoundingBox grown(const BoundingBox& box, pathdata::Point reach) {
 }
 
 // Adds what a drawn element paints to the document's boxes.
-void add_drawn(SvgMeasurement& result, const PathMeasurement& measurement, pathdata::Point stroke_reach,
+void add_drawn(SvgMeasurement& result, const PathMeasurement& measurement, const WalkEntry& entry,
                Decimals decimals) {
     if (!std::isfinite(measurement.length) || (measurement.box && !pathdata::is_finite_box(*measurement.box))) {
         result.non_finite = true;
     }
     if (measurement.box) {
         merge_reported_box(result.union_box, *measurement.box, decimals);
-        pathdata::merge_box(result.ink_box, grown(*measurement.box, stroke_reach));
+        pathdata::merge_box(result.ink_box, grown(*measurement.box, entry.stroke_reach));
+        if (entry.host_half_width > 0.0) {
+            result.host_strokes.push_back(HostStroke{*measurement.box, entry.host_half_width});
+        }
     }
 }
 
@@ -72,7 +75,7 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
                                ? measure_path(entry.geometry->items, error)
                                : measure_path(entry.geometry->items, entry.placement, error);
         if (!measurement) return;
-        if (entry.drawn) add_drawn(result, *measurement, entry.stroke_reach, decimals);
+        if (entry.drawn) add_drawn(result, *measurement, entry, decimals);
         if (!entry.listed) return;
         total = total + reported(measurement->length, decimals);
 

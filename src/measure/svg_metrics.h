@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "json/json_value.h"
 #include "measure/bounding_box.h"
 #include "measure/metric_number.h"
+#include "measure/stroke_extent.h"
 
 namespace krelo::measure {
 
@@ -17,13 +19,16 @@ namespace krelo::measure {
 // would give it (rounded when decimals are), behind the report's "bbox"
 // and set exactly when that member is an object; `ink_box` is the union of
 // the same boxes unrounded, each grown by its element's stroke reach, set
-// exactly when `union_box` is; `non_finite` is set when some drawn geometry
-// had a non-finite length or box, or a transform carried it out of the
-// finite range.
+// exactly when `union_box` is; `host_strokes` holds the drawn strokes whose
+// width is in host units (their boxes are in `ink_box` ungrown: how far
+// they reach depends on the root viewport); `non_finite` is set when some
+// drawn geometry had a non-finite length or box, or a transform carried it
+// out of the finite range.
 struct SvgMeasurement {
     json::Value report;
     std::optional<BoundingBox> union_box;
     std::optional<BoundingBox> ink_box;
+    std::vector<HostStroke> host_strokes;
     bool non_finite = false;
 };
 

@@ -189,7 +189,11 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
     }
     entry.element = std::string(name);
     entry.id = std::string(svg::get_attr_local(element, "id").value_or(""));
-    entry.stroke_reach = stroke_reach(*half_width, visit.matrix);
+    if (stroke.non_scaling) {
+        entry.host_half_width = *half_width;
+    } else {
+        entry.stroke_reach = stroke_reach(*half_width, visit.matrix);
+    }
     sink(entry);
     return true;
 }

@@ -28,6 +28,11 @@ struct WalkEntry {
     std::optional<pathdata::PathData> geometry;  // the unrounded outline, where `d` rounds it
     pathdata::AffineMatrix placement;            // what `geometry` is drawn under
     pathdata::Point stroke_reach;  // how far its stroke paints beyond the geometry, per axis, in root units
+    // Half the width of a stroke drawn in host units (vector-effect:
+    // non-scaling-stroke), whose reach in root units depends on the root
+    // viewport (stroke_extent.h); 0 otherwise. Such a stroke adds nothing
+    // to `stroke_reach`.
+    double host_half_width = 0.0;
     bool listed = false;  // the element's own place in document order (a per-path entry)
     bool drawn = false;   // a renderer draws it here (its box counts)
 };
@@ -70,7 +75,8 @@ struct PathWalk {
 // Rounding belongs to the written `d` alone: a shape's outline and a
 // transformed path are also handed over unrounded, as the entry's geometry,
 // untransformed, with M as its placement (so an arc keeps its ellipse).
-// Each entry carries the reach of its stroke (stroke_extent.h) under M.
+// Each entry carries the reach of its stroke (stroke_extent.h) under M, or,
+// for a stroke drawn in host units, its half width.
 void collect_transformed_paths(const svg::XmlElement& root, const pathdata::AffineMatrix& inherited,
                                Decimals decimals, PathWalk& walk, const WalkEntrySink& sink);
 

@@ -37,11 +37,17 @@ namespace {
 using svg::StringMapEntry;
 using svg::XmlElement;
 
-// Removes, in one sweep, every attribute for which `select(key, value)` holds.
+// Removes, in one sweep, every attribute for which `select(key, value)`
+// holds, except the conditions of a switch case (is_switch_case).
 template <class Select>
 void remove_attributes_where(XmlElement& root, Select select) {
-    for_each_element(root, [&select](XmlElement& element) {
-        element.attributes.remove_if([&select](const StringMapEntry& entry) { return select(entry.name, entry.value); });
+    svg::walk_tree(root, [&select](XmlElement& element, const svg::WalkContext& where) {
+        const bool keeps_conditions = is_switch_case(element, where);
+        element.attributes.remove_if([&](const StringMapEntry& entry) {
+            return select(entry.name, entry.value) &&
+                   !(keeps_conditions && is_conditional_attribute(element, entry.name));
+        });
+        return svg::WalkAction::Keep;
     });
 }
 
@@ -454,16 +460,19 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
-    for_each_element(context.root, [keep_meaning](XmlElement& element) {
+    svg::walk_tree(context.root, [keep_meaning](XmlElement& element, const svg::WalkContext& where) {
         const bool sets_url = keep_meaning && animates_url_attribute(element);
+        const bool keeps_conditions = is_switch_case(element, where);
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
             if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
                 continue;
             }
+            if (keeps_conditions && is_conditional_attribute(element, attribute.name)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
+        return svg::WalkAction::Keep;
     });
 }
 
@@ -502,16 +511,19 @@ void convert_colors_pass(PassContext& context) {
 }
 
 void remove_empty_attrs_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    svg::walk_tree(context.root, [](XmlElement& element, const svg::WalkContext& where) {
         // An empty href beats an xlink:href and loads nothing: without it
         // the other would load.
         const bool several_hrefs =
             std::ranges::count_if(element.attributes, [](const StringMapEntry& attribute) {
                 return same_ignoring_ascii_case(local_of(attribute.name), "href");
             }) > 1;
-        remove_svg_attributes_where(element, [several_hrefs](std::string_view name, std::string_view value) {
-            return value.empty() && !(several_hrefs && same_ignoring_ascii_case(name, "href"));
+        const bool keeps_conditions = is_switch_case(element, where);
+        remove_svg_attributes_where(element, [&](std::string_view name, std::string_view value) {
+            return value.empty() && !(several_hrefs && same_ignoring_ascii_case(name, "href")) &&
+                   !(keeps_conditions && is_conditional_attribute(element, name));
         });
+        return svg::WalkAction::Keep;
     });
 }
 

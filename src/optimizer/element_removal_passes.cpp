@@ -212,7 +212,7 @@ void remove_hidden_elems_pass(PassContext& context) {
             const ElementStyle style(element);  // read once for both tests
             const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
-            if (where.depth() > 0 && !needed) {
+            if (where.depth() > 0 && !needed && !is_switch_case(element, where)) {
                 const Hidden hidden = is_hidden_element(element, style, rules);
                 if (hidden == Hidden::ByDisplay || (hidden == Hidden::ByVisibility && !subtree.shows)) {
                     return WalkAction::Remove;
@@ -253,7 +253,10 @@ void remove_empty_containers_pass(PassContext& context) {
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {
-            if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames)) return WalkAction::Keep;
+            if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames) ||
+                is_switch_case(element, where)) {
+                return WalkAction::Keep;
+            }
             // An empty mask hides everything and an empty clip path clips
             // everything away, where a missing one does neither: keep what is
             // referenced.
@@ -284,7 +287,7 @@ void remove_useless_defs_pass(PassContext& context) {
                 context.changed = true;
                 return WalkAction::Remove;
             }
-            if (where.depth() > 0 && name == "defs" && !has_element_child(element)) {
+            if (where.depth() > 0 && name == "defs" && !has_element_child(element) && !is_switch_case(element, where)) {
                 context.changed = true;
                 return WalkAction::Remove;
             }
@@ -304,8 +307,7 @@ void collapse_groups_pass(PassContext& context) {
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context](XmlElement& element, const WalkContext& where) {
             if (where.depth() == 0 || name_of(element) != "g" || !element.attributes.empty()) return WalkAction::Keep;
-            const std::string_view parent = name_of(*where.parent());
-            if (parent == "switch" || parent == "clipPath") return WalkAction::Keep;
+            if (is_switch_case(element, where) || name_of(*where.parent()) == "clipPath") return WalkAction::Keep;
             context.changed = true;
             return WalkAction::Unwrap;
         });

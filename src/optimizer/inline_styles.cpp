@@ -349,12 +349,12 @@ std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
 void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
     const bool keep_places = sheets_see_element_order(root);
     std::size_t next = 0;
-    svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
+    svg::walk_tree(root, [&](XmlElement& element, const WalkContext& where) {
         if (!is_style_element(element)) return WalkAction::Keep;
         const Sheet& sheet = rules.sheets[next++];
         if (!sheet.applies) return WalkAction::SkipChildren;
         std::string rest = remaining_sheet_text(sheet, rules);
-        if (trim_white_space(rest).empty() && !keep_places) return WalkAction::Remove;
+        if (trim_white_space(rest).empty() && !keep_places) return remove_element(element, where);
         if (rest == sheet.text) return WalkAction::SkipChildren;
         const bool cdata = std::any_of(element.children.begin(), element.children.end(),
                                        [](const svg::XmlNode& n) { return std::holds_alternative<svg::XmlCData>(n); });

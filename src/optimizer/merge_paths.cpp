@@ -90,7 +90,7 @@ class PathMerger {
         if (context.depth() > 0) {
             MergeRun& run = run_at(context);
             // A switch draws only its first child that passes its tests.
-            const bool candidate = is_merge_candidate(element) && svg::local_name(context.parent()->name) != "switch";
+            const bool candidate = is_merge_candidate(element) && !is_switch_case(element, context);
             XmlNode* previous_node = context.previous_sibling();
             XmlElement* previous = previous_node != nullptr ? svg::as_element(*previous_node) : nullptr;
             if (candidate && run.open && previous != nullptr && merge_into(*previous, element, context, run)) {

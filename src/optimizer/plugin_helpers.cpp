@@ -7,6 +7,7 @@
 #include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "optimizer/name_lists.h"
+#include "svg/conditional_processing.h"
 #include "svg/css_declarations.h"
 #include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
@@ -39,6 +40,15 @@ bool reads_as_attribute_name(std::string_view name) {
     probe += name;
     probe += "=\"\"/>";
     return svg::parse_svg_document(probe).has_value();
+}
+
+// Makes `element` the stand-in of a switch case (see remove_switch_cases).
+void make_stand_in(svg::XmlElement& element) {
+    element.name = "defs";
+    element.attributes.remove_if([&element](const svg::StringMapEntry& attribute) {
+        return !is_conditional_attribute(element, attribute.name);
+    });
+    element.children.clear();
 }
 
 }  // namespace
@@ -121,6 +131,41 @@ bool SheetProperties::may_set(std::string_view name) const {
     if (names_.contains(lower)) return true;
     return std::any_of(names_.begin(), names_.end(),
                        [&lower](const std::string& declared) { return svg::properties_related(declared, lower); });
+}
+
+bool is_switch_case(const svg::XmlElement& element, const svg::WalkContext& where) {
+    return where.depth() > 0 && svg::is_switch_case(*where.parent(), element, *where.ancestors().front());
+}
+
+bool is_conditional_attribute(const svg::XmlElement& element, std::string_view key) {
+    const std::optional<std::string_view> name = svg::svg_attr_name(element, key);
+    return name && std::ranges::find(svg::kConditionalAttributes, *name) != svg::kConditionalAttributes.end();
+}
+
+svg::WalkAction remove_element(svg::XmlElement& element, const svg::WalkContext& where) {
+    if (!is_switch_case(element, where)) return svg::WalkAction::Remove;
+    make_stand_in(element);
+    return svg::WalkAction::SkipChildren;
+}
+
+void remove_switch_cases(svg::XmlElement& choice, const svg::XmlElement& root,
+                         const std::function<bool(const svg::XmlElement&)>& goes) {
+    if (svg::local_name(choice.name) != "switch" || !svg::is_svg_element(choice, root)) return;
+    std::vector<bool> drop(choice.children.size(), false);
+    bool later_case = false;  // a case stays after the child at hand
+    for (std::size_t at = choice.children.size(); at-- > 0;) {
+        svg::XmlElement* child = svg::as_element(choice.children[at]);
+        if (child == nullptr || !svg::is_switch_case(choice, *child, root)) continue;
+        if (!goes(*child)) {
+            later_case = true;
+        } else if (later_case) {
+            make_stand_in(*child);
+        } else {
+            drop[at] = true;
+        }
+    }
+    std::size_t at = 0;
+    std::erase_if(choice.children, [&drop, &at](const svg::XmlNode&) { return drop[at++]; });
 }
 
 bool is_event_handler_name(std::string_view local) {

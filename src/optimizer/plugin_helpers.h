@@ -89,12 +89,44 @@ void for_each_element(svg::XmlElement& root, Visit visit) {
     });
 }
 
+// The guard of a switch's choice. True when `element`, visited at `where`,
+// is one of the children a switch chooses among (svg::is_switch_case): a
+// switch draws the first of them whose conditions hold, so removing such a
+// child, replacing it by its children, merging another into it or changing
+// its conditional attributes (svg::kConditionalAttributes) would make the
+// switch draw another child. Every pass that removes elements or edits
+// attributes that may be conditional asks this first.
+bool is_switch_case(const svg::XmlElement& element, const svg::WalkContext& where);
+
+// True when `key` names one of the conditional attributes as SVG reads it
+// on `element` (svg::kConditionalAttributes).
+bool is_conditional_attribute(const svg::XmlElement& element, std::string_view key);
+
+// Removes an element a pass has judged to go: Remove, except for a switch
+// case (is_switch_case), which becomes its stand-in instead (see
+// remove_switch_cases). Its children are not walked.
+svg::WalkAction remove_element(svg::XmlElement& element, const svg::WalkContext& where);
+
+// When `element` is an SVG switch of the document rooted at `root`, removes
+// its cases (svg::is_switch_case) for which `goes` holds. A case that a
+// later case follows becomes its stand-in, an empty `defs` that keeps only
+// its conditional attributes: it takes the same place in the switch's
+// choice and, chosen, draws nothing, as the removed case would draw nothing
+// more; without it the switch might choose that later case. The last case
+// goes outright, which changes no choice.
+void remove_switch_cases(svg::XmlElement& element, const svg::XmlElement& root,
+                         const std::function<bool(const svg::XmlElement&)>& goes);
+
 // The removal walk: every element below the root for which `test` holds is
-// removed with its subtree before its children would be walked.
+// removed with its subtree before its children would be walked; the cases
+// of a switch are judged by their switch, through remove_switch_cases.
 template <class Test>
 void remove_below(svg::XmlElement& root, Test test) {
-    svg::walk_below(root, [&test](svg::XmlElement& element, const svg::WalkContext&) {
-        return test(element) ? svg::WalkAction::Remove : svg::WalkAction::Keep;
+    svg::walk_below(root, [&root, &test](svg::XmlElement& element, const svg::WalkContext& where) {
+        if (is_switch_case(element, where)) return svg::WalkAction::Keep;
+        if (test(element)) return svg::WalkAction::Remove;
+        remove_switch_cases(element, root, test);
+        return svg::WalkAction::Keep;
     });
 }
 

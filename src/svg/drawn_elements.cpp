@@ -11,6 +11,7 @@
 #include "base/white_space.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/transform_list.h"
+#include "svg/conditional_processing.h"
 #include "svg/declared_value.h"
 #include "svg/element_transform.h"
 #include "svg/element_utils.h"
@@ -34,13 +35,6 @@ bool is_undrawn_container(std::string_view name) {
     return std::find(kUndrawnContainers.begin(), kUndrawnContainers.end(), name) != kUndrawnContainers.end();
 }
 
-// True for an element whose name is SVG's: in the SVG namespace, or in
-// none, as a document that declares no namespace is read.
-bool in_svg_namespace(const XmlElement& element) {
-    const auto uri = element.namespace_uri();
-    return !uri || *uri == kSvgNamespaceUri;
-}
-
 // Elements that draw their children where they stand (a `switch` only the
 // one it chooses); a shape below any other element, known or not, is not
 // drawn.
@@ -48,42 +42,6 @@ constexpr std::array<std::string_view, 4> kRenderingContainers = {"svg", "g", "a
 
 bool renders_children(std::string_view name) {
     return std::find(kRenderingContainers.begin(), kRenderingContainers.end(), name) != kRenderingContainers.end();
-}
-
-// True when `language` (a tag such as "en-GB") is one the user reads:
-// "en", or "en" followed by "-" and more, in any ASCII case.
-bool matches_user_language(std::string_view language) {
-    const std::string_view tag = trim_white_space(language);
-    if (tag.size() < 2 || !equals_ignoring_ascii_case(tag.substr(0, 2), "en")) return false;
-    return tag.size() == 2 || tag[2] == '-';
-}
-
-// True when the element's conditional attributes hold as a renderer for a
-// user who reads English sees them: `systemLanguage` names such a language
-// among its comma-separated tags, `requiredExtensions` is absent (no
-// extension is supported; even an empty list fails) and `requiredFeatures`
-// plays no part.
-bool conditions_hold(const XmlElement& element) {
-    if (get_attr_local(element, "requiredExtensions")) return false;
-    const auto languages = get_attr_local(element, "systemLanguage");
-    if (!languages) return true;
-    std::string_view rest = *languages;
-    while (true) {
-        const std::size_t comma = rest.find(',');
-        if (matches_user_language(rest.substr(0, comma))) return true;
-        if (comma == std::string_view::npos) return false;
-        rest.remove_prefix(comma + 1);
-    }
-}
-
-// The child a `switch` draws: the first child element whose conditions
-// hold; nullptr when none holds, since a renderer then draws nothing.
-const XmlElement* chosen_case(const XmlElement& choice) {
-    for (const XmlNode& child : choice.children) {
-        const XmlElement* element = as_element(child);
-        if (element != nullptr && conditions_hold(*element)) return element;
-    }
-    return nullptr;
 }
 
 bool is_display_none(const XmlElement& element) {
@@ -192,15 +150,13 @@ class DrawnWalk {
         const XmlElement& element = *pending.element;
         const std::string_view name = local_name(element.name);
         const bool instance = pending.link != kNoLink;
-        const bool drawn = pending.parent_drawn && (pending.depth == 0 || in_svg_namespace(element)) &&
-                           (pending.symbol_copy || !is_undrawn_container(name)) && !is_display_none(element);
+        const bool drawn = pending.parent_drawn && (pending.depth == 0 || is_svg_element(element, root_)) &&
+                           (pending.symbol_copy || !is_undrawn_container(name)) && !is_display_none(element) &&
+                           conditions_hold(element);
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
-        DrawnVisit here{&element, pending.inherited, pending.lengths, pending.depth, drawn, instance};
-        const DeclaredStyle declared(element);  // font_size() views into it
-        if (const auto font_size = declared.font_size()) {
-            here.lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), pending.lengths.font_size);
-        }
+        DrawnVisit here{&element, pending.inherited, own_lengths(element, pending.lengths), pending.depth, drawn,
+                        instance};
         if (auto matrix = element_transform(element, pending.inherited)) {
             here.matrix = *matrix;
         } else if (!instance) {
@@ -217,7 +173,7 @@ class DrawnWalk {
                                         : nested_viewport(element, pending.sized_by, here);
         }
         const bool renders = drawn && inside.shows && (pending.symbol_copy || renders_children(name));
-        const XmlElement* chosen = renders && name == "switch" ? chosen_case(element) : nullptr;
+        const XmlElement* chosen = renders && name == "switch" ? chosen_switch_case(element, root_) : nullptr;
         // Children go on in reverse, so the first child is walked next.
         for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) {
             if (const XmlElement* child_element = as_element(*child)) {
@@ -229,6 +185,17 @@ class DrawnWalk {
         // The copy a use draws comes right after the use.
         if (name == "use" && drawn) queue_copy(element, here, pending);
         return true;
+    }
+
+    // What the element's own lengths resolve against: the viewport around
+    // it and its own font size (its parent's when it sets none).
+    static LengthContext own_lengths(const XmlElement& element, const LengthContext& around) {
+        LengthContext lengths = around;
+        const DeclaredStyle declared(element);  // font_size() views into it
+        if (const auto font_size = declared.font_size()) {
+            lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), around.font_size);
+        }
+        return lengths;
     }
 
     // True while the copies together, `element` included, stay within
@@ -363,10 +330,18 @@ class DrawnWalk {
         stack_.push_back(copy);
     }
 
-    // Makes `copy` draw a symbol as the use's viewport; false when the
-    // viewport has no area.
+    // Makes `copy` draw a symbol as the use's viewport, moved to the
+    // symbol's own x and y (resolved where the use stands, with the
+    // symbol's font size); false when the viewport has no area or x or y
+    // does not resolve.
     bool place_symbol(const XmlElement& use, const XmlElement& symbol, const DrawnVisit& here, Pending& copy) {
         copy.symbol_copy = true;
+        DrawnVisit at_symbol = here;
+        at_symbol.lengths = own_lengths(symbol, here.lengths);
+        const auto x = placement_length(symbol, "x", LengthAxis::Horizontal, at_symbol);
+        const auto y = placement_length(symbol, "y", LengthAxis::Vertical, at_symbol);
+        if (!x || !y) return false;
+        copy.inherited = pathdata::multiply(copy.inherited, pathdata::translation(*x, *y));
         const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
             const XmlElement& holder = get_attr_local(use, attribute) ? use : symbol;
             return viewport_side(holder, attribute, axis, here.lengths);

@@ -8,7 +8,8 @@
 // (`defs`, `clipPath`, `mask`, `pattern`, `marker`, gradients, filters, the
 // descriptive elements, `text`, a shape, Inkscape's `flowRoot`, an unknown
 // element or one of another namespace) nothing is drawn, nor is a subtree
-// under `display: none`. This walk meets every element of the document once
+// under `display: none` or one whose conditions fail (conditional
+// attributes, svg/conditional_processing.h). This walk meets every element of the document once
 // in document order (with whether it is drawn), and right after each drawn
 // `use` the copy of its target that the use draws.
 //
@@ -62,11 +63,11 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one
-// document visit, drawn or not. A `switch` draws the first child element
-// whose conditions hold for an English reader (`systemLanguage` lists "en"
-// or an "en-" tag, in any case; `requiredExtensions` is absent, since no
-// extension is supported; `requiredFeatures` is not read), and nothing when
-// none holds, as renderers draw nothing then. A nested `svg` (one below the root, or the target of a
+// document visit, drawn or not. An element whose conditions fail
+// (conditions_hold) is not drawn, the root and a use's target included. A
+// `switch` draws its first SVG child whose conditions hold
+// (chosen_switch_case), and nothing when none holds, as renderers draw
+// nothing then. A nested `svg` (one below the root, or the target of a
 // use, which takes the use's width and height where the use gives them)
 // moves its content to its x and y and maps its viewBox onto its width and
 // height (100% when absent); a side of zero or less draws nothing. A drawn
@@ -74,14 +75,15 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 // XLink-prefixed `href`) names an element by "#id" is followed by the
 // instance visits of its target's copy (only drawn elements), placed at the
 // use's transform · translate(x, y); a `symbol` target draws its content as
-// a viewport of the use's width and height (else its own, else 100%),
-// through its viewBox and preserveAspectRatio when it has a viewBox. A
+// a viewport at the symbol's own x and y, of the use's width and height
+// (else its own, else 100%), through its viewBox and preserveAspectRatio
+// when it has a viewBox. A
 // reference to a missing id or one that forms a cycle draws nothing.
 //
 // Warnings are appended for document visits only (a copy repeats what the
 // document visit said): "Could not parse transform on <{name}>: {message}"
-// (the inherited matrix stands), an unresolved x or y of a drawn use or nested
-// svg (unresolved_length_warning: the copy or the content is left out), and
+// (the inherited matrix stands), an unresolved x or y of a drawn use, of the
+// symbol it draws or of a nested svg (unresolved_length_warning: the copy or the content is left out), and
 // once each the
 // nesting and size limits.
 void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& start,

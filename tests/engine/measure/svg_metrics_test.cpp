@@ -297,6 +297,50 @@ TEST(FitViewBox, StrokesReachBeyondTheGeometry) {
               "error: Cannot fit viewBox: padded box is not finite");
 }
 
+// A non-scaling stroke is as wide in the host's pixels wherever it is
+// drawn; how wide in the root's units depends on the root viewport the fit
+// sets: its size where the document fixes it, else one pixel per unit.
+TEST(FitViewBox, StrokesInHostUnitsKeepTheirWidthOnTheFittedViewport) {
+    const std::string square = R"~(<rect x="100" y="100" width="1000" height="1000" fill="none" stroke="#000" )~"
+                               R"~(stroke-width="4" vector-effect="non-scaling-stroke"/>)~";
+    const struct {
+        const char* label;
+        std::string svg;
+        const char* viewbox;
+    } cases[] = {
+        {"scaled down", R"~(<svg><g transform="scale(0.1)">)~" + square + "</g></svg>", "8 8 104 104"},
+        {"scaled up", R"~(<svg><g transform="scale(10)"><rect x="1" y="1" width="10" height="10" stroke="#000" )~"
+                      R"~(stroke-width="4" style="vector-effect: Non-Scaling-Stroke"/></g></svg>)~",
+         "8 8 104 104"},
+        // 400 pixels for 100 + 4 / s units at s pixels per unit: s = 3.96.
+        {"a size the document fixes", R"~(<svg width="400" height="400"><g transform="scale(0.1)">)~" + square + "</g></svg>",
+         "9.494949 9.494949 101.010102 101.010102"},
+        {"the narrower side decides", R"~(<svg width="400" height="200"><g transform="scale(0.1)">)~" + square + "</g></svg>",
+         "8.979591 8.979591 102.040818 102.040818"},
+        {"each side on its own", R"~(<svg width="400" height="200" preserveAspectRatio="none"><g transform="scale(0.1)">)~" +
+                                     square + "</g></svg>",
+         "9.494949 8.979591 101.010102 102.040818"},
+        {"a size the host decides", R"~(<svg width="100%" height="400"><g transform="scale(0.1)">)~" + square + "</g></svg>",
+         "9.494949 9.494949 101.010102 101.010102"},
+        {"not inherited", R"~(<svg><g transform="scale(0.1)" vector-effect="non-scaling-stroke">)~"
+                          R"~(<path d="M100 100H1100" stroke="#000" stroke-width="40"/></g></svg>)~",
+         "8 8 104 4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(viewbox_of(fit(c.svg, 0)), c.viewbox) << c.label;
+    EXPECT_EQ(viewbox_of(fit(R"~(<svg width="400" height="400"><g transform="scale(0.1)">)~" + square + "</g></svg>", 0,
+                             std::nullopt, true)),
+              "8 8 104 104");
+    // The padding is in root units, counted in the size the stroke must fit.
+    EXPECT_EQ(viewbox_of(fit(R"~(<svg width="400" height="400"><g transform="scale(0.1)">)~" + square + "</g></svg>", 10)),
+              "-0.606061 -0.606061 121.212122 121.212122");
+    // A stroke wider than the viewport can hold at any scale: measured at
+    // the scale the content would have without it.
+    EXPECT_EQ(viewbox_of(fit(R"~(<svg width="10" height="10"><path d="M0 0H10" stroke="#000" stroke-width="40" )~"
+                             R"~(vector-effect="non-scaling-stroke"/></svg>)~",
+                             0)),
+              "-20 -20 50 40");
+}
+
 TEST(FitViewBox, Failures) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<svg/>", "Cannot fit viewBox: SVG has no measurable geometry"},

@@ -125,8 +125,50 @@ TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
         {R"~(<switch><rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="de"/></switch>)~", {"(a)", "(b)"}},
         // The chosen child's own content is drawn as anywhere.
         {R"~(<switch><g id="g" systemLanguage="en"><rect id="a"/></g><rect id="b"/></switch>)~", {"g", "a", "(b)"}},
+        // Only SVG children take part in the choice.
+        {R"~(<switch><other:rect id="o"/><rect id="b"/></switch>)~", {"(o)", "b"}},
+        {R"~(<switch><p xmlns="http://www.w3.org/1999/xhtml" id="p"/><rect id="b"/></switch>)~", {"(p)", "b"}},
+        {R"~(<switch><foo xmlns="" id="f"/><rect id="b"/></switch>)~", {"(f)", "b"}},
+        {R"~(<switch><foo id="f"/><rect id="b"/></switch>)~", {"f", "(b)"}},
+        // A use is chosen by its own conditions; its target's decide what it draws.
+        {R"~(<defs><rect id="r" systemLanguage="fr"/></defs><switch><use id="u" href="#r"/><rect id="b"/></switch>)~",
+         {"(r)", "u", "(b)"}},
     };
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+}
+
+TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<rect id="a" systemLanguage="fr"/><rect id="b" systemLanguage="en-US"/>)~", {"(a)", "b"}},
+        {R"~(<g id="g" requiredExtensions="http://x"><rect id="a"/></g>)~", {"(g)", "(a)"}},
+        {R"~(<a id="l" systemLanguage=""><rect id="a"/></a>)~", {"(l)", "(a)"}},
+        {R"~(<svg id="s" requiredExtensions=""><rect id="a"/></svg>)~", {"(s)", "(a)"}},
+        {R"~(<g id="g" requiredExtensions="http://www.w3.org/1999/xhtml"><rect id="a"/></g>)~", {"g", "a"}},
+        {R"~(<rect id="a" requiredFeatures="http://x"/>)~", {"a"}},
+        // A use's copy: the use's conditions, then its target's; never the
+        // conditions of the target's ancestors.
+        {R"~(<defs><rect id="r"/></defs><use href="#r" systemLanguage="fr"/>)~", {"(r)"}},
+        {R"~(<defs><rect id="r" systemLanguage="fr"/></defs><use href="#r"/>)~", {"(r)"}},
+        {R"~(<g id="g" systemLanguage="fr"><rect id="r"/></g><use href="#r" x="1"/>)~", {"(g)", "(r)", "r@1,0"}},
+        {R"~(<symbol id="s" systemLanguage="fr"><rect id="r"/></symbol><use href="#s"/>)~", {"(s)", "(r)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
+
+    auto root = parse_svg_document(R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~");
+    ASSERT_TRUE(root.has_value());
+    std::vector<std::string> warnings;
+    std::vector<bool> drawn;
+    walk_drawn_elements(
+        *root, pathdata::AffineMatrix{},
+        [&](const DrawnVisit& visit) {
+            drawn.push_back(visit.drawn);
+            return DrawnStep::Continue;
+        },
+        warnings);
+    EXPECT_EQ(drawn, (std::vector<bool>{false, false}));
 }
 
 // The drawn visits of elements with an id, as "id@e,f" (the translation of
@@ -222,6 +264,16 @@ TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
         {R"~(<symbol id="s" viewBox="0 0 10 10" preserveAspectRatio="xMinYMin slice"><rect id="r"/></symbol>)~"
          R"~(<use href="#s" width="50" height="20"/>)~",
          {"(s)", "(r)", "s@0,0x5", "r@0,0x5"}},
+        // A symbol's own x and y move its viewport, after the use's; a
+        // percentage is of the viewport the use stands in, em of the
+        // symbol's own font size.
+        {R"~(<symbol id="s" x="50" y="60"><rect id="r"/></symbol><use href="#s" x="5" y="7"/>)~",
+         {"(s)", "(r)", "s@55,67", "r@55,67"}},
+        {R"~(<symbol id="s" x="10%" y="1em" font-size="20"><rect id="r"/></symbol><use href="#s"/>)~",
+         {"(s)", "(r)", "s@20,20", "r@20,20"}},
+        {R"~(<symbol id="s" x="50" y="60" viewBox="0 0 10 10"><rect id="r"/></symbol>)~"
+         R"~(<use href="#s" width="40" height="40"/>)~",
+         {"(s)", "(r)", "s@50,60x4", "r@50,60x4"}},
         // Nested uses add up.
         {R"~(<defs><path id="p"/><use id="u" href="#p" x="10"/></defs><use href="#u" x="100"/>)~",
          {"(p)", "(u)", "u@100,0", "p@110,0"}},
@@ -248,6 +300,9 @@ TEST(DrawnElements, WarningsForWhatIsLeftOut) {
     EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <use>: x="3vw")~",
                                                          "Could not parse transform on <path>: "
                                                          "Unsupported transform: bad"}));
+    walked = walk(R"~(<symbol id="s" x="2rem"><rect id="r"/></symbol><use href="#s"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"(s)", "(r)"}));
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <symbol>: x="2rem")~"}));
 
     // A chain of uses deeper than the bound stops at it.
     std::string chain = R"~(<defs><path id="u0"/>)~";
