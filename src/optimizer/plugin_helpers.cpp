@@ -103,8 +103,6 @@ bool is_event_handler_name(std::string_view local) {
     return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
 }
 
-bool is_style_element(const svg::XmlElement& element) { return svg::local_name(element.name) == "style"; }
-
 bool is_shape_name(std::string_view name) { return is_one_of(name, kTransformShapeNames); }
 
 }  // namespace krelo::optimizer

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "json/json_value.h"
+#include "svg/element_utils.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
@@ -82,17 +83,13 @@ void remove_below(svg::XmlElement& root, Test test) {
 // with "on" in any ASCII letter case.
 bool is_event_handler_name(std::string_view local);
 
-// A style element: local name "style" (the sheet passes read; the sanitizer
-// matches any letter case on its own).
-bool is_style_element(const svg::XmlElement& element);
-
-// Calls `visit(style)` for each style element (is_style_element), in
+// Calls `visit(style)` for each style element (svg::is_style_element), in
 // document order, not looking inside them: one that may be changed when
 // `Element` is svg::XmlElement, a read-only one through a const root.
 template <class Element, class Visit>
 void for_each_style_element(Element& root, Visit&& visit) {
     svg::walk_tree(root, [&visit](Element& element, const auto&) {
-        if (!is_style_element(element)) return svg::WalkAction::Keep;
+        if (!svg::is_style_element(element)) return svg::WalkAction::Keep;
         visit(element);
         return svg::WalkAction::SkipChildren;
     });

@@ -28,12 +28,6 @@ using svg::XmlElement;
 
 // ---- style sheets ---------------------------------------------------------------
 
-// True for an element named "style" in any letter case: a page that
-// inlines the document reads STYLE as style.
-bool is_style_element(const XmlElement& element) {
-    return equals_ignoring_ascii_case(svg::local_name(element.name), "style");
-}
-
 // A style element whose content is all text gets that text with its URLs
 // in their one form (svg::canonical_css_urls), as one text node, so that the
 // sheet judged is the sheet every reader reads. One with elements inside is
@@ -62,10 +56,10 @@ void write_sheet_urls_canonically(XmlElement& style) {
 // Their URLs are first written in their one form.
 void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [&root](XmlElement& element) {
-        if (&element != &root && is_style_element(element)) write_sheet_urls_canonically(element);
+        if (&element != &root && svg::is_style_element(element)) write_sheet_urls_canonically(element);
     });
     remove_below(root, [=](const XmlElement& element) {
-        if (!is_style_element(element)) return false;
+        if (!svg::is_style_element(element)) return false;
         return svg::is_unsafe_url_value(svg::element_text(element), flags) ||
                svg::is_unsafe_url_value(svg::style_sheet_text(element), flags);
     });
