@@ -8,7 +8,9 @@
 
 #include "optimizer/element_removal_passes.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,13 +35,6 @@ std::string_view name_of(const XmlElement& element) { return svg::local_name(ele
 
 void remove_named(XmlElement& root, std::string_view name) {
     remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
-}
-
-// As remove_named, with the name compared without regard to ASCII case: a
-// page that inlines the document reads <STYLE> as a style sheet and <IMAGE>
-// as a picture, so the passes a sanitizer relies on remove them too.
-void remove_named_any_case(XmlElement& root, std::string_view name) {
-    remove_below(root, [name](const XmlElement& element) { return equals_ignoring_ascii_case(name_of(element), name); });
 }
 
 // True when the element has an Element child, or a Text child that is not
@@ -85,6 +80,71 @@ bool is_script_bearing(const XmlElement& element) {
     }
     return false;
 }
+
+// ---- style sheets and pictures ------------------------------------------------
+
+// The HTML forms of what removeStyleElement and removeRasterImages remove
+// (a style element, an image element), read as an HTML page reads them:
+// element and attribute names in any ASCII case (the page lower-cases them)
+// and in any namespace or prefix (the sanitizer does not rely on them);
+// every attribute of a name counts, since which of two a page keeps is not
+// ours to guess.
+
+// True when an attribute named `name` holds a token (split at ASCII white
+// space, as HTML splits rel) that equals one of `lower_words` in any case;
+// with `whole`, when its whole value does (as HTML reads type and as).
+bool attribute_says(const XmlElement& element, std::string_view name, std::span<const std::string_view> lower_words,
+                    bool whole = false) {
+    for (const svg::StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), name)) continue;
+        const std::vector<std::string_view> tokens =
+            whole ? std::vector<std::string_view>{attribute.value} : svg::split_at_css_blanks(attribute.value);
+        for (std::string_view token : tokens) {
+            for (std::string_view word : lower_words) {
+                if (equals_ignoring_ascii_case(token, word)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// True when the element is an HTML link that fetches what `as` names: a
+// preload of that destination, or (rel) a link type that fetches it itself.
+bool link_fetches(const XmlElement& element, std::string_view as, std::span<const std::string_view> rel) {
+    static constexpr std::array<std::string_view, 1> kPreload = {"preload"};
+    if (!equals_ignoring_ascii_case(name_of(element), "link")) return false;
+    if (attribute_says(element, "rel", rel)) return true;
+    const std::array<std::string_view, 1> destination = {as};
+    return attribute_says(element, "rel", kPreload) && attribute_says(element, "as", destination, true);
+}
+
+// A link that loads a style sheet: rel "stylesheet" (alternate ones are
+// fetched too), or a preload as "style".
+bool is_style_sheet_link(const XmlElement& element) {
+    static constexpr std::array<std::string_view, 1> kStylesheet = {"stylesheet"};
+    return link_fetches(element, "style", kStylesheet);
+}
+
+// Elements whose picture a page fetches and shows: SVG's image and feImage
+// (whatever it refers to: an animation may point it at a picture), HTML's
+// img and picture (its sources feed its img; an image start tag is an img
+// to an HTML reader), an input of type image, and a link that fetches a
+// picture: an icon or a preload as "image".
+constexpr std::array<std::string_view, 4> kPictureElementNames = {"image", "feImage", "img", "picture"};
+
+bool is_picture_element(const XmlElement& element) {
+    static constexpr std::array<std::string_view, 1> kImageType = {"image"};
+    static constexpr std::array<std::string_view, 3> kIconRel = {"icon", "apple-touch-icon",
+                                                                 "apple-touch-icon-precomposed"};
+    const std::string_view name = name_of(element);
+    if (is_one_of_ignoring_ascii_case(name, kPictureElementNames)) return true;
+    if (equals_ignoring_ascii_case(name, "input") && attribute_says(element, "type", kImageType, true)) return true;
+    return link_fetches(element, "image", kIconRel);
+}
+
+// Attributes that give another element a picture: a video's poster, and
+// the background of body, table and its cells.
+constexpr std::array<std::string_view, 2> kPictureAttributeNames = {"poster", "background"};
 
 // ---- hidden elements ----------------------------------------------------------
 
@@ -139,7 +199,7 @@ HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, 
     // A style sheet or script applies wherever it stands, hidden or not.
     const std::string_view name = name_of(element);
     summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name, kAnimationElementNames) ||
-                     name == "style" || name == "script";
+                     svg::is_style_element(element) || name == "script";
     if (name == "use") {
         summary.shows = true;
     } else {
@@ -172,8 +232,19 @@ bool element_matches_params(const std::vector<AttributeMatch>& matches, const Xm
 void remove_title_pass(PassContext& context) { remove_named(context.root, "title"); }
 void remove_desc_pass(PassContext& context) { remove_named(context.root, "desc"); }
 void remove_metadata_pass(PassContext& context) { remove_named(context.root, "metadata"); }
-void remove_style_element_pass(PassContext& context) { remove_named_any_case(context.root, "style"); }
-void remove_raster_images_pass(PassContext& context) { remove_named_any_case(context.root, "image"); }
+void remove_style_element_pass(PassContext& context) {
+    remove_below(context.root,
+                 [](const XmlElement& element) { return svg::is_style_element(element) || is_style_sheet_link(element); });
+}
+
+void remove_raster_images_pass(PassContext& context) {
+    remove_below(context.root, is_picture_element);
+    for_each_element(context.root, [](XmlElement& element) {
+        element.attributes.remove_if([](const svg::StringMapEntry& attribute) {
+            return is_one_of_ignoring_ascii_case(svg::local_name(attribute.name), kPictureAttributeNames);
+        });
+    });
+}
 
 void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
 
