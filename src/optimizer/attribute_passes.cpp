@@ -30,6 +30,7 @@
 #include "svg/qualified_names.h"
 #include "svg/shorthands.h"
 #include "svg/tree_walker.h"
+#include "svg/url_reading.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -414,38 +415,19 @@ std::vector<bool> movable_declarations(const svg::StyleMap& declarations, std::s
     return movable;
 }
 
-// True when an animation element sets an attribute that holds a URL as
-// written (its attributeName, in any letter case, is one of
-// kUrlValuedAttributes).
-bool animates_url_attribute(const XmlElement& element) {
-    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) return false;
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
-        const std::string_view target = svg::local_name(trim_white_space(attribute.value));
-        if (is_one_of_ignoring_ascii_case(target, kUrlValuedAttributes)) return true;
-    }
-    return false;
-}
-
-// True when a URL reader reads `attribute` of an element that
-// animates_url_attribute (`sets_url`) or not: a URL-valued attribute, a
-// value an animation gives one, or a value that names a CSS loader
-// ("url(", "image(", "image-set(", "cross-fade(", "src(", "@import"), whose
-// strings hold URLs. A URL reader drops tabs and line breaks but keeps
+// True when a URL reader reads `attribute` of an element that sets a URL
+// (`sets_url`: animated_target) or not: a URL-valued attribute, a value an
+// animation gives one, or a value that calls a CSS loader
+// (svg::calls_css_loader), whose strings hold URLs. A URL reader drops tabs and line breaks but keeps
 // spaces, so collapsing white space changes what such a value loads. (The
 // sanitize run writes such URLs in their one form, svg/css_url_form.h,
 // after this pass: a value it rewrites keeps naming its loader, so a second
 // run leaves it as it is too.)
 bool holds_url(const StringMapEntry& attribute, bool sets_url) {
     const std::string_view local = svg::local_name(attribute.name);
-    if (is_one_of_ignoring_ascii_case(local, kUrlValuedAttributes)) return true;
+    if (url_valued_attribute(local)) return true;
     if (sets_url && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) return true;
-    const std::string_view value = attribute.value;
-    return find_ignore_ascii_case(value, "url(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "image") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "cross-fade(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "src(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "@import") != std::string_view::npos;
+    return svg::calls_css_loader(attribute.value);
 }
 
 }  // namespace
@@ -453,7 +435,7 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
     for_each_element(context.root, [keep_meaning](XmlElement& element) {
-        const bool sets_url = keep_meaning && animates_url_attribute(element);
+        const bool sets_url = keep_meaning && animated_target(element) == AnimatedTarget::Url;
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
             if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
@@ -500,15 +482,21 @@ void convert_colors_pass(PassContext& context) {
 }
 
 void remove_empty_attrs_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    // An attribute selector ("[class]", ":not([fill])") sees an empty
+    // attribute as there: one whose name a sheet holds stays.
+    const std::string sheets = all_style_sheets_text(context.root);
+    const bool selects_by_attribute = sheets.find('[') != std::string::npos;
+    for_each_element(context.root, [&](XmlElement& element) {
         // An empty href beats an xlink:href and loads nothing: without it
         // the other would load.
         const bool several_hrefs =
             std::ranges::count_if(element.attributes, [](const StringMapEntry& attribute) {
                 return same_ignoring_ascii_case(local_of(attribute.name), "href");
             }) > 1;
-        remove_svg_attributes_where(element, [several_hrefs](std::string_view name, std::string_view value) {
-            return value.empty() && !(several_hrefs && same_ignoring_ascii_case(name, "href"));
+        remove_svg_attributes_where(element, [&](std::string_view name, std::string_view value) {
+            if (!value.empty() || presence_matters(element, name)) return false;
+            if (several_hrefs && same_ignoring_ascii_case(name, "href")) return false;
+            return !selects_by_attribute || find_ignore_ascii_case(sheets, ascii_lower(name)) == std::string::npos;
         });
     });
 }

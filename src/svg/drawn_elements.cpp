@@ -58,6 +58,14 @@ bool matches_user_language(std::string_view language) {
     return tag.size() == 2 || tag[2] == '-';
 }
 
+}  // namespace
+
+bool is_conditional_attribute(std::string_view local) {
+    return same_ignoring_ascii_case(local, "systemLanguage") || same_ignoring_ascii_case(local, "requiredExtensions");
+}
+
+namespace {
+
 // True when the element's conditional attributes hold as a renderer for a
 // user who reads English sees them: `systemLanguage` names such a language
 // among its comma-separated tags, `requiredExtensions` is absent (no

@@ -60,6 +60,14 @@ inline constexpr std::size_t kMaxUseNesting = 32;
 inline constexpr std::size_t kMaxCopiedVisits = 100000;
 inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 
+// True for a conditional-processing attribute that renderers read, by its
+// local name in any ASCII case (a page that inlines the document lower-cases
+// it, then reads it as SVG's): systemLanguage and requiredExtensions. Its
+// mere presence is a condition: an empty one fails, where none holds.
+// requiredFeatures, which SVG 2 dropped, no renderer reads (Chromium and
+// rsvg draw what it names, even empty), and neither does this walk.
+bool is_conditional_attribute(std::string_view local);
+
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one
 // document visit, drawn or not. A `switch` draws the first child element

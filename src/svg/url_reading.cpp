@@ -1,5 +1,7 @@
 #include "svg/url_reading.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -110,9 +112,20 @@ bool loads_external_url(std::string_view reading) {
     return false;
 }
 
-bool calls_css_loader(std::string_view reading) {
-    return reading_contains(reading, "url(") || reading_contains(reading, "image(") ||
-           reading_contains(reading, "image-set(") || reading_contains(reading, "cross-fade(");
+bool calls_css_loader(std::string_view value) {
+    static constexpr std::array<std::string_view, 6> kLoaders = {"url(",       "src(",        "image(",
+                                                                 "image-set(", "cross-fade(", "@import"};
+    // Without an escape, a loader's name stands in the text as CSS reads it.
+    if (value.find('\\') == std::string_view::npos) {
+        return std::ranges::any_of(
+            kLoaders, [value](std::string_view loader) { return find_ignore_ascii_case(value, loader) != std::string_view::npos; });
+    }
+    for (const std::string& reading : url_readings(value)) {
+        if (std::ranges::any_of(kLoaders, [&reading](std::string_view loader) { return reading_contains(reading, loader); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool is_picture_data_url(std::string_view reading) {
