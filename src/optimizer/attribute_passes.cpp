@@ -418,8 +418,9 @@ std::vector<bool> movable_declarations(const svg::StyleMap& declarations, std::s
 // True when a URL reader reads `attribute` of an element that sets a URL
 // (`sets_url`: animated_target) or not: a URL-valued attribute, a value an
 // animation gives one, or a value that calls a CSS loader
-// (svg::calls_css_loader), whose strings hold URLs. A URL reader drops tabs and line breaks but keeps
-// spaces, so collapsing white space changes what such a value loads. (The
+// (svg::calls_css_loader), whose strings hold URLs. A URL reader drops tabs
+// and line breaks but keeps spaces, so collapsing white space changes what
+// such a value loads. (The
 // sanitize run writes such URLs in their one form, svg/css_url_form.h,
 // after this pass: a value it rewrites keeps naming its loader, so a second
 // run leaves it as it is too.)

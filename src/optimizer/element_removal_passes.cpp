@@ -125,19 +125,19 @@ bool is_style_sheet_link(const XmlElement& element) {
     return link_fetches(element, "style", kStylesheet);
 }
 
-// Elements whose picture a page fetches and shows: SVG's image and feImage
-// (whatever it refers to: an animation may point it at a picture), HTML's
-// img and picture (its sources feed its img; an image start tag is an img
-// to an HTML reader), an input of type image, and a link that fetches a
-// picture: an icon or a preload as "image".
-constexpr std::array<std::string_view, 4> kPictureElementNames = {"image", "feImage", "img", "picture"};
-
+// Elements whose picture a page fetches and shows: the picture elements
+// (kPictureElementNames: image and feImage whatever they refer to, since an
+// animation may point them at a picture), HTML's picture (its sources feed
+// its img), an input of type image, and a link that fetches a picture: an
+// icon or a preload as "image".
 bool is_picture_element(const XmlElement& element) {
     static constexpr std::array<std::string_view, 1> kImageType = {"image"};
     static constexpr std::array<std::string_view, 3> kIconRel = {"icon", "apple-touch-icon",
                                                                  "apple-touch-icon-precomposed"};
     const std::string_view name = name_of(element);
-    if (is_one_of_ignoring_ascii_case(name, kPictureElementNames)) return true;
+    if (is_one_of_ignoring_ascii_case(name, kPictureElementNames) || equals_ignoring_ascii_case(name, "picture")) {
+        return true;
+    }
     if (equals_ignoring_ascii_case(name, "input") && attribute_says(element, "type", kImageType, true)) return true;
     return link_fetches(element, "image", kIconRel);
 }

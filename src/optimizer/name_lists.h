@@ -80,6 +80,11 @@ inline constexpr std::array<UrlValuedAttribute, 11> kUrlValuedAttributes = {{
     {"ping", UrlList::Addresses},
 }};
 
+// The elements that show what their href or src loads as a picture, and
+// only so: SVG's image and feImage, HTML's img (an image start tag is an img
+// to an HTML reader too).
+inline constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
+
 // The attributes of an animation that give the values it sets.
 inline constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
 

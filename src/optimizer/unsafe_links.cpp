@@ -67,9 +67,6 @@ void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
 
 // ---- attribute values ---------------------------------------------------------------
 
-// Elements that show what their href or src loads only as a picture.
-constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
-
 // A list of URLs (`urls`, the pieces of `value`): unsafe when the whole
 // value or any URL is.
 bool is_unsafe_url_list(std::string_view value, const std::vector<std::string_view>& urls,
