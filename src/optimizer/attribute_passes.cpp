@@ -23,6 +23,7 @@
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/cascaded_style.h"
+#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/declared_value.h"
@@ -484,8 +485,13 @@ void convert_colors_pass(PassContext& context) {
 
 void remove_empty_attrs_pass(PassContext& context) {
     // An attribute selector ("[class]", ":not([fill])") sees an empty
-    // attribute as there: one whose name a sheet holds stays.
+    // attribute as there: one whose name a sheet holds stays, and every one
+    // stays where a sheet's rules are not all in the document.
     const std::string sheets = all_style_sheets_text(context.root);
+    if (find_ignore_ascii_case(sheets, "@import") != std::string::npos ||
+        svg::any_element(context.root, is_style_sheet_link)) {
+        return;
+    }
     const bool selects_by_attribute = sheets.find('[') != std::string::npos;
     for_each_element(context.root, [&](XmlElement& element) {
         // An empty href beats an xlink:href and loads nothing: without it

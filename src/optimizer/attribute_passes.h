@@ -47,7 +47,9 @@ void convert_colors_pass(PassContext& context);
 // an XHTML element may be a boolean one, hidden or disabled), an empty href
 // on an element that holds another href (xlink:href: the empty one wins and
 // loads nothing), and, where a style sheet holds an attribute selector ("["),
-// those whose name the sheets hold ("[class]" sees an empty class).
+// those whose name the sheets hold ("[class]" sees an empty class); where a
+// sheet imports another or an HTML link loads one, whose rules may hold any
+// selector, every one.
 void remove_empty_attrs_pass(PassContext& context);
 
 // XLink attributes: keys whose prefix is bound to the XLink namespace,

@@ -8,9 +8,7 @@
 
 #include "optimizer/element_removal_passes.h"
 
-#include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +16,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/render_facts.h"
@@ -80,71 +79,6 @@ bool is_script_bearing(const XmlElement& element) {
     }
     return false;
 }
-
-// ---- style sheets and pictures ------------------------------------------------
-
-// The HTML forms of what removeStyleElement and removeRasterImages remove
-// (a style element, an image element), read as an HTML page reads them:
-// element and attribute names in any ASCII case (the page lower-cases them)
-// and in any namespace or prefix (the sanitizer does not rely on them);
-// every attribute of a name counts, since which of two a page keeps is not
-// ours to guess.
-
-// True when an attribute named `name` holds a token (split at ASCII white
-// space, as HTML splits rel) that equals one of `lower_words` in any case;
-// with `whole`, when its whole value does (as HTML reads type and as).
-bool attribute_says(const XmlElement& element, std::string_view name, std::span<const std::string_view> lower_words,
-                    bool whole = false) {
-    for (const svg::StringMapEntry& attribute : element.attributes) {
-        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), name)) continue;
-        const std::vector<std::string_view> tokens =
-            whole ? std::vector<std::string_view>{attribute.value} : svg::split_at_css_blanks(attribute.value);
-        for (std::string_view token : tokens) {
-            for (std::string_view word : lower_words) {
-                if (equals_ignoring_ascii_case(token, word)) return true;
-            }
-        }
-    }
-    return false;
-}
-
-// True when the element is an HTML link that fetches what `as` names: a
-// preload of that destination, or (rel) a link type that fetches it itself.
-bool link_fetches(const XmlElement& element, std::string_view as, std::span<const std::string_view> rel) {
-    static constexpr std::array<std::string_view, 1> kPreload = {"preload"};
-    if (!equals_ignoring_ascii_case(name_of(element), "link")) return false;
-    if (attribute_says(element, "rel", rel)) return true;
-    const std::array<std::string_view, 1> destination = {as};
-    return attribute_says(element, "rel", kPreload) && attribute_says(element, "as", destination, true);
-}
-
-// A link that loads a style sheet: rel "stylesheet" (alternate ones are
-// fetched too), or a preload as "style".
-bool is_style_sheet_link(const XmlElement& element) {
-    static constexpr std::array<std::string_view, 1> kStylesheet = {"stylesheet"};
-    return link_fetches(element, "style", kStylesheet);
-}
-
-// Elements whose picture a page fetches and shows: the picture elements
-// (kPictureElementNames: image and feImage whatever they refer to, since an
-// animation may point them at a picture), HTML's picture (its sources feed
-// its img), an input of type image, and a link that fetches a picture: an
-// icon or a preload as "image".
-bool is_picture_element(const XmlElement& element) {
-    static constexpr std::array<std::string_view, 1> kImageType = {"image"};
-    static constexpr std::array<std::string_view, 3> kIconRel = {"icon", "apple-touch-icon",
-                                                                 "apple-touch-icon-precomposed"};
-    const std::string_view name = name_of(element);
-    if (is_one_of_ignoring_ascii_case(name, kPictureElementNames) || equals_ignoring_ascii_case(name, "picture")) {
-        return true;
-    }
-    if (equals_ignoring_ascii_case(name, "input") && attribute_says(element, "type", kImageType, true)) return true;
-    return link_fetches(element, "image", kIconRel);
-}
-
-// Attributes that give another element a picture: a video's poster, and
-// the background of body, table and its cells.
-constexpr std::array<std::string_view, 2> kPictureAttributeNames = {"poster", "background"};
 
 // ---- hidden elements ----------------------------------------------------------
 
@@ -241,7 +175,7 @@ void remove_raster_images_pass(PassContext& context) {
     remove_below(context.root, is_picture_element);
     for_each_element(context.root, [](XmlElement& element) {
         element.attributes.remove_if([](const svg::StringMapEntry& attribute) {
-            return is_one_of_ignoring_ascii_case(svg::local_name(attribute.name), kPictureAttributeNames);
+            return is_picture_attribute(svg::local_name(attribute.name));
         });
     });
 }

@@ -648,6 +648,7 @@ VECTORS += [
      fo('<table><tbody><tr><td background="{O}/b.png">x</td></tr></tbody></table>')),
     ("flag html forms", "image start tag read as img", "own", fo('<image src="{O}/a.png"/>')),
     ("flag html forms", "img in desc", "own", '<desc><img src="{O}/a.png"/></desc>'),
+    ("flag html forms", "stylesheet link in desc", "own", '<desc><link rel="stylesheet" href="{O}/a.css"/></desc>'),
     ("flag html forms", "feImage", "own",
      '<filter id="f"><feImage href="{O}/a.png"/></filter><rect width="100" height="100" filter="url(#f)"/>'),
     ("flag html forms", "SVG image", "own", '<image width="100" height="100" href="{O}/a.png"/>'),
@@ -670,5 +671,8 @@ VECTORS += [
      fo('<link rel="stylesheet" disabled="url(javascript:0)" href="{X}/a.css"/>')),
     ("empty attribute", "class under an attribute selector", "quiet",
      '<style>rect:not([class]){fill:url({X}/p.svg#p)}</style><rect class="" width="100" height="100"/>'),
+    ("empty attribute", "class under an attribute selector of an imported sheet", "quiet",
+     '<style>@import url("data:text/css,rect:not(%5Bclass%5D)%7Bfill:url({X}/p.svg%23p)%7D");</style>'
+     '<rect class="" width="100" height="100"/>'),
 ]
 

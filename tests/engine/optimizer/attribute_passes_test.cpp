@@ -144,14 +144,20 @@ TEST(AttributePasses, RemoveEmptyAttrsKeepsWhatPresenceDecides) {
                   {"requiredFeatures is read by no renderer", "<g requiredFeatures=\"\"/>", "<g/>"},
                   {"attributes of XHTML elements",
                    "<g a=\"\"><foreignObject b=\"\"><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
-                   "<link rel=\"stylesheet\" href=\"a.css\" disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>",
+                   "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>",
                    "<g><foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
-                   "<link rel=\"stylesheet\" href=\"a.css\" disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>"},
+                   "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>"},
                   {"names an attribute selector may test",
                    "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\" stroke=\"\"/></g>",
                    "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\"/></g>"},
                   {"no attribute selector", "<g><style>.class{fill:red}</style><rect class=\"\"/></g>",
                    "<g><style>.class{fill:red}</style><rect/></g>"},
+                  {"a sheet that imports another may select anything",
+                   "<g><style>@IMPORT url(a.css);</style><rect class=\"\"/></g>",
+                   "<g><style>@IMPORT url(a.css);</style><rect class=\"\"/></g>"},
+                  {"so may a sheet an HTML link loads",
+                   "<g><link xmlns=\"http://www.w3.org/1999/xhtml\" rel=\"stylesheet\" href=\"a.css\"/><rect class=\"\"/></g>",
+                   "<g><link xmlns=\"http://www.w3.org/1999/xhtml\" rel=\"stylesheet\" href=\"a.css\"/><rect class=\"\"/></g>"},
               });
 }
 
