@@ -45,8 +45,9 @@ bool follows_import(std::string_view reading, std::size_t at) {
 
 // ---- data URL headers -----------------------------------------------------------
 
-// The blank of a data URL's header: the URL reader percent-encodes the other
-// controls ("\f" becomes "%0C"), and drops or encodes tabs and line breaks.
+// The one blank a data URL's header holds is the space: the URL reader
+// percent-encodes the other controls ("\f" becomes "%0C"), and drops tabs
+// and line breaks (Chromium encodes them too).
 std::string_view trim_end_spaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
@@ -70,7 +71,7 @@ bool is_token_character(char c) {
 
 bool is_token(std::string_view text) { return !text.empty() && std::ranges::all_of(text, is_token_character); }
 
-// True for "type/subtype", each a token; blanks at the ends are trimmed.
+// True for "type/subtype", each a token.
 bool is_type_and_subtype(std::string_view media_type) {
     const std::size_t slash = media_type.find('/');
     return slash != std::string_view::npos && is_token(media_type.substr(0, slash)) &&
@@ -460,7 +461,9 @@ std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css
                     // A tab or line break the stripping dropped from the
                     // header is read differently by Chromium (see read_data_url).
                     const std::string_view header = std::string_view(token.value).substr(0, token.value.find(','));
-                    if (header.find_first_of("\t\n\r") != std::string_view::npos) *content = marked(&DataUrlContent::unclear_header);
+                    if (header.find_first_of("\t\n\r") != std::string_view::npos) {
+                        *content = marked(&DataUrlContent::unclear_header);
+                    }
                     found.push_back(std::move(*content));
                 }
             }

@@ -110,10 +110,11 @@ std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes);
 // means UTF-8, as CSS reads it), else UTF-8. A sheet without any of these
 // takes the encoding of what imports it (the sheet around it, or the page),
 // which may be UTF-16 or ISO-2022-JP: its text is taken as UTF-8 only when
-// no NUL or ESC byte is in it, since without those both read its ASCII as
-// UTF-8 does (a UTF-16 unit below 0x80 needs a NUL byte, an ISO-2022-JP
-// shift an ESC), and the ASCII-compatible encodings never join two ASCII
-// characters that UTF-8 keeps apart; none otherwise. For a document, an encoding
+// no NUL or ESC byte is in it, none otherwise. Without those, no encoding
+// reads an ASCII character that UTF-8 does not read at the same place: a
+// UTF-16 unit below 0x80 needs a NUL byte, an ISO-2022-JP shift an ESC, and
+// the ASCII-compatible encodings read every ASCII byte as itself or as part
+// of a character that is not ASCII. For a document, an encoding
 // that an XML declaration or an HTML meta element may name stands in for
 // "@charset": one other than UTF-8 or the ASCII-compatible single-byte
 // family counts as not decoded. Decoded are UTF-8, US-ASCII and the
