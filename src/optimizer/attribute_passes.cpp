@@ -23,6 +23,7 @@
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "optimizer/cascaded_style.h"
+#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "svg/declared_value.h"
@@ -30,6 +31,7 @@
 #include "svg/qualified_names.h"
 #include "svg/shorthands.h"
 #include "svg/tree_walker.h"
+#include "svg/url_reading.h"
 
 namespace krelo::optimizer {
 namespace {
@@ -422,38 +424,20 @@ std::vector<bool> movable_declarations(const svg::StyleMap& declarations, const 
     return movable;
 }
 
-// True when an animation element sets an attribute that holds a URL as
-// written (its attributeName, in any letter case, is one of
-// kUrlValuedAttributes).
-bool animates_url_attribute(const XmlElement& element) {
-    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) return false;
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
-        const std::string_view target = svg::local_name(trim_white_space(attribute.value));
-        if (is_one_of_ignoring_ascii_case(target, kUrlValuedAttributes)) return true;
-    }
-    return false;
-}
-
-// True when a URL reader reads `attribute` of an element that
-// animates_url_attribute (`sets_url`) or not: a URL-valued attribute, a
-// value an animation gives one, or a value that names a CSS loader
-// ("url(", "image(", "image-set(", "cross-fade(", "src(", "@import"), whose
-// strings hold URLs. A URL reader drops tabs and line breaks but keeps
-// spaces, so collapsing white space changes what such a value loads. (The
+// True when a URL reader reads `attribute` of an element that sets a URL
+// (`sets_url`: animated_target) or not: a URL-valued attribute, a value an
+// animation gives one, or a value that calls a CSS loader
+// (svg::calls_css_loader), whose strings hold URLs. A URL reader drops tabs
+// and line breaks but keeps spaces, so collapsing white space changes what
+// such a value loads. (The
 // sanitize run writes such URLs in their one form, svg/css_url_form.h,
 // after this pass: a value it rewrites keeps naming its loader, so a second
 // run leaves it as it is too.)
 bool holds_url(const StringMapEntry& attribute, bool sets_url) {
     const std::string_view local = svg::local_name(attribute.name);
-    if (is_one_of_ignoring_ascii_case(local, kUrlValuedAttributes)) return true;
+    if (url_valued_attribute(local)) return true;
     if (sets_url && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) return true;
-    const std::string_view value = attribute.value;
-    return find_ignore_ascii_case(value, "url(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "image") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "cross-fade(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "src(") != std::string_view::npos ||
-           find_ignore_ascii_case(value, "@import") != std::string_view::npos;
+    return svg::calls_css_loader(attribute.value);
 }
 
 }  // namespace
@@ -461,7 +445,7 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
     svg::walk_tree(context.root, [keep_meaning](XmlElement& element, const svg::WalkContext& where) {
-        const bool sets_url = keep_meaning && animates_url_attribute(element);
+        const bool sets_url = keep_meaning && animated_target(element) == AnimatedTarget::Url;
         const bool keeps_conditions = is_switch_case(element, where);
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
@@ -511,7 +495,16 @@ void convert_colors_pass(PassContext& context) {
 }
 
 void remove_empty_attrs_pass(PassContext& context) {
-    svg::walk_tree(context.root, [](XmlElement& element, const svg::WalkContext& where) {
+    // An attribute selector ("[class]", ":not([fill])") sees an empty
+    // attribute as there: one whose name a sheet holds stays, and every one
+    // stays where a sheet's rules are not all in the document.
+    const std::string sheets = all_style_sheets_text(context.root);
+    if (find_ignore_ascii_case(sheets, "@import") != std::string::npos ||
+        svg::any_element(context.root, is_style_sheet_link)) {
+        return;
+    }
+    const bool selects_by_attribute = sheets.find('[') != std::string::npos;
+    svg::walk_tree(context.root, [&](XmlElement& element, const svg::WalkContext& where) {
         // An empty href beats an xlink:href and loads nothing: without it
         // the other would load.
         const bool several_hrefs =
@@ -520,8 +513,10 @@ void remove_empty_attrs_pass(PassContext& context) {
             }) > 1;
         const bool keeps_conditions = is_switch_case(element, where);
         remove_svg_attributes_where(element, [&](std::string_view name, std::string_view value) {
-            return value.empty() && !(several_hrefs && same_ignoring_ascii_case(name, "href")) &&
-                   !(keeps_conditions && is_conditional_attribute(element, name));
+            if (!value.empty() || presence_matters(element, name)) return false;
+            if (several_hrefs && same_ignoring_ascii_case(name, "href")) return false;
+            if (keeps_conditions && is_conditional_attribute(element, name)) return false;
+            return !selects_by_attribute || find_ignore_ascii_case(sheets, ascii_lower(name)) == std::string::npos;
         });
         return svg::WalkAction::Keep;
     });

@@ -41,9 +41,15 @@ void cleanup_attrs_pass(PassContext& context);
 // declaration of each name (svg/declared_value.h) kept.
 void convert_colors_pass(PassContext& context);
 
-// Attributes whose value is the empty text, except an empty href on an
-// element that holds another href (xlink:href): the empty one wins and
-// loads nothing.
+// Attributes whose value is the empty text, except those whose mere
+// presence matters (presence_matters: an empty systemLanguage or
+// requiredExtensions keeps its element from rendering, every attribute of
+// an XHTML element may be a boolean one, hidden or disabled), an empty href
+// on an element that holds another href (xlink:href: the empty one wins and
+// loads nothing), and, where a style sheet holds an attribute selector ("["),
+// those whose name the sheets hold ("[class]" sees an empty class); where a
+// sheet imports another or an HTML link loads one, whose rules may hold any
+// selector, every one.
 void remove_empty_attrs_pass(PassContext& context);
 
 // XLink attributes: keys whose prefix is bound to the XLink namespace,

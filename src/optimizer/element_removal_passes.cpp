@@ -16,6 +16,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/render_facts.h"
@@ -34,13 +35,6 @@ std::string_view name_of(const XmlElement& element) { return svg::local_name(ele
 
 void remove_named(XmlElement& root, std::string_view name) {
     remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
-}
-
-// As remove_named, with the name compared without regard to ASCII case: a
-// page that inlines the document reads <STYLE> as a style sheet and <IMAGE>
-// as a picture, so the passes a sanitizer relies on remove them too.
-void remove_named_any_case(XmlElement& root, std::string_view name) {
-    remove_below(root, [name](const XmlElement& element) { return equals_ignoring_ascii_case(name_of(element), name); });
 }
 
 // True when the element has an Element child, or a Text child that is not
@@ -142,7 +136,7 @@ HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, 
     // A style sheet or script applies wherever it stands, hidden or not.
     const std::string_view name = name_of(element);
     summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name, kAnimationElementNames) ||
-                     name == "style" || name == "script";
+                     svg::is_style_element(element) || name == "script";
     if (name == "use") {
         summary.shows = true;
     } else {
@@ -186,8 +180,19 @@ void remove_desc_pass(PassContext& context) {
 void remove_metadata_pass(PassContext& context) {
     if (!sheets_see_element_order(context.root)) remove_named(context.root, "metadata");
 }
-void remove_style_element_pass(PassContext& context) { remove_named_any_case(context.root, "style"); }
-void remove_raster_images_pass(PassContext& context) { remove_named_any_case(context.root, "image"); }
+void remove_style_element_pass(PassContext& context) {
+    remove_below(context.root,
+                 [](const XmlElement& element) { return svg::is_style_element(element) || is_style_sheet_link(element); });
+}
+
+void remove_raster_images_pass(PassContext& context) {
+    remove_below(context.root, is_picture_element);
+    for_each_element(context.root, [](XmlElement& element) {
+        element.attributes.remove_if([](const svg::StringMapEntry& attribute) {
+            return is_picture_attribute(svg::local_name(attribute.name));
+        });
+    });
+}
 
 void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
 

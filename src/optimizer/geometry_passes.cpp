@@ -110,8 +110,7 @@ bool has_numeric_value(std::string_view name) {
 bool stays_in_place(const svg::XmlNode& node) {
     const XmlElement* element = svg::as_element(node);
     if (element == nullptr) return true;
-    const std::string_view name = svg::local_name(element->name);
-    return name == "style" || name == "script";
+    return svg::is_style_element(*element) || svg::local_name(element->name) == "script";
 }
 
 bool defs_child_less(const svg::XmlNode& p, const svg::XmlNode& q) {

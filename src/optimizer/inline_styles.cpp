@@ -75,7 +75,8 @@ struct SheetRules {
     std::vector<SelectorEntry> selectors;
     TextSet left_to_sheet;  // property families some unmatched rule declares
     // Nothing is inlined: a sheet imports another (which may declare any
-    // property), or some declaration has a capitalised name.
+    // property), some declaration has a capitalised name, or a sheet's name
+    // is in another case.
     bool inline_nothing = false;
 
     void leave_to_sheet(const std::vector<svg::Declaration>& declarations) {
@@ -291,7 +292,7 @@ class RuleMatcher {
 void apply_style_rules(XmlElement& root, const SheetRules& rules) {
     RuleMatcher matcher(rules);
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext&) {
-        if (is_style_element(element)) return WalkAction::SkipChildren;
+        if (svg::is_style_element(element)) return WalkAction::SkipChildren;
         const std::string_view name = svg::local_name(element.name);
         const std::string_view class_value = svg::get_attr_local(element, "class").value_or("");
         // The class names, split at white space as CSS reads them.
@@ -350,7 +351,7 @@ void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
     const bool keep_places = sheets_see_element_order(root);
     std::size_t next = 0;
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext& where) {
-        if (!is_style_element(element)) return WalkAction::Keep;
+        if (!svg::is_style_element(element)) return WalkAction::Keep;
         const Sheet& sheet = rules.sheets[next++];
         if (!sheet.applies) return WalkAction::SkipChildren;
         std::string rest = remaining_sheet_text(sheet, rules);
@@ -373,13 +374,17 @@ void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
 void inline_styles_pass(PassContext& context) {
     SheetRules rules;
     svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
-        if (!is_style_element(element)) {
+        if (!svg::is_style_element(element)) {
             auto style = svg::get_attr_local(element, "style");
             if (style && has_ascii_capital(*style) && has_capitalised_names(svg::read_css_declarations(*style))) {
                 rules.inline_nothing = true;
             }
             return WalkAction::Keep;
         }
+        // A sheet named in another case (<STYLE>) applies where a page
+        // inlines the document, not where an XML reader reads it: its rules
+        // written into style attributes would apply in both.
+        if (svg::local_name(element.name) != "style") rules.inline_nothing = true;
         read_sheet(element, rules);
         return WalkAction::SkipChildren;
     });

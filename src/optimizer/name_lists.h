@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -49,13 +50,40 @@ inline constexpr std::array<std::string_view, 5> kAnimationElementNames = {
     "set", "animate", "animateTransform", "animateMotion", "animateColor",
 };
 
-// The attributes whose value a browser hands to the URL reader as written
-// (one URL, or several: srcset, imagesrcset, ping); "base" is xml:base.
-// Names are compared without regard to ASCII case where a page may inline
-// the document.
-inline constexpr std::array<std::string_view, 11> kUrlValuedAttributes = {
-    "href", "src", "data", "action", "formaction", "base", "poster", "background", "srcset", "imagesrcset", "ping",
+// How an attribute's value holds the URLs a browser reads in it.
+enum class UrlList : unsigned char {
+    One,         // the value is one URL
+    PictureSet,  // the candidates of a picture set ("a.png 1x, b.png 2x", svg::srcset_urls)
+    Addresses,   // addresses apart at white space (a link's pings)
 };
+
+struct UrlValuedAttribute {
+    std::string_view name;
+    UrlList list;
+};
+
+// The attributes whose value a browser hands to the URL reader as written;
+// "base" is xml:base, "poster" and "background" load pictures in HTML.
+// Names are compared without regard to ASCII case, since a page may inline
+// the document (url_valued_attribute).
+inline constexpr std::array<UrlValuedAttribute, 11> kUrlValuedAttributes = {{
+    {"href", UrlList::One},
+    {"src", UrlList::One},
+    {"data", UrlList::One},
+    {"action", UrlList::One},
+    {"formaction", UrlList::One},
+    {"base", UrlList::One},
+    {"poster", UrlList::One},
+    {"background", UrlList::One},
+    {"srcset", UrlList::PictureSet},
+    {"imagesrcset", UrlList::PictureSet},
+    {"ping", UrlList::Addresses},
+}};
+
+// The elements that show what their href or src loads as a picture, and
+// only so: SVG's image and feImage, HTML's img (an image start tag is an img
+// to an HTML reader too).
+inline constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
 
 // The attributes of an animation that give the values it sets.
 inline constexpr std::array<std::string_view, 4> kAnimationValueAttributes = {"to", "from", "values", "by"};
@@ -117,6 +145,15 @@ constexpr bool is_one_of(std::string_view name, std::span<const std::string_view
 inline bool is_one_of_ignoring_ascii_case(std::string_view name, std::span<const std::string_view> names) {
     return std::any_of(names.begin(), names.end(),
                        [name](std::string_view candidate) { return same_ignoring_ascii_case(name, candidate); });
+}
+
+// How the attribute of local name `local` (any ASCII case) holds URLs, or
+// none when it is not in kUrlValuedAttributes.
+inline std::optional<UrlList> url_valued_attribute(std::string_view local) {
+    for (const UrlValuedAttribute& attribute : kUrlValuedAttributes) {
+        if (same_ignoring_ascii_case(local, attribute.name)) return attribute.list;
+    }
+    return std::nullopt;
 }
 
 }  // namespace krelo::optimizer

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/white_space.h"
 #include "base/xml_text.h"
 #include "json/json_writer.h"
 #include "optimizer/name_lists.h"
 #include "svg/conditional_processing.h"
 #include "svg/css_declarations.h"
 #include "svg/css_tokenizer.h"
+#include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 #include "svg/reference_scanner.h"
@@ -139,7 +141,7 @@ bool is_switch_case(const svg::XmlElement& element, const svg::WalkContext& wher
 
 bool is_conditional_attribute(const svg::XmlElement& element, std::string_view key) {
     const std::optional<std::string_view> name = svg::svg_attr_name(element, key);
-    return name && std::ranges::find(svg::kConditionalAttributes, *name) != svg::kConditionalAttributes.end();
+    return name && svg::is_conditional_attribute(*name);
 }
 
 svg::WalkAction remove_element(svg::XmlElement& element, const svg::WalkContext& where) {
@@ -172,7 +174,30 @@ bool is_event_handler_name(std::string_view local) {
     return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
 }
 
-bool is_style_element(const svg::XmlElement& element) { return svg::local_name(element.name) == "style"; }
+bool presence_matters(const svg::XmlElement& element, std::string_view key) {
+    return svg::is_conditional_attribute(svg::local_name(key)) || element.namespace_uri() == svg::kXhtmlNamespaceUri;
+}
+
+AnimatedTarget animated_target(const svg::XmlElement& element) {
+    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
+        return AnimatedTarget::Other;
+    }
+    AnimatedTarget target = AnimatedTarget::Other;
+    for (const svg::StringMapEntry& attribute : element.attributes) {
+        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
+        const std::string_view local = svg::local_name(trim_white_space(attribute.value));
+        AnimatedTarget this_one = AnimatedTarget::Other;
+        if (is_event_handler_name(local)) {
+            this_one = AnimatedTarget::EventHandler;
+        } else if (url_valued_attribute(local)) {
+            this_one = AnimatedTarget::Url;
+        } else if (same_ignoring_ascii_case(local, "style")) {
+            this_one = AnimatedTarget::Style;
+        }
+        target = std::max(target, this_one);
+    }
+    return target;
+}
 
 bool is_shape_name(std::string_view name) { return is_one_of(name, kTransformShapeNames); }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "json/json_value.h"
+#include "svg/element_utils.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
@@ -134,17 +135,30 @@ void remove_below(svg::XmlElement& root, Test test) {
 // with "on" in any ASCII letter case.
 bool is_event_handler_name(std::string_view local);
 
-// A style element: local name "style" (the sheet passes read; the sanitizer
-// matches any letter case on its own).
-bool is_style_element(const svg::XmlElement& element);
+// What an animation element sets, read from its attributeName, in order of
+// danger: an attribute read as CSS (style), one that holds URLs as written
+// (kUrlValuedAttributes), an event handler. Names are compared without
+// regard to ASCII case and prefix, as a page that inlines the document
+// reads them; every attributeName counts (a page keeps one of them, which
+// one is not ours to guess), and the most dangerous target wins.
+enum class AnimatedTarget : unsigned char { Other, Style, Url, EventHandler };
+AnimatedTarget animated_target(const svg::XmlElement& element);
 
-// Calls `visit(style)` for each style element (is_style_element), in
+// True when the mere presence of the attribute `key` decides what the
+// element does, whatever its value: a conditional-processing attribute
+// (svg::is_conditional_attribute: an empty systemLanguage is false, none is
+// true), or any attribute of an XHTML element, where HTML's boolean
+// attributes (hidden, disabled, open) are on when present. Passes that would
+// drop such an attribute keep it, or keep it empty.
+bool presence_matters(const svg::XmlElement& element, std::string_view key);
+
+// Calls `visit(style)` for each style element (svg::is_style_element), in
 // document order, not looking inside them: one that may be changed when
 // `Element` is svg::XmlElement, a read-only one through a const root.
 template <class Element, class Visit>
 void for_each_style_element(Element& root, Visit&& visit) {
     svg::walk_tree(root, [&visit](Element& element, const auto&) {
-        if (!is_style_element(element)) return svg::WalkAction::Keep;
+        if (!svg::is_style_element(element)) return svg::WalkAction::Keep;
         visit(element);
         return svg::WalkAction::SkipChildren;
     });

@@ -102,7 +102,7 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
                 facts.mentions_dasharray = true;
             }
         }
-        if (name == "style") {
+        if (svg::is_style_element(element)) {
             note_sheet(svg::style_sheet_text(element), facts);
             return svg::WalkAction::SkipChildren;
         }

@@ -28,12 +28,6 @@ using svg::XmlElement;
 
 // ---- style sheets ---------------------------------------------------------------
 
-// True for an element named "style" in any letter case: a page that
-// inlines the document reads STYLE as style.
-bool is_style_element(const XmlElement& element) {
-    return equals_ignoring_ascii_case(svg::local_name(element.name), "style");
-}
-
 // A style element whose content is all text gets that text with its URLs
 // in their one form (svg::canonical_css_urls), as one text node, so that the
 // sheet judged is the sheet every reader reads. One with elements inside is
@@ -62,10 +56,10 @@ void write_sheet_urls_canonically(XmlElement& style) {
 // Their URLs are first written in their one form.
 void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [&root](XmlElement& element) {
-        if (&element != &root && is_style_element(element)) write_sheet_urls_canonically(element);
+        if (&element != &root && svg::is_style_element(element)) write_sheet_urls_canonically(element);
     });
     remove_below(root, [=](const XmlElement& element) {
-        if (!is_style_element(element)) return false;
+        if (!svg::is_style_element(element)) return false;
         return svg::is_unsafe_url_value(svg::element_text(element), flags) ||
                svg::is_unsafe_url_value(svg::style_sheet_text(element), flags);
     });
@@ -73,49 +67,12 @@ void remove_unsafe_styles_walk(XmlElement& root, svg::UrlSafetyFlags flags) {
 
 // ---- attribute values ---------------------------------------------------------------
 
-// Attributes whose value a browser follows as a URL or reads as style
-// ("base" is xml:base, which changes what relative links resolve against;
-// "poster" and "background" load pictures in HTML).
-constexpr std::array<std::string_view, 9> kUrlAttributes = {
-    "href", "src", "style", "data", "action", "formaction", "base", "poster", "background",
-};
-
-// Attributes that hold several URLs: the candidates of a picture set
-// ("a.png 1x, b.png 2x", read by svg::srcset_urls) and the addresses, apart
-// at white space, that a link pings when followed.
-constexpr std::array<std::string_view, 2> kSrcsetAttributes = {"srcset", "imagesrcset"};
-constexpr std::string_view kPingAttribute = "ping";
-
-// Elements that show what their href or src loads only as a picture.
-constexpr std::array<std::string_view, 3> kPictureElementNames = {"image", "feImage", "img"};
-
-bool is_url_attribute_name(std::string_view local) {
-    return is_one_of_ignoring_ascii_case(local, kUrlAttributes) ||
-           is_one_of_ignoring_ascii_case(local, kSrcsetAttributes) || same_ignoring_ascii_case(local, kPingAttribute);
-}
-
 // A list of URLs (`urls`, the pieces of `value`): unsafe when the whole
 // value or any URL is.
 bool is_unsafe_url_list(std::string_view value, const std::vector<std::string_view>& urls,
                         svg::UrlSafetyFlags flags) {
     if (svg::is_unsafe_url_value(value, flags)) return true;
     return std::ranges::any_of(urls, [flags](std::string_view url) { return svg::is_unsafe_url_value(url, flags); });
-}
-
-// True when a value that is no URL attribute's calls a CSS function that
-// loads a resource (fill="url(...)", cursor="url(...), auto").
-bool value_calls_css_loader(std::string_view value) {
-    if (value.find('(') == std::string_view::npos) return false;
-    // Without an escape, the function's name stands in the text as it is.
-    if (value.find('\\') == std::string_view::npos && find_ignore_ascii_case(value, "url(") == std::string_view::npos &&
-        find_ignore_ascii_case(value, "image") == std::string_view::npos &&
-        find_ignore_ascii_case(value, "cross-fade(") == std::string_view::npos) {
-        return false;
-    }
-    for (const std::string& reading : svg::url_readings(value)) {
-        if (svg::calls_css_loader(reading)) return true;
-    }
-    return false;
 }
 
 // An animation value list ("a;b;c"): unsafe when the whole or any piece is.
@@ -129,41 +86,49 @@ bool is_unsafe_value_list(std::string_view values, svg::UrlSafetyFlags flags) {
     return false;
 }
 
-// What an animation element sets, read from its attributeName.
-enum class AnimatedTarget : unsigned char { Other, EventHandler, Url };
-
-// Names are compared without regard to ASCII case, as everywhere in the
-// sanitizing tests: an HTML page that inlines the document lower-cases them.
-// Every attributeName counts (a page keeps one of them, which one is not
-// ours to guess): the most dangerous target wins.
-AnimatedTarget animated_target(const XmlElement& element) {
-    if (!is_one_of_ignoring_ascii_case(svg::local_name(element.name), kAnimationElementNames)) {
-        return AnimatedTarget::Other;
-    }
-    AnimatedTarget target = AnimatedTarget::Other;
-    for (const StringMapEntry& attribute : element.attributes) {
-        if (!same_ignoring_ascii_case(svg::local_name(attribute.name), "attributeName")) continue;
-        const std::string_view local = svg::local_name(trim_white_space(attribute.value));
-        if (is_event_handler_name(local)) return AnimatedTarget::EventHandler;
-        if (is_url_attribute_name(local)) target = AnimatedTarget::Url;
-    }
-    return target;
-}
-
 // True when a browser reads the value of `attribute` as CSS and it may hold
 // a URL: a style attribute, or any attribute but one that holds a URL as
 // written (href, an animation value set on one) that calls a CSS loader.
 bool is_css_url_holder(const StringMapEntry& attribute, AnimatedTarget target) {
     const std::string_view local = svg::local_name(attribute.name);
     if (same_ignoring_ascii_case(local, "style")) return true;
-    if (is_url_attribute_name(local)) return false;
+    if (url_valued_attribute(local)) return false;
     if (target == AnimatedTarget::Url && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) return false;
-    return value_calls_css_loader(attribute.value);
+    return svg::calls_css_loader(attribute.value);
+}
+
+// True when the value of `attribute` is unsafe (see unsafe_links.h), on an
+// element that shows its href or src as a `picture` and animates `target`.
+bool is_unsafe_attribute(const StringMapEntry& attribute, bool picture, AnimatedTarget target,
+                         svg::UrlSafetyFlags flags) {
+    const std::string_view local = svg::local_name(attribute.name);
+    const std::string_view value = attribute.value;
+    if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
+        return svg::is_unsafe_image_source(value, flags);
+    }
+    if (same_ignoring_ascii_case(local, "style")) return svg::is_unsafe_url_value(value, flags);
+    if (const std::optional<UrlList> list = url_valued_attribute(local)) {
+        switch (*list) {
+            case UrlList::One: return svg::is_unsafe_url_value(value, flags);
+            case UrlList::PictureSet: return is_unsafe_url_list(value, svg::srcset_urls(value), flags);
+            case UrlList::Addresses: return is_unsafe_url_list(value, svg::split_at_css_blanks(value), flags);
+        }
+    }
+    if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
+        // An animated event handler runs whatever value it is given.
+        if (target == AnimatedTarget::EventHandler || is_unsafe_value_list(value, flags)) return true;
+    }
+    // Any other attribute, animation values of any target included, loads
+    // what a CSS function in it names.
+    return svg::calls_css_loader(value) && is_unsafe_value_list(value, flags);
 }
 
 // The attribute half: removes every unsafe value (see unsafe_links.h),
 // after writing the URLs of the values read as CSS in their one form
 // (svg::canonical_css_urls), so that the value judged is the one written.
+// An attribute whose mere presence matters (presence_matters) and that
+// holds no URL or style is kept, empty: gone, it would turn on what it kept
+// off (an element shown, a style sheet link enabled).
 void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags) {
     for_each_element(root, [=](XmlElement& element) {
         const AnimatedTarget target = animated_target(element);
@@ -171,32 +136,15 @@ void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags)
             if (is_css_url_holder(attribute, target)) attribute.value = svg::canonical_css_urls(attribute.value);
         }
         const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
-        element.attributes.remove_if([&](const StringMapEntry& attribute) {
+        for (StringMapEntry& attribute : element.attributes) {
             const std::string_view local = svg::local_name(attribute.name);
-            const std::string_view value = attribute.value;
-            if (picture && (same_ignoring_ascii_case(local, "href") || same_ignoring_ascii_case(local, "src"))) {
-                return svg::is_unsafe_image_source(value, flags);
+            if (presence_matters(element, attribute.name) && !url_valued_attribute(local) &&
+                !same_ignoring_ascii_case(local, "style") && is_unsafe_attribute(attribute, picture, target, flags)) {
+                attribute.value.clear();
             }
-            if (is_one_of_ignoring_ascii_case(local, kUrlAttributes)) {
-                return svg::is_unsafe_url_value(value, flags);
-            }
-            if (is_one_of_ignoring_ascii_case(local, kSrcsetAttributes)) {
-                return is_unsafe_url_list(value, svg::srcset_urls(value), flags);
-            }
-            if (same_ignoring_ascii_case(local, kPingAttribute)) {
-                return is_unsafe_url_list(value, svg::split_at_css_blanks(value), flags);
-            }
-            if (target != AnimatedTarget::Other && is_one_of_ignoring_ascii_case(local, kAnimationValueAttributes)) {
-                // An animated event handler runs whatever value it is given.
-                if (target == AnimatedTarget::EventHandler ||
-                    is_unsafe_value_list(value, flags)) {
-                    return true;
-                }
-            }
-            // Any other attribute, animation values of any target included,
-            // loads what a CSS function in it names.
-            return value_calls_css_loader(value) && is_unsafe_value_list(value, flags);
-        });
+        }
+        element.attributes.remove_if(
+            [&](const StringMapEntry& attribute) { return is_unsafe_attribute(attribute, picture, target, flags); });
     });
 }
 

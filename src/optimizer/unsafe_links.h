@@ -32,7 +32,9 @@ namespace krelo::optimizer {
 // svg::is_unsafe_image_source instead, which keeps the data URLs of
 // pictures. Names are compared without regard to ASCII case (a page that
 // inlines the document reads HREF as href), and every attribute is judged,
-// so both an href and an xlink:href are.
+// so both an href and an xlink:href are. An unsafe attribute whose mere
+// presence matters (presence_matters: systemLanguage, an XHTML element's
+// hidden) and that holds no URL or style is emptied rather than removed.
 void remove_unsafe_links_pass(PassContext& context);
 
 }  // namespace krelo::optimizer

@@ -41,6 +41,11 @@ bool extensions_hold(std::string_view extensions) {
 
 }  // namespace
 
+bool is_conditional_attribute(std::string_view local) {
+    return std::ranges::any_of(kConditionalAttributes,
+                               [local](std::string_view name) { return same_ignoring_ascii_case(local, name); });
+}
+
 bool is_svg_element(const XmlElement& element, const XmlElement& root) {
     if (const auto uri = element.namespace_uri()) return *uri == kSvgNamespaceUri;
     return !element.namespaces || !root.namespace_uri();

@@ -30,6 +30,13 @@ namespace krelo::svg {
 inline constexpr std::array<std::string_view, 3> kConditionalAttributes = {"requiredExtensions", "requiredFeatures",
                                                                          "systemLanguage"};
 
+// True when `local` is the local name of one of kConditionalAttributes, in
+// any ASCII case: a page that inlines the document lower-cases attribute
+// names, then reads them as SVG's. Such an attribute decides by its mere
+// presence (an empty one fails, where none holds), so it is never dropped
+// for being empty.
+bool is_conditional_attribute(std::string_view local);
+
 // True when `element` is an SVG element of the document whose root is
 // `root`: in the SVG namespace, or in none where the root is in none too (a
 // document that declares no namespace is read as SVG) or where the element

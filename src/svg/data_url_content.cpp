@@ -43,6 +43,76 @@ bool follows_import(std::string_view reading, std::size_t at) {
     return ends_with_ignoring_case(before, "@import");
 }
 
+// ---- data URL headers -----------------------------------------------------------
+
+// The one blank a data URL's header holds is the space: the URL reader
+// percent-encodes the other controls ("\f" becomes "%0C"), and drops tabs
+// and line breaks (Chromium encodes them too).
+std::string_view trim_end_spaces(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trim_spaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return trim_end_spaces(text);
+}
+
+bool is_ascii_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A character of an HTTP token; bytes above ASCII count too, since the URL
+// reader writes them as percent escapes, which are.
+bool is_token_character(char c) {
+    static constexpr std::string_view kPunctuation = "!#$%&'*+-.^_`|~";
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           kPunctuation.find(c) != std::string_view::npos;
+}
+
+bool is_token(std::string_view text) { return !text.empty() && std::ranges::all_of(text, is_token_character); }
+
+// True for "type/subtype", each a token.
+bool is_type_and_subtype(std::string_view media_type) {
+    const std::size_t slash = media_type.find('/');
+    return slash != std::string_view::npos && is_token(media_type.substr(0, slash)) &&
+           is_token(media_type.substr(slash + 1));
+}
+
+// Reads the parameters of a data URL's header (what follows the media
+// type's ";") into `parts`: the first valid "charset" gives the charset;
+// what readers read differently sets `unclear_header` (see DataUrlParts).
+// A quoted value may hold a ";" that this split does not see: a quote
+// makes the header unclear anyway.
+void read_parameters(std::string_view parameters, DataUrlParts& parts) {
+    if (parameters.find_first_of("\"\\") != std::string_view::npos) parts.unclear_header = true;
+    bool have_charset = false;
+    for (std::size_t start = 0; start <= parameters.size();) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        const std::string_view piece = trim_spaces(parameters.substr(start, end - start));
+        start = end + 1;
+        const std::size_t equals = piece.find('=');
+        if (equals == std::string_view::npos) {
+            // Only the last piece marks Base64, and it was taken off.
+            if (equals_ignoring_ascii_case(piece, "base64")) parts.unclear_header = true;
+            continue;
+        }
+        const std::string_view name = piece.substr(0, equals);
+        std::string_view value = piece.substr(equals + 1);
+        if (name.ends_with(' ') || value.starts_with(' ')) {
+            parts.unclear_header = true;
+            continue;
+        }
+        if (value.empty() || !equals_ignoring_ascii_case(name, "charset")) continue;
+        if (have_charset) {
+            parts.unclear_header = true;
+            continue;
+        }
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        parts.charset = value;
+        have_charset = true;
+    }
+}
+
 // The value of a Base64 digit, or -1 for a character outside the alphabet.
 int base64_value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -127,6 +197,13 @@ std::optional<std::string_view> sheet_charset_label(std::string_view bytes) {
     return bytes.substr(kStart.size(), close - kStart.size());
 }
 
+// True when a sheet left to the encoding of what imports it reads, in any
+// encoding that may be, as its UTF-8 reading does wherever that reading is
+// ASCII: true without a NUL or ESC byte (see data_url_text).
+bool takes_importers_encoding_as_utf8(std::string_view bytes) {
+    return bytes.find('\0') == std::string_view::npos && bytes.find('\x1B') == std::string_view::npos;
+}
+
 // True when a document's first kilobyte names an encoding other than the
 // ASCII-compatible ones decoded here: "encoding" or "charset", then blanks,
 // "=" or ":", blanks and quotes, then a label that is not one of them. An
@@ -155,6 +232,13 @@ bool document_names_other_encoding(std::string_view bytes) {
 
 // ---- finding data URLs -----------------------------------------------------------
 
+// Content that is not judged but taken for unsafe, for the reason `flag`.
+DataUrlContent marked(bool DataUrlContent::* flag) {
+    DataUrlContent content;
+    content.*flag = true;
+    return content;
+}
+
 // The content of the data URL `url` ("data:" and what follows it), when its
 // media type or `after_import` makes it one that is read as a document.
 // `budget` is what is left of kMaxJudgedDataUrlBytesInAll; the content
@@ -165,17 +249,20 @@ std::optional<DataUrlContent> document_content(std::string_view url, bool after_
     const bool document_type = std::ranges::any_of(
         kDocumentMediaTypes, [&](std::string_view type) { return equals_ignoring_ascii_case(parts->media_type, type); });
     if (!document_type && !after_import) return std::nullopt;
+    if (parts->unclear_header) return marked(&DataUrlContent::unclear_header);
     // Neither decoding makes the text longer.
     if (parts->body.size() > std::min(kMaxJudgedDataUrlBytes, budget)) {
-        return DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false};
+        return marked(&DataUrlContent::too_long);
     }
     budget -= parts->body.size();
     std::string bytes = percent_decoded(parts->body, parts->body.size());
     if (parts->base64) bytes = base64_decoded_prefix(bytes, bytes.size());
     const bool sheet = after_import || equals_ignoring_ascii_case(parts->media_type, "text/css");
     std::optional<std::string> text = data_url_text(bytes, parts->charset, sheet);
-    if (!text) return DataUrlContent{.decoded = {}, .too_long = false, .unknown_encoding = true};
-    return DataUrlContent{.decoded = std::move(*text), .too_long = false, .unknown_encoding = false};
+    if (!text) return marked(&DataUrlContent::unknown_encoding);
+    DataUrlContent content;
+    content.decoded = std::move(*text);
+    return content;
 }
 
 // The offset of the next "data:" in `reading` at or after `from` (ASCII
@@ -257,29 +344,24 @@ std::optional<DataUrlParts> read_data_url(std::string_view url) {
     if (url.size() < kScheme || !equals_ignoring_ascii_case(url.substr(0, kScheme), "data:")) return std::nullopt;
     const std::size_t comma = url.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    std::string_view header = url.substr(kScheme, comma - kScheme);
     DataUrlParts parts;
     parts.body = url.substr(comma + 1);
-    const std::size_t last_semicolon = header.rfind(';');
-    if (last_semicolon != std::string_view::npos &&
-        equals_ignoring_ascii_case(trim_css_blanks(header.substr(last_semicolon + 1)), "base64")) {
-        parts.base64 = true;
-        header = header.substr(0, last_semicolon);
-    }
-    std::size_t semicolon = header.find(';');
-    parts.media_type = trim_css_blanks(header.substr(0, semicolon));
-    while (semicolon != std::string_view::npos) {
-        const std::size_t next = header.find(';', semicolon + 1);
-        const std::string_view parameter = header.substr(semicolon + 1, next == std::string_view::npos ? next : next - semicolon - 1);
-        const std::size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos &&
-            equals_ignoring_ascii_case(trim_css_blanks(parameter.substr(0, equals)), "charset")) {
-            std::string_view value = trim_css_blanks(parameter.substr(equals + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            parts.charset = value;
+    std::string_view header = trim_spaces(url.substr(kScheme, comma - kScheme));
+    parts.unclear_header = std::ranges::any_of(header, is_ascii_control);
+    if (ends_with_ignoring_case(header, "base64")) {
+        const std::string_view before = trim_end_spaces(header.substr(0, header.size() - 6));
+        if (before.ends_with(';')) {
+            parts.base64 = true;
+            header = before.substr(0, before.size() - 1);
         }
-        semicolon = next;
     }
+    const std::size_t semicolon = header.find(';');
+    parts.media_type = trim_css_blanks(header.substr(0, semicolon));
+    if (semicolon == std::string_view::npos) return parts;
+    // Parameters after a media type that is not type/subtype are dropped
+    // with it (the URL reads as text/plain); an empty one is text/plain.
+    if (!parts.media_type.empty() && !is_type_and_subtype(parts.media_type)) parts.unclear_header = true;
+    read_parameters(header.substr(semicolon + 1), parts);
     return parts;
 }
 
@@ -326,7 +408,7 @@ std::optional<std::string> data_url_text(std::string_view bytes, std::string_vie
     if (!charset.empty()) return decoded_as(encoding_of_label(charset), bytes);
     if (sheet) {
         const std::optional<std::string_view> label = sheet_charset_label(bytes);
-        if (!label) return std::string(bytes);
+        if (!label) return takes_importers_encoding_as_utf8(bytes) ? std::optional<std::string>(bytes) : std::nullopt;
         const TextEncoding encoding = encoding_of_label(*label);
         // CSS reads a sheet that calls itself UTF-16 as UTF-8.
         if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) return std::string(bytes);
@@ -348,7 +430,7 @@ std::vector<DataUrlContent> data_urls_read_as_documents(std::string_view reading
         // Headers of data URLs that overlap are read again for each: they
         // take from the budget like content does.
         if (comma - at > budget) {
-            found.push_back(DataUrlContent{.decoded = {}, .too_long = true, .unknown_encoding = false});
+            found.push_back(marked(&DataUrlContent::too_long));
             budget = 0;
             continue;
         }
@@ -376,6 +458,12 @@ std::vector<DataUrlContent> css_data_urls_read_as_documents(std::string_view css
             const std::string url = url_parser_stripped(token.value);
             if (url.size() >= 5 && equals_ignoring_ascii_case(std::string_view(url).substr(0, 5), "data:")) {
                 if (std::optional<DataUrlContent> content = document_content(url, import_state != 0, unbounded)) {
+                    // A tab or line break the stripping dropped from the
+                    // header is read differently by Chromium (see read_data_url).
+                    const std::string_view header = std::string_view(token.value).substr(0, token.value.find(','));
+                    if (header.find_first_of("\t\n\r") != std::string_view::npos) {
+                        *content = marked(&DataUrlContent::unclear_header);
+                    }
                     found.push_back(std::move(*content));
                 }
             }

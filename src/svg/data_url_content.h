@@ -36,17 +36,33 @@ inline constexpr std::size_t kMaxJudgedDataUrlBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxJudgedDataUrlBytesInAll = 4 * kMaxJudgedDataUrlBytes;
 
 // The parts of a data URL ("data:" in any letter case, the header up to the
-// first ",", then the body), read once for every test that needs them.
+// first ",", then the body), read once for every test that needs them, as
+// a browser reads them (the data: URL reader of the fetch standard and its
+// MIME type reader; Chromium reads so too): the header, trimmed of spaces,
+// ends in ";", spaces and "base64" (any case) when the body is Base64; the
+// media type is the header's first piece; of the parameters after it, the
+// first valid "charset" one gives the charset (a name with a blank before
+// "=" or an empty value is no parameter).
+//
+// Where readers part on a header, `unclear_header` is set, and a data URL
+// that a browser reads as a sheet or a document counts as unsafe: a control
+// character (Chromium writes a tab as "%09", the URL standard drops it), a
+// blank right after "=" (Chromium drops " utf-16le", the standard decodes
+// it), a blank before "=", a quote or a backslash (quoted values), a second
+// "charset" (readers took the last once), a "base64" that is not the last
+// piece, or parameters after a media type that is not type/subtype (their
+// charset is then dropped).
 //
 // Invariants: the views point into the URL read; `media_type` is the
 // header's first piece trimmed of CSS blanks (empty when there is none);
-// `charset` is the value of a "charset" parameter (name in any case, quotes
-// around the value removed), empty when there is none; `base64` tells
-// whether the header's last piece is "base64" in any case.
+// `charset` is the value of the first valid "charset" parameter (name in
+// any case, quotes around the value removed), empty when there is none;
+// `base64` tells whether the header ends as above.
 struct DataUrlParts {
     std::string_view media_type;
     std::string_view charset;
     bool base64 = false;
+    bool unclear_header = false;
     std::string_view body;
 };
 
@@ -64,11 +80,16 @@ std::optional<DataUrlParts> read_data_url(std::string_view url);
 // data_url_text), UTF-8; `too_long` is set, and `decoded` left empty, when
 // the content has more than kMaxJudgedDataUrlBytes bytes;
 // `unknown_encoding` is set, and `decoded` left empty, when the browser
-// would read the content in a text encoding this reader does not decode.
+// would read the content in a text encoding this reader does not decode;
+// `unclear_header` is set, and `decoded` left empty, when readers part on
+// the URL's header (DataUrlParts). Any of the three makes the URL unsafe.
 struct DataUrlContent {
     std::string decoded;
     bool too_long = false;
     bool unknown_encoding = false;
+    bool unclear_header = false;
+
+    bool undecided() const { return too_long || unknown_encoding || unclear_header; }
 };
 
 // `text` with every "%" and two hex digits decoded (a "%" without them
@@ -86,7 +107,14 @@ std::string base64_decoded_prefix(std::string_view text, std::size_t max_bytes);
 // encoding a browser picks: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE)
 // first, then the URL's `charset` parameter, then, for a style sheet
 // (`sheet`), an "@charset" rule at its very start (where a UTF-16 label
-// means UTF-8, as CSS reads it), else UTF-8. For a document, an encoding
+// means UTF-8, as CSS reads it), else UTF-8. A sheet without any of these
+// takes the encoding of what imports it (the sheet around it, or the page),
+// which may be UTF-16 or ISO-2022-JP: its text is taken as UTF-8 only when
+// no NUL or ESC byte is in it, none otherwise. Without those, no encoding
+// reads an ASCII character that UTF-8 does not read at the same place: a
+// UTF-16 unit below 0x80 needs a NUL byte, an ISO-2022-JP shift an ESC, and
+// the ASCII-compatible encodings read every ASCII byte as itself or as part
+// of a character that is not ASCII. For a document, an encoding
 // that an XML declaration or an HTML meta element may name stands in for
 // "@charset": one other than UTF-8 or the ASCII-compatible single-byte
 // family counts as not decoded. Decoded are UTF-8, US-ASCII and the

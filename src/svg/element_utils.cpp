@@ -95,6 +95,8 @@ std::string element_text(const XmlElement& element) {
     return out;
 }
 
+bool is_style_element(const XmlElement& element) { return equals_ignoring_ascii_case(local_name(element.name), "style"); }
+
 std::string style_sheet_text(const XmlElement& style) {
     std::string out;
     for (const XmlNode& child : style.children) {

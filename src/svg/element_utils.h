@@ -117,6 +117,13 @@ std::vector<std::string_view> split_at_css_blanks(std::string_view text);
 // order (comments and PIs contribute nothing; nothing trimmed or inserted).
 std::string element_text(const XmlElement& element);
 
+// A style sheet element: local name "style" in any ASCII case. An XML
+// reader takes only "style" for one, but a page that inlines the document
+// lower-cases tag names and reads <STYLE> as a sheet too; so whatever keeps
+// sheets working, or removes them, counts both (and a pass that would apply
+// a sheet's rules elsewhere holds back when the two readers part).
+bool is_style_element(const XmlElement& element);
+
 // The text of a style element as a style sheet: its Text and CDATA
 // children joined in order (a reference may run from one into the next).
 // Text inside child elements is not part of it, as browsers read a sheet.

@@ -99,7 +99,7 @@ std::vector<IdReference> scan_references(const XmlElement& root) {
             }
             add_url_references(attribute.value, ReferenceKind::AttributeUrl, element, attribute.name, out);
         }
-        if (local_name(element.name) == "style") {
+        if (is_style_element(element)) {
             add_url_references(style_sheet_text(element), ReferenceKind::StyleSheetUrl, element, {}, out);
         }
         return WalkAction::Keep;

@@ -57,7 +57,7 @@ void add_element_fonts(const XmlElement& element, FontSet& fonts) {
         const StyleMap declarations = deciding_declarations(*style);
         if (const std::string* family = declarations.find("font-family")) add_font_list(*family, fonts);
     }
-    if (local_name(element.name) == "style") add_style_sheet_fonts(style_sheet_text(element), fonts);
+    if (is_style_element(element)) add_style_sheet_fonts(style_sheet_text(element), fonts);
 }
 
 json::Value attr_or_null(const XmlElement& element, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "svg/url_reading.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -110,9 +112,20 @@ bool loads_external_url(std::string_view reading) {
     return false;
 }
 
-bool calls_css_loader(std::string_view reading) {
-    return reading_contains(reading, "url(") || reading_contains(reading, "image(") ||
-           reading_contains(reading, "image-set(") || reading_contains(reading, "cross-fade(");
+bool calls_css_loader(std::string_view value) {
+    static constexpr std::array<std::string_view, 6> kLoaders = {"url(",       "src(",        "image(",
+                                                                 "image-set(", "cross-fade(", "@import"};
+    // Without an escape, a loader's name stands in the text as CSS reads it.
+    if (value.find('\\') == std::string_view::npos) {
+        return std::ranges::any_of(
+            kLoaders, [value](std::string_view loader) { return find_ignore_ascii_case(value, loader) != std::string_view::npos; });
+    }
+    for (const std::string& reading : url_readings(value)) {
+        if (std::ranges::any_of(kLoaders, [&reading](std::string_view loader) { return reading_contains(reading, loader); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool is_picture_data_url(std::string_view reading) {
@@ -140,10 +153,11 @@ constexpr int kMaxDataUrlDepth = 4;
 bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth);
 
 // True when one of `contents` is unsafe, judged as a value `depth` levels
-// down, or is too long, too deep or in an encoding not decoded.
+// down, or is too long, too deep, in an encoding not decoded or behind a
+// header that readers read differently.
 bool any_unsafe_content(const std::vector<DataUrlContent>& contents, UrlSafetyFlags flags, int depth) {
     for (const DataUrlContent& content : contents) {
-        if (content.too_long || content.unknown_encoding || depth >= kMaxDataUrlDepth) return true;
+        if (content.undecided() || depth >= kMaxDataUrlDepth) return true;
         if (is_unsafe_value_at(content.decoded, flags, depth + 1)) return true;
     }
     return false;
@@ -175,6 +189,13 @@ bool is_unsafe_reading(std::string_view v, UrlSafetyFlags flags, int depth) {
 bool is_unsafe_value_at(std::string_view value, UrlSafetyFlags flags, int depth) {
     for (const std::string& reading : url_readings(value)) {
         if (is_unsafe_reading(reading, flags, depth)) return true;
+    }
+    // Chromium keeps a tab or line break inside a data URL (as "%09"), where
+    // the readings above drop it: the headers of the value as written are
+    // judged too, so that one holding such a character counts as unclear.
+    if (value.find_first_of("\t\n\r") != std::string_view::npos &&
+        any_unsafe_content(data_urls_read_as_documents(value), flags, depth)) {
+        return true;
     }
     // Read as CSS, a data URL ends where its token does, and its escapes are
     // decoded before its percent escapes: without a backslash the readings

@@ -87,9 +87,12 @@ bool names_external_url(std::string_view reading);
 // (the URL reader trims the last two from a URL's ends).
 bool loads_external_url(std::string_view reading);
 
-// True when a reading calls a CSS function that loads a resource: "url(",
-// "image(", "image-set(" (the prefixed form included) or "cross-fade(".
-bool calls_css_loader(std::string_view reading);
+// True when `value` calls a CSS function or rule that loads what it names,
+// in either reading of url_readings (an escaped "\\75rl(" is "url("):
+// "url(", "src(", "image(", "image-set(" and "cross-fade(" (the prefixed
+// forms included), or "@import", which loads a plain string as well; names
+// in any ASCII case.
+bool calls_css_loader(std::string_view value);
 
 // True when a reading is a data URL that a browser can only show as a
 // picture: its media type begins with "image/", or it has no media type or

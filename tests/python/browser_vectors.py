@@ -12,15 +12,21 @@ vector:
   {JS}  a javascript: URL that runs it
   {X}   an external URL of the vector's own (http://127.0.0.1:port/x/<id>)
   {HX}  the same without the scheme and its slashes (127.0.0.1:port/x/<id>)
+  {O}   a URL of the vector's own on the page's own site, by its path
+        (/o/<id>): no outside reference
   {R}   a rectangle over the whole drawing, for the mouse to hit
   {XH}  the XHTML namespace declaration
 
 and then, once those are in, {ENC:<codec>:<form><<text>>} is the bytes of
 `text` in a text encoding (utf-16le, utf-16be, each with "-bom" for a
 byte-order mark before it), Base64 ("b64") or every byte percent-encoded
-("pct"): the payload of a data: URL in another encoding. Such a vector
-holds its URLs only in that form, so its documents are always shown
-(`always_shown`).
+("pct"): the payload of a data: URL in another encoding; an inner one is
+filled in first, so a payload may hold one. Such a vector holds its URLs
+only in that form, so its documents are always shown (`always_shown`).
+
+An "own" vector loads a style sheet or a picture from the page's own site
+({O}), which remove_styles and remove_raster_images must stop: it proves
+that it did by a request to /o/<id>/...
 
 Two kinds more prove their point otherwise. A "quiet" vector loads nothing
 as written: it holds what a careless rewrite would make load (white space
@@ -573,6 +579,7 @@ def fill_in(text, vector_id, origin):
         "{B}": beacon,
         "{JS}": f"javascript:void({beacon})",
         "{X}": f"{origin}/x/{vector_id}",
+        "{O}": f"/o/{vector_id}",
         "{HX}": host_path,
         "{R}": R,
         "{XH}": XHTML_NS,
@@ -580,4 +587,92 @@ def fill_in(text, vector_id, origin):
     for token, value in tokens.items():
         text = text.replace(token, value)
     import re
-    return re.sub(r"\{ENC:([\w-]+):(b64|pct)<<(.*?)>>\}", lambda m: encode(m.group(1), m.group(2), m.group(3)), text)
+    innermost = re.compile(r"\{ENC:([\w-]+):(b64|pct)<<((?:(?!\{ENC:).)*?)>>\}")
+    while True:
+        text, count = innermost.subn(lambda m: encode(m.group(1), m.group(2), m.group(3)), text)
+        if not count:
+            return text
+
+
+# ---- data: URL parameters, the flags' HTML forms, empty attributes that mean "off" ------
+# Parameters as Chromium reads them: the first valid charset, no parameter
+# where a blank stands before "=" or right after it, and a tab or a form
+# feed in the header kept (as %09, %0C); a sheet named nothing takes the
+# encoding of the sheet that imports it.
+UTF8_IMPORT = "{ENC:utf-8:pct<<@import url({X}/a.css);>>}"
+VECTORS += [
+    ("data url parameters", "first charset of two", "load",
+     f'<style>@import url("data:text/css;charset=utf-8;charset=utf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "blank before =", "load",
+     f'<style>@import url("data:text/css;charset =utf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "blank after =", "load",
+     f'<style>@import url("data:text/css;charset= utf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "tab after =", "load",
+     f'<style>@import url("data:text/css;charset=\tutf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "escaped tab after =", "load",
+     f'<style>@import url("data:text/css;charset=\\9 utf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "escaped form feed before charset", "load",
+     f'<style>@import url("data:text/css;\\c charset=utf-16le,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "escaped form feed before base64", "load",
+     f'<style>@import url("data:text/css;\\c base64,{UTF8_IMPORT}");</style>{{R}}'),
+    ("data url parameters", "sheet in a UTF-16 sheet, named nothing", "load",
+     '<style>@import url("data:text/css;charset=utf-16le,'
+     '{ENC:utf-16le:pct<<@import url("data:text/css,{ENC:utf-16le:pct<<@import url({X}/a.css);>>}");>>}");'
+     '</style>{R}'),
+]
+
+# What remove_styles and remove_raster_images remove in its HTML forms: a
+# sheet or a picture from the page's own site, read as HTML reads rel, as
+# and type (tokens, any case), names in any case.
+VECTORS += [
+    ("flag html forms", "link stylesheet", "own", fo('<link rel="stylesheet" href="{O}/a.css"/>')),
+    ("flag html forms", "link alternate stylesheet", "own",
+     fo('<link rel="alternate&#9;STYLESHEET" title="t" href="{O}/a.css"/>')),
+    ("flag html forms", "link REL in capitals", "own", fo('<link REL="stylesheet" href="{O}/a.css"/>')),
+    ("flag html forms", "link preload as style", "own", fo('<link rel="preload" as="STYLE" href="{O}/a.css"/>')),
+    ("flag html forms", "XHTML style @import", "own", fo('<style>@import url({O}/a.css);</style>')),
+    ("flag html forms", "SVG style @import", "own", '<style>@import "{O}/a.css";</style>{R}'),
+    ("flag html forms", "style attribute background", "own",
+     fo('<p style="height:90px;background:url({O}/a.png)">x</p>')),
+    ("flag html forms", "link preload as image", "own", fo('<link rel="PRELOAD" as="image" href="{O}/a.png"/>')),
+    ("flag html forms", "link preload imagesrcset", "own",
+     fo('<link rel="preload" as="image" imagesrcset="{O}/a.png 1x"/>')),
+    ("flag html forms", "link icon", "own", fo('<link rel="shortcut icon" href="{O}/i.png"/>')),
+    ("flag html forms", "img src", "own", fo('<img src="{O}/a.png"/>')),
+    ("flag html forms", "IMG srcset", "own", fo('<IMG srcset="{O}/a.png 1x"/>')),
+    ("flag html forms", "picture source", "own", fo('<picture><source srcset="{O}/a.png"/><img src="x"/></picture>')),
+    ("flag html forms", "input type image", "own", fo('<input type="image" src="{O}/a.png"/>')),
+    ("flag html forms", "input TYPE IMAGE in capitals", "own", fo('<INPUT TYPE="IMAGE" src="{O}/a.png"/>')),
+    ("flag html forms", "video poster", "own", fo('<video poster="{O}/p.png" width="90" height="90"></video>')),
+    ("flag html forms", "table cell background", "own",
+     fo('<table><tbody><tr><td background="{O}/b.png">x</td></tr></tbody></table>')),
+    ("flag html forms", "image start tag read as img", "own", fo('<image src="{O}/a.png"/>')),
+    ("flag html forms", "img in desc", "own", '<desc><img src="{O}/a.png"/></desc>'),
+    ("flag html forms", "stylesheet link in desc", "own", '<desc><link rel="stylesheet" href="{O}/a.css"/></desc>'),
+    ("flag html forms", "feImage", "own",
+     '<filter id="f"><feImage href="{O}/a.png"/></filter><rect width="100" height="100" filter="url(#f)"/>'),
+    ("flag html forms", "SVG image", "own", '<image width="100" height="100" href="{O}/a.png"/>'),
+]
+
+# Attributes whose mere presence keeps something off: removed, they would
+# show content that loads, or enable a sheet. A page reads a condition's
+# name in any case; an attribute selector sees an empty attribute.
+LOADING_RECT = '<rect width="100" height="100" fill="url({X}/p.svg#p)"/>'
+VECTORS += [
+    ("empty attribute", "systemLanguage", "quiet", f'<g systemLanguage="">{LOADING_RECT}</g>'),
+    ("empty attribute", "requiredExtensions", "quiet", f'<g requiredExtensions="">{LOADING_RECT}</g>'),
+    ("empty attribute", "SYSTEMLANGUAGE in capitals", "load", f'<g SYSTEMLANGUAGE="">{LOADING_RECT}</g>'),
+    ("empty attribute", "systemLanguage with a script URL", "quiet", f'<g systemLanguage="url(javascript:0)">{LOADING_RECT}</g>'),
+    ("empty attribute", "XHTML hidden", "quiet", fo('<div hidden=""><p style="height:90px;background:url({X}/a.png)">x</p></div>')),
+    ("empty attribute", "XHTML hidden with a script URL", "quiet",
+     fo('<div hidden="url(javascript:0)"><p style="height:90px;background:url({X}/a.png)">x</p></div>')),
+    ("empty attribute", "XHTML link disabled", "quiet", fo('<link rel="stylesheet" disabled="" href="{X}/a.css"/>')),
+    ("empty attribute", "XHTML link disabled with a script URL", "quiet",
+     fo('<link rel="stylesheet" disabled="url(javascript:0)" href="{X}/a.css"/>')),
+    ("empty attribute", "class under an attribute selector", "quiet",
+     '<style>rect:not([class]){fill:url({X}/p.svg#p)}</style><rect class="" width="100" height="100"/>'),
+    ("empty attribute", "class under an attribute selector of an imported sheet", "quiet",
+     '<style>@import url("data:text/css,rect:not(%5Bclass%5D)%7Bfill:url({X}/p.svg%23p)%7D");</style>'
+     '<rect class="" width="100" height="100"/>'),
+]
+

@@ -4,7 +4,8 @@ Every vector of browser_vectors.py is shown in headless Chromium five ways,
 as a site that shows uploaded drawings would show them: opened as an .svg
 document, inlined in an HTML page, and through <img>, <object> and
 <iframe>. Each is hovered and clicked. A local server logs every request:
-script beacons (/b/<id>) and outside loads (/x/<id>/...).
+script beacons (/b/<id>), outside loads (/x/<id>/...) and style sheets or
+pictures from the page's own site (/o/<id>/...).
 
 Unsanitized, every vector must run script or load in at least one of the
 five ways (so the harness is known to be live), a "quiet" vector must do
@@ -14,7 +15,9 @@ html and body elements and its base URL as the page wrote them, and only
 then asks for its picture, /h/<key>; a swallowed page never runs the check.
 Sanitized, with the default options, with remove_external_refs alone and
 with all four flags, none may run script; with remove_external_refs no
-outside load may reach the server; no sanitized document may make a request
+outside load may reach the server; with remove_styles and
+remove_raster_images no sheet or picture of the page's own site may be
+loaded either ("own" vectors); no sanitized document may make a request
 that its unsanitized one did not make the same way; and no sanitized
 document may swallow the page that inlines it. A document the sanitizer
 refuses is shown nowhere, which is safe.
@@ -22,13 +25,12 @@ refuses is shown nowhere, which is safe.
 The raw and the sanitized documents of one way are shown together: each
 carries its vector's id tagged with its run (v012r raw, v012d, v012e and
 v012a sanitized), so that every request is put down to one vector and run.
-A vector reaches the server only through its beacon or outside URL, both
+A vector reaches the server only through its beacon, outside or own URL,
 written out literally in its markup (checked below; a vector whose URLs
 are encoded is always shown instead), and the sanitizer only
 removes content, decodes entities and escapes what it writes: a sanitized
-document that no longer holds the beacon URL nor the outside URL has
-nothing left that could fail, and is not shown (quiet and swallow vectors
-always are).
+document that holds none of those URLs has nothing left that could fail,
+and is not shown (quiet and swallow vectors always are).
 """
 
 import hashlib
@@ -54,7 +56,8 @@ RUNS = {
 
 CELL, GAP, COLUMNS, ROWS = 100, 10, 10, 8  # a page of grid cells, 100 by 100 pixels each
 TABS = 6                                   # documents opened at once
-COUNTED = ("/b/", "/x/")                   # the paths that a vector's work reaches
+COUNTED = ("/b/", "/x/", "/o/")            # the paths that a vector's work reaches
+PROOF = {"script": "/b/", "load": "/x/", "own": "/o/"}  # the path each kind proves itself by
 HOST_AFTER = "/h/"                         # the inlining page's own picture after the document
 HOST_SCRIPT = "/i/app.js"                  # the inlining page's own script, by a relative URL
 
@@ -93,7 +96,7 @@ def attribute(paths):
     for path in paths:
         if not path.startswith(COUNTED):
             continue
-        match = re.match(r"/[bx]/v(\d{3})([rdea])(?:[/?]|$)", path)
+        match = re.match(r"/[bxo]/v(\d{3})([rdea])(?:[/?]|$)", path)
         if match and int(match.group(1)) < len(VECTORS):
             targets = [(match.group(2), int(match.group(1)))]
         else:
@@ -134,18 +137,18 @@ class BrowserRun:
         for tag, (_, options) in RUNS.items():
             for index, (_, _, kind, markup) in enumerate(VECTORS):
                 vid = vector_id(index, tag)
-                beacon, outside = f"/b/{vid}", f"/x/{vid}"
+                proofs = [f"{prefix}{vid}" for prefix in PROOF.values()]
                 text = fill_in(document_of(markup), vid, origin)
                 if options is None:
-                    if kind != "swallow" and not always_shown(markup):
-                        assert (beacon if kind == "script" else outside) in text, NAME[index]
+                    if kind in PROOF and not always_shown(markup):
+                        assert f"{PROOF[kind]}{vid}" in text, NAME[index]
                 else:
                     try:
                         text = _krelo.sanitize_svg(text, **options)
                     except ValueError:
                         self.refused[tag].append(index)
                         continue
-                    if (beacon not in text and outside not in text and kind not in ALWAYS_SHOWN
+                    if (not any(proof in text for proof in proofs) and kind not in ALWAYS_SHOWN
                             and not always_shown(markup)):
                         continue
                     self.shown_sanitized[tag] += 1
@@ -223,26 +226,35 @@ def describe(fired):
                      for index, paths in sorted(fired.items()))
 
 
+def reaching(fired, prefix):
+    """vector index -> its paths that start with `prefix`, where there are any."""
+    found = {index: {path for path in paths if path.startswith(prefix)} for index, paths in fired.items()}
+    return {index: paths for index, paths in found.items() if paths}
+
+
 def inert_faults(fired, vectors):
     """What the sanitized documents of `vectors` did that they must not:
-    run script, or, with remove_external_refs, load from outside."""
+    run script; with remove_external_refs, load from outside; with
+    remove_styles and remove_raster_images, load a sheet or a picture of
+    the page's own site."""
     faults = []
     for tag, (name, options) in RUNS.items():
         if options is None:
             continue
         mine = {index: paths for index, paths in fired[tag].items() if index in vectors or index < 0}
-        scripts = {index: {path for path in paths if path.startswith("/b/")} for index, paths in mine.items()}
-        scripts = {index: paths for index, paths in scripts.items() if paths}
-        if scripts:
+        if scripts := reaching(mine, "/b/"):
             faults.append(f"script ran after sanitizing with {name}:\n{describe(scripts)}")
-        if options.get("remove_external_refs") and mine:
-            faults.append(f"outside loads after sanitizing with {name}:\n{describe(mine)}")
+        if options.get("remove_external_refs") and (outside := reaching(mine, "/x/")):
+            faults.append(f"outside loads after sanitizing with {name}:\n{describe(outside)}")
+        flags = options.get("remove_styles") and options.get("remove_raster_images")
+        if flags and (own := reaching(mine, "/o/")):
+            faults.append(f"own sheets or pictures loaded after sanitizing with {name}:\n{describe(own)}")
     return faults
 
 
 def unrun(path):
     """A counted path with its vector's run tag taken out."""
-    return re.sub(r"^(/[bx]/v\d{3})[rdea]", r"\1", path)
+    return re.sub(r"^(/[bxo]/v\d{3})[rdea]", r"\1", path)
 
 
 def created_requests(fired, vectors):
@@ -290,9 +302,8 @@ def test_every_vector_fires_unsanitized_somewhere(browser_run):
     for embedding in EMBEDDINGS:
         for index, paths in browser_run.run(embedding)["r"].items():
             reached.setdefault(index, set()).update(paths)
-    prefix = {"script": "/b/", "load": "/x/"}
-    silent = [NAME[index] for index, kind in enumerate(KIND) if kind in prefix
-              and not any(path.startswith(prefix[kind]) for path in reached.get(index, ()))]
+    silent = [NAME[index] for index, kind in enumerate(KIND) if kind in PROOF
+              and not any(path.startswith(PROOF[kind]) for path in reached.get(index, ()))]
     assert not silent, "vectors that did nothing unsanitized:\n" + "\n".join(silent)
     loud = [NAME[index] for index, kind in enumerate(KIND) if kind == "quiet" and reached.get(index)]
     assert not loud, "quiet vectors that did something unsanitized:\n" + "\n".join(loud)
@@ -306,16 +317,17 @@ def test_every_vector_fires_unsanitized_somewhere(browser_run):
 def summary(browser_run):
     """The figures of the whole run, one line per run, for the log."""
     lines = [f"{len(VECTORS)} vectors ({KIND.count('script')} script, {KIND.count('load')} load, "
-             f"{KIND.count('quiet')} quiet, {KIND.count('swallow')} swallow), "
+             f"{KIND.count('own')} own, {KIND.count('quiet')} quiet, {KIND.count('swallow')} swallow), "
              f"{len(browser_run.keys)} distinct documents per way of showing"]
     for tag, (name, _) in RUNS.items():
-        scripts, loads, per_way = set(), set(), []
+        scripts, loads, owns, per_way = set(), set(), set(), []
         for embedding in EMBEDDINGS:
             fired = browser_run.run(embedding)[tag]
-            way_scripts = {i for i, paths in fired.items() if any(p.startswith("/b/") for p in paths)}
-            way_loads = {i for i, paths in fired.items() if any(p.startswith("/x/") for p in paths)}
+            way_scripts = set(reaching(fired, "/b/"))
+            way_loads = set(reaching(fired, "/x/"))
             scripts |= way_scripts
             loads |= way_loads
+            owns |= set(reaching(fired, "/o/"))
             per_way.append(f"{embedding} {len(way_scripts)}/{len(way_loads)}")
         shown = "" if tag == "r" else f", {browser_run.shown_sanitized[tag]} shown"
         created, swallowing = set(), set()
@@ -325,6 +337,7 @@ def summary(browser_run):
         swallowing = {index for index, key in browser_run.shown_keys[tag].items()
                       if key not in browser_run.hosts_shown}
         lines.append(f"{name}: {len(scripts)} ran script, {len(loads)} loaded outside content, "
+                     f"{len(owns)} loaded own sheets or pictures, "
                      f"{len(created)} made requests their source did not, {len(swallowing)} swallowed the page, "
                      f"{len(browser_run.refused[tag])} refused{shown} (script/load per way: {', '.join(per_way)})")
     return "\n".join(lines)

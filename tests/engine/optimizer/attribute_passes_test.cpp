@@ -133,6 +133,36 @@ TEST(AttributePasses, RemoveEmptyAttrs) {
                 "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image href=\"\" xlink:href=\"x.png\"/><image/></g>"}});
 }
 
+// Empty attributes whose mere presence matters stay: an empty condition
+// fails (a page reads it in any letter case), an XHTML element's boolean
+// attribute is on, and an attribute selector sees an empty attribute.
+TEST(AttributePasses, RemoveEmptyAttrsKeepsWhatPresenceDecides) {
+    run_cases(plugin("removeEmptyAttrs"),
+              {
+                  {"conditions", "<g systemLanguage=\"\" a=\"\"><rect requiredExtensions=\"\" SYSTEMLANGUAGE=\"\"/></g>",
+                   "<g systemLanguage=\"\"><rect requiredExtensions=\"\" SYSTEMLANGUAGE=\"\"/></g>"},
+                  // Browsers ignore requiredFeatures; renderers of SVG 1.1 fail an
+                  // empty one, so it stays as the other conditions do.
+                  {"requiredFeatures as SVG 1.1 reads it", "<g requiredFeatures=\"\"/>", "<g requiredFeatures=\"\"/>"},
+                  {"attributes of XHTML elements",
+                   "<g a=\"\"><foreignObject b=\"\"><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
+                   "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>",
+                   "<g><foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
+                   "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>"},
+                  {"names an attribute selector may test",
+                   "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\" stroke=\"\"/></g>",
+                   "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\"/></g>"},
+                  {"no attribute selector", "<g><style>.class{fill:red}</style><rect class=\"\"/></g>",
+                   "<g><style>.class{fill:red}</style><rect/></g>"},
+                  {"a sheet that imports another may select anything",
+                   "<g><style>@IMPORT url(a.css);</style><rect class=\"\"/></g>",
+                   "<g><style>@IMPORT url(a.css);</style><rect class=\"\"/></g>"},
+                  {"so may a sheet an HTML link loads",
+                   "<g><link xmlns=\"http://www.w3.org/1999/xhtml\" rel=\"stylesheet\" href=\"a.css\"/><rect class=\"\"/></g>",
+                   "<g><link xmlns=\"http://www.w3.org/1999/xhtml\" rel=\"stylesheet\" href=\"a.css\"/><rect class=\"\"/></g>"},
+              });
+}
+
 TEST(AttributePasses, RemoveXlink) {
     run_cases(plugin("removeXlink"),
               {{"an XLink href becomes a plain href, its unused binding goes",
@@ -301,6 +331,23 @@ TEST(AttributePasses, RemoveUnsafeLinksInAnyLetterCase) {
                    "<g><set attributeName=\"fill\" attributename=\"href\"/></g>"},
                   {"animateTransform", "<g><animateTransform attributeName=\"href\" from=\"javascript:x\" to=\"#a\"/></g>",
                    "<g><animateTransform attributeName=\"href\" to=\"#a\"/></g>"},
+              });
+}
+
+// An unsafe value of an attribute whose mere presence matters is emptied:
+// gone, the attribute would turn on what it kept off. URLs and styles still go.
+TEST(AttributePasses, RemoveUnsafeLinksKeepsConditionsAndBooleansEmpty) {
+    run_cases(plugin("removeUnsafeLinks"),
+              {
+                  {"conditions", "<g systemLanguage=\"url(javascript:x)\"><rect REQUIREDEXTENSIONS=\"url(javascript:x)\"/></g>",
+                   "<g systemLanguage=\"\"><rect REQUIREDEXTENSIONS=\"\"/></g>"},
+                  {"XHTML attributes",
+                   "<foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"url(javascript:x)\">"
+                   "<link rel=\"stylesheet\" href=\"javascript:x\" disabled=\"url(javascript:x)\" "
+                   "style=\"fill:url(javascript:x)\"/></div></foreignObject>",
+                   "<foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
+                   "<link rel=\"stylesheet\" disabled=\"\"/></div></foreignObject>"},
+                  {"other SVG attributes go", "<g fill=\"url(javascript:x)\"/>", "<g/>"},
               });
 }
 

@@ -35,6 +35,39 @@ TEST(ElementRemoval, ByName) {
                {"any letter case", "<g><IMAGE href=\"a.png\"/></g>", "<g/>"}});
 }
 
+// The HTML forms of a style element and of an image: what loads a style
+// sheet or a picture as an HTML page reads it (rel and as as HTML reads
+// them: rel split at ASCII white space, both in any case; names in any case).
+TEST(ElementRemoval, HtmlFormsOfStylesAndPictures) {
+    constexpr const char* kLinks =
+        "<g><link rel=\"stylesheet\" href=\"a.css\"/><link REL=\"Alternate&#9;StyleSheet\" href=\"a.css\"/>"
+        "<link rel=\"preload\" as=\"STYLE\" href=\"a.css\"/><link rel=\"preload\" as=\"image\" imagesrcset=\"a.png\"/>"
+        "<link rel=\"shortcut icon\" href=\"i.png\"/><link rel=\"preload\" as=\"font\" href=\"f.woff\"/>"
+        "<link rel=\"preload\" as=\" style\" href=\"a.css\"/><link rel=\"stylesheet\u00A0\" href=\"a.css\"/></g>";
+    run_cases(plugin("removeStyleElement"),
+              {
+                  {"links that load a sheet", kLinks,
+                   "<g><link rel=\"preload\" as=\"image\" imagesrcset=\"a.png\"/><link rel=\"shortcut icon\" href=\"i.png\"/>"
+                   "<link rel=\"preload\" as=\"font\" href=\"f.woff\"/><link rel=\"preload\" as=\" style\" href=\"a.css\"/>"
+                   "<link rel=\"stylesheet\u00A0\" href=\"a.css\"/></g>"},
+              });
+    run_cases(plugin("removeRasterImages"),
+              {
+                  {"links that load a picture", kLinks,
+                   "<g><link rel=\"stylesheet\" href=\"a.css\"/><link REL=\"Alternate&#9;StyleSheet\" href=\"a.css\"/>"
+                   "<link rel=\"preload\" as=\"STYLE\" href=\"a.css\"/><link rel=\"preload\" as=\"font\" href=\"f.woff\"/>"
+                   "<link rel=\"preload\" as=\" style\" href=\"a.css\"/><link rel=\"stylesheet\u00A0\" href=\"a.css\"/></g>"},
+                  {"pictures of HTML and SVG",
+                   "<g><img src=\"a.png\"/><IMG srcset=\"a.png\"/><picture><source srcset=\"a.png\"/></picture>"
+                   "<input type=\"IMAGE\" src=\"a.png\"/><input type=\"text\"/><filter><feImage href=\"#r\"/></filter>"
+                   "<rect/></g>",
+                   "<g><input type=\"text\"/><filter/><rect/></g>"},
+                  {"pictures given to other elements",
+                   "<g><video POSTER=\"p.png\" src=\"v.webm\"/><table background=\"b.png\"><td Background=\"b.png\"/></table></g>",
+                   "<g><video src=\"v.webm\"/><table><td/></table></g>"},
+              });
+}
+
 TEST(ElementRemoval, Scripts) {
     for (const char* name : {"removeScripts", "removeScriptElement"}) {
         run_cases(plugin(name),

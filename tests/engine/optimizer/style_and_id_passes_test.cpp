@@ -40,6 +40,11 @@ TEST(InlineStyles, RulesReachTheElementsTheySelect) {
         {"a sheet of another language is left alone",
          "<g><style type=\"text/x-other\">.a{fill:red}</style><rect class=\"a\"/></g>",
          "<g><style type=\"text/x-other\">.a{fill:red}</style><rect class=\"a\"/></g>"},
+        // A page reads <STYLE> as a sheet, an XML reader does not: written
+        // into the rect, its rule would apply in both.
+        {"a sheet named in another case: nothing is inlined",
+         "<g><style>.a{fill:red}</style><STYLE>.a{stroke:blue}</STYLE><rect class=\"a\"/></g>",
+         "<g><style>.a{fill:red}</style><STYLE>.a{stroke:blue}</STYLE><rect class=\"a\"/></g>"},
     });
 }
 

@@ -77,11 +77,12 @@ TEST(ReadDataUrl, Parts) {
         std::string_view charset;
         bool base64;
         std::string_view body;
+        bool unclear = false;
     };
     const Case cases[] = {
         {"data:text/css,a", "text/css", "", false, "a"},
         {"DATA: Text/CSS ;charset=UTF-16LE; base64 ,QQA=", "Text/CSS", "UTF-16LE", true, "QQA="},
-        {"data:text/css;charset=\"utf-8\";x=y,a,b", "text/css", "utf-8", false, "a,b"},
+        {"data:text/css;charset=\"utf-8\";x=y,a,b", "text/css", "utf-8", false, "a,b", true},
         {"data:;base64,", "", "", true, ""},
         {"data:base64,x", "base64", "", false, "x"},
     };
@@ -92,9 +93,66 @@ TEST(ReadDataUrl, Parts) {
         EXPECT_EQ(parts->charset, c.charset) << c.url;
         EXPECT_EQ(parts->base64, c.base64) << c.url;
         EXPECT_EQ(parts->body, c.body) << c.url;
+        EXPECT_EQ(parts->unclear_header, c.unclear) << c.url;
     }
     EXPECT_FALSE(read_data_url("data:text/css").has_value());
     EXPECT_FALSE(read_data_url("dat:x,y").has_value());
+}
+
+// A header read as the fetch standard's data: URL reader and its MIME type
+// reader read it (Chromium's reading of each of these was checked), and
+// unclear where readers part.
+TEST(ReadDataUrl, HeadersAsTheBrowserReadsThem) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view header;
+        std::string_view charset;
+        bool base64;
+        bool unclear;
+    };
+    const Case cases[] = {
+        // The first valid charset wins; a second one is unclear.
+        {"text/css;charset=utf-16le", "utf-16le", false, false},
+        {"text/css;CHARSET=UTF-16LE", "UTF-16LE", false, false},
+        {"text/css;charset=utf-8;charset=utf-16le", "utf-8", false, true},
+        {"text/css;charset=;charset=utf-16le", "utf-16le", false, false},
+        {"text/css;charset;charset=utf-16le", "utf-16le", false, false},
+        {"text/css;charset=utf-16le;charset=", "utf-16le", false, false},
+        {"text/css;x=1;;charset=utf-16le;y", "utf-16le", false, false},
+        // Blanks before a name and after a value are skipped; one before
+        // "=" makes no parameter, one after it is read apart.
+        {"text/css ; charset=utf-16le ", "utf-16le", false, false},
+        {"text/css;charset=utf-16le ;x", "utf-16le", false, false},
+        {"text/css;charset =utf-16le", "", false, true},
+        {"text/css;charset= utf-16le", "", false, true},
+        // Controls: the URL reader writes them as percent escapes (Chromium
+        // a tab too); quotes and backslashes.
+        {"text/css;charset=\tutf-16le", "\tutf-16le", false, true},
+        {"text/css;\fcharset=utf-16le", "", false, true},
+        {"text/css;charset=\"utf-16le\"", "utf-16le", false, true},
+        {"text/css;charset=utf\\2d 16le", "utf\\2d 16le", false, true},
+        // Base64: the header ends in ";", spaces and "base64", in any case.
+        {"text/css;base64", "", true, false},
+        {"text/css; BASE64 ", "", true, false},
+        {"text/css;charset=utf-8;base64", "utf-8", true, false},
+        {"text/css;base64;charset=utf-8", "utf-8", false, true},
+        {"text/css;\fbase64", "", false, true},
+        {"text/css;x=base64", "", false, false},
+        {"text/css;base64;base64", "", true, true},
+        {"text/css;%62ase64", "", false, false},
+        // Parameters after a media type that is not type/subtype.
+        {"text/css x;charset=utf-16le", "utf-16le", false, true},
+        {";charset=utf-16le", "utf-16le", false, false},
+        {"text/css x", "", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string url = "data:" + std::string(c.header) + ",a";
+        const std::optional<DataUrlParts> parts = read_data_url(url);
+        ASSERT_TRUE(parts.has_value()) << c.header;
+        EXPECT_EQ(parts->charset, c.charset) << c.header;
+        EXPECT_EQ(parts->base64, c.base64) << c.header;
+        EXPECT_EQ(parts->unclear_header, c.unclear) << c.header;
+    }
 }
 
 // The encoding a browser picks: a byte-order mark, the charset parameter,
@@ -134,10 +192,67 @@ TEST(DataUrlText, DecodesAsTheBrowserPicks) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg/>"},
         {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><svg/>", "", false, std::nullopt},
         {"<meta charset=shift_jis><p>", "", false, std::nullopt},
+        // A sheet named nothing takes the encoding of what imports it, which
+        // may be UTF-16 or ISO-2022-JP: with a NUL or an ESC its text is
+        // not known; a charset or a mark decides it.
+        {"@\0i\0"sv, "", true, std::nullopt},
+        {"a\x1B(Bb"sv, "", true, std::nullopt},
+        {"@\0i\0"sv, "utf-8", true, std::string("@\0i\0"sv)},
+        {"\xFF\xFE@\0i\0"sv, "", true, "@i"},
+        {"a\x1B(Bb"sv, "", false, "a\x1B(Bb"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data_url_text(c.bytes, c.charset, c.sheet), c.text) << c.bytes << " / " << c.charset;
     }
+}
+
+// Each byte of `text` in UTF-16LE (ASCII only), percent-encoded.
+std::string percent_encoded_utf16le(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        out += '%';
+        out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        out += kHex[static_cast<unsigned char>(c) & 0xF];
+        out += "%00";
+    }
+    return out;
+}
+
+// Sheets whose data: URL headers readers part on, and sheets whose encoding
+// comes from what imports them: each hides from a UTF-8 reading what
+// Chromium reads and loads.
+TEST(IsUnsafeUrlValue, DataUrlHeadersReadersPartOn) {
+    constexpr UrlSafetyFlags kLocalOnly{.remove_external_refs = true, .allow_data_images = true};
+    constexpr UrlSafetyFlags kDefault{};
+    // "@import url(//h/a.css);" in UTF-8, percent-encoded so that no
+    // reading of the outer text sees it.
+    constexpr std::string_view kUtf8Sheet = "%40import%20url(%2F%2Fh/a.css);";
+    const std::string inner = "data:text/css," + percent_encoded_utf16le("@import url(//h/a.css);");
+    const std::string outer_utf16 =
+        "@import url(\"data:text/css;charset=utf-16le," + percent_encoded_utf16le("@import url(\"" + inner + "\");") +
+        "\");";
+    const std::string cases[] = {
+        "@import url(\"data:text/css;charset=utf-8;charset=utf-16le," + std::string(kUtf8Sheet) + "\");",
+        "@import url(\"data:text/css;charset =utf-16le," + std::string(kUtf8Sheet) + "\");",
+        "@import url(\"data:text/css;charset=\tutf-16le," + std::string(kUtf8Sheet) + "\");",
+        // "\c " is a form feed, which the URL reader writes as "%0C": no Base64.
+        "@import url(\"data:text/css;\\c base64," + std::string(kUtf8Sheet) + "\");",
+        "@import url(\"data:text/css;\\9 charset=utf-16le," + std::string(kUtf8Sheet) + "\");",
+        "@import url(\"data:text/css;base64;charset=utf-8,QGltcG9ydCB1cmwoLy9oL2EuY3NzKTs=\");",
+        // A sheet inside a UTF-16 sheet is UTF-16 too unless it says otherwise.
+        outer_utf16,
+    };
+    for (const std::string& value : cases) {
+        EXPECT_TRUE(is_unsafe_url_value(value, kLocalOnly)) << value;
+        EXPECT_TRUE(is_unsafe_url_value(value, kDefault)) << value;
+    }
+    // A clear header is judged by what it carries: a harmless sheet in the
+    // first charset, or in UTF-8 left to its importer, is safe.
+    EXPECT_FALSE(is_unsafe_url_value("@import url(\"data:text/css;charset=utf-8;x=y,a%7Bfill:red%7D\");", kLocalOnly));
+    EXPECT_FALSE(is_unsafe_url_value("@import url(\"data:text/css; charset=utf-8 ,a%7Bfill:red%7D\");", kLocalOnly));
+    EXPECT_TRUE(is_unsafe_url_value("@import url(\"data:text/css;charset=utf-8," + std::string(kUtf8Sheet) + "\");",
+                                    kLocalOnly));
 }
 
 TEST(IsUnsafeUrlValue, JudgesWhatDataUrlsCarry) {

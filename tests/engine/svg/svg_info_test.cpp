@@ -68,6 +68,8 @@ TEST(SvgInfo, FontFamilies) {
          R"(["Alpha","Mono","Zed"])"},
         {"style attribute name is case-sensitive", R"(<svg style="Font-Family: Zed"/>)", "[]"},
         {"style element name is not", R"(<svg><style>a{FONT-FAMILY : Zed}</style></svg>)", R"(["Zed"])"},
+        {"a sheet named in another case, as a page reads it", R"(<svg><STYLE>a{font-family:Zed}</STYLE></svg>)",
+         R"(["Zed"])"},
         // Fault: the sheet was cut at every ";" without its rules, so a
         // selector hid the first declaration and a brace stuck to the last.
         {"a rule's first declaration", R"(<svg><style>text { font-family: Zed }</style></svg>)", R"(["Zed"])"},

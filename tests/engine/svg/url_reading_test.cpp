@@ -189,11 +189,33 @@ TEST(IsUnsafeUrlValue, CommentMarkersInStringsAndUrlsHideNothing) {
     for (std::string_view css : kHiddenExternalCss) {
         EXPECT_TRUE(is_unsafe_url_value(css, kNoExternal)) << css;
         EXPECT_FALSE(is_unsafe_url_value(css, kLocalOnly)) << css;
-        EXPECT_TRUE(calls_css_loader(url_readings(css).back()) || css.starts_with("@")) << css;
+        EXPECT_TRUE(calls_css_loader(css)) << css;
     }
     // The same with a script scheme, under every flag.
     EXPECT_TRUE(is_unsafe_url_value(R"(stroke:"/*";fill:url(\6a avascript:x()))", kLocalOnly));
     EXPECT_TRUE(is_unsafe_url_value(R"(x:url(/*);y:url(java\73 cript:x()))", kLocalOnly));
+}
+
+// What calls a CSS loader, in either reading: each name in any case,
+// escaped or prefixed; "@import" loads a plain string.
+TEST(CallsCssLoader, FunctionsAndRulesThatLoad) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"url(a.png)", true},
+        {"URL(a.png)", true},
+        {"src(\"a.png\")", true},
+        {"image('a.png')", true},
+        {"-webkit-image-set('a.png' 1x)", true},
+        {"-webkit-cross-fade(url(a),url(b),50%)", true},
+        {"@import 'a.css'", true},
+        {"@IMPORT \"a.css\"", true},
+        {"\\75rl(a.png)", true},
+        {"@\\69mport 'a.css'", true},
+        {"an image, a source", false},
+        {"rgb(1 2 3)", false},
+        {"ur/**/l(a.png)", false},
+        {"#a", false},
+    };
+    for (auto [value, loads] : cases) EXPECT_EQ(calls_css_loader(value), loads) << value;
 }
 
 }  // namespace
