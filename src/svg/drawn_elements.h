@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "pathdata/path_model.h"
+#include "svg/declared_value.h"
 #include "svg/user_units.h"
 #include "svg/xml_tree.h"
 
@@ -42,6 +43,7 @@ struct DrawnVisit {
     std::size_t depth = 0;          // ancestors on the walk's path (a use is the parent of its copy); the root 0
     bool drawn = false;             // a renderer draws it here
     bool instance = false;          // part of a copy drawn by a use, not the document's own visit
+    const DeclaredStyle* declared = nullptr;  // what the element declares, read once; valid during the visit
 };
 
 // What the walk does after a visit.

@@ -1,74 +1,49 @@
-#include "optimizer/cascaded_style.h"
+#include "svg/cascaded_style.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
-#include "svg/css_declarations.h"
-#include "svg/declared_value.h"
+#include "svg/property_grammar.h"
+#include "svg/shorthands.h"
 
-namespace krelo::optimizer {
+namespace krelo::svg {
 namespace {
-
-// A shorthand and what it resets besides the names that begin with its
-// name and "-".
-struct Shorthand {
-    std::string_view name;
-    std::string_view also;
-};
-constexpr std::array<Shorthand, 6> kShorthands = {{
-    {"font", "line-height"},
-    {"font-variant", ""},
-    {"marker", ""},
-    {"mask", ""},
-    {"text-decoration", ""},
-    {"overflow", ""},
-}};
-
-// True when declaring `shorthand` resets `name`.
-bool resets(const Shorthand& shorthand, std::string_view name) {
-    if (name == shorthand.also) return true;
-    return name.size() > shorthand.name.size() + 1 && name.starts_with(shorthand.name) &&
-           name[shorthand.name.size()] == '-';
-}
-
-// The index of the shorthand named `name` in kShorthands; its size when
-// `name` is none.
-std::size_t shorthand_index(std::string_view name) {
-    std::size_t k = 0;
-    while (k < kShorthands.size() && kShorthands[k].name != name) ++k;
-    return k;
-}
 
 // Up to this many entries a scan finds a name faster than hashing it.
 constexpr std::size_t kScanLimit = 16;
 
 }  // namespace
 
-std::size_t CascadedStyle::position_of(std::string_view name) {
+void CascadedStyle::index_positions() const {
+    positions_.reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].removed) positions_.emplace(entries_[i].form, i);
+    }
+    indexed_ = true;
+}
+
+std::size_t CascadedStyle::position_of(std::string_view form) const {
     if (!indexed_) {
         if (entries_.size() <= kScanLimit) {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
-                if (!entries_[i].removed && entries_[i].declaration.name == name) return i;
+                if (!entries_[i].removed && entries_[i].form == form) return i;
             }
             return entries_.size();
         }
-        positions_.reserve(entries_.size() * 2);
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (!entries_[i].removed) positions_.emplace(entries_[i].declaration.name, i);
-        }
-        indexed_ = true;
+        index_positions();
     }
-    const auto found = positions_.find(name);
+    const auto found = positions_.find(form);
     return found == positions_.end() ? entries_.size() : found->second;
 }
 
 void CascadedStyle::note_longhand(std::size_t index) {
-    const svg::Declaration& declaration = entries_[index].declaration;
-    for (std::size_t k = 0; k < kShorthands.size(); ++k) {
-        if (!resets(kShorthands[k], declaration.name)) continue;
-        if (resettable_.empty()) resettable_.resize(kShorthands.size());
-        (declaration.important ? resettable_[k].important : resettable_[k].normal).push_back(index);
+    const Entry& entry = entries_[index];
+    for (const ShorthandSetting& setting : shorthands_setting(entry.form)) {
+        if (resettable_.empty()) resettable_.resize(shorthand_count());
+        Resettable& listed = resettable_[setting.shorthand];
+        (entry.declaration.important ? listed.important : listed.normal).push_back(index);
     }
 }
 
@@ -76,10 +51,10 @@ void CascadedStyle::remove(std::size_t index) {
     Entry& entry = entries_[index];
     entry.removed = true;
     --live_;
-    if (indexed_) positions_.erase(positions_.find(entry.declaration.name));
+    if (indexed_) positions_.erase(positions_.find(entry.form));
 }
 
-void CascadedStyle::reset_longhands(std::size_t k, const svg::Declaration& declaration) {
+void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaration) {
     // A normal shorthand resets every normal longhand listed: the normal
     // list empties. An entry listed there and made important since is in
     // the important list too, which only an important shorthand empties.
@@ -96,31 +71,32 @@ void CascadedStyle::reset_longhands(std::size_t k, const svg::Declaration& decla
     listed.important.clear();
 }
 
-void CascadedStyle::add(const svg::Declaration& declaration) {
-    if (const std::size_t k = shorthand_index(declaration.name); k < kShorthands.size()) {
-        reset_longhands(k, declaration);
-    }
-    const std::size_t same = position_of(declaration.name);
+void CascadedStyle::append(const Declaration& declaration, std::string form) {
+    const std::size_t index = entries_.size();
+    entries_.push_back(Entry{declaration, std::move(form)});
+    ++live_;
+    if (indexed_) positions_.emplace(entries_[index].form, index);
+    note_longhand(index);
+}
+
+void CascadedStyle::add(const Declaration& declaration) {
+    std::string form = property_form(declaration.name);
+    if (!is_valid_property_value(form, value_without_importance(declaration), ValueSource::Style)) return;
+    if (const auto k = shorthand_index(form)) reset_longhands(*k, declaration);
+    const std::size_t same = position_of(form);
     if (same == entries_.size()) {
-        entries_.push_back(Entry{declaration});
-        ++live_;
-        if (indexed_) positions_.emplace(declaration.name, same);
-        note_longhand(same);
-    } else if (svg::declaration_beats(declaration, entries_[same].declaration)) {
-        // It takes the place of the later declaration, after every entry
+        append(declaration, std::move(form));
+    } else if (declaration_beats(declaration, entries_[same].declaration)) {
+        // It takes the place of the earlier declaration, after every entry
         // added before it, so that the written text keeps it after the
         // related ones it comes after.
         remove(same);
-        const std::size_t index = entries_.size();
-        entries_.push_back(Entry{declaration});
-        ++live_;
-        if (indexed_) positions_.emplace(declaration.name, index);
-        note_longhand(index);
+        append(declaration, std::move(form));
     }
 }
 
-std::vector<svg::Declaration> CascadedStyle::entries() const {
-    std::vector<svg::Declaration> kept;
+std::vector<Declaration> CascadedStyle::entries() const {
+    std::vector<Declaration> kept;
     kept.reserve(live_);
     for (const Entry& entry : entries_) {
         if (!entry.removed) kept.push_back(entry.declaration);
@@ -129,14 +105,46 @@ std::vector<svg::Declaration> CascadedStyle::entries() const {
 }
 
 std::string CascadedStyle::text() const {
-    std::vector<svg::DeclarationText> declarations;
+    std::vector<DeclarationText> declarations;
     declarations.reserve(live_);
     for (const Entry& entry : entries_) {
-        if (!entry.removed) {
-            declarations.push_back(svg::DeclarationText{entry.declaration.name, entry.declaration.value});
-        }
+        if (!entry.removed) declarations.push_back(DeclarationText{entry.declaration.name, entry.declaration.value});
     }
-    return svg::write_css_declarations(std::move(declarations));
+    return write_css_declarations(std::move(declarations));
+}
+
+const Declaration* CascadedStyle::deciding(std::string_view form) const {
+    const Entry* found = nullptr;
+    std::size_t found_at = 0;
+    const auto consider = [&](std::size_t index) {
+        if (index >= entries_.size()) return;
+        const Entry& entry = entries_[index];
+        // Live entries stand in cascade order: among them the later wins,
+        // unless importance says otherwise.
+        if (found == nullptr || (entry.declaration.important && !found->declaration.important) ||
+            (entry.declaration.important == found->declaration.important && index > found_at)) {
+            found = &entry;
+            found_at = index;
+        }
+    };
+    consider(position_of(form));
+    for (const ShorthandSetting& setting : shorthands_setting(form)) {
+        consider(position_of(shorthand_name(setting.shorthand)));
+    }
+    return found != nullptr ? &found->declaration : nullptr;
+}
+
+StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
+    StyleMap styles;
+    if (!style_text) return styles;
+    CascadedStyle cascade;
+    cascade.add_all(read_css_declarations(*style_text));
+    std::vector<Declaration> kept = cascade.entries();
+    styles.reserve(kept.size());
+    for (Declaration& declaration : kept) {
+        styles.append_unchecked(std::move(declaration.name), std::move(declaration.value));
+    }
+    return styles;
 }
 
 namespace {
@@ -189,8 +197,10 @@ bool is_cascaded_style_text(std::string_view text) {
         const std::size_t end = std::min(text.find(';'), text.size());
         const std::string_view piece = text.substr(0, end);
         if (!is_plain_declaration(piece)) return false;
-        const std::string_view name = piece.substr(0, piece.find(':'));
+        const std::size_t colon = piece.find(':');
+        const std::string_view name = piece.substr(0, colon);
         if (!first && !(previous_name < name)) return false;
+        if (!is_valid_property_value(property_form(name), piece.substr(colon + 1), ValueSource::Style)) return false;
         previous_name = name;
         first = false;
         if (end == text.size()) return true;
@@ -202,10 +212,10 @@ bool has_ascii_capital(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool has_capitalised_names(const std::vector<svg::Declaration>& declarations) {
-    return std::any_of(declarations.begin(), declarations.end(), [](const svg::Declaration& declaration) {
+bool has_capitalised_names(const std::vector<Declaration>& declarations) {
+    return std::any_of(declarations.begin(), declarations.end(), [](const Declaration& declaration) {
         return !declaration.name.starts_with("--") && has_ascii_capital(declaration.name);
     });
 }
 
-}  // namespace krelo::optimizer
+}  // namespace krelo::svg
