@@ -87,9 +87,23 @@ const XmlElement* chosen_case(const XmlElement& choice) {
     return nullptr;
 }
 
-bool is_display_none(const DeclaredStyle& declared) {
+// How the element's `display` lets it draw.
+enum class Display : unsigned char {
+    Shown,
+    None,      // neither it nor anything below it
+    Contents,  // its children as if in its parent's place (no viewport of its own)
+};
+
+// "none" hides; "contents" leaves a `g` or `svg` only its children, and
+// hides every other SVG element, as CSS says of SVG elements.
+Display display_of(const DeclaredStyle& declared, std::string_view name) {
     const auto display = declared.value("display");
-    return display && equals_ignoring_ascii_case(*display, "none");
+    if (!display) return Display::Shown;
+    if (equals_ignoring_ascii_case(*display, "none")) return Display::None;
+    if (equals_ignoring_ascii_case(*display, "contents")) {
+        return name == "g" || name == "svg" ? Display::Contents : Display::None;
+    }
+    return Display::Shown;
 }
 
 // One link of the chain of uses that led to a copy.
@@ -215,8 +229,9 @@ class DrawnWalk {
         const std::string_view name = local_name(element.name);
         const bool instance = pending.link != kNoLink;
         const DeclaredStyle declared(element);  // read once: the visit hands it on
+        const Display display = display_of(declared, name);
         bool drawn = pending.parent_drawn && (pending.depth == 0 || in_svg_namespace(element)) &&
-                     (pending.symbol_copy || !is_undrawn_container(name)) && !is_display_none(declared);
+                     (pending.symbol_copy || !is_undrawn_container(name)) && display != Display::None;
         LengthContext lengths = pending.lengths;
         if (const auto font_size = declared.declared("font-size")) {
             lengths.font_size = font_size_in_user_units(font_size->text, pending.lengths.font_size);
@@ -243,7 +258,7 @@ class DrawnWalk {
         if (next == DrawnStep::SkipChildren) return true;
 
         Viewport inside{here.matrix, here.lengths, true};
-        if (name == "svg" && !pending.symbol_copy) {
+        if (name == "svg" && !pending.symbol_copy && display != Display::Contents) {
             inside = pending.depth == 0 ? Viewport{here.matrix, viewport_inside(element, here.lengths), true}
                                         : nested_viewport(element, pending.sized_by, here);
         }

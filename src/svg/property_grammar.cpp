@@ -48,30 +48,42 @@ bool is_vendor_keyword(std::string_view value) {
            !words[0].starts_with("--");
 }
 
-// display: a box keyword, a legacy or internal one, or one to three of the
-// outside, inside and list-item keywords. A vendor keyword ("-webkit-box")
-// is taken as valid.
+// display: a box, legacy or internal keyword alone, or an outside keyword
+// and an inside one (either order, either left out), or "list-item" with
+// at most an outside keyword and "flow" or "flow-root". A vendor keyword
+// ("-webkit-box") is taken as valid. "run-in", which browsers do not
+// implement, is not.
 bool is_display(std::string_view value) {
-    static constexpr std::array<std::string_view, 22> kSingle = {
-        "none",         "contents",        "inline-block",      "inline-table",       "inline-flex",
+    static constexpr std::array<std::string_view, 20> kSingle = {
+        "none",         "contents",        "inline-block",       "inline-table",       "inline-flex",
         "inline-grid",  "table-row-group", "table-header-group", "table-footer-group", "table-row",
-        "table-cell",   "table-column-group", "table-column",   "table-caption",      "ruby-base",
+        "table-cell",   "table-column-group", "table-column",    "table-caption",      "ruby-base",
         "ruby-text",    "ruby-base-container", "ruby-text-container", "math",          "inline-list-item",
-        "inline-math",  "grid-lanes",
     };
-    static constexpr std::array<std::string_view, 10> kMulti = {
-        "block", "inline", "run-in", "flow", "flow-root", "table", "flex", "grid", "ruby", "list-item",
-    };
+    static constexpr std::array<std::string_view, 2> kOutside = {"block", "inline"};
+    static constexpr std::array<std::string_view, 6> kInside = {"flow", "flow-root", "table", "flex", "grid", "ruby"};
     std::vector<std::string_view> words;
     if (!identifiers_of(value, words) || words.empty() || words.size() > 3) return false;
     if (words.size() == 1 && (is_one_of(words[0], kSingle) || is_vendor_keyword(value))) return true;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!is_one_of(words[i], kMulti)) return false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (same_ignoring_ascii_case(words[i], words[j])) return false;
+    int outside = 0;
+    int inside = 0;
+    int list_item = 0;
+    bool flow_only = true;  // every inside keyword is flow or flow-root
+    for (std::string_view word : words) {
+        if (is_one_of(word, kOutside)) {
+            ++outside;
+        } else if (is_one_of(word, kInside)) {
+            ++inside;
+            flow_only = flow_only && (equals_ignoring_ascii_case(word, "flow") ||
+                                      equals_ignoring_ascii_case(word, "flow-root"));
+        } else if (equals_ignoring_ascii_case(word, "list-item")) {
+            ++list_item;
+        } else {
+            return false;
         }
     }
-    return true;
+    if (outside > 1 || inside > 1 || list_item > 1) return false;
+    return list_item == 1 ? flow_only : words.size() <= 2;
 }
 
 // A length in CSS (unitless numbers allowed: SVG's lengths, and what

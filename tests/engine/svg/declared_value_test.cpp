@@ -134,7 +134,10 @@ TEST(DeclaredValue, InvalidValuesNeverDecide) {
     const Case cases[] = {
         {"display", "display:none;display:bogus", std::nullopt, "none"},
         {"display", "DISPLAY:none", "inline", "none"},
-        {"display", "display:inline block", std::nullopt, "inline block"},
+        {"display", "display:inline flow-root", std::nullopt, "inline flow-root"},
+        {"display", "display:none;display:inline block", std::nullopt, "none"},  // two outside keywords
+        {"display", "display:none;display:list-item flex", std::nullopt, "none"},
+        {"display", "display:none;display:block list-item flow", std::nullopt, "block list-item flow"},
         {"display", "display:-webkit-box", std::nullopt, "-webkit-box"},
         {"display", "display:var(--d)", std::nullopt, "var(--d)"},
         {"visibility", "visibility:hidden;visibility:bogus", std::nullopt, "hidden"},
