@@ -19,7 +19,7 @@ constexpr std::size_t kScanLimit = 16;
 void CascadedStyle::index_positions() const {
     positions_.reserve(entries_.size() * 2);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].removed) positions_.emplace(entries_[i].form, i);
+        if (!entries_[i].removed) positions_.emplace(entries_[i].form(), i);
     }
     indexed_ = true;
 }
@@ -28,7 +28,7 @@ std::size_t CascadedStyle::position_of(std::string_view form) const {
     if (!indexed_) {
         if (entries_.size() <= kScanLimit) {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
-                if (!entries_[i].removed && entries_[i].form == form) return i;
+                if (!entries_[i].removed && entries_[i].form() == form) return i;
             }
             return entries_.size();
         }
@@ -40,7 +40,7 @@ std::size_t CascadedStyle::position_of(std::string_view form) const {
 
 void CascadedStyle::note_longhand(std::size_t index) {
     const Entry& entry = entries_[index];
-    for (const ShorthandSetting& setting : shorthands_setting(entry.form)) {
+    for (const ShorthandSetting& setting : shorthands_setting(entry.form())) {
         if (resettable_.empty()) resettable_.resize(shorthand_count());
         Resettable& listed = resettable_[setting.shorthand];
         (entry.declaration.important ? listed.important : listed.normal).push_back(index);
@@ -51,7 +51,7 @@ void CascadedStyle::remove(std::size_t index) {
     Entry& entry = entries_[index];
     entry.removed = true;
     --live_;
-    if (indexed_) positions_.erase(positions_.find(entry.form));
+    if (indexed_) positions_.erase(positions_.find(entry.form()));
 }
 
 void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaration) {
@@ -71,27 +71,32 @@ void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaratio
     listed.important.clear();
 }
 
-void CascadedStyle::append(const Declaration& declaration, std::string form) {
+void CascadedStyle::append(Declaration declaration, std::string lowered) {
     const std::size_t index = entries_.size();
-    entries_.push_back(Entry{declaration, std::move(form)});
+    entries_.push_back(Entry{std::move(declaration), std::move(lowered)});
     ++live_;
-    if (indexed_) positions_.emplace(entries_[index].form, index);
+    if (indexed_) positions_.emplace(entries_[index].form(), index);
     note_longhand(index);
 }
 
-void CascadedStyle::add(const Declaration& declaration) {
-    std::string form = property_form(declaration.name);
+void CascadedStyle::add(Declaration declaration) {
+    // The property form, kept apart only where it differs from the name.
+    std::string lowered;
+    if (!declaration.name.starts_with("--") && has_ascii_capital(declaration.name)) {
+        lowered = property_form(declaration.name);
+    }
+    const std::string_view form = lowered.empty() ? std::string_view(declaration.name) : std::string_view(lowered);
     if (!is_valid_property_value(form, value_without_importance(declaration), ValueSource::Style)) return;
     if (const auto k = shorthand_index(form)) reset_longhands(*k, declaration);
     const std::size_t same = position_of(form);
     if (same == entries_.size()) {
-        append(declaration, std::move(form));
+        append(std::move(declaration), std::move(lowered));
     } else if (declaration_beats(declaration, entries_[same].declaration)) {
         // It takes the place of the earlier declaration, after every entry
         // added before it, so that the written text keeps it after the
         // related ones it comes after.
         remove(same);
-        append(declaration, std::move(form));
+        append(std::move(declaration), std::move(lowered));
     }
 }
 
@@ -114,6 +119,10 @@ std::string CascadedStyle::text() const {
 }
 
 const Declaration* CascadedStyle::deciding(std::string_view form) const {
+    return deciding(form, shorthands_setting(form));
+}
+
+const Declaration* CascadedStyle::deciding(std::string_view form, std::span<const ShorthandSetting> setting) const {
     const Entry* found = nullptr;
     std::size_t found_at = 0;
     const auto consider = [&](std::size_t index) {
@@ -128,9 +137,7 @@ const Declaration* CascadedStyle::deciding(std::string_view form) const {
         }
     };
     consider(position_of(form));
-    for (const ShorthandSetting& setting : shorthands_setting(form)) {
-        consider(position_of(shorthand_name(setting.shorthand)));
-    }
+    for (const ShorthandSetting& one : setting) consider(position_of(shorthand_name(one.shorthand)));
     return found != nullptr ? &found->declaration : nullptr;
 }
 
@@ -200,7 +207,7 @@ bool is_cascaded_style_text(std::string_view text) {
         const std::size_t colon = piece.find(':');
         const std::string_view name = piece.substr(0, colon);
         if (!first && !(previous_name < name)) return false;
-        if (!is_valid_property_value(property_form(name), piece.substr(colon + 1), ValueSource::Style)) return false;
+        if (!is_valid_property_value(name, piece.substr(colon + 1), ValueSource::Style)) return false;
         previous_name = name;
         first = false;
         if (end == text.size()) return true;

@@ -17,12 +17,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "svg/css_declarations.h"
+#include "svg/shorthands.h"
 
 namespace krelo::svg {
 
@@ -52,9 +55,12 @@ class CascadedStyle {
     // Adds a declaration that comes later in the cascade than every one added
     // before (see above for what it replaces); one whose value is invalid
     // for its property is dropped.
-    void add(const Declaration& declaration);
+    void add(Declaration declaration);
     void add_all(const std::vector<Declaration>& declarations) {
         for (const Declaration& declaration : declarations) add(declaration);
+    }
+    void add_all(std::vector<Declaration>&& declarations) {
+        for (Declaration& declaration : declarations) add(std::move(declaration));
     }
     bool empty() const { return live_ == 0; }
     // The declarations kept, in an order that add() may replay to rebuild
@@ -68,18 +74,23 @@ class CascadedStyle {
     // whichever wins (importance first, then the later); nullptr when none
     // declares it.
     const Declaration* deciding(std::string_view form) const;
+    // deciding() for `form` and the shorthands that set it
+    // (shorthands_setting(form)), when the caller has them already.
+    const Declaration* deciding(std::string_view form, std::span<const ShorthandSetting> setting) const;
 
   private:
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    // One declaration added, with its property form; `removed` once a later
-    // one replaced it or a shorthand reset it.
+    // One declaration added, with its property form (`lowered`, set only
+    // when the name is not already in that form); `removed` once a later one
+    // replaced it or a shorthand reset it.
     struct Entry {
         Declaration declaration;
-        std::string form;
+        std::string lowered;
         bool removed = false;
+        std::string_view form() const { return lowered.empty() ? std::string_view(declaration.name) : lowered; }
     };
     // Indexes of longhand entries one shorthand may reset, by importance.
     struct Resettable {
@@ -97,7 +108,7 @@ class CascadedStyle {
     // `declaration`'s importance, resets.
     void reset_longhands(std::size_t k, const Declaration& declaration);
     void remove(std::size_t index);
-    void append(const Declaration& declaration, std::string form);
+    void append(Declaration declaration, std::string lowered);
 
     std::vector<Entry> entries_;
     std::size_t live_ = 0;

@@ -533,7 +533,8 @@ TransformReading resolve_element_transform(const TransformDeclarations& declared
             }
         }
     }
-    if (!any) return reading;
+    // With nothing to turn or move, neither the box nor the origin matters.
+    if (!any || total == kIdentity4) return reading;
     const bool plain_attribute = !declared.transform_is_css && !declared.translate && !declared.rotate &&
                                  !declared.scale && reading.status == TransformReading::Status::Drawn;
     if (declared.box && !equals_ignoring_ascii_case(trim_white_space(*declared.box), "view-box")) {

@@ -1,5 +1,7 @@
 #include "svg/declared_value.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/element_utils.h"
@@ -31,35 +33,38 @@ bool has_presentation_attribute(std::string_view form) {
 }  // namespace
 
 bool may_declare(std::string_view style_text, std::string_view form) {
+    return may_declare(style_text, form, shorthands_setting(form));
+}
+
+bool may_declare(std::string_view style_text, std::string_view form, std::span<const ShorthandSetting> setting) {
+    if (style_text.find(':') == std::string_view::npos) return false;  // no declaration at all
     if (style_text.find('\\') != std::string_view::npos) return true;
     if (find_ignore_ascii_case(style_text, form) != std::string_view::npos) return true;
-    for (const ShorthandSetting& setting : shorthands_setting(form)) {
-        if (find_ignore_ascii_case(style_text, shorthand_name(setting.shorthand)) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(setting.begin(), setting.end(), [style_text](const ShorthandSetting& one) {
+        return find_ignore_ascii_case(style_text, shorthand_name(one.shorthand)) != std::string_view::npos;
+    });
 }
 
 DeclaredStyle::DeclaredStyle(const XmlElement& element)
     : element_(&element), text_(get_attr_local(element, "style").value_or(std::string_view())) {}
 
-const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form) const {
-    if (!may_declare(text_, form)) return nullptr;
-    if (!cascade_) {
-        cascade_.emplace();
-        cascade_->add_all(read_css_declarations(text_));
-    }
+const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
+                                                   std::span<const ShorthandSetting> setting) const {
+    if (cascade_) return &*cascade_;
+    if (!may_declare(text_, form, setting)) return nullptr;
+    cascade_.emplace();
+    cascade_->add_all(read_css_declarations(text_));
     return &*cascade_;
 }
 
 std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) const {
-    if (const CascadedStyle* cascade = cascade_naming(form)) {
-        if (const Declaration* deciding = cascade->deciding(form)) {
+    const std::span<const ShorthandSetting> setting = shorthands_setting(form);
+    if (const CascadedStyle* cascade = cascade_naming(form, setting)) {
+        if (const Declaration* deciding = cascade->deciding(form, setting)) {
             const std::string_view value = value_without_importance(*deciding);
             if (is_property(deciding->name, form)) return DeclaredValue{value, ValueSource::Style, form};
-            for (const ShorthandSetting& setting : shorthands_setting(form)) {
-                const std::string_view shorthand = shorthand_name(setting.shorthand);
+            for (const ShorthandSetting& one : setting) {
+                const std::string_view shorthand = shorthand_name(one.shorthand);
                 if (is_property(deciding->name, shorthand)) {
                     return DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
                 }
@@ -81,8 +86,9 @@ std::optional<std::string_view> DeclaredStyle::value(std::string_view form) cons
 }
 
 bool DeclaredStyle::declares(std::string_view form) const {
-    const CascadedStyle* cascade = cascade_naming(form);
-    return cascade != nullptr && cascade->deciding(form) != nullptr;
+    const std::span<const ShorthandSetting> setting = shorthands_setting(form);
+    const CascadedStyle* cascade = cascade_naming(form, setting);
+    return cascade != nullptr && cascade->deciding(form, setting) != nullptr;
 }
 
 }  // namespace krelo::svg

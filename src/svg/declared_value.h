@@ -16,6 +16,7 @@
 // names are. Style sheets play no part here.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "svg/cascaded_style.h"
@@ -45,6 +46,7 @@ struct DeclaredValue {
 // declares no such property. Spares reading the declarations of styles that
 // say nothing of it.
 bool may_declare(std::string_view style_text, std::string_view form);
+bool may_declare(std::string_view style_text, std::string_view form, std::span<const ShorthandSetting> setting);
 
 // What one element declares, its `style` declarations read once, and only
 // when a question needs them (see may_declare).
@@ -68,7 +70,7 @@ class DeclaredStyle {
   private:
     // The cascade, built at the first call; nullptr when the text cannot
     // hold a declaration of `form`.
-    const CascadedStyle* cascade_naming(std::string_view form) const;
+    const CascadedStyle* cascade_naming(std::string_view form, std::span<const ShorthandSetting> setting) const;
 
     const XmlElement* element_;
     std::string_view text_;  // the style attribute's value; empty when absent

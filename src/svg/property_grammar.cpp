@@ -115,7 +115,7 @@ bool is_font_size(std::string_view value) {
     static constexpr std::array<std::string_view, 10> kKeywords = {
         "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large", "xxx-large", "larger", "smaller",
     };
-    return is_single_keyword(value, kKeywords) || is_vendor_keyword(value) || is_length(value, true, false);
+    return is_length(value, true, false) || is_single_keyword(value, kKeywords) || is_vendor_keyword(value);
 }
 
 bool is_transform(std::string_view value, ValueSource source) {
@@ -124,6 +124,13 @@ bool is_transform(std::string_view value, ValueSource source) {
     // read is reported where the transform is drawn.
     return true;
 }
+
+enum class Grammar : unsigned char {
+    Display, Visibility, VectorEffect, FontSize, Font, Position, Radius, Size, StrokeWidth, Transform,
+    TransformOrigin, TransformBox, Translate, Rotate, Scale,
+};
+
+bool matches_grammar(Grammar grammar, std::string_view value, ValueSource source);
 
 }  // namespace
 
@@ -147,10 +154,6 @@ bool holds_substitution(std::string_view value) {
 }
 
 bool is_valid_property_value(std::string_view property, std::string_view value, ValueSource source) {
-    enum class Grammar : unsigned char {
-        Display, Visibility, VectorEffect, FontSize, Font, Position, Radius, Size, StrokeWidth, Transform,
-        TransformOrigin, TransformBox, Translate, Rotate, Scale,
-    };
     struct Rule {
         std::string_view property;
         Grammar grammar;
@@ -168,11 +171,20 @@ bool is_valid_property_value(std::string_view property, std::string_view value, 
         {"visibility", Grammar::Visibility}, {"width", Grammar::Size},
         {"x", Grammar::Position},           {"y", Grammar::Position},
     }};
-    const auto* rule = std::find_if(kRules.begin(), kRules.end(),
-                                    [property](const Rule& r) { return r.property == property; });
+    // Names no rule has (fill, stroke, ...) are the most asked: most differ
+    // from every rule in their first letter or their length.
+    const auto* rule = std::find_if(kRules.begin(), kRules.end(), [property](const Rule& r) {
+        return r.property.size() == property.size() && equals_ignoring_ascii_case(property, r.property);
+    });
     if (rule == kRules.end()) return true;
-    if (is_css_wide_keyword(value) || holds_substitution(value)) return true;
-    switch (rule->grammar) {
+    // The grammar first: it takes the common values at once.
+    return matches_grammar(rule->grammar, value, source) || is_css_wide_keyword(value) || holds_substitution(value);
+}
+
+namespace {
+
+bool matches_grammar(Grammar grammar, std::string_view value, ValueSource source) {
+    switch (grammar) {
         case Grammar::Display: return is_display(value);
         case Grammar::Visibility:
             return is_single_keyword(value, std::array<std::string_view, 3>{"visible", "hidden", "collapse"});
@@ -196,4 +208,5 @@ bool is_valid_property_value(std::string_view property, std::string_view value, 
     return true;
 }
 
+}  // namespace
 }  // namespace krelo::svg

@@ -31,7 +31,7 @@ namespace krelo::svg {
 enum class ValueSource : unsigned char { Style, Attribute };
 
 // True when `value` (trimmed, without importance marker) is a valid value of
-// `property` (in property form) written in `source`.
+// `property` (its name in any ASCII case) written in `source`.
 bool is_valid_property_value(std::string_view property, std::string_view value, ValueSource source);
 
 // True when `value` is one of the CSS-wide keywords.

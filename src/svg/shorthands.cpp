@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "base/ascii.h"
@@ -252,8 +253,50 @@ constexpr bool shorthands_sorted() {
 }
 static_assert(shorthands_sorted(), "kShorthands must be sorted by name");
 
-// Every (longhand, shorthand) pair of the table, sorted by longhand: the
-// shorthands that set a name are found by one binary search.
+// Finds a name among many in a few comparisons: the positions of a list of
+// names, ordered by first letter, then length, then the name, with the
+// range of positions of each first letter ('a' to 'z') and length (up to
+// kLongestName). Names that begin otherwise, or are longer, are in no range.
+inline constexpr std::size_t kLongestName = 47;
+
+struct NameRange {
+    std::uint16_t begin = 0;
+    std::uint16_t end = 0;
+};
+
+template <std::size_t N>
+struct NameIndex {
+    std::array<std::uint16_t, N> order{};
+    std::array<NameRange, 26 * (kLongestName + 1)> ranges{};
+};
+
+constexpr std::size_t bucket_of(std::string_view name) {
+    if (name.empty() || name[0] < 'a' || name[0] > 'z' || name.size() > kLongestName) return 26 * (kLongestName + 1);
+    return static_cast<std::size_t>(name[0] - 'a') * (kLongestName + 1) + name.size();
+}
+
+template <std::size_t N, class NameAt>
+constexpr NameIndex<N> make_name_index(NameAt name_at) {
+    NameIndex<N> index;
+    for (std::size_t i = 0; i < N; ++i) index.order[i] = static_cast<std::uint16_t>(i);
+    std::sort(index.order.begin(), index.order.end(), [&](std::uint16_t a, std::uint16_t b) {
+        const std::size_t ba = bucket_of(name_at(a));
+        const std::size_t bb = bucket_of(name_at(b));
+        return ba != bb ? ba < bb : (name_at(a) != name_at(b) ? name_at(a) < name_at(b) : a < b);
+    });
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t bucket = bucket_of(name_at(index.order[i]));
+        if (bucket >= index.ranges.size()) continue;
+        NameRange& range = index.ranges[bucket];
+        if (range.begin == range.end) range.begin = static_cast<std::uint16_t>(i);
+        range.end = static_cast<std::uint16_t>(i + 1);
+    }
+    return index;
+}
+
+// Every (longhand, shorthand) pair of the table, ordered as a NameIndex
+// orders names (the pairs of one longhand together, by shorthand): the
+// shorthands that set a name are found among the few pairs of its bucket.
 using SetBy = ShorthandSetting;
 
 constexpr std::size_t count_pairs() {
@@ -268,10 +311,26 @@ constexpr std::array<SetBy, count_pairs()> make_set_by() {
     for (std::size_t k = 0; k < std::size(kShorthands); ++k) {
         for (std::string_view longhand : kShorthands[k].longhands) pairs[n++] = SetBy{longhand, k};
     }
-    std::sort(pairs.begin(), pairs.end());
+    std::sort(pairs.begin(), pairs.end(), [](const SetBy& a, const SetBy& b) {
+        const std::size_t ba = bucket_of(a.longhand);
+        const std::size_t bb = bucket_of(b.longhand);
+        return ba != bb ? ba < bb : a < b;
+    });
     return pairs;
 }
 constexpr std::array<SetBy, count_pairs()> kSetBy = make_set_by();
+// kSetBy is in the order of its own name index: the index's ranges serve it.
+constexpr auto kLonghandIndex = make_name_index<kSetBy.size()>([](std::size_t i) { return kSetBy[i].longhand; });
+
+constexpr bool longhands_are_lower_case() {
+    for (const SetBy& pair : kSetBy) {
+        for (char c : pair.longhand) {
+            if (!((c >= 'a' && c <= 'z') || c == '-')) return false;
+        }
+    }
+    return true;
+}
+static_assert(longhands_are_lower_case(), "the table's names are in property form");
 
 // Properties that set only themselves, though other names begin with theirs
 // and "-" ("fill" and "fill-opacity", "mask-type" beside "mask"): known, so
@@ -316,19 +375,31 @@ std::string_view family_of(std::string_view longhand) {
     return longhand;
 }
 
+constexpr auto kShorthandIndex =
+    make_name_index<std::size(kShorthands)>([](std::size_t i) { return kShorthands[i].name; });
+
 const Shorthand* find_shorthand(std::string_view form) {
-    const auto* found = std::lower_bound(std::begin(kShorthands), std::end(kShorthands), form,
-                                         [](const Shorthand& s, std::string_view name) { return s.name < name; });
-    return found != std::end(kShorthands) && found->name == form ? found : nullptr;
+    const std::size_t bucket = bucket_of(form);
+    if (bucket >= kShorthandIndex.ranges.size()) return nullptr;
+    const NameRange range = kShorthandIndex.ranges[bucket];
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        const Shorthand& shorthand = kShorthands[kShorthandIndex.order[i]];
+        if (shorthand.name == form) return &shorthand;
+    }
+    return nullptr;
 }
 
-bool is_known_longhand(std::string_view form) {
-    return !shorthands_setting(form).empty() ||
-           std::find(std::begin(kKnownLonghands), std::end(kKnownLonghands), form) != std::end(kKnownLonghands);
+void add_group(std::vector<std::string_view>& groups, std::string_view group) {
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
 }
 
-void add_group(std::vector<std::string>& groups, std::string_view group) {
-    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.emplace_back(group);
+// The known name of the tables equal to `form` (a view that outlives it);
+// empty when `form` is no name of them.
+std::string_view table_name(std::string_view form) {
+    if (const Shorthand* shorthand = find_shorthand(form)) return shorthand->name;
+    if (const auto setting = shorthands_setting(form); !setting.empty()) return setting.front().longhand;
+    const auto* known = std::find(std::begin(kKnownLonghands), std::end(kKnownLonghands), form);
+    return known != std::end(kKnownLonghands) ? *known : std::string_view();
 }
 
 }  // namespace
@@ -366,9 +437,14 @@ std::optional<std::size_t> shorthand_index(std::string_view form) {
 }
 
 std::span<const ShorthandSetting> shorthands_setting(std::string_view form) {
-    const auto range = std::equal_range(kSetBy.begin(), kSetBy.end(), SetBy{form, 0},
-                                        [](const SetBy& a, const SetBy& b) { return a.longhand < b.longhand; });
-    return {range.first, range.second};
+    const std::size_t bucket = bucket_of(form);
+    if (bucket >= kLonghandIndex.ranges.size()) return {};
+    const NameRange range = kLonghandIndex.ranges[bucket];
+    std::size_t first = range.begin;
+    while (first < range.end && kSetBy[first].longhand != form) ++first;
+    std::size_t last = first;
+    while (last < range.end && kSetBy[last].longhand == form) ++last;
+    return {kSetBy.data() + first, last - first};
 }
 
 PropertyRelation property_relation(std::string_view name) {
@@ -384,13 +460,19 @@ PropertyRelation property_relation(std::string_view name) {
         const std::size_t dash = relation.form.find('-', 1);
         if (dash != std::string::npos) relation.form.erase(0, dash + 1);
     }
+    const std::string_view known = table_name(relation.form);
     if (const Shorthand* shorthand = find_shorthand(relation.form)) {
         relation.kind = Kind::Shorthand;
         for (std::string_view longhand : shorthand->longhands) add_group(relation.groups, family_of(longhand));
-    } else if (is_known_longhand(relation.form)) {
+    } else if (!known.empty()) {
         relation.kind = Kind::Longhand;
     }
-    add_group(relation.groups, family_of(relation.form));
+    const std::string_view family = family_of(known.empty() ? std::string_view(relation.form) : known);
+    if (!known.empty() || family.data() != relation.form.data()) {
+        add_group(relation.groups, family);  // a view into the tables
+    } else {
+        relation.own_family = true;
+    }
     return relation;
 }
 
@@ -407,9 +489,13 @@ bool properties_related(const PropertyRelation& a, const PropertyRelation& b) {
         // their order all the same, as unknown names do.
         return a.kind == b.kind && (by_prefix(a, b) || by_prefix(b, a));
     }
-    const bool shares_group = std::any_of(a.groups.begin(), a.groups.end(), [&b](const std::string& group) {
-        return std::find(b.groups.begin(), b.groups.end(), group) != b.groups.end();
-    });
+    const auto holds = [](const PropertyRelation& r, std::string_view group) {
+        return (r.own_family && r.form == group) ||
+               std::find(r.groups.begin(), r.groups.end(), group) != r.groups.end();
+    };
+    const bool shares_group =
+        std::any_of(a.groups.begin(), a.groups.end(), [&](std::string_view group) { return holds(b, group); }) ||
+        (a.own_family && holds(b, a.form));
     if (a.kind != Kind::Unknown && b.kind != Kind::Unknown) return shares_group;
     return shares_group || by_prefix(a, b) || by_prefix(b, a);
 }

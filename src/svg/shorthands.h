@@ -73,9 +73,12 @@ std::span<const ShorthandSetting> shorthands_setting(std::string_view form);
 // (see properties_related).
 struct PropertyRelation {
     enum class Kind : unsigned char { Custom, Shorthand, Longhand, Unknown };
-    std::string form;                 // property form, a vendor prefix dropped
+    std::string form;  // property form, a vendor prefix dropped
     Kind kind = Kind::Unknown;
-    std::vector<std::string> groups;  // the families of what it sets (a name of its own when unknown)
+    // The families of what it sets (names of the tables, which outlive it);
+    // an unknown name that falls in no family is its own (`own_family`).
+    std::vector<std::string_view> groups;
+    bool own_family = false;
 };
 
 PropertyRelation property_relation(std::string_view name);
