@@ -18,7 +18,8 @@ using Names = std::span<const std::string_view>;
 // Fonts, Backgrounds and Borders, Box, Logical Properties, Masking, Grid,
 // Flexbox, Multi-column, Overflow, Text, Text Decoration, Animations,
 // Transitions, Motion Path, Scroll Snap, Scroll-driven Animations, Lists,
-// Alignment, Fragmentation, Containment, and SVG's `marker`). A longhand that
+// Alignment, Fragmentation, Containment, Gap Decorations, and SVG's
+// `marker`). A longhand that
 // is itself a shorthand ("border-top" under "border") is listed with its own
 // longhands, since the shorthand resets them all. Only what a shorthand is
 // known to set or reset in the browsers is listed: the cascade removes a
@@ -81,7 +82,53 @@ constexpr std::string_view kBorderTop[] = {"border-top-color", "border-top-style
 constexpr std::string_view kBorderWidth[] = {"border-bottom-width", "border-left-width", "border-right-width",
                                              "border-top-width"};
 constexpr std::string_view kColumnRule[] = {"column-rule-color", "column-rule-style", "column-rule-width"};
-constexpr std::string_view kColumns[] = {"column-count", "column-width"};
+// Gap decorations: column and row rules, and both at once.
+constexpr std::string_view kColumnRuleInset[] = {"column-rule-inset-cap-end", "column-rule-inset-cap-start",
+                                                 "column-rule-inset-junction-end", "column-rule-inset-junction-start"};
+constexpr std::string_view kColumnRuleInsetCap[] = {"column-rule-inset-cap-end", "column-rule-inset-cap-start"};
+constexpr std::string_view kColumnRuleInsetEnd[] = {"column-rule-inset-cap-end", "column-rule-inset-junction-end"};
+constexpr std::string_view kColumnRuleInsetJunction[] = {"column-rule-inset-junction-end",
+                                                         "column-rule-inset-junction-start"};
+constexpr std::string_view kColumnRuleInsetStart[] = {"column-rule-inset-cap-start", "column-rule-inset-junction-start"};
+constexpr std::string_view kRowRule[] = {"row-rule-color", "row-rule-style", "row-rule-width"};
+constexpr std::string_view kRowRuleInset[] = {"row-rule-inset-cap-end", "row-rule-inset-cap-start",
+                                              "row-rule-inset-junction-end", "row-rule-inset-junction-start"};
+constexpr std::string_view kRowRuleInsetCap[] = {"row-rule-inset-cap-end", "row-rule-inset-cap-start"};
+constexpr std::string_view kRowRuleInsetEnd[] = {"row-rule-inset-cap-end", "row-rule-inset-junction-end"};
+constexpr std::string_view kRowRuleInsetJunction[] = {"row-rule-inset-junction-end", "row-rule-inset-junction-start"};
+constexpr std::string_view kRowRuleInsetStart[] = {"row-rule-inset-cap-start", "row-rule-inset-junction-start"};
+constexpr std::string_view kRule[] = {"column-rule",       "column-rule-color", "column-rule-style", "column-rule-width",
+                                      "row-rule",          "row-rule-color",    "row-rule-style",    "row-rule-width"};
+constexpr std::string_view kRuleBreak[] = {"column-rule-break", "row-rule-break"};
+constexpr std::string_view kRuleColor[] = {"column-rule-color", "row-rule-color"};
+constexpr std::string_view kRuleInset[] = {
+    "column-rule-inset",         "column-rule-inset-cap-end",      "column-rule-inset-cap-start",
+    "column-rule-inset-junction-end", "column-rule-inset-junction-start", "row-rule-inset",
+    "row-rule-inset-cap-end",    "row-rule-inset-cap-start",       "row-rule-inset-junction-end",
+    "row-rule-inset-junction-start"};
+constexpr std::string_view kRuleInsetCap[] = {"column-rule-inset-cap-end", "column-rule-inset-cap-start",
+                                              "row-rule-inset-cap-end", "row-rule-inset-cap-start"};
+constexpr std::string_view kRuleInsetEnd[] = {"column-rule-inset-cap-end", "column-rule-inset-junction-end",
+                                              "row-rule-inset-cap-end", "row-rule-inset-junction-end"};
+constexpr std::string_view kRuleInsetJunction[] = {"column-rule-inset-junction-end", "column-rule-inset-junction-start",
+                                                   "row-rule-inset-junction-end", "row-rule-inset-junction-start"};
+constexpr std::string_view kRuleInsetStart[] = {"column-rule-inset-cap-start", "column-rule-inset-junction-start",
+                                                "row-rule-inset-cap-start", "row-rule-inset-junction-start"};
+constexpr std::string_view kRuleStyle[] = {"column-rule-style", "row-rule-style"};
+constexpr std::string_view kRuleVisibilityItems[] = {"column-rule-visibility-items", "row-rule-visibility-items"};
+constexpr std::string_view kRuleWidth[] = {"column-rule-width", "row-rule-width"};
+constexpr std::string_view kColumns[] = {"column-count", "column-height", "column-width", "column-wrap"};
+// Corner shapes: the four corners, by side and by logical side.
+constexpr std::string_view kCornerShape[] = {"corner-bottom-left-shape", "corner-bottom-right-shape",
+                                             "corner-top-left-shape", "corner-top-right-shape"};
+constexpr std::string_view kCornerTopShape[] = {"corner-top-left-shape", "corner-top-right-shape"};
+constexpr std::string_view kCornerBottomShape[] = {"corner-bottom-left-shape", "corner-bottom-right-shape"};
+constexpr std::string_view kCornerLeftShape[] = {"corner-bottom-left-shape", "corner-top-left-shape"};
+constexpr std::string_view kCornerRightShape[] = {"corner-bottom-right-shape", "corner-top-right-shape"};
+constexpr std::string_view kCornerBlockStartShape[] = {"corner-start-end-shape", "corner-start-start-shape"};
+constexpr std::string_view kCornerBlockEndShape[] = {"corner-end-end-shape", "corner-end-start-shape"};
+constexpr std::string_view kCornerInlineStartShape[] = {"corner-end-start-shape", "corner-start-start-shape"};
+constexpr std::string_view kCornerInlineEndShape[] = {"corner-end-end-shape", "corner-start-end-shape"};
 constexpr std::string_view kContainIntrinsicSize[] = {"contain-intrinsic-height", "contain-intrinsic-width"};
 constexpr std::string_view kContainer[] = {"container-name", "container-type"};
 constexpr std::string_view kFlex[] = {"flex-basis", "flex-grow", "flex-shrink"};
@@ -117,8 +164,10 @@ constexpr std::string_view kMargin[] = {"margin-bottom", "margin-left", "margin-
 constexpr std::string_view kMarginBlock[] = {"margin-block-end", "margin-block-start"};
 constexpr std::string_view kMarginInline[] = {"margin-inline-end", "margin-inline-start"};
 constexpr std::string_view kMarker[] = {"marker-end", "marker-mid", "marker-start"};
-constexpr std::string_view kMask[] = {"mask-clip",   "mask-composite", "mask-image",  "mask-mode",
-                                      "mask-origin", "mask-position",  "mask-repeat", "mask-size"};
+constexpr std::string_view kMaskPosition[] = {"mask-position-x", "mask-position-y"};
+constexpr std::string_view kMask[] = {"mask-clip",     "mask-composite",  "mask-image",      "mask-mode",
+                                      "mask-origin",   "mask-position",   "mask-position-x", "mask-position-y",
+                                      "mask-repeat",   "mask-size"};
 constexpr std::string_view kOffset[] = {"offset-anchor", "offset-distance", "offset-path", "offset-position",
                                         "offset-rotate"};
 constexpr std::string_view kOutline[] = {"outline-color", "outline-style", "outline-width"};
@@ -188,9 +237,23 @@ constexpr Shorthand kShorthands[] = {
     {"border-top", kBorderTop},
     {"border-width", kBorderWidth},
     {"column-rule", kColumnRule},
+    {"column-rule-inset", kColumnRuleInset},
+    {"column-rule-inset-cap", kColumnRuleInsetCap},
+    {"column-rule-inset-end", kColumnRuleInsetEnd},
+    {"column-rule-inset-junction", kColumnRuleInsetJunction},
+    {"column-rule-inset-start", kColumnRuleInsetStart},
     {"columns", kColumns},
     {"contain-intrinsic-size", kContainIntrinsicSize},
     {"container", kContainer},
+    {"corner-block-end-shape", kCornerBlockEndShape},
+    {"corner-block-start-shape", kCornerBlockStartShape},
+    {"corner-bottom-shape", kCornerBottomShape},
+    {"corner-inline-end-shape", kCornerInlineEndShape},
+    {"corner-inline-start-shape", kCornerInlineStartShape},
+    {"corner-left-shape", kCornerLeftShape},
+    {"corner-right-shape", kCornerRightShape},
+    {"corner-shape", kCornerShape},
+    {"corner-top-shape", kCornerTopShape},
     {"flex", kFlex},
     {"flex-flow", kFlexFlow},
     {"font", kFont},
@@ -214,6 +277,7 @@ constexpr Shorthand kShorthands[] = {
     {"margin-inline", kMarginInline},
     {"marker", kMarker},
     {"mask", kMask},
+    {"mask-position", kMaskPosition},
     {"offset", kOffset},
     {"outline", kOutline},
     {"overflow", kOverflow},
@@ -228,6 +292,23 @@ constexpr Shorthand kShorthands[] = {
     {"place-items", kPlaceItems},
     {"place-self", kPlaceSelf},
     {"position-try", kPositionTry},
+    {"row-rule", kRowRule},
+    {"row-rule-inset", kRowRuleInset},
+    {"row-rule-inset-cap", kRowRuleInsetCap},
+    {"row-rule-inset-end", kRowRuleInsetEnd},
+    {"row-rule-inset-junction", kRowRuleInsetJunction},
+    {"row-rule-inset-start", kRowRuleInsetStart},
+    {"rule", kRule},
+    {"rule-break", kRuleBreak},
+    {"rule-color", kRuleColor},
+    {"rule-inset", kRuleInset},
+    {"rule-inset-cap", kRuleInsetCap},
+    {"rule-inset-end", kRuleInsetEnd},
+    {"rule-inset-junction", kRuleInsetJunction},
+    {"rule-inset-start", kRuleInsetStart},
+    {"rule-style", kRuleStyle},
+    {"rule-visibility-items", kRuleVisibilityItems},
+    {"rule-width", kRuleWidth},
     {"scroll-margin", kScrollMargin},
     {"scroll-margin-block", kScrollMarginBlock},
     {"scroll-margin-inline", kScrollMarginInline},
@@ -346,7 +427,7 @@ constexpr std::string_view kKnownLonghands[] = {
 // longhand of such a family counts as its family for the ordering rule.
 constexpr std::string_view kSideFamilies[] = {
     "margin", "padding", "inset", "border", "scroll-margin", "scroll-padding", "contain-intrinsic",
-    "overscroll-behavior",
+    "overscroll-behavior", "corner",
 };
 
 // Single names filed under a family.

@@ -415,3 +415,83 @@ def chromium_viewport_ink():
 def test_viewports_draw_what_chromium_paints(chromium_viewport_ink, body):
     ours = fitted_box(document(body))
     assert boxes_agree(ours, chromium_viewport_ink[body], tolerance=0), (ours, chromium_viewport_ink[body])
+
+
+# ---- the shorthand table against what Chromium expands -------------------------------
+
+EXPANSIONS = r"""(() => {
+  const names = new Set();
+  for (const key in document.body.style) {
+    if (typeof document.body.style[key] !== 'string') continue;
+    const name = key.replace(/[A-Z]/g, m => '-' + m.toLowerCase()).replace(/^webkit-/, '-webkit-');
+    if (!name.startsWith('-')) names.add(name);
+  }
+  const out = {};
+  for (const name of [...names].sort()) {
+    const probe = document.createElement('div');
+    probe.style.cssText = name + ': initial';
+    const longhands = [...probe.style];
+    if (longhands.length > 1 || (longhands.length == 1 && longhands[0] !== name)) out[name] = longhands;
+  }
+  return JSON.stringify(out);
+})()"""
+
+
+@pytest.fixture(scope="module")
+def chromium_shorthands():
+    """Each shorthand Chromium knows (no vendor names), with the longhands
+    it expands to."""
+    from headless_chromium import Chromium, Recorder
+    recorder = Recorder()
+    recorder.pages["/blank.html"] = ("text/html", "<!doctype html><html><body></body></html>")
+    browser = Chromium()
+    try:
+        session = browser.new_tab(100, 100)
+        browser.navigate([(session, recorder.origin() + "/blank.html")])
+        answer = browser.send("Runtime.evaluate", {"expression": EXPANSIONS, "returnByValue": True}, session)
+    finally:
+        browser.close()
+        recorder.close()
+    return json.loads(answer["result"]["value"])
+
+
+def minified_style(style):
+    svg = '<svg %s><rect width="1" height="1" style="%s"/></svg>' % (NS, style)
+    out = _krelo.optimize_svg(svg, json.dumps({"preset": "none", "plugins": [{"name": "minifyStyles"}]}))
+    return out.split('style="', 1)[1].split('"', 1)[0]
+
+
+def test_the_shorthand_table_against_chromium(chromium_shorthands):
+    """For every shorthand S Chromium knows and every longhand L it expands
+    to (a vendor longhand read as the standard name), "L:initial;S:initial"
+    rewritten by the cascade either drops L (S resets it, and Chromium says
+    so) or keeps it before S (their order decides); "S:initial;L:initial"
+    keeps both, L after S."""
+    assert len(chromium_shorthands) > 50
+    wrong = []
+    for shorthand, longhands in sorted(chromium_shorthands.items()):
+        for longhand in longhands:
+            if longhand.startswith("-"):
+                longhand = longhand.split("-", 2)[2]
+            if longhand == shorthand:
+                continue
+            before = minified_style("%s:initial;%s:initial" % (longhand, shorthand))
+            names = [d.split(":", 1)[0] for d in before.split(";")]
+            if longhand in names and names.index(longhand) > names.index(shorthand):
+                wrong.append(("order lost", longhand, shorthand, before))
+            after = minified_style("%s:initial;%s:initial" % (shorthand, longhand))
+            names = [d.split(":", 1)[0] for d in after.split(";")]
+            if names.index(longhand) < names.index(shorthand):
+                wrong.append(("order lost", shorthand, longhand, after))
+    # The other way: what the cascade drops before a shorthand, Chromium
+    # resets too.
+    every_longhand = sorted({name.split("-", 2)[2] if name.startswith("-") else name
+                             for longhands in chromium_shorthands.values() for name in longhands})
+    for shorthand, longhands in sorted(chromium_shorthands.items()):
+        reset = {name.split("-", 2)[2] if name.startswith("-") else name for name in longhands}
+        styles = ["%s:initial" % name for name in every_longhand if name != shorthand]
+        kept = {d.split(":", 1)[0] for d in minified_style(";".join(styles + ["%s:initial" % shorthand])).split(";")}
+        for name in every_longhand:
+            if name != shorthand and name not in kept and name not in reset:
+                wrong.append(("dropped", name, shorthand))
+    assert not wrong, sorted(set((w[1], w[2]) for w in wrong))
