@@ -112,8 +112,9 @@ bool is_length(std::string_view value, bool non_negative, bool sizing) {
 }
 
 bool is_font_size(std::string_view value) {
-    static constexpr std::array<std::string_view, 10> kKeywords = {
+    static constexpr std::array<std::string_view, 11> kKeywords = {
         "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large", "xxx-large", "larger", "smaller",
+        "math",
     };
     return is_length(value, true, false) || is_single_keyword(value, kKeywords) || is_vendor_keyword(value);
 }

@@ -586,8 +586,8 @@ namespace {
 // The font shorthand's keywords, by the part they give.
 constexpr std::string_view kSystemFonts[] = {"caption", "icon", "menu", "message-box", "small-caption",
                                              "status-bar"};
-constexpr std::string_view kFontSizeKeywords[] = {"xx-small", "x-small", "small",    "medium", "large",
-                                                  "x-large",  "xx-large", "xxx-large", "larger", "smaller"};
+constexpr std::string_view kFontSizeKeywords[] = {"xx-small", "x-small",  "small",     "medium", "large",  "x-large",
+                                                  "xx-large", "xxx-large", "larger", "smaller", "math"};
 constexpr std::string_view kFontPreSizeKeywords[] = {
     // style, variant (CSS 2), weight, width (CSS 3)
     "normal",          "italic",         "oblique",   "small-caps",     "bold",          "bolder",

@@ -25,7 +25,7 @@ TEST(PropertyGrammar, ValuesCssKeepsAndDrops) {
         {"visibility", "hidden", true},      {"visibility", "collapse", true},   {"visibility", "none", false},
         {"vector-effect", "non-scaling-stroke", true}, {"vector-effect", "scale", false},
         {"font-size", "12px", true},         {"font-size", "12", true},          {"font-size", "larger", true},
-        {"font-size", "xxx-large", true},    {"font-size", "-1px", false},       {"font-size", "10px 50px", false},
+        {"font-size", "xxx-large", true},    {"font-size", "math", true},    {"font-size", "-1px", false},       {"font-size", "10px 50px", false},
         {"font-size", "calc(1px + 2px)", true}, {"font-size", "12foo", false},   {"font-size", "", false},
         {"font", "12px serif", true},        {"font", "12px", false},            {"font", "caption", true},
         {"width", "10px", true},             {"width", "auto", true},            {"width", "fit-content", true},
