@@ -129,10 +129,9 @@ StyleMap deciding_declarations(std::optional<std::string_view> style_text);
 // CascadedStyle would write: plain ASCII "name:value" pairs, names sorted,
 // distinct and without blanks, values without quotes, comments, escapes,
 // importance markers, brackets or blanks at either end, parentheses only in closed
-// pairs with no ";" inside ("fill:url(#a)"), and no value of a property
-// the system reads the grammar of (property_grammar.h), which might not
-// parse. A cheap test that spares re-reading styles already written in
-// that form.
+// pairs with no ";" inside ("fill:url(#a)"), every value valid for its
+// property (property_grammar.h). A cheap test that spares re-reading styles
+// already written in that form.
 bool is_cascaded_style_text(std::string_view text);
 
 // True when `text` holds an ASCII capital anywhere: the cheap test that
