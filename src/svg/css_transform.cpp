@@ -98,7 +98,8 @@ struct Component {
     std::vector<std::string_view> args;   // a function's arguments, trimmed
 };
 
-bool read_components(std::string_view value, std::vector<Component>& out) {
+std::vector<Component> read_components(std::string_view value) {
+    std::vector<Component> out;
     CssTokenizer tokenizer(value);
     CssToken token;
     while (tokenizer.next(token)) {
@@ -125,7 +126,7 @@ bool read_components(std::string_view value, std::vector<Component>& out) {
         }
         out.push_back(std::move(component));
     }
-    return true;
+    return out;
 }
 
 // One argument read as a number ("2", or "50%" where percentages are
@@ -281,8 +282,8 @@ Outcome function_matrix(const Component& f, const LengthContext* lengths, Matrix
 
 // The CSS transform list `value` ("none" included) as one matrix.
 Outcome transform_list_matrix(std::string_view value, const LengthContext* lengths, Matrix4& total) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.empty()) return Outcome::Invalid;
+    const std::vector<Component> components = read_components(value);
+    if (components.empty()) return Outcome::Invalid;
     total = kIdentity4;
     if (components.size() == 1 && components[0].kind == CssTokenKind::Ident && components[0].name == "none") {
         return Outcome::Ok;
@@ -313,8 +314,8 @@ std::optional<double> keyword_fraction(std::string_view word) {
 // The origin `value` resolved against the view box; `origin` gets x, y, z.
 Outcome origin_point(std::string_view value, bool unitless, const LengthContext* lengths,
                      std::array<double, 3>& origin) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.empty() || components.size() > 3) return Outcome::Invalid;
+    const std::vector<Component> components = read_components(value);
+    if (components.empty() || components.size() > 3) return Outcome::Invalid;
     // Which axis each of the first two values is on: keywords say so, a
     // length is horizontal first and vertical second.
     struct Position {
@@ -376,8 +377,8 @@ Outcome origin_point(std::string_view value, bool unitless, const LengthContext*
 
 // The `translate` property: none | <lp> [<lp> <length>?]?.
 Outcome translate_matrix(std::string_view value, const LengthContext* lengths, Matrix4& m) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.empty() || components.size() > 3) return Outcome::Invalid;
+    const std::vector<Component> components = read_components(value);
+    if (components.empty() || components.size() > 3) return Outcome::Invalid;
     m = kIdentity4;
     if (components.size() == 1 && components[0].name == "none") return Outcome::Ok;
     Outcome outcome = Outcome::Ok;
@@ -392,8 +393,8 @@ Outcome translate_matrix(std::string_view value, const LengthContext* lengths, M
 
 // The `rotate` property: none | <angle> | [x | y | z | <number>{3}] && <angle>.
 Outcome rotate_matrix(std::string_view value, Matrix4& m) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.empty() || components.size() > 4) return Outcome::Invalid;
+    const std::vector<Component> components = read_components(value);
+    if (components.empty() || components.size() > 4) return Outcome::Invalid;
     m = kIdentity4;
     if (components.size() == 1 && components[0].name == "none") return Outcome::Ok;
     std::optional<double> degrees;
@@ -426,8 +427,8 @@ Outcome rotate_matrix(std::string_view value, Matrix4& m) {
 
 // The `scale` property: none | [<number> | <percentage>]{1,3}.
 Outcome scale_matrix(std::string_view value, Matrix4& m) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.empty() || components.size() > 3) return Outcome::Invalid;
+    const std::vector<Component> components = read_components(value);
+    if (components.empty() || components.size() > 3) return Outcome::Invalid;
     m = kIdentity4;
     if (components.size() == 1 && components[0].name == "none") return Outcome::Ok;
     Outcome outcome = Outcome::Ok;
@@ -459,8 +460,8 @@ bool is_valid_transform_origin(std::string_view value, bool unitless) {
 }
 
 bool is_valid_transform_box(std::string_view value) {
-    std::vector<Component> components;
-    if (!read_components(value, components) || components.size() != 1) return false;
+    const std::vector<Component> components = read_components(value);
+    if (components.size() != 1) return false;
     const std::string& word = components[0].name;
     return components[0].kind == CssTokenKind::Ident &&
            (word == "content-box" || word == "border-box" || word == "fill-box" || word == "stroke-box" ||
