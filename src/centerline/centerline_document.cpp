@@ -12,7 +12,6 @@
 #include "pathdata/number_format.h"
 #include "svg/drawn_elements.h"
 #include "svg/declared_value.h"
-#include "svg/element_transform.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
 
@@ -31,9 +30,8 @@ using Presentation = std::array<std::optional<std::string>, 5>;
 // The element's own values over the inherited ones: what it declares
 // (svg/declared_value.h: its style declarations by importance and order,
 // then its attribute).
-Presentation presentation_of(const svg::XmlElement& element, const Presentation& inherited) {
+Presentation presentation_of(const svg::DeclaredStyle& style, const Presentation& inherited) {
     Presentation own = inherited;
-    const svg::DeclaredStyle style(element);
     for (std::size_t i = 0; i < kPresentationNames.size(); ++i) {
         if (const std::optional<std::string_view> declared = style.value(kPresentationNames[i])) {
             own[i] = std::string(*declared);
@@ -120,7 +118,7 @@ void walk_drawn_paths(const svg::XmlElement& root,
             const svg::XmlElement& element = *visit.element;
             handed.resize(visit.depth);
             const Presentation& inherited = handed.empty() ? nothing : handed.back().presentation;
-            Inherited own{presentation_of(element, inherited), visit.matrix};
+            Inherited own{presentation_of(*visit.declared, inherited), visit.matrix};
             if (visit.drawn && element.name == "path") {
                 if (auto d = svg::get_attr_local(element, "d"); d && !take(*d, own)) return svg::DrawnStep::Stop;
             }

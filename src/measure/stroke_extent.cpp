@@ -4,9 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "svg/element_utils.h"
 #include "svg/declared_value.h"
-#include "svg/number_list.h"
 #include "svg/user_units.h"
 
 namespace krelo::measure {
@@ -17,14 +15,15 @@ namespace {
 std::optional<std::string> property(const svg::DeclaredStyle& style, std::string_view name,
                                     const std::optional<std::string>& inherited) {
     const std::optional<std::string_view> own = style.value(name);
-    if (!own || trim_white_space(*own) == "inherit") return inherited;
+    if (!own) return inherited;
+    if (equals_ignoring_ascii_case(*own, "initial")) return std::nullopt;
+    if (svg::is_css_wide_keyword(*own)) return inherited;
     return std::string(*own);
 }
 
 }  // namespace
 
-StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent) {
-    const svg::DeclaredStyle style(element);
+StrokeStyle element_stroke(const svg::DeclaredStyle& style, const StrokeStyle& parent) {
     const std::optional<std::string_view> effect = style.value("vector-effect");
     return StrokeStyle{property(style, "stroke", parent.paint), property(style, "stroke-width", parent.width),
                        effect && equals_ignoring_ascii_case(trim_white_space(*effect), "non-scaling-stroke")};

@@ -12,6 +12,7 @@
 
 #include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
+#include "svg/declared_value.h"
 #include "svg/user_units.h"
 #include "svg/xml_tree.h"
 
@@ -27,12 +28,12 @@ struct StrokeStyle {
     bool non_scaling = false;
 };
 
-// The element's stroke: for "stroke" and "stroke-width" each, the value the
-// element declares (svg/declared_value.h: its style declarations by
-// importance and order, else its attribute), else the parent's value. A
-// value "inherit" counts as not given. `non_scaling` from its own
-// "vector-effect" (the keyword in any ASCII case).
-StrokeStyle element_stroke(const svg::XmlElement& element, const StrokeStyle& parent);
+// The element's stroke, from what it declares (`declared`,
+// svg/declared_value.h: its style's deciding declaration, else its valid
+// attribute): for "stroke" and "stroke-width" each, that value, else the
+// parent's. "inherit" and "unset" take the parent's, "initial" none.
+// `non_scaling` from its own "vector-effect" (the keyword in any ASCII case).
+StrokeStyle element_stroke(const svg::DeclaredStyle& declared, const StrokeStyle& parent);
 
 // Half the stroke width in the element's own units: 0 when no paint is in
 // force or the paint is "none"; otherwise half the width text's length in

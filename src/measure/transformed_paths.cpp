@@ -47,78 +47,85 @@ struct OwnGeometry {
 };
 
 // The lengths a basic shape reads, with the viewport size its percentages
-// are taken of.
+// are taken of. The geometry properties of rect, circle and ellipse may be
+// set in style; a line's are attributes only.
 struct ShapeLength {
     std::string_view shape;
-    std::string_view attribute;
+    std::string_view name;
     svg::LengthAxis axis;
+    std::optional<double> svg::ShapeGeometry::*field;
+    bool property;  // a CSS geometry property (style over attribute)
 };
 constexpr ShapeLength kShapeLengths[] = {
-    {"rect", "x", svg::LengthAxis::Horizontal},       {"rect", "y", svg::LengthAxis::Vertical},
-    {"rect", "width", svg::LengthAxis::Horizontal},   {"rect", "height", svg::LengthAxis::Vertical},
-    {"rect", "rx", svg::LengthAxis::Horizontal},      {"rect", "ry", svg::LengthAxis::Vertical},
-    {"circle", "cx", svg::LengthAxis::Horizontal},    {"circle", "cy", svg::LengthAxis::Vertical},
-    {"circle", "r", svg::LengthAxis::Other},          {"ellipse", "cx", svg::LengthAxis::Horizontal},
-    {"ellipse", "cy", svg::LengthAxis::Vertical},     {"ellipse", "rx", svg::LengthAxis::Horizontal},
-    {"ellipse", "ry", svg::LengthAxis::Vertical},     {"line", "x1", svg::LengthAxis::Horizontal},
-    {"line", "y1", svg::LengthAxis::Vertical},        {"line", "x2", svg::LengthAxis::Horizontal},
-    {"line", "y2", svg::LengthAxis::Vertical},
+    {"rect", "x", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::x, true},
+    {"rect", "y", svg::LengthAxis::Vertical, &svg::ShapeGeometry::y, true},
+    {"rect", "width", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::width, true},
+    {"rect", "height", svg::LengthAxis::Vertical, &svg::ShapeGeometry::height, true},
+    {"rect", "rx", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::rx, true},
+    {"rect", "ry", svg::LengthAxis::Vertical, &svg::ShapeGeometry::ry, true},
+    {"circle", "cx", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::cx, true},
+    {"circle", "cy", svg::LengthAxis::Vertical, &svg::ShapeGeometry::cy, true},
+    {"circle", "r", svg::LengthAxis::Other, &svg::ShapeGeometry::r, true},
+    {"ellipse", "cx", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::cx, true},
+    {"ellipse", "cy", svg::LengthAxis::Vertical, &svg::ShapeGeometry::cy, true},
+    {"ellipse", "rx", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::rx, true},
+    {"ellipse", "ry", svg::LengthAxis::Vertical, &svg::ShapeGeometry::ry, true},
+    {"line", "x1", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::x1, false},
+    {"line", "y1", svg::LengthAxis::Vertical, &svg::ShapeGeometry::y1, false},
+    {"line", "x2", svg::LengthAxis::Horizontal, &svg::ShapeGeometry::x2, false},
+    {"line", "y2", svg::LengthAxis::Vertical, &svg::ShapeGeometry::y2, false},
 };
 
-// A shape whose lengths are ready for the shape reader, which reads plain
-// numbers: the element itself when none of its lengths has a unit, else a
-// copy of its name and attributes with each length written in user units.
-// `unresolved` names the first length whose unit does not resolve, or
-// whose value with its unit is not finite, or a `points` list that holds
-// more than numbers (no element then).
-struct ShapeInUserUnits {
-    std::optional<svg::XmlElement> copy;
-    const svg::StringMapEntry* unresolved = nullptr;
+// A shape's geometry in user units where it stands, or the first length
+// that does not resolve.
+struct ShapeAtVisit {
+    svg::ShapeGeometry geometry;
+    std::optional<std::pair<std::string_view, std::string_view>> unresolved;  // name, value
 };
 
-ShapeInUserUnits shape_in_user_units(const svg::XmlElement& element, std::string_view name,
-                                     const svg::LengthContext& lengths) {
-    ShapeInUserUnits out;
+// The geometry of the visited shape: each length as the element declares it
+// (svg/declared_value.h: style over a valid attribute; a line's attributes
+// as written), resolved where it stands. A length whose unit does not
+// resolve there, or whose value with its unit is not finite, and a `points`
+// list that holds more than numbers, are unresolved. "auto" and what is no
+// length count as absent.
+ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name) {
+    ShapeAtVisit out;
+    out.geometry.shape = name;
     if (name == "polyline" || name == "polygon") {
         // Points are plain numbers: a renderer reads no unit in them.
-        const svg::StringMapEntry* points = svg::find_attr_local(element, "points");
-        if (points != nullptr && !svg::is_plain_number_list(points->value)) out.unresolved = points;
+        const svg::StringMapEntry* points = svg::find_attr_local(*visit.element, "points");
+        out.geometry.points = points != nullptr ? std::string_view(points->value) : std::string_view();
+        if (points != nullptr && !svg::is_plain_number_list(points->value)) out.unresolved.emplace("points", points->value);
         return out;
     }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
-        const svg::StringMapEntry* attribute = svg::find_attr_local(element, length.attribute);
-        if (attribute == nullptr) continue;
-        const svg::LengthReading reading = svg::resolve_length(attribute->value, length.axis, lengths);
+        const std::optional<std::string_view> text =
+            length.property ? visit.declared->value(length.name) : svg::get_attr_local(*visit.element, length.name);
+        if (!text) continue;
+        const svg::LengthReading reading = svg::resolve_length(*text, length.axis, visit.lengths);
         // A length with a unit past the finite range resolves to nothing
         // the shape reader could take.
         if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
-            out.copy.reset();
-            out.unresolved = attribute;
+            out.unresolved.emplace(length.name, *text);
             return out;
         }
-        if (!reading.has_unit) continue;
-        if (!out.copy) {
-            out.copy.emplace(element.name);
-            out.copy->attributes = element.attributes;
-        }
-        std::string number;
-        pathdata::append_plain_float(number, *reading.value);
-        svg::set_attr(*out.copy, attribute->name, std::move(number));
+        out.geometry.*length.field = reading.value;
     }
     return out;
 }
 
-std::optional<OwnGeometry> element_geometry(const svg::XmlElement& element, std::string_view name,
+std::optional<OwnGeometry> element_geometry(const svg::DrawnVisit& visit, const svg::ShapeGeometry& shape,
                                             Decimals decimals) {
-    if (name == "path") {
-        const auto d = svg::get_attr_local(element, "d");
+    if (shape.shape == "path") {
+        const auto d = svg::get_attr_local(*visit.element, "d");
         if (!d) return std::nullopt;
         return OwnGeometry{std::string(*d), std::nullopt};
     }
-    std::optional<std::string> d = svg::shape_element_to_path_d(element, writer_decimals(decimals));
+    std::optional<std::string> d = svg::shape_geometry_path_d(shape, writer_decimals(decimals));
     if (!d) return std::nullopt;
-    return OwnGeometry{std::move(*d), svg::shape_element_outline(element)};
+    return OwnGeometry{std::move(*d), svg::shape_geometry_outline(shape)};
 }
 
 // Fills the entry's path data and geometry from the element's own under
@@ -175,9 +182,9 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
         if (entry.listed) walk.warnings.push_back(svg::unresolved_length_warning(name, attribute, value));
         return true;
     };
-    const ShapeInUserUnits shape = shape_in_user_units(element, name, visit.lengths);
-    if (shape.unresolved) return unresolved(shape.unresolved->name, shape.unresolved->value);
-    std::optional<OwnGeometry> own = element_geometry(shape.copy ? *shape.copy : element, name, decimals);
+    const ShapeAtVisit shape = shape_at_visit(visit, name);
+    if (shape.unresolved) return unresolved(shape.unresolved->first, shape.unresolved->second);
+    std::optional<OwnGeometry> own = element_geometry(visit, shape.geometry, decimals);
     if (!own) return true;
     const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
     if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
@@ -211,7 +218,7 @@ void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& 
         [&](const svg::DrawnVisit& visit) {
             handed.resize(visit.depth);
             const StrokeStyle& parent = handed.empty() ? nothing : handed.back();
-            const StrokeStyle stroke = element_stroke(*visit.element, parent);
+            const StrokeStyle stroke = element_stroke(*visit.declared, parent);
             handed.push_back(stroke);
             return visit_entry(visit, stroke, decimals, walk, sink) ? svg::DrawnStep::Continue
                                                                     : svg::DrawnStep::SkipChildren;

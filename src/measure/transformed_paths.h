@@ -51,16 +51,18 @@ struct PathWalk {
 
 // Walks `root` as walk_drawn_elements (svg/drawn_elements.h) does: every
 // element once in document order, drawn or not (defs, symbols, masks
-// included), and after each drawn `use` the copy it draws. Per visit, M is its matrix (inherited · own `transform`; a
-// transform that does not read adds "Could not parse transform on
-// <{name}>: {message}" and keeps the inherited matrix); the path data is
-// the `d` of a `path`, or the outline of a basic shape at `decimals` (4 when
-// absent) with its lengths in user units where it stands (units, "%" of the
-// viewport, em and ex of the font size); elements without either give no
-// entry. A shape length or stroke width that is not a length whose unit
-// resolves (svg::resolve_length), and a `points` list that is not plain
-// numbers, add "Could not resolve length on <{name}>: {attribute}="{value}""
-// and the element gives no entry. Under a matrix that is not exactly the identity
+// included), and after each drawn `use` the copy it draws. Per visit, M is
+// its matrix (the walk's: inherited · own transform); the path data is the
+// `d` of a `path`, or the outline of a basic shape at `decimals` (4 when
+// absent) from its geometry as it declares it (svg/declared_value.h: a
+// rect's, circle's or ellipse's geometry properties set in style beat its
+// attributes; a line's and a polyline's are attributes), each length in
+// user units where it stands (units, "%" of the viewport, em and ex of the
+// font size), a length that is no length counting as absent; elements
+// without either give no entry. A shape length or stroke width that does
+// not resolve (svg::resolve_length: calc(), rem, ...), and a `points` list
+// that is not plain numbers, add "Could not resolve length on <{name}>:
+// {attribute}="{value}"" and the element gives no entry. Under a matrix that is not exactly the identity
 // the data is read, transformed and written minified with `decimals` (4
 // when absent): data that does not read adds "Could not parse <{name}>
 // geometry: {message}" and skips the element and its subtree; a transform

@@ -22,10 +22,10 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
-#include "optimizer/cascaded_style.h"
 #include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "svg/cascaded_style.h"
 #include "svg/declared_value.h"
 #include "svg/element_utils.h"
 #include "svg/qualified_names.h"
@@ -38,6 +38,7 @@ namespace {
 
 using svg::StringMapEntry;
 using svg::XmlElement;
+using svg::is_cascaded_style_text;
 
 // Removes, in one sweep, every attribute for which `select(key, value)`
 // holds, except the conditions of a switch case (is_switch_case).
@@ -413,12 +414,12 @@ std::vector<bool> movable_declarations(const svg::StyleMap& declarations, const 
                           is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
                           !sheets.may_set(declaration.name));
     }
-    std::vector<std::string> forms;
-    forms.reserve(declarations.size());
-    for (const StringMapEntry& declaration : declarations) forms.push_back(svg::relation_form(declaration.name));
+    std::vector<svg::PropertyRelation> relations;
+    relations.reserve(declarations.size());
+    for (const StringMapEntry& declaration : declarations) relations.push_back(svg::property_relation(declaration.name));
     for (std::size_t i = 0; i < movable.size(); ++i) {
         for (std::size_t j = 0; j < i && movable[i]; ++j) {
-            if (!movable[j] && svg::forms_related(forms[i], forms[j])) movable[i] = false;
+            if (!movable[j] && svg::properties_related(relations[i], relations[j])) movable[i] = false;
         }
     }
     return movable;

@@ -136,7 +136,7 @@ std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const 
         std::optional<PaintState> state;
         if (reached) {
             // Only elements that some transform reaches are ever judged.
-            const ElementStyle style(element);
+            const svg::DeclaredStyle style(element);
             state = paint_state_of(element, style, paint.parent_state(context, facts), facts);
             f.own_non_isometric = f.own && !is_isometry(*f.own);
             f.effects = has_own_effects(element, style, facts) || (facts.has_markers && is_markable(name));
@@ -144,7 +144,7 @@ std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const 
             if (f.shape) {
                 f.stroked = state->stroke_may_paint;
                 f.bakeable = f.own && !f.effects && !state->fill_may_be_url && !state->stroke_may_be_url &&
-                             (name == "path" || !sheet_selects_shape_kind(facts, name)) &&
+                             (name == "path" || (!sheet_selects_shape_kind(facts, name) && !facts.sheet_may_set_geometry)) &&
                              has_only_inert_children(element) && has_finite_geometry(element, name, float_precision);
             }
         }

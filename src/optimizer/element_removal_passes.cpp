@@ -119,7 +119,7 @@ enum class Hidden : unsigned char { No, ByDisplay, ByVisibility };
 // attribute), else its attribute. Values are compared exactly ("none",
 // "hidden"); another letter case, or an importance marker on the attribute,
 // does not count.
-Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
+Hidden is_hidden_element(const XmlElement& element, const svg::DeclaredStyle& style, const HiddenRules& rules) {
     const std::string_view name = name_of(element);
     // Another namespace's element (XHTML in a foreignObject) reads no
     // presentation attribute.
@@ -131,7 +131,7 @@ Hidden is_hidden_element(const XmlElement& element, const ElementStyle& style, c
     return Hidden::No;
 }
 
-HiddenSummary own_summary(const XmlElement& element, const ElementStyle& style, const HiddenRules& rules) {
+HiddenSummary own_summary(const XmlElement& element, const svg::DeclaredStyle& style, const HiddenRules& rules) {
     HiddenSummary summary;
     // A style sheet or script applies wherever it stands, hidden or not.
     const std::string_view name = name_of(element);
@@ -214,7 +214,7 @@ void remove_hidden_elems_pass(PassContext& context) {
         [&below, &rules](XmlElement& element, const WalkContext& where) {
             const HiddenSummary subtree = below.back();
             below.pop_back();
-            const ElementStyle style(element);  // read once for both tests
+            const svg::DeclaredStyle style(element);  // read once for both tests
             const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
             if (where.depth() > 0 && !needed && !is_switch_case(element, where)) {

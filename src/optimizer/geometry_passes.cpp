@@ -177,7 +177,7 @@ void convert_path_data_pass(PassContext& context) {
     std::vector<bool> marked{false};  // per open element: markers may reach it
     auto enter = [&](XmlElement& element, const WalkContext&) {
         const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
-                                                has_own_markers(element, ElementStyle(element)));
+                                                has_own_markers(element, svg::DeclaredStyle(element)));
         marked.push_back(here);
         if (here || svg::local_name(element.name) != "path") return WalkAction::Keep;
         auto d = svg::get_attr_local(element, "d");
@@ -203,10 +203,11 @@ void convert_shape_to_path_pass(PassContext& context) {
         const std::string_view name = svg::local_name(element.name);
         if (!is_shape_name(name) || name == "path" || !has_plain_shape_geometry(element)) return WalkAction::Keep;
         // Rules of a sheet that select by type would select another element
-        // kind; markers would start to decorate a rect, circle or ellipse;
+        // kind, and geometry a sheet sets would stop applying; markers would
+        // start to decorate a rect, circle or ellipse;
         // a circle's or ellipse's dashes would start elsewhere.
         if (!facts) facts = gather_document_facts(context.root, false);
-        if (sheet_selects_shape_kind(*facts, name)) return WalkAction::Keep;
+        if (sheet_selects_shape_kind(*facts, name) || facts->sheet_may_set_geometry) return WalkAction::Keep;
         const bool round = name == "circle" || name == "ellipse";
         if ((round || name == "rect") && facts->has_markers) return WalkAction::Keep;
         if (round && facts->mentions_dasharray) return WalkAction::Keep;

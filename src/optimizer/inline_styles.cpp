@@ -15,10 +15,10 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/selector_matching.h"
 #include "optimizer/style_and_id_passes.h"
+#include "svg/cascaded_style.h"
 #include "svg/element_utils.h"
 #include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
@@ -29,6 +29,9 @@ namespace {
 using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
+using svg::CascadedStyle;
+using svg::has_ascii_capital;
+using svg::has_capitalised_names;
 
 // ---- inlineStyles: reading the sheets -------------------------------------
 

@@ -37,7 +37,7 @@ std::vector<std::pair<std::string_view, std::string_view>> attributes_except_d(c
     return pairs;
 }
 
-bool opacity_is_full(const XmlElement& element, const ElementStyle& style) {
+bool opacity_is_full(const XmlElement& element, const svg::DeclaredStyle& style) {
     for (std::string_view name : {"opacity", "fill-opacity", "stroke-opacity"}) {
         auto value = style.value(name);
         if (!value) continue;
@@ -122,7 +122,7 @@ class PathMerger {
     // Whether `next` draws the same when joined to the run that `first` begins.
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
         if (facts().has_markers) return false;
-        const ElementStyle style(next);
+        const svg::DeclaredStyle style(next);
         if (has_own_effects(next, style, facts()) || has_own_markers(next, style) || !opacity_is_full(next, style)) {
             return false;
         }

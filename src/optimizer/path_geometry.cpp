@@ -3,6 +3,7 @@
 #include "optimizer/path_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/decimal.h"
@@ -16,6 +17,7 @@
 #include "pathdata/path_parser.h"
 #include "pathdata/path_tokenizer.h"
 #include "pathdata/path_writer.h"
+#include "svg/declared_value.h"
 #include "svg/element_utils.h"
 
 namespace krelo::optimizer {
@@ -131,7 +133,22 @@ std::string with_absolute_first_move(std::string_view d) {
     return out;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 9> kGeometryProperties = {"x", "y", "width", "height", "r",
+                                                                 "rx", "ry", "cx", "cy"};
+
+}  // namespace
+
+bool is_shape_geometry_property(std::string_view form) {
+    return std::find(kGeometryProperties.begin(), kGeometryProperties.end(), form) != kGeometryProperties.end();
+}
+
 bool has_plain_shape_geometry(const svg::XmlElement& element) {
+    const svg::DeclaredStyle style(element);
+    for (std::string_view form : kGeometryProperties) {
+        if (style.declares(form)) return false;
+    }
     for (std::string_view name : kShapeGeometryAttributes) {
         const std::optional<std::string_view> value = svg::get_attr_local(element, name);
         if (!value) continue;

@@ -45,10 +45,16 @@ std::optional<pathdata::BoundingBox> path_bounds(const pathdata::PathData& path)
 // lines. The numbers keep their text.
 std::string with_absolute_first_move(std::string_view d);
 
+// True for the geometry properties of basic shapes, which CSS may set too
+// (x, y, width, height, r, rx, ry, cx, cy; `form` in property form).
+bool is_shape_geometry_property(std::string_view form);
+
 // True when every geometry attribute the element has is a plain number (an
 // optional "px" unit; "auto" for rx and ry), so its outline does not depend
-// on the viewport or the font: shapes with percentages or other units are
-// left as they are.
+// on the viewport or the font, and its `style` sets none of its geometry
+// properties (a declaration there beats the attribute): shapes with
+// percentages or other units, or with geometry in style, are left as they
+// are.
 bool has_plain_shape_geometry(const svg::XmlElement& element);
 
 }  // namespace krelo::optimizer

@@ -59,9 +59,14 @@
 //      svg/css_declarations.h the one declaration reader and writer:
 //                             for_each_css_declaration, read_css_declarations,
 //                             write_css_declarations, style_map_to_text
-//      svg/declared_value.h   what an element declares (DeclaredStyle,
-//                             deciding_declarations), shorthands included
-//      svg/shorthands.h       which property names keep their order
+//      svg/declared_value.h   what an element declares (DeclaredStyle):
+//                             style over attribute, shorthands included
+//      svg/cascaded_style.h   the cascade (CascadedStyle,
+//                             deciding_declarations): importance, shorthand
+//                             resets, invalid values dropped
+//      svg/shorthands.h       the one shorthand table: what each sets, and
+//                             which property names keep their order
+//      svg/property_grammar.h which values the properties read here take
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,
 //                             kNumericValueAttributes, kShapeGeometryAttributes
 //      optimizer/plugin_helpers.h  what several plugins share beyond those

@@ -7,7 +7,9 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "optimizer/path_geometry.h"
 #include "svg/element_utils.h"
+#include "svg/shorthands.h"
 #include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
 
@@ -26,15 +28,24 @@ bool is_none(std::string_view value) { return equals_ignoring_ascii_case(trim_wh
 // coordinate system or bounding box.
 constexpr std::array<std::string_view, 3> kEffectProperties = {"clip-path", "mask", "filter"};
 
-bool is_effect_property(std::string_view name) {
+// Properties that transform an element besides its `transform` attribute,
+// or move the origin that attribute turns about.
+constexpr std::array<std::string_view, 6> kTransformProperties = {"transform", "translate",        "rotate",
+                                                                  "scale",     "transform-origin", "transform-box"};
+
+// `form` is a property name in property form.
+bool is_effect_property(std::string_view form) {
     for (std::string_view effect : kEffectProperties) {
-        if (name == effect) return true;
+        if (form == effect) return true;
     }
-    return name == "transform" || name.starts_with("marker") || name.starts_with("mask");
+    for (std::string_view transform : kTransformProperties) {
+        if (form == transform) return true;
+    }
+    return form.starts_with("marker") || form.starts_with("mask");
 }
 
-bool is_opacity_property(std::string_view name) {
-    return name == "opacity" || name == "fill-opacity" || name == "stroke-opacity";
+bool is_opacity_property(std::string_view form) {
+    return form == "opacity" || form == "fill-opacity" || form == "stroke-opacity";
 }
 
 // A declaration that may set any property ("all").
@@ -44,6 +55,7 @@ void note_any_declaration(DocumentFacts& facts) {
     facts.sheet_may_paint_url = true;
     facts.sheet_may_add_effects = true;
     facts.sheet_may_set_opacity = true;
+    facts.sheet_may_set_geometry = true;
 }
 
 // A block nested too deep to read: it may do anything.
@@ -55,17 +67,19 @@ void note_unread_sheet(DocumentFacts& facts) {
     facts.sheet_type_names.emplace("g");
 }
 
-// Property names are compared as CSS compares them, in any ASCII case.
+// Property names are compared in their property form (svg/shorthands.h),
+// as CSS compares them: in any ASCII case.
 void note_sheet_declarations(const std::vector<svg::Declaration>& declarations, DocumentFacts& facts) {
     for (const svg::Declaration& declaration : declarations) {
-        const std::string name = ascii_lower(declaration.name);
+        const std::string form = svg::property_form(declaration.name);
         const std::string_view value = svg::value_without_importance(declaration);
-        if (name == "all") note_any_declaration(facts);
-        if (name == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
-        if ((name == "stroke" || name == "fill") && contains_url(value)) facts.sheet_may_paint_url = true;
-        if (is_effect_property(name)) facts.sheet_may_add_effects = true;
-        if (is_opacity_property(name)) facts.sheet_may_set_opacity = true;
-        if (name == "stroke-dasharray") facts.mentions_dasharray = true;
+        if (form == "all") note_any_declaration(facts);
+        if (form == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
+        if ((form == "stroke" || form == "fill") && contains_url(value)) facts.sheet_may_paint_url = true;
+        if (is_effect_property(form)) facts.sheet_may_add_effects = true;
+        if (is_opacity_property(form)) facts.sheet_may_set_opacity = true;
+        if (form == "stroke-dasharray") facts.mentions_dasharray = true;
+        if (is_shape_geometry_property(form)) facts.sheet_may_set_geometry = true;
     }
 }
 
@@ -120,7 +134,7 @@ PaintState initial_paint_state(const DocumentFacts& facts) {
     return PaintState{facts.sheet_may_stroke, facts.sheet_may_paint_url, facts.sheet_may_paint_url};
 }
 
-PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
+PaintState paint_state_of(const svg::XmlElement& element, const svg::DeclaredStyle& style, const PaintState& parent,
                           const DocumentFacts& facts) {
     PaintState state = is_referenced(element, facts) ? PaintState{true, true, true} : parent;
     // An element of another namespace (XHTML in a foreignObject) reads no
@@ -156,25 +170,30 @@ PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts&
     while (known > 0 && !states_[known - 1]) --known;
     PaintState state = known > 0 ? *states_[known - 1] : initial_paint_state(facts);
     for (std::size_t i = known; i < ancestors.size(); ++i) {
-        state = paint_state_of(*ancestors[i], ElementStyle(*ancestors[i]), state, facts);
+        state = paint_state_of(*ancestors[i], svg::DeclaredStyle(*ancestors[i]), state, facts);
         states_[i] = state;
     }
     return state;
 }
 
-bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, const DocumentFacts& facts) {
+bool has_own_effects(const svg::XmlElement& element, const svg::DeclaredStyle& style, const DocumentFacts& facts) {
     if (facts.sheet_may_add_effects) return true;
     for (std::string_view effect : kEffectProperties) {
         if (auto value = style.value(effect); value && !is_none(*value)) return true;
     }
-    return style.declares("transform");
+    // The transform attribute is the caller's; a transform in style, an
+    // individual one, or an origin it would turn about is the element's own.
+    for (std::string_view transform : kTransformProperties) {
+        if (transform == "transform" ? style.declares(transform) : style.value(transform).has_value()) return true;
+    }
+    return false;
 }
 
 bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {
     return has_referenced_id(element, facts.referenced_ids);
 }
 
-bool has_own_markers(const svg::XmlElement& element, const ElementStyle& style) {
+bool has_own_markers(const svg::XmlElement& element, const svg::DeclaredStyle& style) {
     for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
         auto value = style.value(name);
         if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;

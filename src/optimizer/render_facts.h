@@ -32,6 +32,7 @@ struct DocumentFacts {
     bool sheet_may_set_opacity = false;    // a style sheet sets opacity, fill-opacity or stroke-opacity
     bool sheet_sees_element_order = false;  // SelectorTraits::sees_element_order
     bool sheet_sees_nesting = false;        // SelectorTraits::sees_nesting
+    bool sheet_may_set_geometry = false;    // a style sheet sets a geometry property (x, width, r, ...)
     TextSet sheet_type_names;               // type_names_in_selectors of every selector
     TextSet referenced_ids;          // ids named by an href value or url(#id); see below
 };
@@ -46,10 +47,6 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
 // names either kind, or sees element order (":first-of-type").
 bool sheet_selects_shape_kind(const DocumentFacts& facts, std::string_view shape);
 
-// What an element declares for a property, its `style` read once: see
-// svg/declared_value.h.
-using ElementStyle = svg::DeclaredStyle;
-
 // How an element may be painted, as far as the document tells.
 struct PaintState {
     bool stroke_may_paint = false;
@@ -63,7 +60,7 @@ PaintState initial_paint_state(const DocumentFacts& facts);
 // The state of `element`, given the state of its parent. An element that
 // something refers to by id may be drawn elsewhere (through `use`), where it
 // inherits from an unknown context: its state starts from "may" everywhere.
-PaintState paint_state_of(const svg::XmlElement& element, const ElementStyle& style, const PaintState& parent,
+PaintState paint_state_of(const svg::XmlElement& element, const svg::DeclaredStyle& style, const PaintState& parent,
                           const DocumentFacts& facts);
 
 // The paint states of the open elements of a walk (root first), each
@@ -89,8 +86,9 @@ class PaintTrail {
 };
 
 // True when the element itself is clipped, masked or filtered, or given a
-// CSS transform, by an attribute or its `style` (or possibly by a sheet).
-bool has_own_effects(const svg::XmlElement& element, const ElementStyle& style, const DocumentFacts& facts);
+// CSS transform (in `style`, or an individual one) or a transform origin,
+// by an attribute or its `style` (or possibly by a sheet).
+bool has_own_effects(const svg::XmlElement& element, const svg::DeclaredStyle& style, const DocumentFacts& facts);
 
 // True when the element's id is referenced somewhere.
 bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts);
@@ -98,6 +96,6 @@ bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts);
 // True when the element itself sets a marker property to something other
 // than "none": joined to another path, its markers would stand at other
 // vertices, and its segments decide where they stand.
-bool has_own_markers(const svg::XmlElement& element, const ElementStyle& style);
+bool has_own_markers(const svg::XmlElement& element, const svg::DeclaredStyle& style);
 
 }  // namespace krelo::optimizer

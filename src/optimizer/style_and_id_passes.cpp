@@ -11,9 +11,9 @@
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "base/xml_text.h"
-#include "optimizer/cascaded_style.h"
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/selector_matching.h"
+#include "svg/cascaded_style.h"
 #include "svg/element_utils.h"
 #include "svg/reference_scanner.h"
 #include "svg/tree_walker.h"
@@ -24,6 +24,9 @@ namespace {
 using svg::WalkAction;
 using svg::WalkContext;
 using svg::XmlElement;
+using svg::CascadedStyle;
+using svg::has_capitalised_names;
+using svg::is_cascaded_style_text;
 
 // ---- ids ------------------------------------------------------------------
 

@@ -210,14 +210,14 @@ constexpr std::size_t kSortLimit = 256;
 void sort_keeping_related(std::vector<DeclarationText>& declarations) {
     const std::size_t n = declarations.size();
     if (n < 2 || n > kSortLimit) return;
-    std::vector<std::string> forms;
-    forms.reserve(n);
-    for (const DeclarationText& declaration : declarations) forms.push_back(relation_form(declaration.name));
+    std::vector<PropertyRelation> relations;
+    relations.reserve(n);
+    for (const DeclarationText& declaration : declarations) relations.push_back(property_relation(declaration.name));
     std::vector<std::vector<std::size_t>> after(n);  // related declarations given later
     std::vector<std::size_t> waiting(n, 0);          // related declarations given earlier, not yet placed
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (forms_related(forms[i], forms[j])) {
+            if (properties_related(relations[i], relations[j])) {
                 after[i].push_back(j);
                 ++waiting[j];
             }
@@ -272,12 +272,39 @@ DeclarationBlockReader::DeclarationBlockReader(std::string_view block) {
     read_declarations(block, declarations_, decoded_names_);
 }
 
-bool ends_with_important(std::string_view value) {
-    if (value.size() < 10) return false;
-    if (!equals_ignoring_ascii_case(value.substr(value.size() - 9), "important")) return false;
-    std::string_view rest = value.substr(0, value.size() - 9);
-    while (!rest.empty() && is_css_blank(rest.back())) rest.remove_suffix(1);
-    return !rest.empty() && rest.back() == '!';
+std::optional<std::size_t> importance_start(std::string_view value) {
+    if (value.find('!') == std::string_view::npos) return std::nullopt;
+    // The last two tokens that are neither blanks nor comments must be a
+    // "!" and the identifier "important" (in any case), as CSS reads them.
+    std::optional<std::size_t> bang;       // the last "!" seen
+    bool after_bang = false;               // the last significant token was that "!"
+    bool important_after_bang = false;     // ... then "important", and nothing since
+    CssTokenizer tokenizer(value);
+    CssToken token;
+    while (tokenizer.next(token)) {
+        if (token.kind == CssTokenKind::Whitespace || token.kind == CssTokenKind::Comment) continue;
+        if (token.kind == CssTokenKind::Delim && value[token.start] == '!') {
+            bang = token.start;
+            after_bang = true;
+            important_after_bang = false;
+            continue;
+        }
+        important_after_bang = after_bang && token.kind == CssTokenKind::Ident &&
+                               equals_ignoring_ascii_case(token.value, "important");
+        after_bang = false;
+    }
+    if (!important_after_bang) return std::nullopt;
+    return bang;
+}
+
+bool ends_with_important(std::string_view value) { return importance_start(value).has_value(); }
+
+std::string_view value_without_importance(const Declaration& declaration) {
+    std::string_view value = declaration.value;
+    if (declaration.important) {
+        if (const auto bang = importance_start(value)) value = value.substr(0, *bang);
+    }
+    return trim_white_space(value);
 }
 
 std::vector<Declaration> read_css_declarations(std::string_view block) {

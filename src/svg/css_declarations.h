@@ -36,16 +36,25 @@ using StyleMap = OrderedStringMap;
 std::string strip_css_comments(std::string_view text);
 
 // One "name: value" declaration. `value` is trimmed and keeps an importance
-// marker as written; `important` tells whether it ends with one ("!" and
-// "important" in any letter case, blanks allowed between).
+// marker as written; `important` tells whether it ends with one.
 struct Declaration {
     std::string name;
     std::string value;
     bool important = false;
 };
 
-// True when a trimmed value ends with an importance marker (see Declaration).
+// The offset of the importance marker's "!" in a value: when the last two
+// tokens that are neither blanks nor comments are "!" and "important" (in
+// any letter case), as CSS reads them ("1 ! important", "1 !/**/important");
+// none otherwise.
+std::optional<std::size_t> importance_start(std::string_view value);
+
+// True when a value ends with an importance marker (importance_start).
 bool ends_with_important(std::string_view value);
+
+// A declaration's value without its importance marker, trimmed. A view into
+// `declaration`.
+std::string_view value_without_importance(const Declaration& declaration);
 
 // One declaration as the block reader finds it: views into the block
 // read, into the reader's copy of it without comments, or into the names

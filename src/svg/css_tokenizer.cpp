@@ -237,8 +237,9 @@ void CssTokenizer::consume_numeric(CssToken& token) {
             while (digit_at(text_, at_)) ++at_;
         }
     }
+    token.number_end = at_;
     if (starts_identifier(text_, at_)) {
-        consume_name();
+        token.value = consume_name();
         token.kind = CssTokenKind::Dimension;
     } else if (at_ < text_.size() && text_[at_] == '%') {
         ++at_;

@@ -55,7 +55,7 @@ enum class CssTokenKind : unsigned char {
     BadUrl,     // an unquoted url(...) with a quote, "(" or inner blank
     Number,
     Percentage,
-    Dimension,
+    Dimension,  // value: the decoded unit
     Delim,  // any other single character ("\" before a line break included)
     Cdo,    // "<!--"
     Cdc,    // "-->"
@@ -84,6 +84,9 @@ struct CssToken {
     bool closed = true;
     // For a String: the quote that opened it.
     char quote = 0;
+    // For a Number, Percentage or Dimension: the offset where its number
+    // ends (its "%" or unit follows).
+    std::size_t number_end = 0;
 };
 
 // Reads the tokens of a text one by one, in order. Linear in the text.

@@ -1,96 +1,94 @@
 #include "svg/declared_value.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "svg/element_utils.h"
 #include "svg/shorthands.h"
 
 namespace krelo::svg {
+namespace {
 
-const Declaration* deciding_declaration(std::span<const Declaration> declarations, std::string_view name) {
-    const Declaration* found = nullptr;
-    for (const Declaration& declaration : declarations) {
-        if (declaration.name == name && (found == nullptr || declaration_beats(declaration, *found))) {
-            found = &declaration;
-        }
+// The part of a shorthand's value that sets `form`, where the table's
+// shorthand is read here; its whole value where it gives every longhand
+// the same value; empty otherwise.
+std::string_view part_for(std::string_view shorthand, std::string_view value, std::string_view form) {
+    if (shorthand == "font") {
+        const FontShorthand font = read_font_shorthand(value);
+        if (form == "font-size") return font.size;
+        if (form == "font-family") return font.family;
+        return {};
     }
-    return found;
+    if (shorthand == "marker") return value;
+    return {};
 }
 
-std::string_view value_without_importance(const Declaration& declaration) {
-    std::string_view value = declaration.value;
-    if (declaration.important) value = value.substr(0, value.rfind('!'));
-    return trim_white_space(value);
+// CSS properties that no SVG attribute presents: an attribute of that name
+// (a text's `rotate` list) is something else.
+bool has_presentation_attribute(std::string_view form) {
+    return form != "font" && form != "translate" && form != "rotate" && form != "scale" && form != "transform-box";
 }
 
-bool may_declare(std::string_view style_text, std::string_view name) {
-    return style_text.find(name) != std::string_view::npos || style_text.find('\\') != std::string_view::npos;
+}  // namespace
+
+bool may_declare(std::string_view style_text, std::string_view form) {
+    return may_declare(style_text, form, shorthands_setting(form));
+}
+
+bool may_declare(std::string_view style_text, std::string_view form, std::span<const ShorthandSetting> setting) {
+    if (style_text.find(':') == std::string_view::npos) return false;  // no declaration at all
+    if (style_text.find('\\') != std::string_view::npos) return true;
+    if (find_ignore_ascii_case(style_text, form) != std::string_view::npos) return true;
+    return std::any_of(setting.begin(), setting.end(), [style_text](const ShorthandSetting& one) {
+        return find_ignore_ascii_case(style_text, shorthand_name(one.shorthand)) != std::string_view::npos;
+    });
 }
 
 DeclaredStyle::DeclaredStyle(const XmlElement& element)
     : element_(&element), text_(get_attr_local(element, "style").value_or(std::string_view())) {}
 
-const std::vector<Declaration>* DeclaredStyle::declarations_naming(std::string_view name) const {
-    if (!may_declare(text_, name)) return nullptr;
-    if (!declarations_) declarations_ = read_css_declarations(text_);
-    return &*declarations_;
+const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
+                                                   std::span<const ShorthandSetting> setting) const {
+    if (cascade_) return &*cascade_;
+    if (!may_declare(text_, form, setting)) return nullptr;
+    cascade_.emplace();
+    cascade_->add_all(read_css_declarations(text_));
+    return &*cascade_;
 }
 
-std::optional<std::string_view> DeclaredStyle::value(std::string_view name) const {
-    if (const std::vector<Declaration>* declarations = declarations_naming(name)) {
-        if (const Declaration* deciding = deciding_declaration(*declarations, name)) {
-            return value_without_importance(*deciding);
-        }
-    }
-    return get_attr_local(*element_, name);
-}
-
-bool DeclaredStyle::declares(std::string_view name) const {
-    const std::vector<Declaration>* declarations = declarations_naming(name);
-    return declarations != nullptr && deciding_declaration(*declarations, name) != nullptr;
-}
-
-std::optional<std::string_view> DeclaredStyle::font_size() const {
-    if (const std::vector<Declaration>* declarations = declarations_naming("font")) {
-        const Declaration* deciding = deciding_declaration(*declarations, "font-size", "font", [](const Declaration& font) {
-            return font_size_in_font(value_without_importance(font)).has_value();
-        });
-        if (deciding != nullptr) {
+std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) const {
+    const std::span<const ShorthandSetting> setting = shorthands_setting(form);
+    if (const CascadedStyle* cascade = cascade_naming(form, setting)) {
+        if (const Declaration* deciding = cascade->deciding(form, setting)) {
             const std::string_view value = value_without_importance(*deciding);
-            return deciding->name == "font" ? font_size_in_font(value) : value;
+            if (is_property(deciding->name, form)) return DeclaredValue{value, ValueSource::Style, form};
+            for (const ShorthandSetting& one : setting) {
+                const std::string_view shorthand = shorthand_name(one.shorthand);
+                if (is_property(deciding->name, shorthand)) {
+                    return DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
+                }
+            }
         }
     }
-    return get_attr_local(*element_, "font-size");
+    if (!has_presentation_attribute(form)) return std::nullopt;
+    const auto attribute = get_attr_local(*element_, form);
+    if (!attribute) return std::nullopt;
+    const std::string_view value = trim_white_space(*attribute);
+    if (!is_valid_property_value(form, value, ValueSource::Attribute)) return std::nullopt;
+    return DeclaredValue{value, ValueSource::Attribute, form};
 }
 
-StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
-    StyleMap styles;
-    if (!style_text) return styles;
-    std::vector<Declaration> declarations = read_css_declarations(*style_text);
-    // One slot per name, in the order names first appear, holding the index
-    // of the declaration that decides it so far.
-    std::unordered_map<std::string_view, std::size_t> slot_of;
-    std::vector<std::size_t> deciding;
-    slot_of.reserve(declarations.size());
-    for (std::size_t i = 0; i < declarations.size(); ++i) {
-        const auto [it, added] = slot_of.try_emplace(declarations[i].name, deciding.size());
-        if (added) {
-            deciding.push_back(i);
-        } else if (declaration_beats(declarations[i], declarations[deciding[it->second]])) {
-            deciding[it->second] = i;
-        }
-    }
-    slot_of.clear();  // its keys view the names moved below
-    std::sort(deciding.begin(), deciding.end());
-    styles.reserve(deciding.size());
-    for (std::size_t i : deciding) {
-        styles.append_unchecked(std::move(declarations[i].name), std::move(declarations[i].value));
-    }
-    return styles;
+std::optional<std::string_view> DeclaredStyle::value(std::string_view form) const {
+    const std::optional<DeclaredValue> found = declared(form);
+    if (!found) return std::nullopt;
+    return found->text;
+}
+
+bool DeclaredStyle::declares(std::string_view form) const {
+    const std::span<const ShorthandSetting> setting = shorthands_setting(form);
+    const CascadedStyle* cascade = cascade_naming(form, setting);
+    return cascade != nullptr && cascade->deciding(form, setting) != nullptr;
 }
 
 }  // namespace krelo::svg

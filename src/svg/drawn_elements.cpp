@@ -15,6 +15,7 @@
 #include "svg/declared_value.h"
 #include "svg/element_transform.h"
 #include "svg/element_utils.h"
+#include "svg/number_list.h"
 #include "svg/qualified_names.h"
 #include "svg/reference_scanner.h"
 
@@ -44,10 +45,23 @@ bool renders_children(std::string_view name) {
     return std::find(kRenderingContainers.begin(), kRenderingContainers.end(), name) != kRenderingContainers.end();
 }
 
-bool is_display_none(const XmlElement& element) {
-    const DeclaredStyle declared(element);  // value() views into it
+// How the element's `display` lets it draw.
+enum class Display : unsigned char {
+    Shown,
+    None,      // neither it nor anything below it
+    Contents,  // its children as if in its parent's place (no viewport of its own)
+};
+
+// "none" hides; "contents" leaves a `g` or `svg` only its children, and
+// hides every other SVG element, as CSS says of SVG elements.
+Display display_of(const DeclaredStyle& declared, std::string_view name) {
     const auto display = declared.value("display");
-    return display && equals_ignoring_ascii_case(trim_white_space(*display), "none");
+    if (!display) return Display::Shown;
+    if (equals_ignoring_ascii_case(*display, "none")) return Display::None;
+    if (equals_ignoring_ascii_case(*display, "contents")) {
+        return name == "g" || name == "svg" ? Display::Contents : Display::None;
+    }
+    return Display::Shown;
 }
 
 // One link of the chain of uses that led to a copy.
@@ -79,44 +93,66 @@ struct Viewport {
     bool shows = true;
 };
 
-// The four numbers of a viewBox with a positive size; none otherwise.
-std::optional<std::array<double, 4>> viewbox_of(const XmlElement& element) {
+// A viewBox as SVG reads it: four numbers separated by white space and at
+// most one comma each. A zero side disables rendering; a negative side, a
+// number that is not finite and any other text make the attribute invalid,
+// as if absent.
+struct ViewBox {
+    std::array<double, 4> numbers{};
+    bool disables = false;  // a side is zero: nothing inside is drawn
+};
+
+std::optional<ViewBox> viewbox_of(const XmlElement& element) {
     const auto text = get_attr_local(element, "viewBox");
     if (!text) return std::nullopt;
-    const std::vector<double> numbers = pathdata::parse_number_list(*text);
-    if (numbers.size() != 4 || !(numbers[2] > 0.0) || !(numbers[3] > 0.0)) return std::nullopt;
+    const auto list = read_number_list_strictly(*text);
+    if (!list || list->size() != 4) return std::nullopt;
+    const std::array<double, 4> numbers = {(*list)[0], (*list)[1], (*list)[2], (*list)[3]};
     for (double n : numbers) {
         if (!std::isfinite(n)) return std::nullopt;
     }
-    return std::array<double, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
+    if (numbers[2] < 0.0 || numbers[3] < 0.0) return std::nullopt;
+    return ViewBox{numbers, numbers[2] == 0.0 || numbers[3] == 0.0};
 }
 
-// The matrix that maps `box` into a viewport of `width` × `height` under
-// the preserveAspectRatio text (xMidYMid meet when absent or unknown).
-AffineMatrix viewbox_matrix(const std::array<double, 4>& box, double width, double height,
-                            std::optional<std::string_view> aspect) {
-    double sx = width / box[2];
-    double sy = height / box[3];
+// preserveAspectRatio read by its grammar: an alignment keyword (exact case)
+// and an optional "meet" or "slice", separated by white space; anything
+// else is the default "xMidYMid meet".
+struct AspectRatio {
     std::string_view align = "xMidYMid";
     bool slice = false;
-    if (aspect) {
-        std::vector<std::string_view> words = split_at_css_blanks(*aspect);
-        if (!words.empty() && words.front() == "defer") words.erase(words.begin());
-        if (!words.empty()) align = words[0];
-        slice = words.size() > 1 && words[1] == "slice";
-    }
-    if (align == "none") {
+};
+
+AspectRatio aspect_ratio_of(std::optional<std::string_view> text) {
+    static constexpr std::array<std::string_view, 10> kAligns = {
+        "none", "xMinYMin", "xMidYMin", "xMaxYMin", "xMinYMid", "xMidYMid", "xMaxYMid", "xMinYMax", "xMidYMax", "xMaxYMax",
+    };
+    if (!text) return {};
+    const std::vector<std::string_view> words = split_at_css_blanks(*text);
+    if (words.empty() || words.size() > 2) return {};
+    if (std::find(kAligns.begin(), kAligns.end(), words[0]) == kAligns.end()) return {};
+    if (words.size() == 2 && words[1] != "meet" && words[1] != "slice") return {};
+    return AspectRatio{words[0], words.size() == 2 && words[1] == "slice"};
+}
+
+// The matrix that maps `box` (of positive sides) into a viewport of `width`
+// × `height` under the preserveAspectRatio text.
+AffineMatrix viewbox_matrix(const std::array<double, 4>& box, double width, double height,
+                            std::optional<std::string_view> aspect) {
+    const double sx = width / box[2];
+    const double sy = height / box[3];
+    const AspectRatio ratio = aspect_ratio_of(aspect);
+    if (ratio.align == "none") {
         return pathdata::multiply(pathdata::scaling(sx, sy), pathdata::translation(-box[0], -box[1]));
     }
-    if (align.size() != 8) align = "xMidYMid";
-    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    const double s = ratio.slice ? std::max(sx, sy) : std::min(sx, sy);
     const auto offset = [](std::string_view where, double room) {
         if (where == "Mid") return room / 2.0;
         if (where == "Max") return room;
         return 0.0;
     };
-    const double tx = offset(align.substr(1, 3), width - box[2] * s);
-    const double ty = offset(align.substr(5, 3), height - box[3] * s);
+    const double tx = offset(ratio.align.substr(1, 3), width - box[2] * s);
+    const double ty = offset(ratio.align.substr(5, 3), height - box[3] * s);
     return pathdata::multiply(pathdata::translation(tx, ty),
                               pathdata::multiply(pathdata::scaling(s, s), pathdata::translation(-box[0], -box[1])));
 }
@@ -150,25 +186,35 @@ class DrawnWalk {
         const XmlElement& element = *pending.element;
         const std::string_view name = local_name(element.name);
         const bool instance = pending.link != kNoLink;
-        const bool drawn = pending.parent_drawn && (pending.depth == 0 || is_svg_element(element, root_)) &&
-                           (pending.symbol_copy || !is_undrawn_container(name)) && !is_display_none(element) &&
-                           conditions_hold(element);
+        const DeclaredStyle declared(element);  // read once: the visit hands it on
+        const Display display = display_of(declared, name);
+        bool drawn = pending.parent_drawn && (pending.depth == 0 || is_svg_element(element, root_)) &&
+                     (pending.symbol_copy || !is_undrawn_container(name)) && display != Display::None &&
+                     conditions_hold(element);
+        const LengthContext lengths = own_lengths(declared, pending.lengths);
+        AffineMatrix matrix = pending.inherited;
+        const TransformReading transform = element_transform(declared, lengths);
+        if (transform.status == TransformReading::Status::Unresolved) {
+            // Placed where the system cannot tell: left out, with what lies below.
+            if (drawn && !instance) {
+                warnings_.push_back(unresolved_length_warning(name, transform.property, transform.text));
+            }
+            drawn = false;
+        } else {
+            if (transform.status == TransformReading::Status::Unparsed && !instance) {
+                warnings_.push_back("Could not parse transform on <" + std::string(name) + ">: " + transform.message);
+            }
+            if (!pathdata::is_identity_matrix(transform.matrix)) matrix = pathdata::multiply(matrix, transform.matrix);
+        }
         if (instance && (!drawn || !within_copy_budget(element))) return true;
 
-        DrawnVisit here{&element, pending.inherited, own_lengths(element, pending.lengths), pending.depth, drawn,
-                        instance};
-        if (auto matrix = element_transform(element, pending.inherited)) {
-            here.matrix = *matrix;
-        } else if (!instance) {
-            warnings_.push_back("Could not parse transform on <" + std::string(name) + ">: " + matrix.error().message);
-        }
-
+        const DrawnVisit here{&element, matrix, lengths, pending.depth, drawn, instance, &declared};
         const DrawnStep next = visit(here);
         if (next == DrawnStep::Stop) return false;
         if (next == DrawnStep::SkipChildren) return true;
 
         Viewport inside{here.matrix, here.lengths, true};
-        if (name == "svg" && !pending.symbol_copy) {
+        if (name == "svg" && !pending.symbol_copy && display != Display::Contents) {
             inside = pending.depth == 0 ? Viewport{here.matrix, viewport_inside(element, here.lengths), true}
                                         : nested_viewport(element, pending.sized_by, here);
         }
@@ -189,11 +235,10 @@ class DrawnWalk {
 
     // What the element's own lengths resolve against: the viewport around
     // it and its own font size (its parent's when it sets none).
-    static LengthContext own_lengths(const XmlElement& element, const LengthContext& around) {
+    static LengthContext own_lengths(const DeclaredStyle& declared, const LengthContext& around) {
         LengthContext lengths = around;
-        const DeclaredStyle declared(element);  // font_size() views into it
-        if (const auto font_size = declared.font_size()) {
-            lengths.font_size = font_size_in_user_units(trim_white_space(*font_size), around.font_size);
+        if (const auto font_size = declared.declared("font-size")) {
+            lengths.font_size = font_size_in_user_units(font_size->text, around.font_size);
         }
         return lengths;
     }
@@ -217,41 +262,95 @@ class DrawnWalk {
         return false;
     }
 
-    // The viewport a nested or root svg gives its children: its viewBox
-    // size, else its width and height (100% when absent), each where known.
+    // The viewport the root svg gives its children: its viewBox size, else
+    // its width and height (100% when absent), each where known. The root's
+    // own viewBox and size place nothing.
     LengthContext viewport_inside(const XmlElement& svg, const LengthContext& around) {
         LengthContext inside = around;
-        if (const auto box = viewbox_of(svg)) {
-            inside.viewport_width = (*box)[2];
-            inside.viewport_height = (*box)[3];
+        if (const auto box = viewbox_of(svg); box && !box->disables) {
+            inside.viewport_width = box->numbers[2];
+            inside.viewport_height = box->numbers[3];
             return inside;
         }
-        inside.viewport_width = viewport_side(svg, "width", LengthAxis::Horizontal, around);
-        inside.viewport_height = viewport_side(svg, "height", LengthAxis::Vertical, around);
+        const auto known = [](const ViewportSide& side) { return side.unresolved ? std::nullopt : side.value; };
+        inside.viewport_width = known(viewport_side(&svg, "width", LengthAxis::Horizontal, around));
+        inside.viewport_height = known(viewport_side(&svg, "height", LengthAxis::Vertical, around));
         return inside;
     }
 
     // The viewport a nested svg (or the svg a use draws, sized by that
     // use's width and height where it gives them) opens: its content moves
-    // to its x and y and maps through its viewBox onto its width and height;
-    // it shows nothing when a side is zero or less, or when x or y does not
-    // resolve (with a warning on a drawn document visit).
+    // to its x and y and maps through its viewBox onto its width and height.
+    // It shows nothing when it has no area (a side of zero or less, a
+    // viewBox side of zero), and nothing, with a warning on a drawn document
+    // visit, when x, y or a side does not resolve. Its x, y, width and
+    // height are its attributes, as browsers read them on an svg.
     Viewport nested_viewport(const XmlElement& svg, const XmlElement* sized_by, const DrawnVisit& here) {
         Viewport inside{here.matrix, here.lengths, false};
-        const auto x = placement_length(svg, "x", LengthAxis::Horizontal, here);
-        const auto y = placement_length(svg, "y", LengthAxis::Vertical, here);
+        const auto x = placement_length(svg, "x", get_attr_local(svg, "x"), LengthAxis::Horizontal, here);
+        const auto y = placement_length(svg, "y", get_attr_local(svg, "y"), LengthAxis::Vertical, here);
         if (!x || !y) return inside;
-        const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
-            const bool from_use = sized_by != nullptr && get_attr_local(*sized_by, attribute);
-            return viewport_side(from_use ? *sized_by : svg, attribute, axis, here.lengths);
+        const auto side = [&](std::string_view attribute, LengthAxis axis) {
+            const bool from_use = sized_by != nullptr && gives_size(*sized_by, attribute);
+            return viewport_side(from_use ? sized_by : &svg, attribute, axis, here.lengths);
         };
-        const auto width = side("width", LengthAxis::Horizontal);
-        const auto height = side("height", LengthAxis::Vertical);
-        if ((width && *width <= 0.0) || (height && *height <= 0.0)) return inside;
+        const ViewportSide width = side("width", LengthAxis::Horizontal);
+        const ViewportSide height = side("height", LengthAxis::Vertical);
+        if (!opens(svg, width, height, here)) return inside;
         inside.shows = true;
         inside.matrix = pathdata::multiply(here.matrix, pathdata::translation(*x, *y));
-        open_viewport(svg, width, height, inside.matrix, inside.lengths);
+        open_viewport(svg, width.value, height.value, inside.matrix, inside.lengths);
         return inside;
+    }
+
+    // One side of a viewport, from `element`'s attribute (none: 100% of the
+    // viewport around it).
+    // Invariant: `value` is set only when the side resolves and is known.
+    struct ViewportSide {
+        std::optional<double> value;
+        bool hides = false;       // zero or negative: the viewport draws nothing
+        bool unresolved = false;  // a length the system does not compute
+        std::string_view text;    // the attribute, when unresolved
+    };
+
+    static ViewportSide viewport_side(const XmlElement* element, std::string_view attribute, LengthAxis axis,
+                                      const LengthContext& around) {
+        const std::optional<double> full =
+            axis == LengthAxis::Horizontal ? around.viewport_width : around.viewport_height;
+        const auto text = element != nullptr ? get_attr_local(*element, attribute) : std::nullopt;
+        if (!text) return ViewportSide{full, false, false, {}};
+        const LengthReading reading = resolve_length(*text, axis, around);
+        // "auto", and what is no length, stand for 100%.
+        if (reading.invalid()) return ViewportSide{full, false, false, {}};
+        if (reading.unresolved) return ViewportSide{std::nullopt, false, true, *text};
+        // A negative size is drawn as no viewport at all, as a zero one.
+        if (!(*reading.value > 0.0)) return ViewportSide{std::nullopt, true, false, {}};
+        return ViewportSide{reading.value, false, false, {}};
+    }
+
+    // True when a use's attribute sizes the viewport it draws: it reads as
+    // a length (not "auto", not invalid).
+    static bool gives_size(const XmlElement& use, std::string_view attribute) {
+        const auto text = get_attr_local(use, attribute);
+        return text && !resolve_length(*text, LengthAxis::Other, LengthContext{0.0, 0.0, 16.0}).invalid();
+    }
+
+    // True when a viewport of these sides with `element`'s viewBox draws
+    // anything; an unresolved side warns on a drawn document visit.
+    bool opens(const XmlElement& element, const ViewportSide& width, const ViewportSide& height,
+               const DrawnVisit& here) {
+        for (const ViewportSide* side : {&width, &height}) {
+            if (side->unresolved) {
+                if (here.drawn && !here.instance) {
+                    const std::string_view attribute = side == &width ? "width" : "height";
+                    warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, side->text));
+                }
+                return false;
+            }
+        }
+        if (width.hides || height.hides) return false;
+        const auto box = viewbox_of(element);
+        return !box || !box->disables;
     }
 
     // Opens `element`'s viewport of `width` × `height` for its content:
@@ -262,11 +361,11 @@ class DrawnWalk {
     static void open_viewport(const XmlElement& element, std::optional<double> width, std::optional<double> height,
                               AffineMatrix& matrix, LengthContext& lengths) {
         if (const auto box = viewbox_of(element)) {
-            lengths.viewport_width = (*box)[2];
-            lengths.viewport_height = (*box)[3];
+            lengths.viewport_width = box->numbers[2];
+            lengths.viewport_height = box->numbers[3];
             if (width && height) {
                 const auto aspect = get_attr_local(element, "preserveAspectRatio");
-                matrix = pathdata::multiply(matrix, viewbox_matrix(*box, *width, *height, aspect));
+                matrix = pathdata::multiply(matrix, viewbox_matrix(box->numbers, *width, *height, aspect));
             }
             return;
         }
@@ -274,23 +373,12 @@ class DrawnWalk {
         lengths.viewport_height = height;
     }
 
-    // One side of a viewport: the attribute resolved where the element
-    // stands, or 100% of the viewport around it when absent.
-    static std::optional<double> viewport_side(const XmlElement& element, std::string_view attribute,
-                                               LengthAxis axis, const LengthContext& around) {
-        const auto text = get_attr_local(element, attribute);
-        if (!text) return axis == LengthAxis::Horizontal ? around.viewport_width : around.viewport_height;
-        const LengthReading reading = resolve_length(*text, axis, around);
-        if (!reading.value || !(*reading.value >= 0.0)) return std::nullopt;
-        return reading.value;
-    }
-
-    // The x or y that places a use's copy or a nested svg's content, in
-    // user units: 0 when absent; none (with a warning on a drawn document
-    // visit) when it does not resolve.
-    std::optional<double> placement_length(const XmlElement& element, std::string_view attribute, LengthAxis axis,
+    // The x or y (`text`, none when absent) that places a use's copy or a
+    // nested svg's content, in user units: 0 when absent or no length; none
+    // (with a warning on a drawn document visit) when it does not resolve.
+    std::optional<double> placement_length(const XmlElement& element, std::string_view attribute,
+                                           std::optional<std::string_view> text, LengthAxis axis,
                                            const DrawnVisit& here) {
-        const auto text = get_attr_local(element, attribute);
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
         if (reading.unresolved) {
@@ -317,8 +405,9 @@ class DrawnWalk {
             }
             return;
         }
-        const auto x = placement_length(use, "x", LengthAxis::Horizontal, here);
-        const auto y = placement_length(use, "y", LengthAxis::Vertical, here);
+        // A use's x and y are geometry properties: its style may set them.
+        const auto x = placement_length(use, "x", here.declared->value("x"), LengthAxis::Horizontal, here);
+        const auto y = placement_length(use, "y", here.declared->value("y"), LengthAxis::Vertical, here);
         if (!x || !y) return;
         Pending copy{target,        pathdata::multiply(here.matrix, pathdata::translation(*x, *y)),
                      here.lengths,  pending.depth + 1,
@@ -332,24 +421,23 @@ class DrawnWalk {
 
     // Makes `copy` draw a symbol as the use's viewport, moved to the
     // symbol's own x and y (resolved where the use stands, with the
-    // symbol's font size); false when the viewport has no area or x or y
-    // does not resolve.
+    // symbol's font size); false when the viewport draws nothing (see
+    // nested_viewport) or x or y does not resolve.
     bool place_symbol(const XmlElement& use, const XmlElement& symbol, const DrawnVisit& here, Pending& copy) {
         copy.symbol_copy = true;
         DrawnVisit at_symbol = here;
-        at_symbol.lengths = own_lengths(symbol, here.lengths);
-        const auto x = placement_length(symbol, "x", LengthAxis::Horizontal, at_symbol);
-        const auto y = placement_length(symbol, "y", LengthAxis::Vertical, at_symbol);
+        at_symbol.lengths = own_lengths(DeclaredStyle(symbol), here.lengths);
+        const auto x = placement_length(symbol, "x", get_attr_local(symbol, "x"), LengthAxis::Horizontal, at_symbol);
+        const auto y = placement_length(symbol, "y", get_attr_local(symbol, "y"), LengthAxis::Vertical, at_symbol);
         if (!x || !y) return false;
         copy.inherited = pathdata::multiply(copy.inherited, pathdata::translation(*x, *y));
-        const auto side = [&](std::string_view attribute, LengthAxis axis) -> std::optional<double> {
-            const XmlElement& holder = get_attr_local(use, attribute) ? use : symbol;
-            return viewport_side(holder, attribute, axis, here.lengths);
+        const auto side = [&](std::string_view attribute, LengthAxis axis) {
+            return viewport_side(gives_size(use, attribute) ? &use : &symbol, attribute, axis, here.lengths);
         };
-        const auto width = side("width", LengthAxis::Horizontal);
-        const auto height = side("height", LengthAxis::Vertical);
-        if ((width && *width <= 0.0) || (height && *height <= 0.0)) return false;
-        open_viewport(symbol, width, height, copy.inherited, copy.lengths);
+        const ViewportSide width = side("width", LengthAxis::Horizontal);
+        const ViewportSide height = side("height", LengthAxis::Vertical);
+        if (!opens(symbol, width, height, here)) return false;
+        open_viewport(symbol, width.value, height.value, copy.inherited, copy.lengths);
         return true;
     }
 

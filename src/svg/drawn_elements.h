@@ -8,18 +8,24 @@
 // (`defs`, `clipPath`, `mask`, `pattern`, `marker`, gradients, filters, the
 // descriptive elements, `text`, a shape, Inkscape's `flowRoot`, an unknown
 // element or one of another namespace) nothing is drawn, nor is a subtree
-// under `display: none` or one whose conditions fail (conditional
-// attributes, svg/conditional_processing.h). This walk meets every element of the document once
-// in document order (with whether it is drawn), and right after each drawn
-// `use` the copy of its target that the use draws.
+// under `display: none` (`display: contents` leaves a `g` or `svg` its
+// children, without a viewport of its own, and hides any other element), or
+// one whose conditions fail (conditional attributes,
+// svg/conditional_processing.h). This walk meets every element of the
+// document once in document order (with whether it is drawn), and right
+// after each drawn `use` the copy of its target that the use draws. Each
+// element's declarations are read once (declared_value.h) and handed to its
+// visit.
 //
 // Coordinates: each visit carries the matrix into the root's user space
-// (ancestors' transforms, a use's transform and x/y, the viewport of a
-// nested `svg` or of a `symbol` a use draws: its x/y, size, viewBox and
-// preserveAspectRatio), and the context its own lengths resolve against
-// (the viewport it stands in, its font size). The root's own x, y and
-// viewBox place nothing. Viewports do not clip: content that overflows a
-// nested viewport counts as drawn.
+// (ancestors' transforms and its own: element_transform.h, the `transform`
+// attribute or CSS transforms in style about their origin; a use's x/y,
+// which its style may set; the viewport of a nested `svg` or of a `symbol`
+// a use draws: its x/y, size, viewBox and preserveAspectRatio, attributes
+// all), and the context its own lengths resolve against (the viewport it
+// stands in, its font size, none when its `font-size` cannot be computed).
+// The root's own x, y and viewBox place nothing. Viewports do not clip:
+// content that overflows a nested viewport counts as drawn.
 
 #include <cstddef>
 #include <functional>
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "pathdata/path_model.h"
+#include "svg/declared_value.h"
 #include "svg/user_units.h"
 #include "svg/xml_tree.h"
 
@@ -43,6 +50,7 @@ struct DrawnVisit {
     std::size_t depth = 0;          // ancestors on the walk's path (a use is the parent of its copy); the root 0
     bool drawn = false;             // a renderer draws it here
     bool instance = false;          // part of a copy drawn by a use, not the document's own visit
+    const DeclaredStyle* declared = nullptr;  // what the element declares, read once; valid during the visit
 };
 
 // What the walk does after a visit.
@@ -70,7 +78,10 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 // nothing then. A nested `svg` (one below the root, or the target of a
 // use, which takes the use's width and height where the use gives them)
 // moves its content to its x and y and maps its viewBox onto its width and
-// height (100% when absent); a side of zero or less draws nothing. A drawn
+// height (100% when absent, "auto" or no length). It draws nothing when a
+// side is zero or negative or a viewBox side is zero; a viewBox that is not
+// four numbers with sides of zero or more is ignored, and a
+// preserveAspectRatio that does not parse is "xMidYMid meet". A drawn
 // `use` whose href (`href`, or an
 // XLink-prefixed `href`) names an element by "#id" is followed by the
 // instance visits of its target's copy (only drawn elements), placed at the
@@ -82,10 +93,12 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 //
 // Warnings are appended for document visits only (a copy repeats what the
 // document visit said): "Could not parse transform on <{name}>: {message}"
-// (the inherited matrix stands), an unresolved x or y of a drawn use, of the
-// symbol it draws or of a nested svg (unresolved_length_warning: the copy or the content is left out), and
-// once each the
-// nesting and size limits.
+// (no transform attribute counts), a transform that does not resolve
+// (unresolved_length_warning naming the property: the element and what lies
+// below it are left out, as not drawn), an unresolved x, y, width or height
+// of a drawn use, nested svg, placed symbol or the symbol's own x or y
+// (unresolved_length_warning: the copy or the content is left out), and
+// once each the nesting and size limits.
 void walk_drawn_elements(const XmlElement& root, const pathdata::AffineMatrix& start,
                          const std::function<DrawnStep(const DrawnVisit&)>& visit,
                          std::vector<std::string>& warnings);

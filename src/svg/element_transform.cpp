@@ -1,17 +1,22 @@
 #include "svg/element_transform.h"
 
-#include "pathdata/affine_matrix.h"
-#include "pathdata/transform_list.h"
-#include "svg/element_utils.h"
-
 namespace krelo::svg {
 
-Result<pathdata::AffineMatrix> element_transform(const XmlElement& element, const pathdata::AffineMatrix& inherited) {
-    const auto transform = get_attr_local(element, "transform");
-    if (!transform) return inherited;
-    auto own = pathdata::parse_transform_attribute(*transform);
-    if (!own) return forward(own.error());
-    return pathdata::multiply(inherited, *own);
+TransformReading element_transform(const DeclaredStyle& declared, const LengthContext& lengths) {
+    TransformDeclarations transform;
+    if (const auto own = declared.declared("transform")) {
+        transform.transform = own->text;
+        transform.transform_is_css = own->source == ValueSource::Style;
+    }
+    if (const auto origin = declared.declared("transform-origin")) {
+        transform.origin = origin->text;
+        transform.origin_unitless = origin->source == ValueSource::Attribute;
+    }
+    transform.box = declared.value("transform-box");
+    transform.translate = declared.value("translate");
+    transform.rotate = declared.value("rotate");
+    transform.scale = declared.value("scale");
+    return resolve_element_transform(transform, lengths);
 }
 
 }  // namespace krelo::svg

@@ -16,18 +16,6 @@ namespace krelo::svg {
 
 namespace {
 
-// The first number of attribute `name` (looked up by local name); none when
-// the attribute is absent or holds no number.
-std::optional<double> attr_number(const XmlElement& element, std::string_view name) {
-    const auto text = get_attr_local(element, name);
-    if (!text) return std::nullopt;
-    return read_first_number(*text);
-}
-
-double attr_number_or_zero(const XmlElement& element, std::string_view name) {
-    return attr_number(element, name).value_or(0.0);
-}
-
 using pathdata::fill_number_template;
 
 // A shape's outline before any rounding: path text whose numbers are the
@@ -42,16 +30,21 @@ struct ShapeOutline {
 // The outline of any shape but a plain rectangle.
 ShapeOutline drawn_outline(std::string text) { return ShapeOutline{std::move(text), std::nullopt}; }
 
-std::optional<ShapeOutline> rect_outline(const XmlElement& element) {
-    const double x = attr_number_or_zero(element, "x");
-    const double y = attr_number_or_zero(element, "y");
-    const double w = attr_number_or_zero(element, "width");
-    const auto height = attr_number(element, "height");
-    if (!height || !(w > 0.0) || !(*height > 0.0)) return std::nullopt;
-    const double h = *height;
+// A radius as SVG 2 reads it: none (auto) when absent or negative.
+std::optional<double> radius(std::optional<double> r) {
+    if (r && *r < 0.0) return std::nullopt;
+    return r;
+}
 
-    const auto rx_number = attr_number(element, "rx");
-    const auto ry_number = attr_number(element, "ry");
+std::optional<ShapeOutline> rect_outline(const ShapeGeometry& g) {
+    const double x = g.x.value_or(0.0);
+    const double y = g.y.value_or(0.0);
+    const double w = g.width.value_or(0.0);
+    if (!g.height || !(w > 0.0) || !(*g.height > 0.0)) return std::nullopt;
+    const double h = *g.height;
+
+    const auto rx_number = radius(g.rx);
+    const auto ry_number = radius(g.ry);
     double rx = rx_number ? *rx_number : ry_number.value_or(0.0);
     double ry = ry_number ? *ry_number : rx;
     rx = pathdata::clamp_corner_radius(rx, w / 2.0);
@@ -72,31 +65,27 @@ ShapeOutline ellipse_arcs(double cx, double cy, double rx, double ry) {
                                               {cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy}));
 }
 
-std::optional<ShapeOutline> circle_outline(const XmlElement& element) {
-    const double cx = attr_number_or_zero(element, "cx");
-    const double cy = attr_number_or_zero(element, "cy");
-    const auto r = attr_number(element, "r");
-    if (!r || !(*r > 0.0)) return std::nullopt;
-    return ellipse_arcs(cx, cy, *r, *r);
+std::optional<ShapeOutline> circle_outline(const ShapeGeometry& g) {
+    if (!g.r || !(*g.r > 0.0)) return std::nullopt;
+    return ellipse_arcs(g.cx.value_or(0.0), g.cy.value_or(0.0), *g.r, *g.r);
 }
 
-std::optional<ShapeOutline> ellipse_outline(const XmlElement& element) {
-    const double cx = attr_number_or_zero(element, "cx");
-    const double cy = attr_number_or_zero(element, "cy");
-    const double rx = attr_number_or_zero(element, "rx");
-    const auto ry = attr_number(element, "ry");
-    if (!ry || !(rx > 0.0) || !(*ry > 0.0)) return std::nullopt;
-    return ellipse_arcs(cx, cy, rx, *ry);
+std::optional<ShapeOutline> ellipse_outline(const ShapeGeometry& g) {
+    const auto rx_number = radius(g.rx);
+    const auto ry_number = radius(g.ry);
+    const double rx = rx_number ? *rx_number : ry_number.value_or(0.0);
+    const double ry = ry_number ? *ry_number : rx;
+    if (!(rx > 0.0) || !(ry > 0.0)) return std::nullopt;
+    return ellipse_arcs(g.cx.value_or(0.0), g.cy.value_or(0.0), rx, ry);
 }
 
-ShapeOutline line_outline(const XmlElement& element) {
-    return drawn_outline(pathdata::line_text(attr_number_or_zero(element, "x1"), attr_number_or_zero(element, "y1"),
-                                             attr_number_or_zero(element, "x2"), attr_number_or_zero(element, "y2")));
+ShapeOutline line_outline(const ShapeGeometry& g) {
+    return drawn_outline(
+        pathdata::line_text(g.x1.value_or(0.0), g.y1.value_or(0.0), g.x2.value_or(0.0), g.y2.value_or(0.0)));
 }
 
-std::optional<ShapeOutline> poly_outline(const XmlElement& element, bool closed) {
-    const std::vector<double> numbers =
-        pathdata::parse_number_list(get_attr_local(element, "points").value_or(""));
+std::optional<ShapeOutline> poly_outline(const ShapeGeometry& g, bool closed) {
+    const std::vector<double> numbers = pathdata::parse_number_list(g.points);
     const std::vector<pathdata::Point> points = pair_numbers(numbers);
     if (points.empty()) return std::nullopt;
     std::string text = pathdata::polyline_text(points);
@@ -104,17 +93,15 @@ std::optional<ShapeOutline> poly_outline(const XmlElement& element, bool closed)
     return drawn_outline(std::move(text));
 }
 
-// The outline of a convertible shape, by the element's local name; none for
-// other elements and for shapes whose required sizes are missing or not
-// positive.
-std::optional<ShapeOutline> shape_outline(const XmlElement& element) {
-    const std::string_view name = local_name(element.name);
-    if (name == "rect") return rect_outline(element);
-    if (name == "circle") return circle_outline(element);
-    if (name == "ellipse") return ellipse_outline(element);
-    if (name == "line") return line_outline(element);
-    if (name == "polyline") return poly_outline(element, false);
-    if (name == "polygon") return poly_outline(element, true);
+// The outline of a convertible shape, by its name; none for other elements
+// and for shapes whose required sizes are missing or not positive.
+std::optional<ShapeOutline> shape_outline(const ShapeGeometry& g) {
+    if (g.shape == "rect") return rect_outline(g);
+    if (g.shape == "circle") return circle_outline(g);
+    if (g.shape == "ellipse") return ellipse_outline(g);
+    if (g.shape == "line") return line_outline(g);
+    if (g.shape == "polyline") return poly_outline(g, false);
+    if (g.shape == "polygon") return poly_outline(g, true);
     return std::nullopt;
 }
 
@@ -129,10 +116,44 @@ std::optional<pathdata::PathData> read_outline(const ShapeOutline& outline) {
 
 }  // namespace
 
-std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
-                                                   std::optional<std::size_t> precision) {
+ShapeGeometry shape_geometry_of(const XmlElement& element) {
+    const auto number = [&element](std::string_view name) -> std::optional<double> {
+        const auto text = get_attr_local(element, name);
+        if (!text) return std::nullopt;
+        return read_first_number(*text);
+    };
+    ShapeGeometry g;
+    g.shape = local_name(element.name);
+    if (g.shape == "rect") {
+        g.x = number("x");
+        g.y = number("y");
+        g.width = number("width");
+        g.height = number("height");
+        g.rx = number("rx");
+        g.ry = number("ry");
+    } else if (g.shape == "circle" || g.shape == "ellipse") {
+        g.cx = number("cx");
+        g.cy = number("cy");
+        if (g.shape == "circle") {
+            g.r = number("r");
+        } else {
+            g.rx = number("rx");
+            g.ry = number("ry");
+        }
+    } else if (g.shape == "line") {
+        g.x1 = number("x1");
+        g.y1 = number("y1");
+        g.x2 = number("x2");
+        g.y2 = number("y2");
+    } else if (g.shape == "polyline" || g.shape == "polygon") {
+        g.points = get_attr_local(element, "points").value_or("");
+    }
+    return g;
+}
+
+std::optional<std::string> shape_geometry_path_d(const ShapeGeometry& geometry, std::optional<std::size_t> precision) {
     const std::size_t decimals = precision.value_or(kDefaultShapePrecision);
-    const std::optional<ShapeOutline> outline = shape_outline(element);
+    const std::optional<ShapeOutline> outline = shape_outline(geometry);
     if (!outline) return std::nullopt;
     if (const auto& rect = outline->plain_rect) {
         const auto text = pathdata::rect_to_path_data((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3], 0.0, 0.0,
@@ -145,10 +166,18 @@ std::optional<std::string> shape_element_to_path_d(const XmlElement& element,
     return write_shape_path_data(*path, decimals);
 }
 
-std::optional<pathdata::PathData> shape_element_outline(const XmlElement& element) {
-    const std::optional<ShapeOutline> outline = shape_outline(element);
+std::optional<pathdata::PathData> shape_geometry_outline(const ShapeGeometry& geometry) {
+    const std::optional<ShapeOutline> outline = shape_outline(geometry);
     if (!outline) return std::nullopt;
     return read_outline(*outline);
+}
+
+std::optional<std::string> shape_element_to_path_d(const XmlElement& element, std::optional<std::size_t> precision) {
+    return shape_geometry_path_d(shape_geometry_of(element), precision);
+}
+
+std::optional<pathdata::PathData> shape_element_outline(const XmlElement& element) {
+    return shape_geometry_outline(shape_geometry_of(element));
 }
 
 std::optional<std::string> optimize_closed_path_text(std::string_view path_text, std::size_t decimals) {

@@ -53,9 +53,11 @@ void add_style_sheet_fonts(std::string_view sheet, FontSet& fonts) {
 
 void add_element_fonts(const XmlElement& element, FontSet& fonts) {
     if (const auto family = get_attr_local(element, "font-family")) add_font_list(*family, fonts);
-    if (const auto style = get_attr_local(element, "style")) {
-        const StyleMap declarations = deciding_declarations(*style);
-        if (const std::string* family = declarations.find("font-family")) add_font_list(*family, fonts);
+    // The style's deciding family, its name in any case, a `font`
+    // shorthand's included.
+    const DeclaredStyle declared(element);
+    if (const auto family = declared.declared("font-family"); family && family->source == ValueSource::Style) {
+        add_font_list(family->text, fonts);
     }
     if (is_style_element(element)) add_style_sheet_fonts(style_sheet_text(element), fonts);
 }

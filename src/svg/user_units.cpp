@@ -1,12 +1,14 @@
 #include "svg/user_units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
 #include "pathdata/path_tokenizer.h"
+#include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
 
 namespace krelo::svg {
@@ -19,8 +21,24 @@ struct UnitFactor {
 
 // The absolute units; everything else is relative or unknown.
 constexpr UnitFactor kAbsoluteUnits[] = {
-    {"", 1.0},         {"px", 1.0},        {"in", 96.0},        {"cm", 96.0 / 2.54},
-    {"mm", 96.0 / 25.4}, {"q", 96.0 / 101.6}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0},
+    {"px", 1.0},         {"in", 96.0},        {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4},
+    {"q", 96.0 / 101.6}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0},
+};
+
+// The relative length units of CSS: valid in a length, computed here only
+// for em and ex (of the element's font size).
+constexpr std::string_view kRelativeUnits[] = {
+    "em",  "rem",  "ex",    "rex",   "cap",   "rcap",  "ch",    "rch",   "ic",    "ric",   "lh",    "rlh",
+    "vw",  "vh",   "vi",    "vb",    "vmin",  "vmax",  "svw",   "svh",   "svi",   "svb",   "svmin", "svmax",
+    "lvw", "lvh",  "lvi",   "lvb",   "lvmin", "lvmax", "dvw",   "dvh",   "dvi",   "dvb",   "dvmin", "dvmax",
+    "cqw", "cqh",  "cqi",   "cqb",   "cqmin", "cqmax",
+};
+
+// Functions whose value is computed (math) or substituted (var()) before a
+// length is known: valid where a length stands, never computed here.
+constexpr std::string_view kComputedFunctions[] = {
+    "calc", "-webkit-calc", "min", "max", "clamp", "round", "mod", "rem", "abs", "sign", "sin", "cos", "tan",
+    "asin", "acos", "atan", "atan2", "pow", "sqrt", "hypot", "log", "exp", "var", "env", "attr",
 };
 
 std::optional<double> user_units_per(std::string_view unit) {
@@ -30,46 +48,14 @@ std::optional<double> user_units_per(std::string_view unit) {
     return std::nullopt;
 }
 
-// The characters of `text` from `from` up to the next list separator.
-std::string_view word_at(std::string_view text, std::size_t from) {
-    std::size_t end = from;
-    while (end < text.size() && !pathdata::is_list_separator(text[end])) ++end;
-    return text.substr(from, end - from);
+bool is_relative_unit(std::string_view unit) {
+    return std::any_of(std::begin(kRelativeUnits), std::end(kRelativeUnits),
+                       [unit](std::string_view known) { return equals_ignoring_ascii_case(unit, known); });
 }
 
-// The first number of a length text and the unit written right after it.
-// Invariant: `number_at` is the offset of the number's token in the text,
-// and the unit follows that token directly.
-struct NumberAndUnit {
-    double number = 0.0;
-    std::string_view unit;
-    std::size_t number_at = 0;
-};
-
-// The first token of `text` that reads as a number, with the characters
-// after it up to the next list separator; none when no token reads.
-std::optional<NumberAndUnit> first_number_and_unit(std::string_view text) {
-    for (const std::string_view token : pathdata::tokenize_path_text(text)) {
-        if (pathdata::is_command_letter(token)) continue;
-        const auto value = read_decimal(token);
-        if (!value) continue;
-        const std::size_t unit_at = static_cast<std::size_t>(token.data() - text.data()) + token.size();
-        return NumberAndUnit{*value, word_at(text, unit_at), static_cast<std::size_t>(token.data() - text.data())};
-    }
-    return std::nullopt;
-}
-
-// True when the number and its unit are the whole of `text` but for white
-// space around them, and the unit is "%" or letters: a length and nothing
-// else ("10px", " 50% "), not "calc(50% - 10px)" or "10px 20".
-bool is_whole_length(std::string_view text, const NumberAndUnit& found) {
-    const std::string_view whole = trim_white_space(text);
-    const std::size_t start = static_cast<std::size_t>(whole.data() - text.data());
-    if (whole.empty() || found.number_at != start) return false;
-    const std::size_t unit_end = static_cast<std::size_t>(found.unit.data() - text.data()) + found.unit.size();
-    if (unit_end != start + whole.size()) return false;
-    if (found.unit == "%") return true;
-    return std::all_of(found.unit.begin(), found.unit.end(), [](char c) { return ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z'; });
+bool is_computed_function(std::string_view name) {
+    return std::any_of(std::begin(kComputedFunctions), std::end(kComputedFunctions),
+                       [name](std::string_view known) { return equals_ignoring_ascii_case(name, known); });
 }
 
 // The size of the viewport that a percentage along `axis` is taken of.
@@ -88,40 +74,137 @@ std::optional<double> percentage_base(LengthAxis axis, const LengthContext& cont
     return std::nullopt;
 }
 
-// User units per one of `unit` at the place `context` describes; none for
-// a unit that does not resolve there.
-std::optional<double> user_units_per_at(std::string_view unit, LengthAxis axis, const LengthContext& context) {
-    if (const auto factor = user_units_per(unit)) return factor;
-    if (unit == "%") {
-        const auto base = percentage_base(axis, context);
-        if (!base) return std::nullopt;
-        return *base / 100.0;
-    }
-    if (equals_ignoring_ascii_case(unit, "em")) return context.font_size;
-    if (equals_ignoring_ascii_case(unit, "ex")) return context.font_size / 2.0;
-    return std::nullopt;
+// The number a numeric token's source starts with; the rest of the source
+// (its unit or "%") is left.
+double token_number(std::string_view source, std::size_t number_end) {
+    return read_decimal(source.substr(0, number_end)).value_or(0.0);
 }
+
+// The CSS absolute-size keywords, as browsers size them at a medium of 16.
+struct SizeKeyword {
+    std::string_view word;
+    double size;
+};
+constexpr SizeKeyword kAbsoluteSizes[] = {
+    {"xx-small", 9.0}, {"x-small", 10.0}, {"small", 13.0},    {"medium", 16.0},
+    {"large", 18.0},   {"x-large", 24.0}, {"xx-large", 32.0}, {"xxx-large", 48.0},
+};
+constexpr double kInitialFontSize = 16.0;
+// "larger" and "smaller" step by this ratio.
+constexpr double kFontSizeStep = 1.2;
 
 }  // namespace
 
-std::optional<double> length_in_user_units(std::string_view text) {
-    const auto found = first_number_and_unit(text);
-    if (!found) return std::nullopt;
-    const auto factor = user_units_per(found->unit);
-    if (!factor) return std::nullopt;
-    const double length = found->number * *factor;
-    if (!std::isfinite(length)) return std::nullopt;
+LengthText read_length_text(std::string_view text) {
+    CssTokenizer tokenizer(text);
+    CssToken token;
+    LengthText length;
+    bool seen = false;
+    while (tokenizer.next(token)) {
+        if (token.kind == CssTokenKind::Whitespace || token.kind == CssTokenKind::Comment) continue;
+        if (seen) return LengthText{};
+        seen = true;
+        const std::string_view source = text.substr(token.start, token.end - token.start);
+        switch (token.kind) {
+            case CssTokenKind::Number:
+                length = LengthText{LengthText::Kind::Number, token_number(source, source.size()), {}};
+                break;
+            case CssTokenKind::Percentage:
+                length = LengthText{LengthText::Kind::Percentage, token_number(source, source.size() - 1), {}};
+                break;
+            case CssTokenKind::Dimension: {
+                // A unit written with escapes is read as no renderer writes
+                // one: not at all.
+                const std::string_view unit = text.substr(token.number_end, token.end - token.number_end);
+                if (unit.find('\\') != std::string_view::npos) return LengthText{};
+                if (!user_units_per(unit) && !is_relative_unit(unit)) return LengthText{};
+                length = LengthText{LengthText::Kind::Dimension, token_number(source, token.number_end - token.start),
+                                    unit};
+                break;
+            }
+            case CssTokenKind::Function: {
+                if (!is_computed_function(token.value)) return LengthText{};
+                CssBlockStack blocks;
+                blocks.see(token.kind);
+                while (!blocks.empty() && tokenizer.next(token)) blocks.see(token.kind);
+                length = LengthText{LengthText::Kind::Computed, 0.0, {}};
+                break;
+            }
+            default:
+                return LengthText{};
+        }
+    }
     return length;
 }
 
+std::optional<double> read_angle_degrees(std::string_view text) {
+    static constexpr UnitFactor kAngleUnits[] = {
+        {"deg", 1.0}, {"grad", 0.9}, {"rad", 57.29577951308232}, {"turn", 360.0}};
+    CssTokenizer tokenizer(text);
+    CssToken token;
+    std::optional<double> degrees;
+    while (tokenizer.next(token)) {
+        if (token.kind == CssTokenKind::Whitespace || token.kind == CssTokenKind::Comment) continue;
+        if (degrees) return std::nullopt;
+        const std::string_view source = text.substr(token.start, token.end - token.start);
+        if (token.kind == CssTokenKind::Number) {
+            const double number = token_number(source, source.size());
+            if (number != 0.0) return std::nullopt;
+            degrees = 0.0;
+            continue;
+        }
+        if (token.kind != CssTokenKind::Dimension) return std::nullopt;
+        const std::string_view unit = text.substr(token.number_end, token.end - token.number_end);
+        for (const UnitFactor& angle : kAngleUnits) {
+            if (equals_ignoring_ascii_case(unit, angle.unit)) {
+                degrees = token_number(source, token.number_end - token.start) * angle.user_units;
+            }
+        }
+        if (!degrees) return std::nullopt;
+    }
+    return degrees;
+}
+
+std::optional<double> length_in_user_units(std::string_view text) {
+    const LengthText length = read_length_text(text);
+    double factor = 1.0;
+    if (length.kind == LengthText::Kind::Dimension) {
+        const auto absolute = user_units_per(length.unit);
+        if (!absolute) return std::nullopt;
+        factor = *absolute;
+    } else if (length.kind != LengthText::Kind::Number) {
+        return std::nullopt;
+    }
+    const double value = length.number * factor;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 LengthReading resolve_length(std::string_view text, LengthAxis axis, const LengthContext& context) {
-    const auto found = first_number_and_unit(text);
-    if (!found) return LengthReading{};
-    if (!is_whole_length(text, *found)) return LengthReading{std::nullopt, true, true};
-    if (found->unit.empty()) return LengthReading{found->number, false, false};
-    const auto factor = user_units_per_at(found->unit, axis, context);
-    if (!factor) return LengthReading{std::nullopt, true, true};
-    return LengthReading{found->number * *factor, false, true};
+    const LengthText length = read_length_text(text);
+    const LengthReading unresolved{std::nullopt, true, true};
+    switch (length.kind) {
+        case LengthText::Kind::Invalid:
+            return LengthReading{};
+        case LengthText::Kind::Computed:
+            return unresolved;
+        case LengthText::Kind::Number:
+            return LengthReading{length.number, false, false};
+        case LengthText::Kind::Percentage: {
+            const auto base = percentage_base(axis, context);
+            if (!base) return unresolved;
+            return LengthReading{length.number * (*base / 100.0), false, true};
+        }
+        case LengthText::Kind::Dimension:
+            break;
+    }
+    std::optional<double> factor = user_units_per(length.unit);
+    if (!factor && equals_ignoring_ascii_case(length.unit, "em")) factor = context.font_size;
+    if (!factor && equals_ignoring_ascii_case(length.unit, "ex") && context.font_size) {
+        factor = *context.font_size / 2.0;
+    }
+    if (!factor) return unresolved;
+    return LengthReading{length.number * *factor, false, true};
 }
 
 bool is_plain_number_list(std::string_view text) {
@@ -140,17 +223,35 @@ bool is_plain_number_list(std::string_view text) {
     return true;
 }
 
-double font_size_in_user_units(std::string_view text, double parent) {
-    constexpr double kInitialFontSize = 16.0;
-    if (equals_ignoring_ascii_case(trim_white_space(text), "inherit")) return parent;
-    const auto found = first_number_and_unit(text);
-    if (!found) return kInitialFontSize;
-    // A percentage is of the parent's font size, em and ex as anywhere.
-    const LengthContext of_parent{std::nullopt, std::nullopt, parent};
-    const std::optional<double> factor =
-        found->unit == "%" ? parent / 100.0 : user_units_per_at(found->unit, LengthAxis::Other, of_parent);
-    const double size = factor ? found->number * *factor : -1.0;
-    if (!std::isfinite(size) || size < 0.0) return kInitialFontSize;
+std::optional<double> font_size_in_user_units(std::string_view text, std::optional<double> parent) {
+    const std::string_view word = trim_white_space(text);
+    if (equals_ignoring_ascii_case(word, "inherit") || equals_ignoring_ascii_case(word, "unset") ||
+        equals_ignoring_ascii_case(word, "revert") || equals_ignoring_ascii_case(word, "revert-layer")) {
+        return parent;
+    }
+    if (equals_ignoring_ascii_case(word, "initial")) return kInitialFontSize;
+    for (const SizeKeyword& keyword : kAbsoluteSizes) {
+        if (equals_ignoring_ascii_case(word, keyword.word)) return keyword.size;
+    }
+    if (equals_ignoring_ascii_case(word, "larger")) {
+        if (!parent) return std::nullopt;
+        return *parent * kFontSizeStep;
+    }
+    if (equals_ignoring_ascii_case(word, "smaller")) {
+        if (!parent) return std::nullopt;
+        return *parent / kFontSizeStep;
+    }
+    const LengthText length = read_length_text(text);
+    std::optional<double> size;
+    if (length.kind == LengthText::Kind::Percentage) {
+        if (parent) size = length.number * (*parent / 100.0);
+    } else {
+        // em and ex of the parent's size, as anywhere else.
+        const LengthReading reading =
+            resolve_length(text, LengthAxis::Other, LengthContext{std::nullopt, std::nullopt, parent});
+        size = reading.value;
+    }
+    if (!size || !std::isfinite(*size) || *size < 0.0) return std::nullopt;
     return size;
 }
 

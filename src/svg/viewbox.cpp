@@ -1,5 +1,6 @@
 #include "svg/viewbox.h"
 
+#include <cmath>
 #include <limits>
 
 #include "pathdata/number_format.h"
@@ -49,7 +50,7 @@ std::string format_viewbox_numbers(double min_x, double min_y, double width, dou
 }
 
 std::string normalize_number_attribute(std::string_view text) {
-    if (const auto value = read_real(text)) {
+    if (const auto value = read_real(text); value && std::isfinite(*value)) {
         return pathdata::format_number(*value, 6, false);
     }
     return std::string(text);

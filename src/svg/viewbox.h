@@ -21,9 +21,11 @@ inline constexpr std::size_t kDefaultViewBoxPrecision = 6;
 std::string format_viewbox_numbers(double min_x, double min_y, double width, double height,
                                    std::optional<std::size_t> precision = std::nullopt);
 
-// A size text that is exactly one plain decimal number (also inf, infinity,
-// nan in any case) rewritten with 6 decimals; any other text unchanged
-// ("12.3456789" -> "12.345679", "1e3" -> "1000", "100px" stays).
+// A size text that is exactly one plain decimal number with a finite value
+// rewritten with 6 decimals; any other text unchanged ("12.3456789" ->
+// "12.345679", "1e3" -> "1000", "100px" stays). A number beyond the double
+// range ("1e999") and the words inf and nan are kept as given: no reader
+// takes a written "inf" for a size.
 std::string normalize_number_attribute(std::string_view text);
 
 // Replaces the root svg's viewBox by the four numbers of `viewbox` written

@@ -98,6 +98,21 @@ STYLE_CASES = [
     ("marker shorthand after its longhand", document(
         '<marker id="m" markerWidth="9" markerHeight="9" refX="4" refY="4"><circle cx="4" cy="4" r="4"/></marker>'
         '<path d="M10 50H90" stroke="#000" style="marker-end:url(#m);marker:none"/>')),
+    # A value that does not parse never decides.
+    ("display that does not parse", document(
+        '<rect x="10" y="10" width="30" height="30" style="display:none;display:bogus"/>'
+        '<rect x="50" y="50" width="30" height="30"/>')),
+    ("font shorthand without a family", document(
+        '<text x="10" y="60" style="font-size:30px;font:10px;font-family:DejaVu Sans">Ab</text>')),
+    # Importance as the tokenizer reads it.
+    ("comment inside the importance marker", document(SQUARE % "fill:red !/**/important;fill:blue")),
+    # Geometry set in style beats the attribute: the shape keeps it.
+    ("width in style", document('<rect x="10" y="10" width="20" height="80" style="width:80px"/>')),
+    ("radius in style", document('<circle cx="50" cy="50" r="10" style="r:40px"/>')),
+    # Radii that are absent, auto or negative are auto.
+    ("negative corner radius", document(
+        '<rect x="10" y="10" width="80" height="80" rx="-3" ry="30" fill="none" stroke="#000" stroke-width="4"/>')),
+    ("ellipse without rx", document('<ellipse cx="50" cy="50" ry="30"/>')),
 ]
 
 CASES = [
@@ -134,6 +149,11 @@ CASES = [
 
 
 CASES += [(name, fixture, default_preset) for name, fixture in STYLE_CASES]
+# The one shorthand table: mask never resets mask-type.
+CASES.append(("mask-type beside a later mask shorthand, inlined", document(
+    '<style>.m{mask-type:alpha} .m{mask:none}</style>'
+    '<mask id="k" class="m"><rect width="100" height="100" fill="blue"/></mask>'
+    '<rect x="10" y="10" width="80" height="80" fill="#0a0" mask="url(#k)"/>'), _krelo.inline_styles_svg))
 
 
 @pytest.mark.parametrize("fixture, rewrite", [c[1:] for c in CASES], ids=[c[0] for c in CASES])

@@ -181,6 +181,20 @@ def test_resize(width, height, expected_root):
     assert _krelo.resize_svg(SVG, width, height).startswith(expected_root)
 
 
+@pytest.mark.parametrize("root, width, height, expected", [
+    # The old size gives the viewBox only when it is an absolute length: one
+    # number and its unit, nothing more.
+    ('<svg width="calc(10px + 90px)" height="100"/>', "20", None, '<svg width="20" height="100"/>'),
+    ('<svg width="10px 20" height="100"/>', "20", None, '<svg width="20" height="100"/>'),
+    ('<svg width="1in" height="10"/>', "20", None, '<svg width="20" height="10" viewBox="0 0 96 10"/>'),
+    # A size beyond the double range is kept as given, never written "inf".
+    ('<svg width="1" height="2"/>', "10", "1e999", '<svg width="10" height="1e999" viewBox="0 0 1 2"/>'),
+    ('<svg width="1" height="2"/>', "INF", "nan", '<svg width="INF" height="nan" viewBox="0 0 1 2"/>'),
+])
+def test_resize_reads_the_old_size_as_a_length(root, width, height, expected):
+    assert _krelo.resize_svg(root, width, height) == expected
+
+
 def test_resize_keeps_an_existing_viewbox():
     svg = '<svg viewBox="0 0 4 4" width="1" height="1"/>'
     assert _krelo.resize_svg(svg, "8", "8") == '<svg viewBox="0 0 4 4" width="8" height="8"/>'

@@ -200,7 +200,7 @@ TEST(AttributePasses, ConvertStyleToAttrsKeepsWhatAttributesCannotSay) {
                   {"the declaration wins over the attribute", "<g fill=\"red\" style=\"fill:blue\"/>",
                    "<g fill=\"blue\"/>"},
                   {"no presentation attribute", "<g style=\"mix-blend-mode:multiply;fill:red;Fill:blue;x:1\"/>",
-                   "<g style=\"Fill:blue;mix-blend-mode:multiply;x:1\" fill=\"red\"/>"},
+                   "<g style=\"mix-blend-mode:multiply;fill:red;Fill:blue;x:1\"/>"},
                   {"importance, variables and CSS-wide keywords",
                    "<g style=\"fill:red !important;stroke:var(--c);opacity:initial;color:red\"/>",
                    "<g style=\"fill:red !important;opacity:initial;stroke:var(--c)\" color=\"red\"/>"},

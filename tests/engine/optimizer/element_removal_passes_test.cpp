@@ -90,7 +90,10 @@ TEST(ElementRemoval, HiddenElements) {
               {
                   {"display attribute", "<g><rect display=\"none\"/><rect/></g>", "<g><rect/></g>"},
                   {"declarations are trimmed", "<g><rect style=\"display : none \"/></g>", "<g/>"},
-                  {"attribute values are not", "<g><rect display=\" none\"/></g>", "<g><rect display=\" none\"/></g>"},
+                  {"attribute values too, as CSS reads them", "<g><rect display=\" none\"/></g>", "<g/>"},
+                  {"names in any case", "<g><rect style=\"DISPLAY:none\"/></g>", "<g/>"},
+                  {"a value that does not parse never decides", "<g><rect style=\"display:none;display:bogus\"/></g>",
+                   "<g/>"},
                   {"importance marker", "<g><rect display=\"none!important\"/></g>",
                    "<g><rect display=\"none!important\"/></g>"},
                   {"the whole subtree", "<g><g display=\"none\"><rect display=\"inline\"/></g></g>", "<g/>"},

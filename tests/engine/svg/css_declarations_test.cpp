@@ -27,7 +27,7 @@ TEST(CssDeclarations, CommentsAreDroppedOutsideStrings) {
     const std::pair<std::string_view, Entries> cases[] = {
         {"/**/filter:url(#f)", {{"filter", "url(#f)"}}},
         {"fill:/* red */blue /*x*/;/*;stroke:red*/x:1", {{"fill", "blue"}, {"x", "1"}}},
-        {"content:'/*';fill:red;y:'*/'", {{"content", "'/*'"}, {"fill", "red"}, {"y", "'*/'"}}},
+        {"content:'/*';fill:red;quotes:'*/'", {{"content", "'/*'"}, {"fill", "red"}, {"quotes", "'*/'"}}},
         {"fill:red/* never closed;stroke:blue", {{"fill", "red"}}},
     };
     for (const auto& [text, expected] : cases) {
@@ -37,13 +37,21 @@ TEST(CssDeclarations, CommentsAreDroppedOutsideStrings) {
 }
 
 TEST(CssDeclarations, ImportanceIsReadFromTheValue) {
-    const std::vector<Declaration> read = read_css_declarations("a:1 ! IMPORTANT;b:1!important;c:important;d:1");
-    ASSERT_EQ(read.size(), 4u);
+    const std::vector<Declaration> read = read_css_declarations(
+        "a:1 ! IMPORTANT;b:1!important;c:important;d:1;e:1 !/**/important;f:1 !important x;g:'!important';h:1!!important");
+    ASSERT_EQ(read.size(), 8u);
     EXPECT_TRUE(read[0].important);
     EXPECT_EQ(read[0].value, "1 ! IMPORTANT");
+    EXPECT_EQ(value_without_importance(read[0]), "1");
     EXPECT_TRUE(read[1].important);
     EXPECT_FALSE(read[2].important);
     EXPECT_FALSE(read[3].important);
+    EXPECT_TRUE(read[4].important);  // a comment between the tokens
+    EXPECT_EQ(value_without_importance(read[4]), "1");
+    EXPECT_FALSE(read[5].important);
+    EXPECT_FALSE(read[6].important);  // inside a string
+    EXPECT_TRUE(read[7].important);
+    EXPECT_EQ(value_without_importance(read[7]), "1!");
 }
 
 // Long texts are deduplicated by hashing: the result must be the map that

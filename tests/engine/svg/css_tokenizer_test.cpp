@@ -60,7 +60,7 @@ TEST(CssTokenizer, TokensAsABrowserCutsThem) {
         {"url(#a", "url=#a!"},
         {"@import x;", "at=import ws ident=x ;"},
         {"@\\6d edia{}", "at=media { }"},
-        {"1.5e3px -2% +.5 7", "dimension ws percentage ws number ws number"},
+        {"1.5e3px -2% +.5 7", "dimension=px ws percentage ws number ws number"},
         {"<!-- a-->", "cdo ws ident=a-- delim"},
         {"<!-- a -->", "cdo ws ident=a ws cdc"},
         {"-x --y -1", "ident=-x ws ident=--y ws number"},

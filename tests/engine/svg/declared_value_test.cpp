@@ -37,6 +37,11 @@ TEST(DeclaredValue, ImportanceThenOrderThenAttribute) {
         {"fill:", "black", ""},
         {"f\\69ll:red", "black", "red"},  // escapes decoded, as CSS reads the name
         {"fill:red;f\\69ll:blue", std::nullopt, "blue"},
+        {"FILL:red", "black", "red"},          // names in any ASCII case
+        {"fill:red;Fill:blue", std::nullopt, "blue"},
+        {"fill:red !/**/important;fill:blue", std::nullopt, "red"},  // comments between tokens
+        {"fill:red !important x;fill:blue", std::nullopt, "blue"},   // no marker at the end
+        {"", " black ", "black"},                                     // an attribute read trimmed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -73,23 +78,34 @@ TEST(DeclaredValue, DecidingDeclarationsOfAStyleText) {
 }
 
 // The font size: the deciding one of font-size and the font shorthands
-// that set a size, importance first, then order; then the attribute.
+// that set a size, importance first, then order; then the attribute. A
+// system font sets a size not read here (empty); a `font` without a family
+// is invalid and decides nothing.
 TEST(DeclaredValue, FontSizeWithItsShorthand) {
     struct Case {
         std::string_view style;
         std::optional<std::string_view> attribute;  // font-size="..."
         std::optional<std::string_view> size;
+        std::string_view property = "font-size";  // the property that decides
     };
     const Case cases[] = {
-        {"font:20px serif", "5", "20px"},
-        {"font-size:10px;font:bold 20px/2 serif", std::nullopt, "20px"},
+        {"font:20px serif", "5", "20px", "font"},
+        {"font-size:10px;font:bold 20px/2 serif", std::nullopt, "20px", "font"},
         {"font:20px serif;font-size:10px", std::nullopt, "10px"},
         {"font-size:20px !important;font-size:10px", std::nullopt, "20px"},
         {"font-size:20px !important;font:10px a", std::nullopt, "20px"},
-        {"font:30px a !important;font-size:10px", std::nullopt, "30px"},
+        {"font:30px a !important;font-size:10px", std::nullopt, "30px", "font"},
         {"font:caption;font-size:7px", std::nullopt, "7px"},
+        {"font-size:100px;font:caption", std::nullopt, "", "font"},
+        {"font-size:100px;font:30px", std::nullopt, "100px"},
         {"font-family:a", "12", "12"},
         {"font-\\73ize:9px", "12", "9px"},
+        {"FONT-SIZE:20px", "12", "20px"},
+        {"font-size:bogus", "12", "12"},
+        {"font-size:10px 50px", std::nullopt, std::nullopt},
+        {"", "bogus", std::nullopt},
+        {"", "", std::nullopt},
+        {"", " larger ", "larger"},
         {"", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -97,8 +113,70 @@ TEST(DeclaredValue, FontSizeWithItsShorthand) {
         std::vector<StringMapEntry> attributes = {{"style", std::string(c.style)}};
         if (c.attribute) attributes.push_back({"font-size", std::string(*c.attribute)});
         const XmlElement element = element_with(std::move(attributes));
-        EXPECT_EQ(DeclaredStyle(element).font_size(), c.size);
+        const DeclaredStyle style(element);  // the value views into it
+        const std::optional<DeclaredValue> declared = style.declared("font-size");
+        ASSERT_EQ(declared.has_value(), c.size.has_value());
+        if (!declared) continue;
+        EXPECT_EQ(declared->text, *c.size);
+        EXPECT_EQ(declared->property, c.property);
     }
+}
+
+// A value that does not parse for a property the system reads never
+// decides: an earlier declaration, or the attribute, stands.
+TEST(DeclaredValue, InvalidValuesNeverDecide) {
+    struct Case {
+        std::string_view property;
+        std::string_view style;
+        std::optional<std::string_view> attribute;
+        std::optional<std::string_view> declared;
+    };
+    const Case cases[] = {
+        {"display", "display:none;display:bogus", std::nullopt, "none"},
+        {"display", "DISPLAY:none", "inline", "none"},
+        {"display", "display:inline flow-root", std::nullopt, "inline flow-root"},
+        {"display", "display:none;display:inline block", std::nullopt, "none"},  // two outside keywords
+        {"display", "display:none;display:list-item flex", std::nullopt, "none"},
+        {"display", "display:none;display:block list-item flow", std::nullopt, "block list-item flow"},
+        {"display", "display:-webkit-box", std::nullopt, "-webkit-box"},
+        {"display", "display:var(--d)", std::nullopt, "var(--d)"},
+        {"visibility", "visibility:hidden;visibility:bogus", std::nullopt, "hidden"},
+        {"width", "width:200px", "10", "200px"},
+        {"width", "width:-5px", "10", "10"},
+        {"width", "width:fit-content", "10", "fit-content"},
+        {"r", "r:10", std::nullopt, "10"},
+        {"r", "", "-5", std::nullopt},
+        {"rx", "", "auto", "auto"},
+        {"x", "x:10px !important;x:30px", "5", "10px"},
+        {"x", "x:calc(10px + 1px)", "5", "calc(10px + 1px)"},
+        {"transform", "transform:translate(10px,5px)", "scale(2)", "translate(10px,5px)"},
+        {"transform", "transform:translate(10,5)", "scale(2)", "scale(2)"},
+        {"transform", "transform:rotate(30)", std::nullopt, std::nullopt},
+        {"transform", "transform:rotate(30deg) none", std::nullopt, std::nullopt},
+        {"stroke-width", "stroke-width:bogus", "6", "6"},
+        {"stroke-width", "stroke-width:2", std::nullopt, "2"},
+        {"vector-effect", "vector-effect:non-scaling-stroke", std::nullopt, "non-scaling-stroke"},
+        {"vector-effect", "vector-effect:scale", "none", "none"},
+        {"font-size", "font-size:inherit", "12", "inherit"},
+        {"fill", "fill:bogus", "red", "bogus"},  // a property whose grammar is not read here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " / " + std::string(c.style));
+        std::vector<StringMapEntry> attributes = {{"style", std::string(c.style)}};
+        if (c.attribute) attributes.push_back({std::string(c.property), std::string(*c.attribute)});
+        const XmlElement element = element_with(std::move(attributes));
+        EXPECT_EQ(DeclaredStyle(element).value(c.property), c.declared);
+    }
+}
+
+// CSS properties that no attribute presents: a text's `rotate` list is no
+// rotation.
+TEST(DeclaredValue, PropertiesWithoutPresentationAttributes) {
+    const XmlElement element = element_with({{"rotate", "30deg"}, {"style", "scale:2"}, {"font", "12px a"}});
+    const DeclaredStyle style(element);
+    EXPECT_EQ(style.value("rotate"), std::nullopt);
+    EXPECT_EQ(style.value("scale"), "2");
+    EXPECT_EQ(style.value("font"), std::nullopt);
 }
 
 }  // namespace

@@ -237,6 +237,91 @@ TEST(DrawnElements, NestedSvgPlacesItsContentThroughItsViewport) {
     EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <svg>: x="2rem")~"}));
 }
 
+// Viewports as renderers open them: a negative side or a zero viewBox side
+// draws nothing; a viewBox that does not parse (or has a negative side) is
+// ignored; "auto" and what is no length are 100%; a preserveAspectRatio
+// that does not parse is the default.
+TEST(DrawnElements, EmptyAndInvalidViewports) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<svg width="20" height="-10"><rect id="r"/></svg><svg width="-1"><rect id="q"/></svg>)~", {}},
+        {R"~(<svg width="20" height="20" viewBox="0 0 0 10"><rect id="r"/></svg>)~", {}},
+        {R"~(<svg x="5" width="20" height="20" viewBox="0 0 10 -10"><rect id="r"/></svg>)~", {"r@5,0"}},
+        {R"~(<svg x="5" width="20" height="20" viewBox="0 0 10px 10"><rect id="r"/></svg>)~", {"r@5,0"}},
+        {R"~(<svg x="5" width="20" height="20" viewBox="0,0,10,10,"><rect id="r"/></svg>)~", {"r@5,0"}},
+        {R"~(<svg x="5" width="20" height="20" viewBox=" 0, 0 10 , 10 "><rect id="r"/></svg>)~", {"r@5,0x2"}},
+        // auto, and a side that is no length, are 100% (200 × 100): meet scale 1, centred.
+        {R"~(<svg width="auto" height="auto" viewBox="0 0 100 100"><rect id="r"/></svg>)~", {"r@50,0"}},
+        {R"~(<svg width="bogus" height="100" viewBox="0 0 100 100"><rect id="r"/></svg>)~", {"r@50,0"}},
+        // Not "xMinYMin", but the default: centred.
+        {R"~(<svg width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="xMinYMin foo"><rect id="r"/></svg>)~",
+         {"r@10,0x2"}},
+        {R"~(<svg width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="defer xMinYMin"><rect id="r"/></svg>)~",
+         {"r@10,0x2"}},
+        {R"~(<svg width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="xminymin"><rect id="r"/></svg>)~",
+         {"r@10,0x2"}},
+        {R"~(<svg width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio=" xMinYMin  meet "><rect id="r"/></svg>)~",
+         {"r@0,0x2"}},
+        // A nested svg's geometry is its attributes; its style does not move it.
+        {R"~(<svg x="5" width="20" height="20" viewBox="0 0 10 10" style="x:50px;width:40px"><rect id="r"/></svg>)~",
+         {"r@5,0x2"}},
+        // Symbols and svgs a use draws.
+        {R"~(<symbol id="s"><rect id="r"/></symbol><use href="#s" width="-10"/>)~", {}},
+        {R"~(<symbol id="s" width="-5" viewBox="0 0 10 10"><rect id="r"/></symbol><use href="#s"/>)~", {}},
+        {R"~(<symbol id="s" viewBox="0 0 0 10"><rect id="r"/></symbol><use href="#s" width="10" height="10"/>)~", {}},
+        {R"~(<defs><svg id="s" viewBox="0 0 10 10"><rect id="r"/></svg></defs><use href="#s" width="-10"/>)~",
+         {"s@0,0"}},
+        {R"~(<symbol id="s" viewBox="0 0 10 10" width="20" height="20"><rect id="r"/></symbol>)~"
+         R"~(<use href="#s" width="auto" height="bogus"/>)~",
+         {"s@0,0x2", "r@0,0x2"}},
+        // A use's x and y are geometry properties: its style may set them.
+        {R"~(<rect id="p" display="none"/><defs><rect id="q"/></defs><use href="#q" x="1" style="x:30px;y:2px"/>)~",
+         {"q@30,2"}},
+    };
+    for (const auto& c : cases) {
+        const Walked walked = placed(c.body);
+        EXPECT_EQ(walked.visits, c.visits) << c.body;
+        EXPECT_TRUE(walked.warnings.empty()) << c.body;
+    }
+    const Walked walked = placed(R"~(<svg width="calc(50px)"><rect id="r"/></svg><symbol id="s"><rect/></symbol>)~"
+                                 R"~(<use href="#s" height="2rem"/><rect id="q"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
+    EXPECT_EQ(walked.warnings, (std::vector<std::string>{R"~(Could not resolve length on <svg>: width="calc(50px)")~",
+                                                         R"~(Could not resolve length on <symbol>: height="2rem")~"}));
+}
+
+// What an element declares places it: CSS transforms in style, about their
+// origin; what does not resolve is warned and left out with its subtree.
+TEST(DrawnElements, TransformsAndDisplayAsDeclared) {
+    const struct {
+        const char* body;
+        Visits visits;
+    } cases[] = {
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:translate(10px, 20px)"/>)~", {"r@10,20"}},
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:translate(10, 20)"/>)~", {"r@5,5"}},
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:none"/>)~", {"r@0,0"}},
+        {R"~(<rect id="r" transform="scale(2)" transform-origin="10 10"/>)~", {"r@-10,-10x2"}},
+        {R"~(<rect id="r" transform="scale(2)" style="transform-origin:50% 50%"/>)~", {"r@-100,-50x2"}},
+        {R"~(<g style="translate:1px 2px"><rect id="r" style="scale:3"/></g>)~", {"r@1,2x3"}},
+        {R"~(<g style="font-size:10px"><rect id="r" style="transform:translate(1em)"/></g>)~", {"r@10,0"}},
+        {R"~(<g style="display:contents"><rect id="r"/></g><rect id="q" style="display:contents"/>)~", {"r@0,0"}},
+        {R"~(<svg x="5" style="display:contents"><rect id="r"/></svg>)~", {"r@0,0"}},
+    };
+    for (const auto& c : cases) {
+        const Walked walked = placed(c.body);
+        EXPECT_EQ(walked.visits, c.visits) << c.body;
+        EXPECT_TRUE(walked.warnings.empty()) << c.body;
+    }
+    const Walked walked = placed(R"~(<g id="g" style="transform:translate(calc(1px))"><rect id="r"/></g>)~"
+                                 R"~(<rect id="s" style="rotate:30deg;transform-box:fill-box"/><rect id="q"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
+    EXPECT_EQ(walked.warnings,
+              (std::vector<std::string>{R"~(Could not resolve length on <g>: transform="translate(calc(1px))")~",
+                                        R"~(Could not resolve length on <rect>: transform-box="fill-box")~"}));
+}
+
 TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
     const struct {
         const char* body;

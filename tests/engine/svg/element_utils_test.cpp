@@ -132,12 +132,15 @@ TEST(EscapeAttrText, FourReplacementsInOrder) {
 }
 
 TEST(DecidingDeclarations, PiecesNamesAndValues) {
-    StyleMap styles = deciding_declarations("fill: red; stroke:blue;;nocolon; font: 10px a:b ;");
+    StyleMap styles = deciding_declarations("fill: red; stroke:blue;;nocolon; font-family: 10px a:b ;");
     EXPECT_EQ(styles.entries(),
-              (std::vector<StringMapEntry>{{"fill", "red"}, {"stroke", "blue"}, {"font", "10px a:b"}}));
+              (std::vector<StringMapEntry>{{"fill", "red"}, {"stroke", "blue"}, {"font-family", "10px a:b"}}));
     EXPECT_EQ(deciding_declarations("fill:red;fill:blue").entries(),
               (std::vector<StringMapEntry>{{"fill", "blue"}}));
-    EXPECT_EQ(deciding_declarations(":x; y :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"y", ""}}));
+    EXPECT_EQ(deciding_declarations(":x; q :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"q", ""}}));
+    // A value that does not parse for a property read here never decides.
+    EXPECT_EQ(deciding_declarations("y:;display:none;display:bogus;font:30px").entries(),
+              (std::vector<StringMapEntry>{{"display", "none"}}));
     EXPECT_EQ(deciding_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85").entries(),
               (std::vector<StringMapEntry>{{"fill", "red"}}));
     EXPECT_TRUE(deciding_declarations(std::nullopt).empty());

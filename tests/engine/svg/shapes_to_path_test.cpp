@@ -35,6 +35,8 @@ TEST(ShapeElementToPathD, Shapes) {
         {"offset rect", "rect", {{"x", "1"}, {"y", "2"}, {"width", "10"}, {"height", "5"}}, "M1 2H11V7H1Z"},
         {"width with unit", "rect", {{"width", "10px"}, {"height", "10"}}, "M0 0H10V10H0Z"},
         {"negative rx is plain", "rect", {{"width", "10"}, {"height", "4"}, {"rx", "-2"}}, "M0 0H10V4H0Z"},
+        {"negative rx is auto: ry's", "rect", {{"width", "10"}, {"height", "10"}, {"rx", "-3"}, {"ry", "4"}},
+         "M4 0L6 0A4 4 0 0 1 10 4L10 6A4 4 0 0 1 6 10L4 10A4 4 0 0 1 0 6L0 4A4 4 0 0 1 4 0Z"},
         // Rounded rectangles: arcs, lines written as L (no writer flags).
         {"rx alone sets ry", "rect", {{"width", "10"}, {"height", "10"}, {"rx", "2"}},
          "M2 0L8 0A2 2 0 0 1 10 2L10 8A2 2 0 0 1 8 10L2 10A2 2 0 0 1 0 8L0 2A2 2 0 0 1 2 0Z"},
@@ -57,8 +59,13 @@ TEST(ShapeElementToPathD, Shapes) {
         {"circle of infinite r", "circle", {{"r", "1e400"}}, std::nullopt},
 
         {"ellipse", "ellipse", {{"rx", "3"}, {"ry", "2"}}, "M-3 0A3 2 0 1 0 3 0A3 2 0 1 0-3 0Z"},
-        {"ellipse without ry", "ellipse", {{"rx", "3"}}, std::nullopt},
-        {"ellipse without rx", "ellipse", {{"ry", "3"}}, std::nullopt},
+        // A radius absent, "auto" or negative is auto: the other one.
+        {"ellipse without ry", "ellipse", {{"rx", "3"}}, "M-3 0A3 3 0 1 0 3 0A3 3 0 1 0-3 0Z"},
+        {"ellipse without rx", "ellipse", {{"ry", "3"}}, "M-3 0A3 3 0 1 0 3 0A3 3 0 1 0-3 0Z"},
+        {"ellipse of negative rx", "ellipse", {{"rx", "-5"}, {"ry", "5"}}, "M-5 0A5 5 0 1 0 5 0A5 5 0 1 0-5 0Z"},
+        {"ellipse of auto rx", "ellipse", {{"rx", "auto"}, {"ry", "2"}}, "M-2 0A2 2 0 1 0 2 0A2 2 0 1 0-2 0Z"},
+        {"ellipse without radii", "ellipse", {{"cx", "3"}}, std::nullopt},
+        {"ellipse of zero rx", "ellipse", {{"rx", "0"}, {"ry", "3"}}, std::nullopt},
 
         {"line", "line", {{"x1", "1"}, {"y1", "2"}, {"x2", "3.5"}, {"y2", "-4"}}, "M1 2L3.5-4"},
         {"bare line", "line", {}, "M0 0L0 0"},

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace krelo::svg {
 namespace {
@@ -58,6 +59,20 @@ TEST(Shorthands, RelatedNames) {
         {"--a", "--a-b", true},
         {"--a", "--ab", false},
         {"grid-row-start", "grid-column-end", false},
+        {"mask", "mask-type", false},              // its own property, never reset by mask
+        {"mask", "mask-position", true},
+        {"overflow", "overflow-wrap", false},      // likewise under overflow
+        {"overflow", "overflow-y", true},
+        {"word-wrap", "overflow-wrap", true},      // a legacy name of it
+        {"font", "font-feature-settings", true},   // reset only
+        {"font-variant", "font-family", false},
+        {"border-top", "border-left-width", true},  // sides of one family
+        {"border-block-start", "border-top-color", true},
+        {"text-decoration", "text-decoration-skip-ink", true},  // unknown: the prefix rule
+        {"mask-border", "mask-border-source", true},
+        {"transform", "transform-origin", false},
+        {"MARKER", "Marker-Start", true},
+        {"-webkit-text-stroke", "-webkit-text-stroke-width", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(properties_related(c.a, c.b), c.related) << c.a << " / " << c.b;
@@ -65,19 +80,70 @@ TEST(Shorthands, RelatedNames) {
     }
 }
 
-TEST(Shorthands, FontSizeInFont) {
-    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
-        {"20px serif", "20px"},
-        {"bold 20px/2 serif", "20px"},
-        {"italic bold 12pt/1.5 \"A B\", serif", "12pt"},
-        {"oblique 10deg 700 150% a", "150%"},
-        {"small-caps larger x", "larger"},
-        {"caption", std::nullopt},
-        {"bold", std::nullopt},
-        {"inherit", std::nullopt},
-        {"", std::nullopt},
+// The table: a shorthand's longhands, the shorthands that set a longhand,
+// in any case.
+TEST(Shorthands, TheTable) {
+    EXPECT_TRUE(shorthand_sets("font", "font-size"));
+    EXPECT_TRUE(shorthand_sets("FONT", "Line-Height"));
+    EXPECT_TRUE(shorthand_sets("marker", "marker-end"));
+    EXPECT_FALSE(shorthand_sets("mask", "mask-type"));
+    EXPECT_FALSE(shorthand_sets("overflow", "overflow-wrap"));
+    EXPECT_FALSE(shorthand_sets("fill", "fill-opacity"));
+    EXPECT_TRUE(shorthand_longhands("fill").empty());
+    std::vector<std::string_view> setting;
+    for (const ShorthandSetting& s : shorthands_setting("border-top-color")) setting.push_back(shorthand_name(s.shorthand));
+    EXPECT_EQ(setting, (std::vector<std::string_view>{"border", "border-color", "border-top"}));
+    EXPECT_TRUE(shorthands_setting("fill").empty());
+    for (std::size_t k = 0; k < shorthand_count(); ++k) {
+        EXPECT_EQ(shorthand_index(shorthand_name(k)), k);
+        for (std::string_view longhand : shorthand_longhands(shorthand_name(k))) {
+            EXPECT_EQ(property_form(longhand), longhand);
+            EXPECT_TRUE(shorthand_sets(shorthand_name(k), longhand));
+        }
+    }
+}
+
+// The font shorthand read by its grammar: the size and family it sets, a
+// system font, and values CSS drops.
+TEST(Shorthands, FontShorthand) {
+    struct Case {
+        std::string_view value;
+        bool valid;
+        std::string_view size;
+        std::string_view family;
+        bool system_font = false;
     };
-    for (const auto& [value, size] : cases) EXPECT_EQ(font_size_in_font(value), size) << value;
+    const Case cases[] = {
+        {"20px serif", true, "20px", "serif"},
+        {"bold 20px/2 serif", true, "20px", "serif"},
+        {"italic bold 12pt/1.5 \"A B\", serif", true, "12pt", "\"A B\", serif"},
+        {"oblique 10deg 700 150% a", true, "150%", "a"},
+        {"small-caps larger x y", true, "larger", "x y"},
+        {"700 20px a", true, "20px", "a"},
+        {"20 a", true, "20", "a"},
+        {"calc(10px + 2px) a", true, "calc(10px + 2px)", "a"},
+        {"caption", true, "", "", true},
+        {"var(--f)", true, "", ""},
+        {"12px var(--family)", true, "", ""},
+        {"30px", false, "", ""},
+        {"bold serif", false, "", ""},
+        {"bold", false, "", ""},
+        {"inherit", false, "", ""},
+        {"12px inherit", false, "", ""},
+        {"12px a,", false, "", ""},
+        {"12px/ a", false, "", ""},
+        {"-12px a", false, "", ""},
+        {"12px \"a\" b", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const FontShorthand font = read_font_shorthand(c.value);
+        EXPECT_EQ(font.valid, c.valid);
+        EXPECT_EQ(font.size, c.size);
+        EXPECT_EQ(font.family, c.family);
+        EXPECT_EQ(font.system_font, c.system_font);
+    }
 }
 
 }  // namespace

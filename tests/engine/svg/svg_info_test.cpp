@@ -66,7 +66,11 @@ TEST(SvgInfo, FontFamilies) {
         {"style attribute and style element merge",
          R"(<svg style="fill:red; font-family: Zed, Alpha"><style>text{font-family: Mono}</style></svg>)",
          R"(["Alpha","Mono","Zed"])"},
-        {"style attribute name is case-sensitive", R"(<svg style="Font-Family: Zed"/>)", "[]"},
+        // Names in any case, as CSS compares them; the deciding declaration,
+        // a font shorthand's family included, without its importance marker.
+        {"style attribute name in any case", R"(<svg style="Font-Family: Zed"/>)", R"(["Zed"])"},
+        {"font shorthand in style", R"(<svg style="font: bold 12px Zed, serif"/>)", R"(["Zed","serif"])"},
+        {"deciding declaration", R"(<svg style="font-family: A !important; font-family: B"/>)", R"(["A"])"},
         {"style element name is not", R"(<svg><style>a{FONT-FAMILY : Zed}</style></svg>)", R"(["Zed"])"},
         {"a sheet named in another case, as a page reads it", R"(<svg><STYLE>a{font-family:Zed}</STYLE></svg>)",
          R"(["Zed"])"},

@@ -19,8 +19,8 @@ TEST(LengthInUserUnits, AbsoluteUnitsAt96PerInch) {
     } cases[] = {
         {"10", 10.0},      {"10px", 10.0},         {"3in", 288.0},       {"2.54cm", 96.0},
         {"25.4mm", 96.0},  {"72pt", 96.0},         {"6pc", 96.0},        {"1IN", 96.0},
-        {" 5mm ", 5 * 96.0 / 25.4}, {"1e1pt", 40.0 / 3.0}, {"-2in", -192.0}, {"3 in", 3.0},
-        {"width 4px", 4.0}, {"4Q", 96.0 / 25.4}, {"8q", 2 * 96.0 / 25.4},
+        {" 5mm ", 5 * 96.0 / 25.4}, {"1e1pt", 40.0 / 3.0}, {"-2in", -192.0},
+        {"4Q", 96.0 / 25.4}, {"8q", 2 * 96.0 / 25.4}, {"/**/7px", 7.0},
     };
     for (const auto& c : cases) {
         const auto length = length_in_user_units(c.text);
@@ -30,8 +30,10 @@ TEST(LengthInUserUnits, AbsoluteUnitsAt96PerInch) {
 }
 
 TEST(LengthInUserUnits, RelativeUnknownAndMissingGiveNothing) {
+    // A length is a number and its unit, and nothing more: no first number
+    // of a longer text counts.
     for (const char* text : {"50%", "2em", "3ex", "1rem", "4ch", "10vw", "10vh", "5px;", "3e", "auto", "",
-                             "1e400in"}) {
+                             "1e400in", "1e999", "3 in", "width 4px", "10px 20", "calc(10px + 90px)", "10foo"}) {
         EXPECT_FALSE(length_in_user_units(text).has_value()) << text;
     }
 }
@@ -72,22 +74,40 @@ TEST(ResolveLength, UnitsPercentagesAndFontSizes) {
     }
 }
 
-TEST(ResolveLength, WhatCannotResolveAndWhatHasNoNumber) {
+TEST(ResolveLength, WhatCannotResolveAndWhatIsNoLength) {
     const LengthContext no_viewport{std::nullopt, std::nullopt, 16.0};
-    // A length is a number and its unit, and nothing more.
-    for (const char* text : {"5vw", "1rem", "2ch", "3vmin", "5px;", "7furlongs", "calc(50% - 10px)",
-                             "calc(10px + 20px)", "10px 20", "10 px", "1,", "x10", "10%%"}) {
-        const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, LengthContext{10.0, 10.0, 16.0});
+    const LengthContext here{10.0, 10.0, 16.0};
+    // Valid lengths the system does not compute: relative units other than
+    // em and ex, math functions and substitutions.
+    for (const char* text : {"5vw", "1rem", "2ch", "3vmin", "1lh", "calc(50% - 10px)", "calc(10px + 20px)",
+                             "min(1px, 2px)", "var(--w)", " CALC(1px) "}) {
+        const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, here);
         EXPECT_TRUE(reading.unresolved) << text;
         EXPECT_FALSE(reading.value.has_value()) << text;
     }
     EXPECT_TRUE(resolve_length("50%", LengthAxis::Horizontal, no_viewport).unresolved);
     EXPECT_DOUBLE_EQ(*resolve_length("1em", LengthAxis::Horizontal, no_viewport).value, 16.0);
-    for (const char* text : {"", "auto", "none"}) {
-        const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, no_viewport);
+    const LengthContext no_font{10.0, 10.0, std::nullopt};
+    EXPECT_TRUE(resolve_length("1em", LengthAxis::Horizontal, no_font).unresolved);
+    EXPECT_TRUE(resolve_length("1ex", LengthAxis::Horizontal, no_font).unresolved);
+    EXPECT_DOUBLE_EQ(*resolve_length("1px", LengthAxis::Horizontal, no_font).value, 1.0);
+    // No length at all: a renderer drops the value.
+    for (const char* text : {"", "auto", "none", "5px;", "7furlongs", "10px 20", "10 px", "1,", "x10", "10%%",
+                             "\\31 0px", "10p\\x", "url(a)", "foo(1px)"}) {
+        const LengthReading reading = resolve_length(text, LengthAxis::Horizontal, here);
+        EXPECT_TRUE(reading.invalid()) << text;
         EXPECT_FALSE(reading.unresolved) << text;
         EXPECT_FALSE(reading.value.has_value()) << text;
     }
+}
+
+TEST(ReadAngleDegrees, UnitsAndZero) {
+    EXPECT_DOUBLE_EQ(*read_angle_degrees("30deg"), 30.0);
+    EXPECT_DOUBLE_EQ(*read_angle_degrees(" 0.25TURN "), 90.0);
+    EXPECT_DOUBLE_EQ(*read_angle_degrees("100grad"), 90.0);
+    EXPECT_NEAR(*read_angle_degrees("3.141592653589793rad"), 180.0, 1e-12);
+    EXPECT_DOUBLE_EQ(*read_angle_degrees("0"), 0.0);
+    for (const char* text : {"30", "30px", "", "30deg 1", "deg"}) EXPECT_FALSE(read_angle_degrees(text)) << text;
 }
 
 TEST(IsPlainNumberList, NumbersSeparatedByWhiteSpaceAndCommas) {
@@ -99,15 +119,28 @@ TEST(IsPlainNumberList, NumbersSeparatedByWhiteSpaceAndCommas) {
     }
 }
 
-TEST(FontSizeInUserUnits, AbsoluteRelativeAndFallback) {
+TEST(FontSizeInUserUnits, LengthsKeywordsAndWhatIsUnknown) {
     const struct {
         const char* text;
-        double expected;
+        std::optional<double> parent;
+        std::optional<double> expected;
     } cases[] = {
-        {"12", 12.0},    {"12px", 12.0}, {"9pt", 12.0},    {"2em", 20.0}, {"1ex", 5.0},
-        {"150%", 15.0},  {"inherit", 10.0}, {"large", 16.0}, {"3vw", 16.0}, {"-4px", 16.0},
+        {"12", 10.0, 12.0},       {"12px", 10.0, 12.0},     {"9pt", 10.0, 12.0},     {"2em", 10.0, 20.0},
+        {"1ex", 10.0, 5.0},       {"150%", 10.0, 15.0},     {"inherit", 10.0, 10.0}, {"unset", 10.0, 10.0},
+        {"initial", 10.0, 16.0},  {"medium", 10.0, 16.0},   {"large", 10.0, 18.0},   {"xx-small", 10.0, 9.0},
+        {"XXX-LARGE", 10.0, 48.0}, {"larger", 40.0, 48.0},  {"smaller", 48.0, 40.0}, {"3vw", 10.0, std::nullopt},
+        {"2rem", 10.0, std::nullopt}, {"calc(10px + 90px)", 10.0, std::nullopt}, {"var(--s)", 10.0, std::nullopt},
+        {"-4px", 10.0, std::nullopt}, {"bogus", 10.0, std::nullopt}, {"", 10.0, std::nullopt},
+        {"2em", std::nullopt, std::nullopt}, {"larger", std::nullopt, std::nullopt}, {"12px", std::nullopt, 12.0},
+        {"inherit", std::nullopt, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(font_size_in_user_units(c.text, 10.0), c.expected) << c.text;
+    for (const auto& c : cases) {
+        const std::optional<double> size = font_size_in_user_units(c.text, c.parent);
+        ASSERT_EQ(size.has_value(), c.expected.has_value()) << c.text;
+        if (size) {
+            EXPECT_DOUBLE_EQ(*size, *c.expected) << c.text;
+        }
+    }
 }
 
 std::optional<ViewBoxNumbers> implied(const char* svg) {
@@ -124,7 +157,8 @@ TEST(ViewBoxFromSize, BothSizesInUserUnits) {
     EXPECT_EQ(box->width, 96.0);
     EXPECT_EQ(box->height, 48.0);
     for (const char* svg : {R"(<svg width="10"/>)", R"(<svg width="10" height="50%"/>)",
-                            R"(<svg width="-1mm" height="1mm"/>)", R"(<svg width="1em" height="1"/>)"}) {
+                            R"(<svg width="-1mm" height="1mm"/>)", R"(<svg width="1em" height="1"/>)",
+                            R"x(<svg width="calc(10px + 90px)" height="100"/>)x", R"(<svg width="10 px" height="1"/>)"}) {
         EXPECT_FALSE(implied(svg).has_value()) << svg;
     }
 }

@@ -32,9 +32,11 @@ TEST(NormalizeNumberAttribute, PlainNumbersOnly) {
         {"12.3456789", "12.345679"}, {"1e3", "1000"}, {"+5", "5"},      {"-0", "0"},
         {"1.", "1"},                 {".5", "0.5"},   {"100px", "100px"}, {"50%", "50%"},
         {"auto", "auto"},            {"", ""},        {" 5", " 5"},       {"5 ", "5 "},
-        {"0x10", "0x10"},            {"1e", "1e"},    {".", "."},         {"INF", "inf"},
-        {"-Infinity", "-inf"},       {"nan", "NaN"},  {"nan(1)", "nan(1)"}, {"infinit", "infinit"},
-        {"1e400", "inf"},
+        {"0x10", "0x10"},            {"1e", "1e"},    {".", "."},         {"infinit", "infinit"},
+        {"nan(1)", "nan(1)"},
+        // Never a non-finite number written: such texts stay as given.
+        {"INF", "INF"},              {"-Infinity", "-Infinity"}, {"nan", "nan"}, {"1e400", "1e400"},
+        {"1e999", "1e999"},          {"-1e999", "-1e999"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(normalize_number_attribute(text), expected) << text;
 }

@@ -1,4 +1,4 @@
-#include "optimizer/cascaded_style.h"
+#include "svg/cascaded_style.h"
 
 #include "svg/shorthands.h"
 
@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-namespace krelo::optimizer {
+namespace krelo::svg {
 namespace {
 
 // What minifyStyles writes for a style text.
 std::string rewritten(std::string_view text) {
     CascadedStyle style;
-    style.add_all(svg::read_css_declarations(text));
+    style.add_all(read_css_declarations(text));
     return style.text();
 }
 
@@ -71,6 +71,14 @@ TEST(CascadedStyle, LongTextsCascadeAsShortOnes) {
         {"fill:red;fill:blue", "fill:blue"},
         {"fill:red!important;fill:blue", "fill:red!important"},
         {"font-size:2px;font:3px a;line-height:2", "font:3px a;line-height:2"},
+        {"line-height:2;font:3px a", "font:3px a"},
+        {"mask-type:alpha;mask:none", "mask-type:alpha;mask:none"},
+        {"overflow-wrap:anywhere;overflow:hidden", "overflow-wrap:anywhere;overflow:hidden"},
+        {"overflow-x:clip;overflow:hidden", "overflow:hidden"},
+        {"display:none;display:bogus", "display:none"},
+        {"FILL:red;fill:blue", "fill:blue"},
+        {"font-size:100px !/**/important;font-size:10px", "font-size:100px !/**/important"},
+        {"font-size:100px;font:30px", "font-size:100px"},
         {"font-size:2px!important;font:3px a", "font-size:2px!important;font:3px a"},
         {"marker-end:url(#a);marker:none;marker-end:url(#b)", "marker:none;marker-end:url(#b)"},
         {"animation-duration:2s;animation:a 1s", "animation-duration:2s;animation:a 1s"},
@@ -95,22 +103,15 @@ TEST(CascadedStyle, LongTextsCascadeAsShortOnes) {
 // when it beats it (at the end, where it came), else joins the end; written
 // by taking, again and again, the smallest name that no related name left
 // comes before. Cubic, and plainly right.
-std::string reference_cascade(const std::vector<svg::Declaration>& declarations) {
-    auto resets = [](std::string_view shorthand, std::string_view name) {
-        if (shorthand == "font" && name == "line-height") return true;
-        return name.size() > shorthand.size() + 1 && name.starts_with(shorthand) && name[shorthand.size()] == '-';
-    };
-    auto beats = [](const svg::Declaration& later, const svg::Declaration& earlier) { return later.important || !earlier.important; };
-    std::vector<svg::Declaration> kept;
-    for (const svg::Declaration& declaration : declarations) {
-        for (std::string_view shorthand : {"font", "font-variant", "marker", "mask", "text-decoration", "overflow"}) {
-            if (declaration.name != shorthand) continue;
-            std::erase_if(kept, [&](const svg::Declaration& earlier) {
-                return resets(shorthand, earlier.name) && beats(declaration, earlier);
-            });
-        }
+std::string reference_cascade(const std::vector<Declaration>& declarations) {
+    auto beats = [](const Declaration& later, const Declaration& earlier) { return later.important || !earlier.important; };
+    std::vector<Declaration> kept;
+    for (const Declaration& declaration : declarations) {
+        std::erase_if(kept, [&](const Declaration& earlier) {
+            return shorthand_sets(declaration.name, earlier.name) && beats(declaration, earlier);
+        });
         auto same = std::find_if(kept.begin(), kept.end(),
-                                 [&](const svg::Declaration& earlier) { return earlier.name == declaration.name; });
+                                 [&](const Declaration& earlier) { return earlier.name == declaration.name; });
         if (same == kept.end()) {
             kept.push_back(declaration);
         } else if (beats(declaration, *same)) {
@@ -123,7 +124,7 @@ std::string reference_cascade(const std::vector<svg::Declaration>& declarations)
         std::size_t next = kept.size();
         for (std::size_t i = 0; i < kept.size(); ++i) {
             bool ready = true;
-            for (std::size_t j = 0; j < i; ++j) ready = ready && !svg::properties_related(kept[i].name, kept[j].name);
+            for (std::size_t j = 0; j < i; ++j) ready = ready && !properties_related(kept[i].name, kept[j].name);
             if (ready && (next == kept.size() || kept[i].name < kept[next].name)) next = i;
         }
         text += (text.empty() ? "" : ";") + kept[next].name + ":" + kept[next].value;
@@ -139,7 +140,8 @@ std::string reference_cascade(const std::vector<svg::Declaration>& declarations)
 TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
     const std::string_view names[] = {"marker", "marker-end", "marker-start", "font", "font-size",
                                       "font-variant", "font-variant-caps", "line-height", "mask",
-                                      "mask-image", "fill", "--x", "animation", "animation-delay"};
+                                      "mask-image", "fill", "--x", "animation", "animation-delay",
+                                      "mask-type", "overflow", "overflow-wrap", "overflow-x"};
     std::uint32_t state = 12345;
     auto next = [&state](std::uint32_t bound) {
         state = state * 1664525u + 1013904223u;
@@ -147,14 +149,15 @@ TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
     };
     for (std::size_t length : {5u, 12u, 40u, 300u}) {
         for (int round = 0; round < 50; ++round) {
-            std::vector<svg::Declaration> declarations;
+            std::vector<Declaration> declarations;
             for (std::size_t i = 0; i < length; ++i) {
                 const bool important = next(4) == 0;
-                std::string value = std::to_string(i) + (important ? "!important" : "");
                 // Fillers ("--p0" to "--p39") take long mixes past the scan limit.
                 const std::uint32_t pick = next(std::size(names) + 8);
                 std::string name = pick < std::size(names) ? std::string(names[pick]) : "--p" + std::to_string(next(40));
-                declarations.push_back(svg::Declaration{std::move(name), std::move(value), important});
+                // Values valid for their property: a font needs a size and a family.
+                std::string value = std::to_string(i) + (name == "font" ? "px a" : "") + (important ? "!important" : "");
+                declarations.push_back(Declaration{std::move(name), std::move(value), important});
             }
             CascadedStyle style;
             style.add_all(declarations);
@@ -168,4 +171,4 @@ TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
 }
 
 }  // namespace
-}  // namespace krelo::optimizer
+}  // namespace krelo::svg
