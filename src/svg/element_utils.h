@@ -34,6 +34,11 @@ inline std::string_view local_name(std::string_view name) {
 // document that declares no namespace is read. Only SVG elements read
 // presentation attributes; an XHTML element inside a foreignObject, or one
 // of another namespace, reads only CSS (its `style` and the sheets).
+// Without the root at hand this cannot tell an element that undeclares the
+// default namespace (xmlns="") from one of a document without namespaces;
+// such an element is drawn by no renderer, so what the optimizer does to its
+// styles shows nowhere. Where that difference decides what is drawn, ask
+// the root-aware form (conditional_processing.h).
 inline bool is_svg_element(const XmlElement& element) {
     const std::optional<std::string_view> uri = element.namespace_uri();
     return !uri || *uri == kSvgNamespaceUri;
