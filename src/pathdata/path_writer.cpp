@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -464,6 +465,35 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
     }
 }
 
+// A bound on how far the path reader's `to`, reached from the current point,
+// may stand from the exact decimal point of the text it was read from, as
+// if by a relative number (which bounds an absolute number's error too):
+// the current point's own bound, plus what reading the number and rounding
+// the sum may move it (each within twice the unit roundoff of doubles of
+// their size, and half the smallest step below the normal range).
+Point reading_noise(const WriterState& state, Point to) {
+    constexpr double kStepError = 0x1p-52;
+    // The number is at most |at| + |from|; scaled first, so that no bound
+    // of finite points overflows.
+    const auto step = [](double from, double at) {
+        return 2 * kStepError * std::fabs(at) + kStepError * std::fabs(from) +
+               2 * std::numeric_limits<double>::denorm_min();
+    };
+    return {state.noise.x + step(state.current.x, to.x), state.noise.y + step(state.current.y, to.y)};
+}
+
+// Whether two points, each within its noise bound of a decimal point, may be
+// the same decimal point; never where a bound is not finite. Only points
+// within `unit` are taken for the same: the bound assumes every number
+// relative, and after a far excursion it grows large, but only decimals
+// that doubles of the points' size still carry (where the error stays
+// below a unit) are written exactly anyway.
+bool within_noise(Point a, Point a_noise, Point b, Point b_noise, double unit) {
+    const Point bound{a_noise.x + b_noise.x, a_noise.y + b_noise.y};
+    return std::isfinite(bound.x + bound.y) && std::fabs(a.x - b.x) <= std::min(bound.x, unit) &&
+           std::fabs(a.y - b.y) <= std::min(bound.y, unit);
+}
+
 // Moves the state past an item (whether or not it was written).
 void advance(WriterState& state, const PathCommandItem& item) {
     state.cubic_mark = state.quad_mark = false;
@@ -506,18 +536,24 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // wrote; an item that writes no piece writes no separator either. Moves
 // `state` past the item.
 char* write_item(char* out, const PathCommandItem& original, WriterState& state, const WriterOptions& options) {
-    // An end point that coincides with the subpath's start is written as the
-    // start itself: a path read back from relative numbers returns to its
-    // start only within the floats' error, and where the two sit either side
-    // of a tie their roundings would part by a unit, leaving a sliver that
-    // the closing Z draws backwards. Only where the tolerance is below half
-    // a unit of the last decimal (up to 8 decimals): with more, points that
-    // close apart are apart in the text too.
+    // An end point that may be the subpath's start is written as the start
+    // itself: a path read from relative numbers that return to its start
+    // exactly (in the decimal arithmetic of its text) returns there only
+    // within the floats' error, and where the two sit either side of a tie
+    // their roundings would part by a unit, leaving a sliver that the
+    // closing Z draws backwards. So at any precision an end within the
+    // reader's error of the start (both bounded by reading_noise) is the
+    // start; up to 8 decimals, where the coincidence tolerance is below half
+    // a unit of the last decimal, so is one within that tolerance (the
+    // error of other arithmetic, a transform's say). With more decimals,
+    // points that close apart are apart in the text too.
     constexpr std::size_t kLastSnappingDecimals = 8;
+    const Point noise = original.command == 'Z' ? state.start_noise : reading_noise(state, original.to);
     PathCommandItem snapped;
-    const bool snap = options.decimals <= kLastSnappingDecimals && original.command != 'M' &&
-                      original.command != 'Z' && original.to != state.start &&
-                      points_coincide(original.to, state.start);
+    const bool draws = original.command != 'M' && original.command != 'Z';
+    const bool snap = draws && original.to != state.start &&
+                      ((options.decimals <= kLastSnappingDecimals && points_coincide(original.to, state.start)) ||
+                       within_noise(original.to, noise, state.start, state.start_noise, options.unit));
     if (snap) {
         snapped = original;
         snapped.to = state.start;
@@ -568,6 +604,8 @@ char* write_item(char* out, const PathCommandItem& original, WriterState& state,
         if (item.command == 'M') state.reader_start = written.reader_end;
     }
     advance(state, item);
+    state.noise = noise;
+    if (item.command == 'M') state.start_noise = noise;
     return written.end != nullptr ? written.end : out;
 }
 
@@ -584,7 +622,8 @@ PathTextWriter::PathTextWriter(std::size_t decimals, bool minify, bool relative,
                        choose_shorter || relative || faithful_arcs,
                        relative,
                        choose_shorter,
-                       faithful_arcs};
+                       faithful_arcs,
+                       std::pow(10.0, -static_cast<double>(decimals))};
     text_.reserve(expected_size);
     hint_huge_pages(text_.data(), text_.capacity());
 }

@@ -57,9 +57,16 @@ struct PathTextFlags {
 // end) takes as many, to land exactly all the same. Only beyond 2^52 units
 // of the last decimal, or past 22 decimals, where doubles leave no exact
 // unit count, is the difference from the rounded target rounded on its own.
-// At up to 8 decimals an end point within the coincidence tolerance of its
-// subpath's start is written as the start, so float noise of an earlier
-// reading never rounds it one unit beside the start.
+// An end point within the path reader's float error of its subpath's start
+// (a bound on what reading relative numbers and summing them may have moved
+// both, as if every number were relative) and within a unit of the last
+// decimal is written as the start, and so, at up to 8 decimals, is one
+// within the coincidence tolerance: a subpath that comes back to its start
+// in the decimal arithmetic of the text read is never written one unit
+// beside it (where doubles have the decimals asked for at all). A piece that ends on the start lands
+// where the reader took the start in every form (H and V only where the
+// reader's other coordinate is the start's; arcs as write_faithful_arc
+// tells).
 //
 // Items are read as given (their `from` fields are not used, so they need not
 // be chained); an item whose kind does not fit its command writes nothing.
@@ -116,6 +123,7 @@ class PathTextWriter {
         bool relative = false;        // the form asked for
         bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
         bool faithful_arcs = false;   // ArcRounding::Faithful
+        double unit = 1.0;            // of the last decimal: 10^-decimals
     };
 
     // The running state of one write. `current` and `start` are the true
@@ -130,6 +138,11 @@ class PathTextWriter {
         Point start;
         Point reader_current;
         Point reader_start;
+        // Bounds on how far `current` and `start` may stand from the points
+        // of the text they were read from, had every number been relative
+        // (reading_noise).
+        Point noise;
+        Point start_noise;
         Point last_cubic;
         Point last_quad;
         bool cubic_mark = false;
