@@ -353,7 +353,7 @@ WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, c
             if (given.same_as(drawn) || given.surely_within(drawn, tolerance / 2.0)) return written;
             const double distance = arc_drawing_distance(sample_arc(drawn), given.samples());
             if (distance <= tolerance) return written;
-            if (!nearest || distance < nearest_distance) {
+            if (!nearest || distance < nearest_distance || std::isnan(nearest_distance)) {
                 nearest = {decimals, form};
                 nearest_distance = distance;
             }
@@ -484,14 +484,16 @@ Point reading_noise(const WriterState& state, Point to) {
 
 // Whether two points, each within its noise bound of a decimal point, may be
 // the same decimal point; never where a bound is not finite. Only points
-// within `unit` are taken for the same: the bound assumes every number
-// relative, and after a far excursion it grows large, but only decimals
-// that doubles of the points' size still carry (where the error stays
-// below a unit) are written exactly anyway.
+// within half a unit of the last decimal are taken for the same: the bound
+// assumes every number relative, and after a far excursion it grows large,
+// but only decimals that doubles of the points' size still carry (where
+// the error stays below half a unit) are written exactly anyway, and points
+// a unit apart stay apart.
 bool within_noise(Point a, Point a_noise, Point b, Point b_noise, double unit) {
     const Point bound{a_noise.x + b_noise.x, a_noise.y + b_noise.y};
-    return std::isfinite(bound.x + bound.y) && std::fabs(a.x - b.x) <= std::min(bound.x, unit) &&
-           std::fabs(a.y - b.y) <= std::min(bound.y, unit);
+    const double most = unit / 2.0;
+    return std::isfinite(bound.x + bound.y) && std::fabs(a.x - b.x) <= std::min(bound.x, most) &&
+           std::fabs(a.y - b.y) <= std::min(bound.y, most);
 }
 
 // Moves the state past an item (whether or not it was written).

@@ -245,6 +245,14 @@ TEST(ClosingSubpaths, ReadersErrorAtEveryPrecision) {
             expect_closed(text, 1, d + " (" + setting.name + ")");
         }
     }
+    // An end truly beside the start, by more than that error, stays beside
+    // it; and so does one more than half a unit beside it after a far
+    // excursion, where the error allowed for (every number taken as
+    // relative) grows large.
+    EXPECT_EQ(write_path_data(parse_path_data("M0.1 0.2l0.3 0l-0.3 0.000000000001")->items, 12, {.minify = true}, {}),
+              "M.1.2L.4.2L.1.200000000001");
+    EXPECT_EQ(write_path_data(parse_path_data("M0 0L1e13 0L0.0006 0")->items, 3, {.minify = true}, {}),
+              "M0 0L10000000000000 0L.001 0");
 }
 
 // A useless step back to the start (shorter than the coincidence
