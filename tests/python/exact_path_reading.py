@@ -71,6 +71,7 @@ def subpaths(d):
             if upper == "Z":
                 finish(True)
                 drawn = False
+                reached = []
                 x, y = start_x, start_y
                 letter = text.command()
                 continue
