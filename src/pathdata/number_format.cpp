@@ -333,6 +333,13 @@ std::size_t format_relative_number_to(char* buffer, double target, double origin
     return n;
 }
 
+std::size_t exact_decimals(double magnitude, std::size_t decimals, std::size_t finest) {
+    for (std::size_t places = std::min(finest, kExactPowers); places > decimals; --places) {
+        if (std::fabs(magnitude) * kExactPowersOfTen[places] < kExactRoundingLimit) return places;
+    }
+    return decimals;
+}
+
 std::string format_number(double value, std::size_t decimals, bool minify) {
     char buffer[kNumberTextCapacity];
     return std::string(buffer, format_number_to(buffer, value, decimals, minify));

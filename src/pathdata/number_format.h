@@ -74,6 +74,13 @@ std::size_t format_number_to(char* buffer, double value, std::size_t decimals, b
 std::size_t format_relative_number_to(char* buffer, double target, double origin, std::size_t decimals,
                                       std::size_t finest_decimals, bool minify, double* landing);
 
+// The most decimals, from `decimals` up to `finest`, at which numbers of up
+// to `magnitude` still come to fewer than 2^52 units of the last decimal
+// (at most 22 decimals): there each double stands for one decimal of that
+// many places, and format_relative_number_to lands exactly. `decimals`
+// itself when no more do.
+std::size_t exact_decimals(double magnitude, std::size_t decimals, std::size_t finest);
+
 // Appends format_number(value, decimals, minify) to `out`.
 void append_number(std::string& out, double value, std::size_t decimals, bool minify);
 

@@ -28,6 +28,7 @@ std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem
     kept.reserve(items.size());
     bool drawn = false;     // something drawn since the last move
     bool dot_held = false;  // kept.back() is the useless item kept as its subpath's dot
+    Point start;            // the subpath's start
     for (PathCommandItem& item : items) {
         if (draws_nothing(item) || (item.command == 'Z' && !drawn)) {
             // With a round or square cap a segment of zero length draws a
@@ -36,10 +37,15 @@ std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem
             if (!drawn && !dot_held) {
                 kept.push_back(std::move(item));
                 dot_held = true;
+            } else if (drawn && item.to == start && kept.back().command != 'Z') {
+                // A useless last step back to the start: the segment before
+                // it takes that end, so the subpath still ends on its start.
+                kept.back().to = start;
             }
             continue;
         }
         if (item.command == 'M') {
+            start = item.to;
             if (remove_orphan_dots && !kept.empty() && kept.back().command == 'M') kept.pop_back();
             kept.push_back(std::move(item));
             drawn = false;

@@ -17,7 +17,10 @@ namespace krelo::pathdata {
 // `remove_orphan_dots`, every M directly followed by another M or ending the
 // list. A subpath whose drawing items are all such useless ones keeps the
 // first of them: with a round or square cap it draws a dot ("M5 5 L5 5",
-// "M5 5 Z"), so its M is no orphan either.
+// "M5 5 Z"), so its M is no orphan either. A useless item that ends on its
+// subpath's start hands that end to the drawing item before it, which moves
+// it by no more than the coincidence tolerance: a subpath that came back to
+// its start still does.
 std::vector<PathCommandItem> remove_useless_commands(std::vector<PathCommandItem> items,
                                                      bool remove_orphan_dots);
 

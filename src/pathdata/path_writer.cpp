@@ -3,9 +3,12 @@
 #include "pathdata/path_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "pathdata/affine_matrix.h"
@@ -46,22 +49,25 @@ class PieceBuilder {
     void letter(char c) { letter_ = c; }
 
     // Writes the number and returns the value a reader gets back from its
-    // text.
-    double number(double value) {
+    // text; with `decimals` (at most those of the builder) instead of the
+    // builder's.
+    double number(double value) { return number(value, decimals_); }
+    double number(double value, std::size_t decimals) {
         finite_ = finite_ && std::isfinite(value);
         double read_back = value;
         char* const text = cursor_ + 1;
-        place(text, format_number_to(text, value, decimals_, minify_, track_reader_ ? &read_back : nullptr));
+        place(text, format_number_to(text, value, decimals, minify_, track_reader_ ? &read_back : nullptr));
         return read_back;
     }
 
     // Writes the relative number that takes a reader from the coordinate
     // `origin` to `target` (format_relative_number_to) and returns the
-    // coordinate the reader lands on.
-    double relative_number(double target, double origin) {
+    // coordinate the reader lands on; with `decimals` as for number().
+    double relative_number(double target, double origin) { return relative_number(target, origin, decimals_); }
+    double relative_number(double target, double origin, std::size_t decimals) {
         double landing = target;
         char* const text = cursor_ + 1;
-        place(text, format_relative_number_to(text, target, origin, decimals_, finest_decimals_, minify_, &landing));
+        place(text, format_relative_number_to(text, target, origin, decimals, finest_decimals_, minify_, &landing));
         // The text is not finite exactly when the point it lands on is not.
         finite_ = finite_ && std::isfinite(landing);
         return landing;
@@ -196,68 +202,165 @@ class GivenArc {
     std::optional<Result<ArcCenter>> center_;
 };
 
+// Half the chord from `a` to `b` in the frame of an ellipse rotated by `phi`
+// (radians): the point the arc formulas call (x1', y1').
+Point half_chord_in_frame(Point a, Point b, double phi) {
+    const double hx = (a.x - b.x) / 2.0;
+    const double hy = (a.y - b.y) / 2.0;
+    return {std::cos(phi) * hx + std::sin(phi) * hy, std::cos(phi) * hy - std::sin(phi) * hx};
+}
+
+// The renderer's test of radii (not zero) against a half chord in their
+// frame: at 1 or more they cannot reach, and are scaled up by its square
+// root so that they just do.
+double radii_reach(Point half_chord, double rx, double ry) {
+    return half_chord.x * half_chord.x / (rx * rx) + half_chord.y * half_chord.y / (ry * ry);
+}
+
+// One way of writing an arc: its radii (rounded down at the decimals, or
+// to the nearest) and whether its end point moves with the rounded start.
+struct ArcForm {
+    double rx;
+    double ry;
+    bool radii_down;
+    bool translated;
+};
+
+// The forms an arc is tried in, in order (four at most).
+class ArcForms {
+  public:
+    void add(const ArcForm& form) { forms_[count_++] = form; }
+    std::span<const ArcForm> all() const { return {forms_.data(), count_}; }
+
+  private:
+    std::array<ArcForm, 4> forms_{};
+    std::size_t count_ = 0;
+};
+
+// Adds the forms of an arc that must end on its subpath's start beyond the
+// plain one and the radii rounded down. Its ends are the points the reader
+// took, each moved by the rounding, so radii are fitted to the chord between
+// them (`written`, half the chord in the ellipse's frame) so as to draw the
+// arc given (`given`) nearly as it was: the radii the renderer draws it
+// with, in their ratio, scaled so that the written chord cuts the same arc
+// off the ellipse; and, where the chord has a fair part along both axes of
+// the ellipse, each radius scaled with the chord's part along it (the arc
+// given stretched onto the written chord, which keeps a quarter of a flat
+// ellipse a quarter). A half ellipse (or one within a fraction of the unit
+// of being one) has its radii rounded down, so that renderers scale them up
+// to the chord again.
+void add_fitted_closing_forms(ArcForms& forms, Point given, Point written, double rx, double ry, double tolerance) {
+    const double reach = radii_reach(given, rx, ry);
+    const double grow = std::sqrt(std::max(1.0, reach));
+    const double drawn_rx = rx * grow;
+    const double drawn_ry = ry * grow;
+    const double given_reach = reach / (grow * grow);
+    const double written_reach = radii_reach(written, drawn_rx, drawn_ry);
+    if (!(given_reach > 0.0) || !std::isfinite(written_reach)) return;
+    const bool half = reach >= 1.0 || std::max(drawn_rx, drawn_ry) * std::sqrt(1.0 - given_reach) <= tolerance / 4.0;
+    const double scale = std::sqrt(written_reach / given_reach);
+    forms.add({drawn_rx * scale, drawn_ry * scale, half, false});
+    constexpr double kLeastPart = 0.05;
+    if (std::fabs(given.x) >= kLeastPart * drawn_rx && std::fabs(given.y) >= kLeastPart * drawn_ry) {
+        forms.add({drawn_rx * std::fabs(written.x / given.x), drawn_ry * std::fabs(written.y / given.y), half, false});
+    }
+}
+
 // Writes the numbers of an arc piece so that the arc drawn stays within one
 // unit of the last decimal of the arc given (ArcRounding::Faithful). `P` is
 // the true start point, `given` the arc given (from `P`), `start` the
 // point a reader starts from, `relative` whether the end point is written
-// relative to it, `plain_end` where the plain form ends: the item's end point, or
-// for an arc that closes its subpath the point the reader took its start
-// as, so that an end written with more decimals still meets the start.
+// relative to it.
+//
+// Forms are tried in order, with the writer's decimals and then with one
+// more for the arc's numbers at a time, up to kArcExtraDecimals more; the
+// first within the unit is written. An arc is tried plain; then with its
+// end point moved with the rounded start point (the arc translated); then,
+// for an arc whose radii renderers scale up (a half ellipse), translated
+// with the radii rounded down, which renderers scale up all the same.
+//
+// `closing_end`, for an arc that ends on its subpath's start, is the point
+// the reader took the start as. Every form then ends there, so the subpath
+// closes as it did (an end written with more decimals still meets the
+// start): the arc is tried plain, with the radii rounded down (a half
+// ellipse), and with radii fitted to the chord the reader draws it over
+// (add_fitted_closing_forms).
+//
 // A form with a number that is not finite (the moved end point or a relative
 // number may overflow where the arc's own numbers do not) is never written
 // for an arc whose numbers are finite: when no form is within the unit, the
-// last finite one is, and the plain form when there is none.
+// finite one drawn nearest the arc given is (the first of equals), and the
+// plain form when there is none.
 WrittenPiece write_faithful_arc(char* out, char letter, const ArcSegment& arc, const PathCommandItem& item, Point P,
-                                GivenArc& given, Point start, bool relative, Point plain_end,
+                                GivenArc& given, Point start, bool relative, std::optional<Point> closing_end,
                                 const WriterOptions& options) {
     const double tolerance = std::pow(10.0, -static_cast<double>(options.decimals));
-    // Renderers scale radii up that cannot reach the end point; any shorter
-    // radii (with the same ratio, near enough) then draw the same arc.
     const double rx = std::fabs(arc.rx);
     const double ry = std::fabs(arc.ry);
     const double phi = arc.rotation * kDegreesToRadians;
-    const double hx = (P.x - item.to.x) / 2.0;
-    const double hy = (P.y - item.to.y) / 2.0;
-    const double x1p = std::cos(phi) * hx + std::sin(phi) * hy;
-    const double y1p = std::cos(phi) * hy - std::sin(phi) * hx;
-    const bool scaled_up = rx > 0.0 && ry > 0.0 && x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry) >= 1.0;
-    // Candidates in order: plain; the end point moved with the start; the
-    // same with the radii rounded down.
+    const Point given_half_chord = half_chord_in_frame(P, item.to, phi);
+    // Renderers scale radii up that cannot reach the end point; any shorter
+    // radii (with the same ratio, near enough) then draw the same arc.
+    const bool scaled_up = rx > 0.0 && ry > 0.0 && radii_reach(given_half_chord, rx, ry) >= 1.0;
+    ArcForms forms;
+    forms.add({rx, ry, false, false});
+    if (closing_end) {
+        if (scaled_up) forms.add({rx, ry, true, false});
+        if (rx > 0.0 && ry > 0.0) {
+            add_fitted_closing_forms(forms, given_half_chord, half_chord_in_frame(start, *closing_end, phi), rx, ry,
+                                     tolerance);
+        }
+    } else {
+        forms.add({rx, ry, false, true});
+        if (scaled_up) forms.add({rx, ry, true, true});
+    }
+    const Point plain_end = closing_end ? *closing_end : item.to;
     const Point translated{start.x + (item.to.x - P.x), start.y + (item.to.y - P.y)};
-    const int candidates = scaled_up ? 3 : 2;
-    const auto write = [&](std::size_t decimals, int candidate) {
+    const auto write = [&](std::size_t decimals, const ArcForm& form) {
         PieceBuilder piece(out, decimals, options.minify, true, finest_decimals(options));
         piece.letter(letter);
-        const bool down = candidate == 2;
         DrawnArc drawn{start, {}, 0, 0, 0, arc.large_arc, arc.sweep};
-        drawn.rx = piece.number(down ? round_down(rx, decimals) : rx);
-        drawn.ry = piece.number(down ? round_down(ry, decimals) : ry);
+        drawn.rx = piece.number(form.radii_down ? round_down(form.rx, decimals) : form.rx);
+        drawn.ry = piece.number(form.radii_down ? round_down(form.ry, decimals) : form.ry);
         drawn.rotation = piece.number(arc.rotation);
         piece.number(static_cast<double>(arc.large_arc));
         piece.number(static_cast<double>(arc.sweep));
-        const Point target = candidate == 0 ? plain_end : translated;
-        drawn.end = relative ? Point{piece.relative_number(target.x, start.x), piece.relative_number(target.y, start.y)}
-                             : Point{piece.number(target.x), piece.number(target.y)};
+        const Point target = form.translated ? translated : plain_end;
+        // The start point as written (closing_end) keeps the writer's
+        // decimals. Another end takes the arc's decimals only as far as
+        // doubles of its size have such decimals: past that its digits
+        // would be those of its double, and a relative number from it could
+        // no longer land exactly where the absolute form does.
+        const double size = std::max({std::fabs(target.x), std::fabs(target.y), std::fabs(start.x), std::fabs(start.y)});
+        const std::size_t end_decimals = closing_end ? options.decimals : exact_decimals(size, options.decimals, decimals);
+        drawn.end = relative ? Point{piece.relative_number(target.x, start.x, end_decimals),
+                                     piece.relative_number(target.y, start.y, end_decimals)}
+                             : Point{piece.number(target.x, end_decimals), piece.number(target.y, end_decimals)};
         char* const end = piece.finish();
         return std::pair{WrittenPiece{end, drawn.end, piece.finite()}, drawn};
     };
-    std::optional<std::pair<std::size_t, int>> last_finite;
+    // The finite form drawn nearest the arc given, should none be within
+    // the unit.
+    std::optional<std::pair<std::size_t, ArcForm>> nearest;
+    double nearest_distance = 0.0;
     const std::size_t last = last_arc_decimals(options.decimals);
     for (std::size_t decimals = options.decimals; decimals <= last; ++decimals) {
-        for (int candidate = 0; candidate < candidates; ++candidate) {
-            const auto [written, drawn] = write(decimals, candidate);
+        for (const ArcForm& form : forms.all()) {
+            const auto [written, drawn] = write(decimals, form);
             if (!written.finite) continue;
             // The bound is asked to stay within half the unit, a margin
             // that keeps the form taken the one sampling would take.
-            if (given.same_as(drawn) || given.surely_within(drawn, tolerance / 2.0) ||
-                arc_drawing_distance(sample_arc(drawn), given.samples()) <= tolerance) {
-                return written;
+            if (given.same_as(drawn) || given.surely_within(drawn, tolerance / 2.0)) return written;
+            const double distance = arc_drawing_distance(sample_arc(drawn), given.samples());
+            if (distance <= tolerance) return written;
+            if (!nearest || distance < nearest_distance || std::isnan(nearest_distance)) {
+                nearest = {decimals, form};
+                nearest_distance = distance;
             }
-            last_finite = {decimals, candidate};
         }
     }
-    if (last_finite) return write(last_finite->first, last_finite->second).first;
-    return write(options.decimals, 0).first;
+    if (nearest) return write(nearest->first, nearest->second).first;
+    return write(options.decimals, forms.all().front()).first;
 }
 
 // Writes the item's piece in absolute or relative form at `out` (with
@@ -283,6 +386,9 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
         return Point{x, y};
     };
     const Point& P = state.current;
+    // Whether the item ends on its subpath's start: then the reader must end
+    // on the point it took the start as.
+    const bool closes = item.command != 'M' && item.command != 'Z' && item.to == state.start;
     Point reader_end;
     const auto done = [&] { return WrittenPiece{piece.finish(), reader_end, piece.finite()}; };
     switch (item.command) {
@@ -291,11 +397,15 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             reader_end = point(item.to);
             return done();
         case 'L':
-            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance) {
+            // H and V keep the reader's other coordinate, which for a line
+            // back to the start must be the start's too.
+            if (options.lines && std::fabs(item.to.y - P.y) <= kCoincidenceTolerance &&
+                (!closes || state.reader_current.y == state.reader_start.y)) {
                 letter('H');
                 reader_end = state.reader_current;
                 reader_end.x = coordinate(item.to.x, origin.x);
-            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidenceTolerance) {
+            } else if (options.lines && std::fabs(item.to.x - P.x) <= kCoincidenceTolerance &&
+                       (!closes || state.reader_current.x == state.reader_start.x)) {
                 letter('V');
                 reader_end = state.reader_current;
                 reader_end.y = coordinate(item.to.y, origin.y);
@@ -333,9 +443,9 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
             const auto* arc = segment_of<ArcSegment>(item);
             if (arc == nullptr) return {};
             if (options.faithful_arcs && given_arc != nullptr) {
-                const Point plain_end = item.to == state.start ? state.reader_start : item.to;
                 return write_faithful_arc(out, relative ? 'a' : 'A', *arc, item, P, *given_arc, state.reader_current,
-                                          relative, plain_end, options);
+                                          relative, closes ? std::optional(state.reader_start) : std::nullopt,
+                                          options);
             }
             letter('A');
             piece.number(arc->rx);
@@ -353,6 +463,37 @@ WrittenPiece write_piece(char* out, const PathCommandItem& item, const WriterSta
         default:
             return {};
     }
+}
+
+// A bound on how far the path reader's `to`, reached from the current point,
+// may stand from the exact decimal point of the text it was read from, as
+// if by a relative number (which bounds an absolute number's error too):
+// the current point's own bound, plus what reading the number and rounding
+// the sum may move it (each within twice the unit roundoff of doubles of
+// their size, and half the smallest step below the normal range).
+Point reading_noise(const WriterState& state, Point to) {
+    constexpr double kStepError = 0x1p-52;
+    // The number is at most |at| + |from|; scaled first, so that no bound
+    // of finite points overflows.
+    const auto step = [](double from, double at) {
+        return 2 * kStepError * std::fabs(at) + kStepError * std::fabs(from) +
+               2 * std::numeric_limits<double>::denorm_min();
+    };
+    return {state.noise.x + step(state.current.x, to.x), state.noise.y + step(state.current.y, to.y)};
+}
+
+// Whether two points, each within its noise bound of a decimal point, may be
+// the same decimal point; never where a bound is not finite. Only points
+// within half a unit of the last decimal are taken for the same: the bound
+// assumes every number relative, and after a far excursion it grows large,
+// but only decimals that doubles of the points' size still carry (where
+// the error stays below half a unit) are written exactly anyway, and points
+// a unit apart stay apart.
+bool within_noise(Point a, Point a_noise, Point b, Point b_noise, double unit) {
+    const Point bound{a_noise.x + b_noise.x, a_noise.y + b_noise.y};
+    const double most = unit / 2.0;
+    return std::isfinite(bound.x + bound.y) && std::fabs(a.x - b.x) <= std::min(bound.x, most) &&
+           std::fabs(a.y - b.y) <= std::min(bound.y, most);
 }
 
 // Moves the state past an item (whether or not it was written).
@@ -397,18 +538,24 @@ std::size_t text_size_estimate(std::span<const PathCommandItem> items, std::size
 // wrote; an item that writes no piece writes no separator either. Moves
 // `state` past the item.
 char* write_item(char* out, const PathCommandItem& original, WriterState& state, const WriterOptions& options) {
-    // An end point that coincides with the subpath's start is written as the
-    // start itself: a path read back from relative numbers returns to its
-    // start only within the floats' error, and where the two sit either side
-    // of a tie their roundings would part by a unit, leaving a sliver that
-    // the closing Z draws backwards. Only where the tolerance is below half
-    // a unit of the last decimal (up to 8 decimals): with more, points that
-    // close apart are apart in the text too.
+    // An end point that may be the subpath's start is written as the start
+    // itself: a path read from relative numbers that return to its start
+    // exactly (in the decimal arithmetic of its text) returns there only
+    // within the floats' error, and where the two sit either side of a tie
+    // their roundings would part by a unit, leaving a sliver that the
+    // closing Z draws backwards. So at any precision an end within the
+    // reader's error of the start (both bounded by reading_noise) is the
+    // start; up to 8 decimals, where the coincidence tolerance is below half
+    // a unit of the last decimal, so is one within that tolerance (the
+    // error of other arithmetic, a transform's say). With more decimals,
+    // points that close apart are apart in the text too.
     constexpr std::size_t kLastSnappingDecimals = 8;
+    const Point noise = original.command == 'Z' ? state.start_noise : reading_noise(state, original.to);
     PathCommandItem snapped;
-    const bool snap = options.decimals <= kLastSnappingDecimals && original.command != 'M' &&
-                      original.command != 'Z' && original.to != state.start &&
-                      points_coincide(original.to, state.start);
+    const bool draws = original.command != 'M' && original.command != 'Z';
+    const bool snap = draws && original.to != state.start &&
+                      ((options.decimals <= kLastSnappingDecimals && points_coincide(original.to, state.start)) ||
+                       within_noise(original.to, noise, state.start, state.start_noise, options.unit));
     if (snap) {
         snapped = original;
         snapped.to = state.start;
@@ -459,6 +606,8 @@ char* write_item(char* out, const PathCommandItem& original, WriterState& state,
         if (item.command == 'M') state.reader_start = written.reader_end;
     }
     advance(state, item);
+    state.noise = noise;
+    if (item.command == 'M') state.start_noise = noise;
     return written.end != nullptr ? written.end : out;
 }
 
@@ -475,7 +624,8 @@ PathTextWriter::PathTextWriter(std::size_t decimals, bool minify, bool relative,
                        choose_shorter || relative || faithful_arcs,
                        relative,
                        choose_shorter,
-                       faithful_arcs};
+                       faithful_arcs,
+                       std::pow(10.0, -static_cast<double>(decimals))};
     text_.reserve(expected_size);
     hint_huge_pages(text_.data(), text_.capacity());
 }

@@ -25,7 +25,10 @@ namespace krelo::pathdata {
 //     and, for an arc whose radii renderers scale up, the radii rounded
 //     down; then the same with one decimal more for the arc's numbers, up to
 //     kArcExtraDecimals more (and never past 20 unless the decimals are).
-//     The first that stays within the unit is written.
+//     The first that stays within the unit is written, else the one drawn
+//     nearest the arc given. An arc that ends on its subpath's start is
+//     never translated: it ends where the reader took the start, and its
+//     radii are fitted to the chord as written instead.
 enum class ArcRounding : unsigned char { Plain, Faithful };
 
 // The most decimals a faithful arc gets beyond the writer's.
@@ -54,12 +57,21 @@ struct PathTextFlags {
 // relative and the absolute form of a point land on the same point, so a
 // subpath that returns to its start in either form reaches it exactly. A
 // relative number from a point written with more decimals (a faithful arc's
-// end) takes as many, to land exactly all the same. Only beyond 2^52 units
-// of the last decimal, or past 22 decimals, where doubles leave no exact
-// unit count, is the difference from the rounded target rounded on its own.
-// At up to 8 decimals an end point within the coincidence tolerance of its
-// subpath's start is written as the start, so float noise of an earlier
-// reading never rounds it one unit beside the start.
+// end, which takes more only as far as doubles of its size carry them)
+// takes as many, to land exactly all the same. Only beyond 2^52 units of
+// the last decimal, or past 22 decimals, where doubles leave no exact unit
+// count, is the difference from the rounded target rounded on its own.
+//
+// An end point within the path reader's float error of its subpath's start
+// (a bound on what reading relative numbers and summing them may have moved
+// both, as if every number were relative) and within half a unit of the
+// last decimal is written as the start, and so, at up to 8 decimals, is one
+// within the coincidence tolerance: a subpath that comes back to its start
+// in the decimal arithmetic of the text read is never written one unit
+// beside it (where doubles have the decimals asked for at all). A piece
+// that ends on the start lands where the reader took the start in every
+// form: H and V only where the reader's other coordinate is the start's,
+// and an arc as ArcRounding::Faithful tells.
 //
 // Items are read as given (their `from` fields are not used, so they need not
 // be chained); an item whose kind does not fit its command writes nothing.
@@ -116,6 +128,7 @@ class PathTextWriter {
         bool relative = false;        // the form asked for
         bool choose_shorter = false;  // useRelativeAbsolute: the shorter form per item
         bool faithful_arcs = false;   // ArcRounding::Faithful
+        double unit = 1.0;            // of the last decimal: 10^-decimals
     };
 
     // The running state of one write. `current` and `start` are the true
@@ -130,6 +143,11 @@ class PathTextWriter {
         Point start;
         Point reader_current;
         Point reader_start;
+        // Bounds on how far `current` and `start` may stand from the points
+        // of the text they were read from, had every number been relative
+        // (reading_noise).
+        Point noise;
+        Point start_noise;
         Point last_cubic;
         Point last_quad;
         bool cubic_mark = false;

@@ -93,10 +93,11 @@ TEST(SvgMetrics, GeometryIsMeasuredBeforeRounding) {
     // than half circles (26.7989), so the written arcs keep more digits;
     // measured from its own numbers it is 2πr (to within the cubic pieces
     // that stand for the arcs). The closing arc still ends on the start as
-    // written.
+    // written (a half circle between the written points, its radii rounded
+    // down for renderers to scale up).
     const json::Array circle = paths_of(R"(<svg><circle cx="100.62994" cy="0" r="4.2519689"/></svg>)");
     ASSERT_EQ(circle.size(), 1u);
-    EXPECT_EQ(member(circle[0], "d"), R"("M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.25197 4.25197 0 1 0 96.378 0Z")");
+    EXPECT_EQ(member(circle[0], "d"), R"("M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.2519 4.2519 0 1 0 96.378 0Z")");
     EXPECT_NEAR(circle[0].find("length")->as_double(), 2 * M_PI * 4.2519689, 1e-3);
     EXPECT_NEAR(circle[0].find("bbox")->find("x")->as_double(), 100.62994 - 4.2519689, 1e-9);
     // A circle that 4 decimals would collapse onto a point.

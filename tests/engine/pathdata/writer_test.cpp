@@ -326,14 +326,16 @@ TEST(WritePathData, EndsCoincidingWithTheStartAreWrittenAsTheStart) {
     }
     const auto relative = items_of("M0.00005 0 L1 1 L0.000049999999 0 Z");
     EXPECT_EQ(write_path_data(relative, 4, {.minify = true, .relative = true}, {}), "m.0001 0l.9999 1l-.9999-1z");
-    // A closing arc that needs more decimals ends on the start as written,
-    // not on the true start written finer (96.37797, beside 96.378).
+    // A closing arc ends on the start as written, not on the true start
+    // written finer (96.37797, beside 96.378): the first half circle needs a
+    // fifth decimal, and the closing one, between the points as written, is
+    // a half circle with radii rounded down (renderers scale them up).
     const auto circle = items_of(
         "M96.37797110000001 0A4.2519689 4.2519689 0 1 0 104.88190889999998 0A4.2519689 4.2519689 0 1 0 96.37797110000001 0Z");
     EXPECT_EQ(write_path_data(circle, 4, {.minify = true}, {}),
-              "M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.25197 4.25197 0 1 0 96.378 0Z");
+              "M96.378 0A4.25197 4.25197 0 1 0 104.88194 0A4.2519 4.2519 0 1 0 96.378 0Z");
     EXPECT_EQ(write_path_data(circle, 4, {.minify = true, .relative = true}, {}),
-              "m96.378 0a4.25197 4.25197 0 1 0 8.50394 0a4.25197 4.25197 0 1 0-8.50394 0z");
+              "m96.378 0a4.25197 4.25197 0 1 0 8.50394 0a4.2519 4.2519 0 1 0-8.50394 0z");
 }
 
 // Relative output of paths full of ties (every coordinate half a unit of
