@@ -42,6 +42,21 @@ PathMeasurement measured(const ArcCase& c, double error) {
 
 const AffineMatrix kIdentity{1, 0, 0, 1, 0, 0};
 
+// A path or document body with its exact length and box.
+struct Expected {
+    const char* text;
+    double length;
+    BoundingBox box;
+};
+
+// Each bound of `box` within `slack` of the one expected.
+void expect_box_near(const BoundingBox& box, const BoundingBox& expected, double slack, const std::string& label) {
+    EXPECT_NEAR(box.x, expected.x, slack) << label;
+    EXPECT_NEAR(box.y, expected.y, slack) << label;
+    EXPECT_NEAR(box.x2, expected.x2, slack) << label;
+    EXPECT_NEAR(box.y2, expected.y2, slack) << label;
+}
+
 const ArcCase kArcCases[] = {
     // Radii scaled up: exactly half the ellipse.
     {"M10 10 A40 10 45 0 0 60 30", kIdentity, 105.33702900329907, {10, 10, 70.80000872904921, 55.80000872904922}},
@@ -69,10 +84,7 @@ TEST(ArcExtremes, BoxesAndLengthsOfTheEllipse) {
             ASSERT_TRUE(m.box) << c.d;
             const double size = std::fmax(c.box.x2 - c.box.x, c.box.y2 - c.box.y);
             const double box_slack = 1e-14 * std::fmax(size, std::fmax(std::fabs(c.box.x), std::fabs(c.box.y)));
-            EXPECT_NEAR(m.box->x, c.box.x, box_slack) << c.d;
-            EXPECT_NEAR(m.box->y, c.box.y, box_slack) << c.d;
-            EXPECT_NEAR(m.box->x2, c.box.x2, box_slack) << c.d;
-            EXPECT_NEAR(m.box->y2, c.box.y2, box_slack) << c.d;
+            expect_box_near(*m.box, c.box, box_slack, c.d);
             EXPECT_NEAR(m.length, c.length, std::fmax(error, c.length * 0x1p-40)) << c.d << " at " << error;
         }
     }
@@ -93,10 +105,7 @@ TEST(ArcExtremes, TurningPointsInsideTheSweepOnly) {
     for (const auto& c : cases) {
         const auto box = *measure_path_bbox(c.d);
         ASSERT_TRUE(box) << c.d;
-        EXPECT_NEAR(box->x, c.box.x, 1e-14) << c.d;
-        EXPECT_NEAR(box->y, c.box.y, 1e-14) << c.d;
-        EXPECT_NEAR(box->x2, c.box.x2, 1e-14) << c.d;
-        EXPECT_NEAR(box->y2, c.box.y2, 1e-14) << c.d;
+        expect_box_near(*box, c.box, 1e-14, c.d);
     }
 }
 
@@ -105,11 +114,7 @@ TEST(ArcExtremes, TurningPointsInsideTheSweepOnly) {
 // large arc); at quarter turns the rotation is exact, and radii whose
 // squares underflow are handled in the scaled form.
 TEST(ArcExtremes, FlatArcsMeasureAsDrawn) {
-    const struct {
-        const char* d;
-        double length;
-        BoundingBox box;
-    } cases[] = {
+    const Expected cases[] = {
         {"M0 0 A5 1e-20 90 0 1 0 -3", 3, {0, -3, 0, 0}},
         {"M0 0 A5 1e-300 90 0 1 0 -3", 3, {0, -3, 0, 0}},
         {"M0 0 A5 1e-200 0 0 1 3 0", 3, {0, 0, 3, 0}},
@@ -118,14 +123,11 @@ TEST(ArcExtremes, FlatArcsMeasureAsDrawn) {
         {"M0 0 A5 1e-20 0 1 1 3 0", 17, {-3.5, 0, 6.5, 0}},
         {"M0 0 A5 1e-250 -90 1 1 0 -3", 17, {0, -6.5, 0, 3.5}},
     };
-    for (const auto& c : cases) {
-        auto m = measure_path(c.d, 1e-9);
-        ASSERT_TRUE(m && m->box) << c.d;
-        EXPECT_NEAR(m->length, c.length, 1e-9) << c.d;
-        EXPECT_NEAR(m->box->x, c.box.x, 1e-12) << c.d;
-        EXPECT_NEAR(m->box->y, c.box.y, 1e-12) << c.d;
-        EXPECT_NEAR(m->box->x2, c.box.x2, 1e-12) << c.d;
-        EXPECT_NEAR(m->box->y2, c.box.y2, 1e-12) << c.d;
+    for (const Expected& c : cases) {
+        auto m = measure_path(c.text, 1e-9);
+        ASSERT_TRUE(m && m->box) << c.text;
+        EXPECT_NEAR(m->length, c.length, 1e-9) << c.text;
+        expect_box_near(*m->box, c.box, 1e-12, c.text);
     }
 }
 
@@ -147,10 +149,8 @@ TEST(ArcExtremes, ScaledDrawingsMeasureScaled) {
         EXPECT_EQ(m.segments, unit.segments) << power;
         EXPECT_NEAR(m.length / s, unit.length, 1e-9) << power;
         ASSERT_TRUE(m.box) << power;
-        EXPECT_NEAR(m.box->x / s, unit.box->x, 1e-12) << power;
-        EXPECT_NEAR(m.box->y / s, unit.box->y, 1e-12) << power;
-        EXPECT_NEAR(m.box->x2 / s, unit.box->x2, 1e-12) << power;
-        EXPECT_NEAR(m.box->y2 / s, unit.box->y2, 1e-12) << power;
+        const BoundingBox back{m.box->x / s, m.box->y / s, m.box->x2 / s, m.box->y2 / s};
+        expect_box_near(back, *unit.box, 1e-12, std::to_string(power));
     }
 }
 
@@ -158,32 +158,26 @@ double number(const json::Value& object, const char* key) { return object.find(k
 
 // Geometry in tiny units is geometry: measured, boxed and fitted.
 TEST(ArcExtremes, TinyDrawingsAreMeasured) {
-    const struct {
-        const char* body;
-        double length;
-        BoundingBox box;
-    } cases[] = {
+    const Expected cases[] = {
         {R"(<path d="M1e-30 1e-30 L3e-30 2e-30"/>)", std::sqrt(5.0) * 1e-30, {1e-30, 1e-30, 3e-30, 2e-30}},
         {R"(<circle r="1e-30"/>)", 2 * M_PI * 1e-30, {-1e-30, -1e-30, 1e-30, 1e-30}},
         {R"~(<rect width="1" height="1" transform="scale(1e-30)"/>)~", 4e-30, {0, 0, 1e-30, 1e-30}},
         {R"~(<ellipse rx="3e-300" ry="1e-300" transform="rotate(90)"/>)~", 1.3364893220555258e-299,
          {-1e-300, -3e-300, 1e-300, 3e-300}},
     };
-    for (const auto& c : cases) {
-        const std::string svg = std::string("<svg>") + c.body + "</svg>";
+    for (const Expected& c : cases) {
+        const std::string svg = std::string("<svg>") + c.text + "</svg>";
         const json::Value report = svg_metrics(svg, std::nullopt, 0.0);  // as finely as doubles settle
-        EXPECT_NEAR(report.find("length")->as_double(), c.length, c.length * 1e-12) << c.body;
+        EXPECT_NEAR(report.find("length")->as_double(), c.length, c.length * 1e-12) << c.text;
         const json::Value box = *report.find("bbox");
-        ASSERT_TRUE(box.is_object()) << c.body;
+        ASSERT_TRUE(box.is_object()) << c.text;
         const double size = c.box.x2 - c.box.x;
-        EXPECT_NEAR(number(box, "x"), c.box.x, size * 1e-12) << c.body;
-        EXPECT_NEAR(number(box, "y"), c.box.y, size * 1e-12) << c.body;
-        EXPECT_NEAR(number(box, "x2"), c.box.x2, size * 1e-12) << c.body;
-        EXPECT_NEAR(number(box, "y2"), c.box.y2, size * 1e-12) << c.body;
+        const BoundingBox reported{number(box, "x"), number(box, "y"), number(box, "x2"), number(box, "y2")};
+        expect_box_near(reported, c.box, size * 1e-12, c.text);
         // The fit keeps six decimals: the smallest viewBox that holds the
         // drawing, never one of zero size.
         auto fitted = fit_viewbox_to_content(svg, 0, std::nullopt, false);
-        ASSERT_TRUE(fitted) << c.body;
+        ASSERT_TRUE(fitted) << c.text;
         const std::size_t at = fitted->find("viewBox=\"");
         ASSERT_NE(at, std::string::npos);
         const std::vector<double> numbers = pathdata::parse_number_list(fitted->substr(at + 9));
