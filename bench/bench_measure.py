@@ -13,8 +13,9 @@
    parsing each drawing and computing the length and the bounding box of
    every shape at the error 0.01.
 3. Hostile tolerances, krelo alone: curves asked for an error far below
-   what halving reaches (error 0, floored at 1e-9) and arcs so large that
-   the rounding of their coordinates exceeds the default error, through
+   what halving reaches (error 0: each curve stops at its own floor, 2^-40
+   of its size) and arcs so large that the rounding of their coordinates
+   exceeds the default error, through
    path_length, path_metrics_json, point_at_length_json (a point near the
    end, so the walk measures every curve) and `measure --error`. Target:
    every call under 0.25 s.

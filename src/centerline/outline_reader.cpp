@@ -30,8 +30,8 @@ namespace {
 // The n points of an arc for i = 1 to n, each passed to `emit`.
 template <typename Emit>
 void for_each_arc_point(const ArcCenter& arc, std::uint64_t n, Emit emit) {
-    const double cos_phi = std::cos(arc.phi);
-    const double sin_phi = std::sin(arc.phi);
+    const double cos_phi = arc.cos_phi;
+    const double sin_phi = arc.sin_phi;
     for (std::uint64_t i = 1; i <= n; ++i) {
         const double a = arc.theta1 + (static_cast<double>(i) / static_cast<double>(n)) * arc.delta;
         const double cos_a = std::cos(a);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "measure/arc_length.h"
 #include "measure/cubic_geometry.h"
 
 namespace krelo::measure {
@@ -56,6 +57,10 @@ void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segmen
         return;
     }
     const auto& cubic = std::get<MeasureCubic>(segment);
+    if (cubic.arc) {
+        merge_ellipse_span(box, *cubic.arc, cubic.start, cubic.end);
+        return;
+    }
     const ExtremeParameters params = extreme_parameters(cubic);
     for (std::size_t i = 0; i < params.count; ++i) merge_point(box, cubic_point_at(cubic, params.values[i]));
 }

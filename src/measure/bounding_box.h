@@ -18,7 +18,9 @@ void merge_segment(std::optional<BoundingBox>& box, const MeasureSegment& segmen
 // The box of every segment: a line's two ends; a cubic's points at t = 0, 1
 // and the roots of its x and y derivatives strictly inside (0, 1), taken in
 // ascending order with values closer than 1e-12 to the last kept one
-// dropped. None for an empty list.
+// dropped; a piece of an arc's ends and the turning points of its part of
+// the ellipse (merge_ellipse_span), not its cubic's. None for an empty
+// list.
 std::optional<BoundingBox> path_segments_bbox(const SegmentList& segments);
 
 }  // namespace krelo::measure

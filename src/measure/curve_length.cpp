@@ -103,7 +103,7 @@ double segment_length(const MeasureSegment& segment, double tolerance) {
     return cubic_length(cubic.start, cubic.control1, cubic.control2, cubic.end, tolerance, 0);
 }
 
-double floored_tolerance(double error) { return error > kMinLengthTolerance ? error : kMinLengthTolerance; }
+double floored_tolerance(double error) { return error > 0.0 ? error : 0.0; }
 
 double path_length_of_segments(const SegmentList& segments, double error) {
     const double tolerance = floored_tolerance(error);

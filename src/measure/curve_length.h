@@ -14,10 +14,6 @@
 
 namespace krelo::measure {
 
-// The smallest tolerance the length services use: an error at or below it,
-// or NaN, measures at this tolerance.
-inline constexpr double kMinLengthTolerance = 1e-9;
-
 // The deepest halving: a curve is split at most 16 times along any branch.
 inline constexpr std::size_t kMaxCubicDepth = 15;
 
@@ -56,7 +52,10 @@ double cubic_length(pathdata::Point p0, pathdata::Point p1, pathdata::Point p2, 
 // (ellipse_span_length at `tolerance`).
 double segment_length(const MeasureSegment& segment, double tolerance);
 
-// The error tolerance floored at kMinLengthTolerance (NaN gives the floor).
+// The error as a tolerance: 0 for an error of 0 or less and for NaN. There
+// is no absolute floor: each curve raises the tolerance to its own
+// relative floor (kRelativeToleranceFloor of its size), so a drawing in
+// tiny units measures like the same drawing scaled up with the error.
 double floored_tolerance(double error);
 
 // The sum of the segment lengths, starting at 0.0 (an empty list gives 0.0,

@@ -18,20 +18,26 @@ namespace {
 using pathdata::PathCommandItem;
 using pathdata::Point;
 
-// A line from `from` to `to`, unless the two points coincide.
+using pathdata::coordinate_scale;
+using pathdata::points_coincide_within;
+
+// A line from `from` to `to`, unless the two points coincide (within the
+// rounding noise of their own size: a line in tiny units is geometry).
 void push_line(const SegmentSink& sink, Point from, Point to) {
-    if (pathdata::points_coincide(from, to)) return;
+    if (points_coincide_within(from, to, coordinate_scale({from, to}))) return;
     sink(MeasureLine{from, to});
 }
 
-// The cubic of a C item, or none when its points collapse onto one spot.
+// The cubic of a C item, or none when its points collapse onto one spot
+// (within the rounding noise of their own size).
 Result<std::optional<MeasureCubic>> measure_cubic_of(const PathCommandItem& item) {
     const auto* cubic = pathdata::segment_of<pathdata::CubicSegment>(item);
     if (cubic == nullptr) return fail("Cubic segment controls must be points");
     const MeasureCubic candidate{item.from, cubic->c1, cubic->c2, item.to, std::nullopt};
-    if (pathdata::points_coincide(candidate.start, candidate.end) &&
-        pathdata::points_coincide(candidate.start, candidate.control1) &&
-        pathdata::points_coincide(candidate.end, candidate.control2)) {
+    const double scale = coordinate_scale({candidate.start, candidate.control1, candidate.control2, candidate.end});
+    if (points_coincide_within(candidate.start, candidate.end, scale) &&
+        points_coincide_within(candidate.start, candidate.control1, scale) &&
+        points_coincide_within(candidate.end, candidate.control2, scale)) {
         return std::nullopt;
     }
     return candidate;
@@ -55,7 +61,13 @@ Result<void> unsupported(char letter) {
 EllipseSpan ellipse_span(const pathdata::ArcCenter& center, std::size_t i, std::size_t count) {
     const double step = center.delta / static_cast<double>(count);
     const double turned = static_cast<double>(i) * step;
-    EllipseSpan span{center.rx, center.ry, center.phi, center.theta1 + turned, step, std::nullopt, std::nullopt};
+    EllipseSpan span;
+    span.rx = center.rx;
+    span.ry = center.ry;
+    span.cos_phi = center.cos_phi;
+    span.sin_phi = center.sin_phi;
+    span.theta_start = center.theta1 + turned;
+    span.sweep = step;
     if (center.flat) {
         const double c = std::cos(turned);
         const double s = std::sin(turned);
@@ -70,18 +82,14 @@ EllipseSpan ellipse_span(const pathdata::ArcCenter& center, std::size_t i, std::
 // others as cubics carrying their part of the ellipse.
 Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item,
                       const std::optional<pathdata::AffineMatrix>& placement) {
-    auto pieces = pathdata::arc_to_cubic_segments(item);
-    if (!pieces) return forward(pieces.error());
-    std::optional<pathdata::ArcCenter> center;
-    if (const auto* arc = pathdata::segment_of<pathdata::ArcSegment>(item); arc != nullptr && pieces->size() > 0 &&
-                                                                          pieces->front().command == 'C') {
-        if (auto found = pathdata::arc_to_center(item.from.x, item.from.y, arc->rx, arc->ry, arc->rotation,
-                                                 arc->large_arc, arc->sweep, item.to.x, item.to.y)) {
-            center = *found;
-        }
-    }
-    for (std::size_t i = 0; i < pieces->size(); ++i) {
-        PathCommandItem piece = (*pieces)[i];
+    // End points within rounding noise of their own size leave the arc out
+    // (in tiny units, ends 1e-9 apart are apart).
+    auto arc = pathdata::arc_to_cubic_pieces(item, pathdata::Coincidence::Relative);
+    if (!arc) return forward(arc.error());
+    const std::optional<pathdata::ArcCenter>& center = arc->center;
+    const std::vector<PathCommandItem>& pieces = arc->items;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PathCommandItem piece = pieces[i];
         if (placement) {
             auto mapped = pathdata::transform_path_item(piece, *placement);
             if (!mapped) return forward(mapped.error());
@@ -95,7 +103,7 @@ Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item,
         if (!cubic) return forward(cubic.error());
         if (!*cubic) continue;
         if (center) {
-            (*cubic)->arc = ellipse_span(*center, i, pieces->size());
+            (*cubic)->arc = ellipse_span(*center, i, pieces.size());
             if (placement) (*cubic)->arc->placement = LinearMap{placement->a, placement->b, placement->c, placement->d};
         }
         sink(**cubic);

@@ -4,8 +4,10 @@
 // Measurement never works on path items directly. A path is first flattened
 // into a list of `MeasureSegment`s: moves vanish, quadratics are raised to
 // cubics, arcs become their cubic pieces, and pieces too small to matter
-// are dropped. Lengths, boxes and points along the path are all computed
-// over that list.
+// are dropped (those within the rounding noise of their own size: pieces
+// are judged by their own scale, so a drawing in tiny units measures like
+// the same drawing scaled up). Lengths, boxes and points along the path are
+// all computed over that list.
 
 #include <functional>
 #include <optional>
@@ -21,7 +23,7 @@
 namespace krelo::measure {
 
 // A straight piece. Invariant (in a segment list): `start` and `end` do not
-// coincide within 1e-9 on both axes.
+// coincide (pathdata::points_coincide_within their coordinate_scale).
 struct MeasureLine {
     pathdata::Point start;
     pathdata::Point end;
@@ -29,10 +31,11 @@ struct MeasureLine {
 };
 
 // A cubic Bézier piece. Invariant (in a segment list): it does not have all
-// of start ~ end, start ~ control1 and end ~ control2 (within 1e-9 per axis).
-// A piece of an arc also carries the part of the ellipse it stands for:
-// lengths and points along it follow the ellipse, while boxes use the
-// cubic (which lies within 2.7e-4 of the radius of the ellipse).
+// of start ~ end, start ~ control1 and end ~ control2 (coinciding within
+// the coordinate_scale of its four points). A piece of an arc also carries
+// the part of the ellipse it stands for: lengths, points along it and its
+// box follow the ellipse, not the cubic (which lies up to 2.7e-4 of the
+// radius off).
 struct MeasureCubic {
     pathdata::Point start;
     pathdata::Point control1;
@@ -74,17 +77,21 @@ Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> it
                                    const pathdata::AffineMatrix& placement, const SegmentSink& sink);
 
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
-// a line unless it is shorter than 1e-9 on both axes; C adds its cubic; Q is
-// raised to the cubic with the same ends; A adds the pieces of its cubic
-// conversion, each with the part of the ellipse it stands for. Fails with the reader's message, the arc conversion's message,
+// a line unless its ends coincide (within 2^-40 of their largest coordinate
+// magnitude on both axes); C adds its cubic; Q is raised to the cubic with
+// the same ends; A adds the pieces of its cubic conversion (an arc whose
+// ends coincide by the same rule has none), each with the part of the
+// ellipse it stands for. Fails with the reader's message, the arc
+// conversion's message,
 // "Unsupported segment for measurement: {letter}" or "Cubic segment controls
 // must be points"; the first failure ends the walk and no partial list is
 // returned. The list may be empty.
 Result<SegmentList> measure_segments_from_path(std::string_view text);
 
 // Appends the cubic of a C item, unless its four points collapse onto one
-// spot (start ~ end, start ~ control1, end ~ control2, each within 1e-9 per
-// axis; the controls are not compared with each other). Fails with "Cubic
+// spot (start ~ end, start ~ control1, end ~ control2, each within 2^-40 of
+// the largest coordinate magnitude of the four points on both axes; the
+// controls are not compared with each other). Fails with "Cubic
 // segment controls must be points" when the item carries no cubic controls.
 Result<void> push_measure_cubic(SegmentList& segments, const pathdata::PathCommandItem& item);
 

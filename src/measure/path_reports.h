@@ -52,8 +52,9 @@ Result<std::optional<BoundingBox>> measure_path_bbox(std::string_view text);
 // The report object of a measurement: bbox (or null), length, segments.
 json::Value path_metrics_json(const PathMeasurement& measurement, Decimals decimals);
 
-// {"bbox": the box or null, "length": the total length (from 0.0, cubics at
-// the error floored at 1e-9), "segments": the segment count as an integer},
+// {"bbox": the box or null, "length": the total length (from 0.0, curves at
+// the error, floored relative to each curve's size), "segments": the
+// segment count as an integer},
 // numbers rounded by metric_json_number. Fails with the message of
 // measure_segments_from_path unchanged.
 Result<json::Value> path_metrics(std::string_view text, Decimals decimals, double error);

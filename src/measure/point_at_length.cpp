@@ -18,8 +18,6 @@ namespace {
 
 using pathdata::Point;
 
-// The finest tolerance the bisection on a cubic uses.
-constexpr double kMinFineTolerance = 1e-6;
 constexpr int kBisectionRounds = 32;
 
 // The most rounds of bisection in all: enough to halve [0, 1] down to the
@@ -63,7 +61,7 @@ double head_length(const MeasureCubic& cubic, double t, double tolerance) {
 // tiny t), until the interval cannot be halved. When the whole curve is
 // shorter than `remaining`, every round moves `lo` and t ends next to 1.
 Point point_on_cubic(const MeasureCubic& cubic, double remaining, double error) {
-    const double fine = error / 10.0 > kMinFineTolerance ? error / 10.0 : kMinFineTolerance;
+    const double fine = floored_tolerance(error / 10.0);
     if (cubic.arc) return ellipse_span_point(*cubic.arc, cubic.start, cubic.end, remaining, fine);
     const double whole = cubic_length(cubic.start, cubic.control1, cubic.control2, cubic.end, fine, 0);
     if (whole == 0.0) return cubic.end;

@@ -21,7 +21,8 @@ namespace {
 using namespace params;
 
 // The error of a call: 0.01 when None, else the value as given (the length
-// services floor it at 1e-9).
+// services read 0 or less, and NaN, as 0, and floor it relative to each
+// curve's size).
 double error_or_default(std::optional<double> error) { return error.value_or(measure::kDefaultLengthError); }
 
 // `decimals` only rounds report numbers (any count works: from 309 on every
@@ -29,8 +30,8 @@ double error_or_default(std::optional<double> error) { return error.value_or(mea
 
 constexpr auto kPathLengthParams = param_list(text("path_data"), number("error").or_none());
 
-// The tolerance is the error floored at 1e-9, so zero, a negative value and
-// NaN measure at 1e-9 and an infinite error stays infinite.
+// The tolerance is the error (zero, a negative value and NaN measure as
+// finely as doubles settle, an infinite error stays infinite).
 Reply path_length(Args<kPathLengthParams> args) {
     auto length = measure::measure_path_length(args.get<"path_data">(), error_or_default(args.get<"error">()));
     if (!length) return forward(length.error());

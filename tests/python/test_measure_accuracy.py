@@ -160,8 +160,8 @@ def test_extreme_geometry_gives_sound_numbers():
     # The arc's length by mpmath at 120 digits: 28.052658276722228841.
     assert _krelo.path_length(FLAT_ARC, 1e-9) == pytest.approx(28.052658276722229, rel=1e-12)
     assert _krelo.path_length("M1e308 0 C0 0 0 0 0 0", None) == pytest.approx(1e308, rel=1e-12)
-    end = json.loads(_krelo.point_at_length_json("M-1e308 0 L1e308 0 L1e308 5", math.inf, None))
-    assert end == {"x": 1e308, "y": 5.0}
+    end = json.loads(_krelo.point_at_length_json("M-1e308 0 L1e308 0 L1e308 1e300", math.inf, None))
+    assert end == {"x": 1e308, "y": 1e300}
     near = json.loads(_krelo.point_at_length_json("M0 0 Q1e308 1e308 1e308 0", 1.0, None))
     assert near["x"] == pytest.approx(math.sqrt(0.5), abs=0.01)
     assert near["y"] == pytest.approx(math.sqrt(0.5), abs=0.01)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/bounding_box.h"
@@ -27,11 +28,28 @@ SegmentList segments_of(std::string_view d) {
     return segments ? *segments : SegmentList{};
 }
 
-TEST(MeasureSegments, MovesAndTinyPiecesGiveNothing) {
-    for (const char* d : {"M0 0", "M0 0 M10 10", "M0 0 L0 0", "M0 0 L1e-10 0", "M0 0 Z", "M5 5 Q5 5 5 5",
-                          "M1 1 C1 1 1 1 1 1", "M0 0 A0 5 0 0 1 0 0"}) {
+// Pieces whose points differ by no more than the rounding noise of their
+// own coordinates (2^-40 of the largest magnitude) add nothing.
+TEST(MeasureSegments, MovesAndPiecesWithinRoundingNoiseGiveNothing) {
+    for (const char* d : {"M0 0", "M0 0 M10 10", "M0 0 L0 0", "M10 10 L10.000000000000002 10", "M0 0 Z",
+                          "M5 5 Q5 5 5 5", "M1 1 C1 1 1 1 1 1", "M0 0 A0 5 0 0 1 0 0", "M1e20 0 L1e20 1e7",
+                          "M100 0 C100.00000000000003 0 100 0 100 0",
+                          "M100 0 A5 5 0 1 1 100.00000000000003 0"}) {
         EXPECT_TRUE(segments_of(d).empty()) << d;
     }
+}
+
+// Smallness is judged against a piece's own size, never in absolute units:
+// a drawing in tiny units has the segments of the same drawing scaled up.
+TEST(MeasureSegments, TinyPiecesAreGeometry) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"M0 0 L1e-10 0", 1},        {"M1e-30 1e-30 L3e-30 2e-30", 1},       {"M0 0 C1e-10 0 0 1e-10 0 0", 1},
+        {"M1e-300 0 Q0 1e-300 0 0", 1}, {"M0 0 A1e-30 1e-30 0 0 1 2e-30 0", 2},  // a half turn in two pieces
+    };
+    for (const auto& [d, count] : cases) EXPECT_EQ(segments_of(d).size(), count) << d;
+    EXPECT_DOUBLE_EQ(path_length_of_segments(segments_of("M1e-30 1e-30 L4e-30 5e-30"), 0.0), 5e-30);
+    EXPECT_DOUBLE_EQ(path_length_of_segments(segments_of("M0 0 A1e-200 1e-200 0 0 1 2e-200 0"), 0.0),
+                     3.141592653589793e-200);
 }
 
 TEST(MeasureSegments, LinesAndClosings) {
@@ -46,7 +64,7 @@ TEST(MeasureSegments, LinesAndClosings) {
 }
 
 TEST(MeasureSegments, CubicsCollapseOnlyWhenAllFourPointsMeet) {
-    EXPECT_TRUE(segments_of("M0 0 C1e-10 0 0 1e-10 0 0").empty());
+    EXPECT_TRUE(segments_of("M100 100 C100.00000000000001 100 100 100.00000000000001 100 100").empty());
     // A loop back to its start with controls apart is kept.
     EXPECT_EQ(segments_of("M0 0 C10 0 10 10 0 0").size(), 1u);
     // Controls are compared with their own end only.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/arc_length.h"
@@ -106,8 +107,10 @@ TEST(TransformedArcs, SingularImagesAreTracedLines) {
     EXPECT_EQ(placed_length(kHalfCircle, {0, 0, 0, 0, 5, 5}, 1e-9), 0.0);
 }
 
-// The boxes stay those of the transformed cubic pieces, and lines and
-// curves measure as a transformed copy of the path does, to the last bit.
+// Lines and curves measure as a transformed copy of the path does, to the
+// last bit, and an arc's pieces are the copy's cubics; the box follows the
+// image of the ellipse, which the cubics approximate to 2.7e-4 of the
+// radius.
 TEST(TransformedArcs, OtherSegmentsAsATransformedCopy) {
     const AffineMatrix m{1.2, 0.3, -0.5, 0.8, 5, 7};
     const std::string d = "M0 0 C0 10 10 10 10 0 Q15 -5 20 0 A5 3 30 1 0 30 10 L0 0 Z";
@@ -132,7 +135,14 @@ TEST(TransformedArcs, OtherSegmentsAsATransformedCopy) {
             EXPECT_EQ(placed[i], copied[i]) << i;
         }
     }
-    EXPECT_EQ(path_segments_bbox(placed), path_segments_bbox(copied));
+    const auto exact = path_segments_bbox(placed);
+    const auto approximate = path_segments_bbox(copied);
+    ASSERT_TRUE(exact && approximate);
+    EXPECT_NE(*exact, *approximate);
+    for (const auto& [a, b] : {std::pair{exact->x, approximate->x}, std::pair{exact->y, approximate->y},
+                               std::pair{exact->x2, approximate->x2}, std::pair{exact->y2, approximate->y2}}) {
+        EXPECT_NEAR(a, b, 5 * 1.5 * 2.7e-4);
+    }
 }
 
 // The point a distance along a transformed arc lies on the image of the
