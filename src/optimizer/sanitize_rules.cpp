@@ -63,24 +63,11 @@ bool acts_on_the_page(const svg::XmlElement& element, const svg::PageReading& re
            encoding_may_read_either_way(element, reading);
 }
 
-// The text and CDATA of `element`, joined.
-std::string text_content(const svg::XmlElement& element) {
-    std::string text;
-    for (const svg::XmlNode& child : element.children) {
-        if (const auto* plain = std::get_if<svg::XmlText>(&child)) {
-            text += plain->text;
-        } else if (const auto* cdata = std::get_if<svg::XmlCData>(&child)) {
-            text += cdata->text;
-        }
-    }
-    return text;
-}
-
 // Leaves in an element that a page reads as holding text alone that text
 // (what an XML reader makes of it, as one text node), in a form both read
 // alike; false when there is none (the element must go).
 bool keep_text_alone(svg::XmlElement& element, svg::HtmlContent content) {
-    std::string text = text_content(element);
+    std::string text = svg::style_sheet_text(element);
     if (content == svg::HtmlContent::RawText) {
         if (equals_ignoring_ascii_case(element.name, "style")) {
             std::optional<std::string> css = svg::css_as_raw_text(text);

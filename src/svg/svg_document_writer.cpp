@@ -25,6 +25,7 @@
 
 #include "svg/svg_document.h"
 #include "base/white_space.h"
+#include "svg/element_utils.h"
 #include "svg/html_reading.h"
 #include "pathdata/number_format.h"
 
@@ -309,14 +310,7 @@ class DocumentWriter {
     // append_raw_text_escaped writes it, since a page decodes no reference
     // in it; escapable raw text is escaped as any text.
     void write_text_alone(const XmlElement& element, bool raw) {
-        std::string text;
-        for (const XmlNode& child : element.children) {
-            if (const auto* plain = std::get_if<XmlText>(&child)) {
-                text += plain->text;
-            } else if (const auto* cdata = std::get_if<XmlCData>(&child)) {
-                text += cdata->text;
-            }
-        }
+        const std::string text = style_sheet_text(element);
         if (raw) {
             append_raw_text_escaped(out_, text);
         } else {
