@@ -84,8 +84,12 @@ std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     if (flags.remove_styles) append(plugins, {"removeStyleElement"});
     plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
                                                   {"allowDataImages", json::Value(flags.allow_data_images)}}));
-    append(plugins, {"removeEventAttributes", "removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});
+    append(plugins, {"removeEventAttributes", "removeEmptyAttrs"});
+    // Once the style attributes are gone, what only they referred to is
+    // referred to no more: the empty containers among it go in this run,
+    // not in the next.
     if (flags.remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
+    append(plugins, {"removeEmptyContainers", "sortAttrs"});
     return plugins;
 }
 

@@ -48,13 +48,26 @@ TEST(FixedRuns, SanitizeLists) {
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
               "removeEmptyAttrs removeEmptyContainers sortAttrs");
     // Both flags: twelve entries, raster images fifth, style elements sixth,
-    // the style attributes last.
+    // the style attributes before the empty containers.
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
               "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement removeRasterImages removeStyleElement "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
-              "removeEmptyAttrs removeEmptyContainers sortAttrs removeAttrs{\"attrs\":\"style\"}");
+              "removeEmptyAttrs removeAttrs{\"attrs\":\"style\"} removeEmptyContainers sortAttrs");
+}
+
+// Without styles, an empty container that only a style attribute referred
+// to goes in the first run, as it would in a second one.
+TEST(FixedRuns, SanitizeWithoutStylesIsDoneInOneRun) {
+    const SanitizeFlags flags{.remove_styles = true};
+    const Result<std::string> out = sanitize_svg_text(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><pattern id=\"p\" href=\"#q\"/></defs>"
+        "<rect style=\"fill:url(#p)\"/></svg>",
+        std::nullopt, flags);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
+    EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, flags).value_or("failed"), *out);
 }
 
 TEST(FixedRuns, FailuresKeepTheDriversMessage) {
