@@ -18,26 +18,26 @@ break out of foreign content, raw text, template, select, html and body)
 in all three namespaces and in any letter case; each is sanitized with the
 default options and with all four flags.
 
-html5lib follows an older edition of the parsing rules than Chromium's. Where
-the two editions part, the sanitizer keeps only what both read alike, so
-this comparison holds against either; two readings of html5lib's are left
-out on purpose, and the browser test checks Chromium's there:
-  - the text of a pre, listing or textarea: the first line feed after its
-    start tag is dropped by every edition (text only, no element moves), so
-    it is dropped from the XML reading too before comparing;
-  - nothing else: template (whose content Chromium keeps in a fragment
-    apart from the tree, html5lib as children) and noscript (raw text with
-    scripting on, markup with it off) never reach the comparison as HTML,
-    since a template the page reads as HTML is removed and a noscript keeps
-    its text alone, with no "<" or "&".
+What is left out of the comparison, on purpose:
+  - the first line feed right after the start tag of a pre, listing or
+    textarea, which a page drops (text only: no element moves), so it is
+    dropped from the XML reading too;
+  - one fault of html5lib's own, worked around in PageParser below.
+html5lib follows an older edition of the parsing rules than Chromium's.
+Where the two editions part, the sanitizer keeps only what both read
+alike, so no exclusion is needed for them: an element read either way
+counts as moved (in the older edition "rb" does not close "rb", dialog and
+search close no p, and figcaption, hgroup, main, search and summary end no
+search for an open li); a template read as HTML, whose content Chromium keeps in a
+fragment apart from the tree and html5lib as its children, is removed; and
+a noscript, which Chromium reads as raw text (scripting on) and html5lib as
+markup, keeps its text alone, with no "<" or "&". The browser table, run in
+Chromium by test_sanitize_in_browser.py, checks Chromium's reading of these.
 """
 
 import multiprocessing
 import random
-import re
 from xml.dom import minidom
-
-import pytest
 
 import _krelo
 import oracles
@@ -229,8 +229,8 @@ SVG_NAMES = ["svg", "g", "rect", "foreignObject", "desc", "title", "text", "a", 
 MATH_NAMES = ["math", "mi", "mo", "mn", "ms", "mtext", "mglyph", "malignmark", "annotation-xml", "mrow",
               "semantics", "annotation", "svg"]
 HTML_NAMES = [
-    "div", "style", "style", "p", "span", "b", "i", "a", "table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption", "colgroup",
-    "col", "li", "ul", "ol", "dl", "dd", "dt", "h1", "h2", "h6", "button", "form", "nobr", "ruby", "rb", "rt", "rp",
+    "div", "style", "style", "p", "span", "b", "i", "a", "table", "tbody", "thead", "tfoot", "tr", "td", "th",
+    "caption", "colgroup", "col", "li", "ul", "ol", "dl", "dd", "dt", "h1", "h2", "h6", "button", "form", "nobr", "ruby", "rb", "rt", "rp",
     "rtc", "option", "optgroup", "select", "template", "html", "head", "body", "frameset", "frame", "base", "meta",
     "plaintext", "xmp", "style", "textarea", "title", "iframe", "noembed", "noframes", "noscript", "script", "br",
     "img", "hr", "input", "image", "isindex", "font", "dialog", "details", "summary", "search", "main", "hgroup",
@@ -251,7 +251,7 @@ POOLS = {
     "svg": (SVG_NAMES, SVG),
     "html": (HTML_NAMES, XHTML),
     "math": (MATH_NAMES, MATHML),
-    # What tables hold, mostly in its place.
+    # What the parts of a table hold: mostly the parts that belong there.
     "table": (["tbody"] * 4 + ["caption", "colgroup", "thead", "tfoot", "tr", "td", "style", "input", "svg", "table",
                                 "form", "div", "template"], XHTML),
     "table body": (["tr"] * 5 + ["td", "th", "tbody", "style", "input", "math", "p"], XHTML),
