@@ -22,7 +22,7 @@ What is left out of the comparison, on purpose:
   - the first line feed right after the start tag of a pre, listing or
     textarea, which a page drops (text only: no element moves), so it is
     dropped from the XML reading too;
-  - one fault of html5lib's own, worked around in PageParser below.
+  - two faults of html5lib's own, worked around in PageParser below.
 html5lib follows an older edition of the parsing rules than Chromium's.
 Where the two editions part, the sanitizer keeps only what both read
 alike, so no exclusion is needed for them: an element read either way
@@ -110,13 +110,25 @@ def html_element(node):
 
 
 class PageParser(html5lib.HTMLParser):
-    """html5lib's tree builder, but for one fault of html5lib's: when it
-    resets the insertion mode (at the end of a table, say) it takes an SVG or
-    MathML element named html, head, select or colgroup on the stack of
-    open elements for a sign that it parses a fragment, and fails an
-    assertion, where the algorithm passes over every element that is not
-    HTML. The stack it looks at here holds its HTML elements alone, which is
-    what its own loop reads once past that check."""
+    """html5lib's tree builder, but for two faults of html5lib's:
+      - when it resets the insertion mode (at the end of a table, say) it
+        takes an SVG or MathML element named html, head, select or colgroup
+        on the stack of open elements for a sign that it parses a fragment,
+        and fails an assertion, where the algorithm passes over every
+        element that is not HTML. The stack it looks at here holds its HTML
+        elements alone, which is what its own loop reads once past that
+        check;
+      - in a table's caption or cell it reads white space by rules of its
+        own rather than by those of "in body", which the algorithm follows
+        there, and so keeps the line feed right after the start tag of a
+        pre, listing or textarea that "in body" (and Chromium) drops. Its
+        caption and cell modes hand white space to its "in body" here."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        in_body = self.phases["inBody"]
+        for name in ("inCaption", "inCell"):
+            self.phases[name] = BlanksInBody(self.phases[name], in_body)
 
     def resetInsertionMode(self):
         stack = self.tree.openElements
@@ -126,6 +138,20 @@ class PageParser(html5lib.HTMLParser):
             super().resetInsertionMode()
         finally:
             stack[:] = saved
+
+
+class BlanksInBody:
+    """One of html5lib's insertion modes, but for white space, which its
+    "in body" mode reads."""
+
+    def __init__(self, mode, in_body):
+        self._mode, self._in_body = mode, in_body
+
+    def __getattr__(self, name):
+        return getattr(self._mode, name)
+
+    def processSpaceCharacters(self, token):
+        return self._in_body.processSpaceCharacters(token)
 
 
 _parser = None
