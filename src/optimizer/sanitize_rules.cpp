@@ -1,6 +1,7 @@
 #include "optimizer/sanitize_rules.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "svg/element_utils.h"
 #include "svg/html_raw_text.h"
 #include "svg/html_reading.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -30,10 +32,31 @@ Result<void> admit_svg_root(const svg::XmlElement& root) {
 
 namespace {
 
+// True for the namespaces whose elements a page knows by name (SVG,
+// MathML, XHTML): it gives an unprefixed name the namespace of the content
+// it stands in, and reads what it knows by that name.
+bool is_page_namespace(std::optional<std::string_view> uri) {
+    return uri == svg::kSvgNamespaceUri || uri == svg::kMathMlNamespaceUri || uri == svg::kXhtmlNamespaceUri;
+}
+
+// True for an element of any other namespace written with a prefix
+// (rdf:RDF, inkscape:grid). A page reads it as an element of the namespace
+// of the content it stands in, named "prefix:local" in lower case: a name
+// that no rule of the parser singles out, so an element that draws, runs
+// and loads nothing by its name (its attributes are judged as any element's).
+// Where the page puts it in place it stands for the XML reader's element,
+// with the same parent and children.
+bool is_read_by_qualified_name(const svg::XmlElement& element) {
+    return element.prefix && !element.prefix->empty() && !is_page_namespace(element.namespace_uri());
+}
+
 // True when a page reads `element`, whose start tag it reads as `reading`
-// says, in place and in the namespace the XML reader gives it.
+// says, where the XML reader does: in place, and in the namespace the XML
+// reader gives it, or as the element of another namespace it stands for
+// (is_read_by_qualified_name).
 bool read_alike(const svg::XmlElement& element, const svg::PageReading& reading) {
-    return reading.in_place && element.namespace_uri() == svg::namespace_uri_of(reading.space);
+    if (!reading.in_place) return false;
+    return is_read_by_qualified_name(element) || element.namespace_uri() == svg::namespace_uri_of(reading.space);
 }
 
 // True for an annotation-xml that a page may read either way, an HTML
@@ -103,29 +126,47 @@ bool keep_what_the_page_holds(svg::XmlElement& element, const svg::PageReading& 
     return true;
 }
 
-// Writes an svg root that has a prefix without it, binding the default
-// namespace to SVG where it is bound to another; the writer then declares
-// the default namespace the children had where they need it.
-void write_root_unprefixed(svg::XmlElement& root) {
-    if (!root.prefix) return;
-    root.prefix.reset();
-    if (root.namespace_uri() == svg::kSvgNamespaceUri) return;
-    auto bindings = root.namespaces ? std::make_shared<svg::NamespaceBindings>(*root.namespaces)
-                                    : std::make_shared<svg::NamespaceBindings>();
-    (*bindings)[""] = std::string(svg::kSvgNamespaceUri);
-    root.namespaces = std::move(bindings);
-}
+// Writes the elements of the page's namespaces that have a prefix without
+// it (a page reads <svg:rect> as an element named "svg:rect", which draws
+// nothing, and <s:svg> outside SVG content as an HTML element), binding the
+// default namespace to theirs where it is bound to another; the writer then
+// declares the default namespace the children had where they need it.
+// Elements that shared one set of bindings share the new one too.
+class PrefixRemover {
+  public:
+    void remove_page_prefix(svg::XmlElement& element) {
+        if (!element.prefix || !is_page_namespace(element.namespace_uri())) return;
+        std::string uri(*element.namespace_uri());
+        element.prefix.reset();
+        if (element.namespace_uri() == uri) return;
+        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, uri});
+        if (added) {
+            auto bindings = element.namespaces ? std::make_shared<svg::NamespaceBindings>(*element.namespaces)
+                                               : std::make_shared<svg::NamespaceBindings>();
+            (*bindings)[""] = std::move(uri);
+            found->second = std::move(bindings);
+        }
+        element.namespaces = found->second;
+    }
+
+  private:
+    // The bindings an element had (kept alive, so that no other set takes
+    // their address) and the namespace bound by default in the new ones.
+    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
+    std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
+};
 
 }  // namespace
 
 void keep_what_pages_read_alike(svg::XmlElement& root) {
-    write_root_unprefixed(root);
+    PrefixRemover prefixes;
     // One entry per open kept element: the state in which a page reads its
     // children's start tags, after the state where it reads the root's.
     std::vector<svg::PageContext> contexts{svg::page_body_context()};
     svg::walk_tree(
         root,
-        [&contexts](svg::XmlElement& element, const svg::WalkContext& where) {
+        [&contexts, &prefixes](svg::XmlElement& element, const svg::WalkContext& where) {
+            prefixes.remove_page_prefix(element);
             const svg::PageReading reading = svg::read_start_tag(contexts.back(), element);
             if (where.depth() > 0 && (!read_alike(element, reading) || acts_on_the_page(element, reading))) {
                 return svg::WalkAction::Remove;

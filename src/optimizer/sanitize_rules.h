@@ -27,18 +27,30 @@
 //     there swallows the rest of the page), merge an html, head or body
 //     start tag into its own (hidden), move what a table holds outside its
 //     cells, or read all that follows a template, select or plaintext in
-//     its own way. A base element (any prefix, namespace or letter case)
-//     goes too: it moves the page's base URL, so the page's own relative
-//     links and scripts resolve elsewhere; and so does an annotation-xml
-//     whose encoding attributes the plugins may leave read either way (a
-//     trimmed value, an emptied first one). What an element holds for the
-//     page and not
-//     for an XML reader is taken out of it: the content of a void element,
-//     the child elements of one that holds text alone, text that a table
-//     moves away. Raw text that a page reads as HTML (a style sheet below
-//     foreignObject) is written so that both readers read the same text
-//     (svg/html_raw_text.h): with CSS escapes in a style sheet; any other
-//     goes, with its element, when it holds a "<", "&" or "]]>". No
+//     its own way. The page knows the elements of SVG, MathML and XHTML
+//     alone, by name: an element of any other namespace written with a
+//     prefix (rdf:RDF, sodipodi:namedview) is read as an element named
+//     "prefix:local" in the namespace of the content it stands in, which no
+//     rule of the parser singles out and which draws, runs and loads
+//     nothing by its name; it stays, with its content, wherever the page
+//     puts it in place (its attributes are judged as any element's). One
+//     of another namespace written without a prefix is read by its local
+//     name (a "rect" in urn:x is an SVG rect to the page) and goes unless
+//     the page gives it its namespace, which it never does. An element of
+//     SVG, MathML or XHTML written with a prefix (<svg:rect>, which a page
+//     would read as an element named "svg:rect") is written without it,
+//     its namespace bound by default, and judged as such; so is the root.
+//     A base element (any prefix, namespace or letter case) goes too: it
+//     moves the page's base URL, so the page's own relative links and
+//     scripts resolve elsewhere; and so does an annotation-xml whose
+//     encoding attributes the plugins may leave read either way (a trimmed
+//     value, an emptied first one). What an element holds for the page and
+//     not for an XML reader is taken out of it: the content of a void
+//     element, the child elements of one that holds text alone, text that a
+//     table moves away. Raw text that a page reads as HTML (a style sheet
+//     below foreignObject) is written so that both readers read the same
+//     text (svg/html_raw_text.h): with CSS escapes in a style sheet; any
+//     other goes, with its element, when it holds a "<", "&" or "]]>". No
 //     renderer draws any of these in SVG; they go before any plugin runs,
 //     and the same rule runs again on what the plugins leave.
 
@@ -55,9 +67,9 @@ Result<void> admit_svg_root(const svg::XmlElement& root);
 void flatten_markup_nodes(svg::XmlElement& root);
 
 // Keeps, below the root, only what a page inlining the document reads as
-// an XML reader does (see above), and writes an svg root written with a
-// prefix without it (the page would take it for an HTML element), in the
-// SVG namespace.
+// an XML reader does (see above), and writes the root and every element of
+// SVG, MathML or XHTML written with a prefix without it (a page would take
+// <s:svg> for an HTML element, <s:rect> for no rect), in their namespace.
 void keep_what_pages_read_alike(svg::XmlElement& root);
 
 // flatten_markup_nodes, then keep_what_pages_read_alike: the tree as the

@@ -34,7 +34,12 @@
 //     its encoding is text/html or application/xhtml+xml (any ASCII case),
 //     and otherwise MathML content in which svg starts an SVG element.
 // Names are read as the page's tokenizer reads them, with ASCII letters in
-// lower case; a name written with a prefix is none of the names above.
+// lower case. A name written with a prefix is read whole ("rdf:rdf"): it is
+// none of the names above, nor any other that a rule singles out, so the
+// page reads it as an unknown element of the content it stands in (an
+// element of SVG or MathML content in that namespace, holding the same
+// content; in HTML content one that is not void and that a table's
+// insertion mode moves away, as any name no rule singles out).
 //
 // Where the rules of the parser's editions differ (an older one's special
 // elements, "rb" in "rb"), an element read either way counts as moved.

@@ -592,6 +592,25 @@ VECTORS += [
      '{ENC:utf-16le:pct<<{}*{background:url({X}/a.png)}>>}");</style></desc>{R}'),
 ]
 
+# ---- elements of other namespaces -------------------------------------------------------------
+# A page reads an element of another namespace written with a prefix as an
+# unknown element named "prefix:local" of the content it stands in, and
+# applies its style attribute: kept (licence metadata, editors' data), its
+# attributes are judged as any element's. An SVG name written with a prefix
+# is no SVG element to a page: a foreignObject under one is no integration
+# point, so a p in it leaves the drawing.
+RDF_NS = 'xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"'
+VECTORS += [
+    ("other namespace", "style background of an rdf element in a foreignObject", "load",
+     fo(f'<rdf:RDF {RDF_NS} style="display:block;width:90px;height:90px;background-image:url({{X}}/a.png)">x'
+        '</rdf:RDF>')),
+    ("other namespace", "style fill of an rdf element in SVG content", "load",
+     f'<rdf:RDF {RDF_NS} style="fill:url({{X}}/p.svg#p)"/>'),
+    ("other namespace", "p in a prefixed foreignObject before a textarea", "swallow",
+     '<s:foreignObject xmlns:s="http://www.w3.org/2000/svg" width="100" height="100"><p/><textarea/>'
+     '</s:foreignObject>'),
+]
+
 
 def always_shown(markup):
     """True when a vector's URLs are encoded (see the header): its sanitized

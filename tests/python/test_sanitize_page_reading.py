@@ -10,13 +10,34 @@ same parents and the same text in the same places; the page's html and body
 keep no attribute, its head stays empty, and the body holds the drawing and
 then the page's own paragraph after it, nothing else.
 
+An element is the same in both readings when:
+  - it is an element of SVG, MathML or XHTML: the page's element has its
+    namespace and its local name (so one written with a prefix, which a
+    page reads as a name with a colon, counts as another element);
+  - it is an element of any other namespace written with a prefix P and
+    local name L: the page's element is named "P:L" in lower case, in the
+    namespace of the content it stands in (the content of its parent as the
+    page reads it: XHTML below an XHTML element and below SVG's
+    foreignObject, desc and title, MathML's mi, mo, mn, ms and mtext, and an
+    annotation-xml whose first attribute named encoding (in any case) is
+    text/html or application/xhtml+xml in any case; SVG below any other SVG
+    element; MathML below any other MathML element; the content of the
+    element itself below such an element of another namespace), with the
+    same parent and the same children. The page reads such a name as an
+    unknown element, which draws, runs and loads nothing by its name;
+  - it is an element of another namespace written without a prefix: never
+    (the page reads it by its local name, as an element of its own
+    namespaces).
+
 Inputs: every document of the browser table (browser_vectors.py) and a
 generated corpus of documents that nest SVG, MathML and HTML names (the
 integration points, MathML's token elements, mglyph, malignmark and
 annotation-xml with every kind of encoding, table parts, the names that
 break out of foreign content, raw text, template, select, html and body)
-in all three namespaces and in any letter case; each is sanitized with the
-default options and with all four flags.
+in all three namespaces, with or without a prefix, and in any letter case,
+and the same names under the prefix of another namespace in every content
+(SVG, MathML, HTML, a table and its parts, the integration points); each is
+sanitized with the default options and with all four flags.
 
 What is left out of the comparison, on purpose:
   - the first line feed right after the start tag of a pre, listing or
@@ -63,21 +84,45 @@ LEADING_LINE_FEED = ("pre", "listing", "textarea")
 
 # ---- the two readings ---------------------------------------------------------------------
 
+HTML_CONTENT_POINTS = {SVG: ("foreignobject", "desc", "title"), MATHML: ("mi", "mo", "mn", "ms", "mtext")}
+HTML_ENCODINGS = ("text/html", "application/xhtml+xml")
+
+
+def content_namespace(space, name, node):
+    """The namespace of the content that an element holds for the page: one
+    named `name` (lower case) that the page reads in `space`."""
+    if space == XHTML or name in HTML_CONTENT_POINTS.get(space, ()):
+        return XHTML
+    if space == MATHML and name == "annotation-xml":
+        encodings = [value for key, value in node.attributes.items() if key.lower() == "encoding"]
+        if encodings and encodings[0].lower() in HTML_ENCODINGS:
+            return XHTML
+    return space
+
+
 def xml_reading(text):
     """The document as an XML reader reads it: (namespace, name, [children]),
-    children being such tuples and text strings."""
-    def element(node):
+    children being such tuples and text strings, with each element of
+    another namespace written with a prefix as the element it stands for in
+    a page (see the header)."""
+    def element(node, content):
+        if node.namespaceURI in (SVG, XHTML, MATHML):
+            space, name = node.namespaceURI, node.localName.lower()
+        elif node.prefix:
+            space, name = content, node.tagName.lower()
+        else:
+            space, name = node.namespaceURI, node.localName.lower()
+        inside = content_namespace(space, name, node)
         children = []
         for child in node.childNodes:
             if child.nodeType == child.ELEMENT_NODE:
-                children.append(element(child))
+                children.append(element(child, inside))
             elif child.nodeType in (child.TEXT_NODE, child.CDATA_SECTION_NODE):
                 children.append(child.data)
-        name = node.tagName.lower()
-        if node.namespaceURI == XHTML and name in LEADING_LINE_FEED and children and isinstance(children[0], str):
+        if space == XHTML and name in LEADING_LINE_FEED and children and isinstance(children[0], str):
             children[0] = children[0][1:] if children[0].startswith("\n") else children[0]
-        return (node.namespaceURI, name, merge_text(children))
-    return element(minidom.parseString(text.encode()).documentElement)
+        return (space, name, merge_text(children))
+    return element(minidom.parseString(text.encode()).documentElement, XHTML)
 
 
 def merge_text(children):
@@ -248,7 +293,9 @@ def test_browser_table_reads_alike():
 
 # ---- generated documents --------------------------------------------------------------------
 
-NAMESPACES = {"s": SVG, "h": XHTML, "m": MATHML, "x": "urn:x"}
+RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+XLINK = "http://www.w3.org/1999/xlink"
+NAMESPACES = {"s": SVG, "h": XHTML, "m": MATHML, "x": "urn:x", "rdf": RDF, "xlink": XLINK}
 
 SVG_NAMES = ["svg", "g", "rect", "foreignObject", "desc", "title", "text", "a", "image", "use", "switch", "style",
              "symbol", "template", "html", "body", "select", "math", "table"]
@@ -327,10 +374,17 @@ def random_attributes(rng, lower):
     return attributes
 
 
+# Prefixes of other namespaces: bound on the root, or (None) on the element.
+OTHER_PREFIXES = ["x", "x", "rdf", None]
+OTHER_ATTRIBUTES = [("style", "fill:red"), ("xlink:href", "#a"), ("xml:lang", "en"), ("rdf:about", ""),
+                    ("STYLE", "fill:blue"), ("x:encoding", "text/html")]
+
+
 def random_element(rng, depth, pool, inherited):
     """An element drawn mostly from `pool`, in the namespace of the pool it
-    was drawn from (most of the time), below an element whose default
-    namespace is `inherited`."""
+    was drawn from (most of the time) or, written with a prefix, in another
+    one, below an element whose default namespace is `inherited`."""
+    content = pool
     roll = rng.random()
     if roll < 0.1:
         pool = rng.choice(list(POOLS))
@@ -341,12 +395,23 @@ def random_element(rng, depth, pool, inherited):
     if rng.random() < 0.08:
         namespace = rng.choice([SVG, XHTML, MATHML, "", "urn:x"])
     name, declarations, default = random_case(rng, lower), "", inherited
-    if namespace != inherited:
+    attributes = random_attributes(rng, lower)
+    children_pool = None
+    if rng.random() < 0.08:
+        # Another namespace under a prefix: an unknown element of the content
+        # it stands in, whose children stand in that content too.
+        prefix = rng.choice(OTHER_PREFIXES)
+        if prefix is None:
+            prefix, declarations = "y", ' xmlns:y="urn:y"'
+        name = f"{prefix}:{name}"
+        attributes += rng.sample(OTHER_ATTRIBUTES, rng.choice((0, 0, 1, 2)))
+        children_pool = content if content in ("svg", "math") else "html"
+    elif namespace != inherited:
         if namespace in PREFIXES and rng.random() < 0.15:
             name = f"{PREFIXES[namespace]}:{name}"
         else:
             declarations, default = f' xmlns="{namespace}"', namespace
-    attributes = "".join(f' {key}="{escape(value)}"' for key, value in random_attributes(rng, lower))
+    attributes = "".join(f' {key}="{escape(value)}"' for key, value in attributes)
     children = []
     text_share = 0.8 if lower == "style" else 0.2
     for _ in range(rng.choice((0, 1, 1, 2, 2, 3)) if depth < 7 else 0):
@@ -358,7 +423,7 @@ def random_element(rng, depth, pool, inherited):
         elif roll < text_share + 0.05:
             children.append("<!--c-->")
         else:
-            children.append(random_element(rng, depth + 1, contents(pool, lower.lower()), default))
+            children.append(random_element(rng, depth + 1, children_pool or contents(pool, lower.lower()), default))
     if not children and rng.random() < 0.6:
         return f"<{name}{declarations}{attributes}/>"
     return f"<{name}{declarations}{attributes}>{''.join(children)}</{name}>"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/json_writer.h"
@@ -114,20 +116,24 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
     // A prefixed root is no svg element to an HTML reader, which would read
     // its content as HTML: it is written without its prefix, in the SVG
-    // namespace, and its children keep theirs.
-    const Result<std::string> prefixed =
-        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
-                          std::nullopt, {});
-    ASSERT_TRUE(prefixed.has_value());
-    EXPECT_EQ(*prefixed,
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><s:title/></svg>");
-    const Result<std::string> other_default = sanitize_svg_text(
-        "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"urn:x\"><s:g><k/><s:rect/></s:g></s:svg>", std::nullopt,
-        {});
-    ASSERT_TRUE(other_default.has_value());
-    EXPECT_EQ(*other_default,
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><s:g xmlns=\"urn:x\">"
-              "<s:rect/></s:g></svg>");
+    // namespace, and so are its SVG children (an HTML reader would read
+    // <s:title> as an element named "s:title"); what stood in the default
+    // namespace keeps it.
+    const std::pair<std::string_view, std::string_view> prefixed[] = {
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><title></title></svg>"},
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"urn:x\" xmlns:x=\"urn:x\"><s:g><k/><x:k/><s:rect/>"
+         "</s:g></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\"><g>"
+         "<x:k xmlns=\"urn:x\"/><rect/></g></svg>"},
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"http://www.w3.org/1999/xhtml\"><s:foreignObject>"
+         "<div/></s:foreignObject></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><foreignObject>"
+         "<div xmlns=\"http://www.w3.org/1999/xhtml\"></div></foreignObject></svg>"},
+    };
+    for (const auto& [svg, written] : prefixed) {
+        EXPECT_EQ(sanitize_svg_text(svg, std::nullopt, {}).value_or("failed"), written) << svg;
+    }
 }
 
 // No node is written whose content an HTML reader could take for markup:
@@ -226,6 +232,7 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
     constexpr SanitizeFlags kDefault{};
     constexpr SanitizeFlags kNoStyles{.remove_styles = true};
     constexpr SanitizeFlags kNoImages{.remove_raster_images = true};
+    constexpr SanitizeFlags kNoOutside{.remove_external_refs = true};
     const Case cases[] = {
         // Breakout: the page leaves SVG content at these start tags.
         {"p before a base", "<p/><base href=\"https://evil.example/\"/><rect/>", kDefault, "<rect/>"},
@@ -238,8 +245,18 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
          kDefault, ""},
         {"font only with color, face or size", "<font/><font COLOR=\"red\"/><FONT size=\"1\"/><font face=\"x\"/>",
          kDefault, "<font/>"},
-        {"prefixed names are no breakout", "<s:p xmlns:s=\"http://www.w3.org/2000/svg\"/>", kDefault,
-         "<s:p xmlns:s=\"http://www.w3.org/2000/svg\"/>"},
+        {"prefixed names of other namespaces are no breakout", "<s:p xmlns:s=\"urn:s\"/>", kDefault,
+         "<s:p xmlns:s=\"urn:s\"/>"},
+        // A page applies the style of an unknown element: the attributes of
+        // an element of another namespace are judged as any element's.
+        {"attributes of an element of another namespace",
+         "<rdf:RDF xmlns:rdf=\"urn:rdf\" style=\"background:url(http://evil.example/x.png)\" rdf:about=\"\" "
+         "href=\"javascript:x()\" onclick=\"x()\" fill=\"url(//evil.example/p#p)\"/>",
+         kNoOutside, "<rdf:RDF xmlns:rdf=\"urn:rdf\" rdf:about=\"\"/>"},
+        {"style of an element of another namespace under remove_styles",
+         "<foreignObject><x:e xmlns:x=\"urn:x\" style=\"display:none\" STYLE=\"color:red\"/></foreignObject>",
+         kNoStyles, "<foreignObject><x:e xmlns:x=\"urn:x\"></x:e></foreignObject>"},
+        {"SVG names are read without their prefix", "<s:p xmlns:s=\"http://www.w3.org/2000/svg\"/>", kDefault, ""},
         {"HTML below foreignObject stays",
          "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>", kDefault,
          "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>"},
@@ -319,8 +336,38 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
         {"svg in MathML content is a MathML element",
          "<foreignObject><math {M}><svg {S}><desc><p {H}/></desc></svg></math></foreignObject><template/>",
          "<foreignObject><math {M}/></foreignObject><template/>"},
-        {"other namespaces in SVG content", "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"/></metadata><k xmlns=\"urn:k\"/>",
-         "<metadata/>"},
+        // A prefixed name of another namespace is an unknown element of the
+        // content it stands in, which holds what that content holds; an
+        // unprefixed one is read by its local name.
+        {"other namespaces in SVG content",
+         "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
+         "</rdf:Description></rdf:RDF></metadata><k xmlns=\"urn:k\"/><x:k xmlns:x=\"urn:k\"><p/><x:p/></x:k>",
+         "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
+         "</rdf:Description></rdf:RDF></metadata><x:k xmlns:x=\"urn:k\"><x:p/></x:k>"},
+        {"other namespaces in HTML content",
+         "<foreignObject><x:e xmlns:x=\"urn:x\"/><div {H}><x:e xmlns:x=\"urn:x\"><p/><rect {S}/><x:style>a&lt;b"
+         "</x:style></x:e><k xmlns=\"urn:k\"/></div></foreignObject>",
+         "<foreignObject><x:e xmlns:x=\"urn:x\"></x:e><div {H}><x:e xmlns:x=\"urn:x\"><p></p><x:style>a&lt;b</x:style>"
+         "</x:e></div></foreignObject>"},
+        {"other namespaces in a table",
+         "<foreignObject><table {H}><x:e xmlns:x=\"urn:x\"/><tbody><x:tr xmlns:x=\"urn:x\"/><tr><td>"
+         "<x:e xmlns:x=\"urn:x\"/></td></tr></tbody></table></foreignObject>",
+         "<foreignObject><table {H}><tbody><tr><td><x:e xmlns:x=\"urn:x\"></x:e></td></tr></tbody></table>"
+         "</foreignObject>"},
+        {"other namespaces in MathML content",
+         "<foreignObject><math {M}><x:e xmlns:x=\"urn:x\"><svg {S}/><mi/></x:e><mi><x:e xmlns:x=\"urn:x\"><b {H}/>"
+         "<mi/></x:e></mi></math></foreignObject>",
+         "<foreignObject><math {M}><x:e xmlns:x=\"urn:x\"><mi/></x:e><mi><x:e xmlns:x=\"urn:x\"><b {H}></b></x:e>"
+         "</mi></math></foreignObject>"},
+        // SVG, MathML and XHTML names are read without their prefix.
+        {"prefixed names of the page's namespaces",
+         "<s:rect xmlns:s=\"http://www.w3.org/2000/svg\"/><foreignObject>"
+         "<h:div xmlns:h=\"http://www.w3.org/1999/xhtml\"><s:svg xmlns:s=\"http://www.w3.org/2000/svg\"><s:rect/>"
+         "</s:svg><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/></h:div></foreignObject>"
+         "<h:p xmlns:h=\"http://www.w3.org/1999/xhtml\"/>",
+         "<rect xmlns:s=\"http://www.w3.org/2000/svg\"/><foreignObject>"
+         "<div {H} xmlns:h=\"http://www.w3.org/1999/xhtml\"><svg {S} xmlns:s=\"http://www.w3.org/2000/svg\"><rect/>"
+         "</svg><math {M} xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/></div></foreignObject>"},
         {"SVG names below foreignObject are HTML", "<foreignObject><rect/><title/><div {H}/></foreignObject>",
          "<foreignObject><div {H}></div></foreignObject>"},
         // MathML's text integration points hold HTML, but for mglyph and

@@ -103,6 +103,23 @@ TEST(ReadStartTag, NamespaceAndPlaceFollowTheParser) {
         {"<desc><ruby><rtc><rt id='t'/></rtc></ruby></desc>", Html, true},
         {"<desc><template id='t'/></desc>", Html, false},
         {"<desc><BODY id='t'/></desc>", Html, false},
+        // A name written with a prefix is no name a rule singles out: an
+        // unknown element of the content it stands in, read in place but
+        // where a table moves what is not its part, and holding what that
+        // content holds.
+        {"<x:svg xmlns:x='urn:x'><x:math xmlns:x='urn:x' id='t'/></x:svg>", Svg, true},
+        {"<x:title xmlns:x='urn:x'><i id='t'/></x:title>", Html, false},
+        {"<desc><x:table xmlns:x='urn:x' id='t'/></desc>", Html, true},
+        {"<desc><x:svg xmlns:x='urn:x'><rect id='t'/></x:svg></desc>", Html, true},
+        {"<desc><table><x:tr xmlns:x='urn:x' id='t'/></table></desc>", Html, false},
+        {"<desc><table><tbody><tr><td><x:td xmlns:x='urn:x' id='t'/></td></tr></tbody></table></desc>", Html, true},
+        {"<desc><li><x:li xmlns:x='urn:x'><li id='t'/></x:li></li></desc>", Html, false},
+        {"<desc><p><x:div xmlns:x='urn:x'><div id='t'/></x:div></p></desc>", Html, false},
+        {"<desc><math><x:mi xmlns:x='urn:x'><b id='t'/></x:mi></math></desc>", Html, false},
+        {"<desc><math><x:mi xmlns:x='urn:x'><svg id='t'/></x:mi></math></desc>", MathMl, true},
+        {"<desc><math><mi><x:mglyph xmlns:x='urn:x' id='t'/></mi></math></desc>", Html, true},
+        {"<desc><math><annotation-xml><x:svg xmlns:x='urn:x' id='t'/></annotation-xml></math></desc>", MathMl,
+         true},
     };
     for (const Case& c : cases) {
         const std::string document = "<svg xmlns='http://www.w3.org/2000/svg'>" + std::string(c.body) + "</svg>";
@@ -118,11 +135,11 @@ TEST(ReadStartTag, WhatAnHtmlElementHolds) {
     const std::pair<std::string_view, HtmlContent> cases[] = {
         {"div", Markup}, {"br", Void},        {"KEYGEN", Void},         {"style", RawText},
         {"xmp", RawText}, {"noscript", RawText}, {"title", EscapableRawText}, {"textarea", EscapableRawText},
-        {"plaintext", Endless},
+        {"plaintext", Endless}, {"x:style", Markup}, {"x:br", Markup},
     };
     for (const auto& [name, content] : cases) {
-        const std::string document =
-            "<svg xmlns='http://www.w3.org/2000/svg'><desc><" + std::string(name) + " id='t'/></desc></svg>";
+        const std::string document = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:x='urn:x'><desc><" +
+                                     std::string(name) + " id='t'/></desc></svg>";
         const std::optional<PageReading> reading = reading_of_target(document);
         ASSERT_TRUE(reading.has_value()) << name;
         EXPECT_EQ(reading->content, content) << name;
