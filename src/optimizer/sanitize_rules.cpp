@@ -156,17 +156,66 @@ class PrefixRemover {
     std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
 };
 
+// Writes an element of another namespace that has no prefix (a licence's
+// <Work xmlns="http://creativecommons.org/ns#">) under a prefix bound to
+// its namespace: one in scope where there is one, else a new one. A page
+// reads the unprefixed name as the element of its own namespace that the
+// name says (a `p`, a `title`), but the prefixed one as an element named
+// "prefix:local" that does nothing (is_read_by_qualified_name), while the
+// XML reading stays as it was. Elements that shared one set of bindings
+// share the new one too.
+class PrefixGiver {
+  public:
+    void give_prefix(svg::XmlElement& element) {
+        const std::optional<std::string_view> uri = element.namespace_uri();
+        if (element.prefix || !uri || is_page_namespace(uri)) return;
+        if (const std::string* bound = bound_prefix(*element.namespaces, *uri)) {
+            element.prefix = *bound;
+            return;
+        }
+        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, std::string(*uri)});
+        if (added) {
+            auto bindings = std::make_shared<svg::NamespaceBindings>(*element.namespaces);
+            (*bindings)[fresh_prefix(*bindings)] = std::string(*uri);
+            found->second = std::move(bindings);
+        }
+        element.prefix = *bound_prefix(*found->second, *uri);
+        element.namespaces = found->second;
+    }
+
+  private:
+    // A prefix other than the default one bound to `uri`, or nullptr.
+    static const std::string* bound_prefix(const svg::NamespaceBindings& bindings, std::string_view uri) {
+        for (const auto& [prefix, bound] : bindings) {
+            if (!prefix.empty() && prefix != "xml" && prefix != "xmlns" && bound == uri) return &prefix;
+        }
+        return nullptr;
+    }
+
+    // "ns", else "ns1", "ns2", ...: the first not bound in `bindings`.
+    static std::string fresh_prefix(const svg::NamespaceBindings& bindings) {
+        std::string prefix = "ns";
+        for (std::size_t n = 1; bindings.contains(prefix); ++n) prefix = "ns" + std::to_string(n);
+        return prefix;
+    }
+
+    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
+    std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
+};
+
 }  // namespace
 
 void keep_what_pages_read_alike(svg::XmlElement& root) {
     PrefixRemover prefixes;
+    PrefixGiver foreign_prefixes;
     // One entry per open kept element: the state in which a page reads its
     // children's start tags, after the state where it reads the root's.
     std::vector<svg::PageContext> contexts{svg::page_body_context()};
     svg::walk_tree(
         root,
-        [&contexts, &prefixes](svg::XmlElement& element, const svg::WalkContext& where) {
+        [&contexts, &prefixes, &foreign_prefixes](svg::XmlElement& element, const svg::WalkContext& where) {
             prefixes.remove_page_prefix(element);
+            foreign_prefixes.give_prefix(element);
             const svg::PageReading reading = svg::read_start_tag(contexts.back(), element);
             if (where.depth() > 0 && (!read_alike(element, reading) || acts_on_the_page(element, reading))) {
                 return svg::WalkAction::Remove;

@@ -34,9 +34,12 @@
 //     rule of the parser singles out and which draws, runs and loads
 //     nothing by its name; it stays, with its content, wherever the page
 //     puts it in place (its attributes are judged as any element's). One
-//     of another namespace written without a prefix is read by its local
-//     name (a "rect" in urn:x is an SVG rect to the page) and goes unless
-//     the page gives it its namespace, which it never does. An element of
+//     of another namespace written without a prefix would be read by its
+//     local name (a "rect" in urn:x is an SVG rect to the page): it is
+//     written under a prefix bound to its namespace (one in scope, else a
+//     new "ns", "ns1", ...), which the XML reader reads as before and the
+//     page as such an unknown element, so a licence's <Work
+//     xmlns="http://creativecommons.org/ns#"> stays as cc:Work. An element of
 //     SVG, MathML or XHTML written with a prefix (<svg:rect>, which a page
 //     would read as an element named "svg:rect") is written without it,
 //     its namespace bound by default, and judged as such; so is the root.

@@ -27,7 +27,8 @@ An element is the same in both readings when:
     unknown element, which draws, runs and loads nothing by its name;
   - it is an element of another namespace written without a prefix: never
     (the page reads it by its local name, as an element of its own
-    namespaces).
+    namespaces; the sanitizer writes such an element under a prefix bound to
+    its namespace, so none is left in its output).
 
 Inputs: every document of the browser table (browser_vectors.py) and a
 generated corpus of documents that nest SVG, MathML and HTML names (the

@@ -117,15 +117,15 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
     // A prefixed root is no svg element to an HTML reader, which would read
     // its content as HTML: it is written without its prefix, in the SVG
     // namespace, and so are its SVG children (an HTML reader would read
-    // <s:title> as an element named "s:title"); what stood in the default
-    // namespace keeps it.
+    // <s:title> as an element named "s:title"); what stood in another
+    // default namespace is written under a prefix bound to it.
     const std::pair<std::string_view, std::string_view> prefixed[] = {
         {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><title></title></svg>"},
         {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"urn:x\" xmlns:x=\"urn:x\"><s:g><k/><x:k/><s:rect/>"
          "</s:g></s:svg>",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\"><g>"
-         "<x:k xmlns=\"urn:x\"/><rect/></g></svg>"},
+         "<x:k xmlns=\"urn:x\"/><x:k xmlns=\"urn:x\"/><rect/></g></svg>"},
         {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"http://www.w3.org/1999/xhtml\"><s:foreignObject>"
          "<div/></s:foreignObject></s:svg>",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><foreignObject>"
@@ -338,17 +338,20 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
          "<foreignObject><math {M}/></foreignObject><template/>"},
         // A prefixed name of another namespace is an unknown element of the
         // content it stands in, which holds what that content holds; an
-        // unprefixed one is read by its local name.
+        // unprefixed one, which a page would read by its local name, is
+        // written under a prefix bound to its namespace (one in scope, else
+        // a new one).
         {"other namespaces in SVG content",
          "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
          "</rdf:Description></rdf:RDF></metadata><k xmlns=\"urn:k\"/><x:k xmlns:x=\"urn:k\"><p/><x:p/></x:k>",
          "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
-         "</rdf:Description></rdf:RDF></metadata><x:k xmlns:x=\"urn:k\"><x:p/></x:k>"},
+         "</rdf:Description></rdf:RDF></metadata><ns:k xmlns=\"urn:k\" xmlns:ns=\"urn:k\"/>"
+         "<x:k xmlns:x=\"urn:k\"><x:p/></x:k>"},
         {"other namespaces in HTML content",
          "<foreignObject><x:e xmlns:x=\"urn:x\"/><div {H}><x:e xmlns:x=\"urn:x\"><p/><rect {S}/><x:style>a&lt;b"
          "</x:style></x:e><k xmlns=\"urn:k\"/></div></foreignObject>",
          "<foreignObject><x:e xmlns:x=\"urn:x\"></x:e><div {H}><x:e xmlns:x=\"urn:x\"><p></p><x:style>a&lt;b</x:style>"
-         "</x:e></div></foreignObject>"},
+         "</x:e><ns:k xmlns=\"urn:k\" xmlns:ns=\"urn:k\"></ns:k></div></foreignObject>"},
         {"other namespaces in a table",
          "<foreignObject><table {H}><x:e xmlns:x=\"urn:x\"/><tbody><x:tr xmlns:x=\"urn:x\"/><tr><td>"
          "<x:e xmlns:x=\"urn:x\"/></td></tr></tbody></table></foreignObject>",
