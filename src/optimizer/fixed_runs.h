@@ -60,8 +60,8 @@ struct SanitizeFlags {
 // removeComments, cleanupAttrs {"keepMeaning": true}, removeScripts,
 // removeScriptElement, [removeRasterImages], [removeStyleElement],
 // removeUnsafeLinks {"removeExternal", "allowDataImages"},
-// removeEventAttributes, removeEmptyAttrs, removeEmptyContainers, sortAttrs,
-// [removeAttrs {"attrs": "style"}]: every entry that rewrites text comes
+// removeEventAttributes, removeEmptyAttrs, [removeAttrs {"attrs": "style"}],
+// removeEmptyContainers, sortAttrs: every entry that rewrites text comes
 // before the checks, so what they judge is what is written. With the
 // document rules of sanitize_rules.h: a root that is not "svg" fails with "Root element is not
 // <svg>", and no comment, processing instruction or CDATA section is written.

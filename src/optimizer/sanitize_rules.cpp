@@ -1,15 +1,21 @@
 #include "optimizer/sanitize_rules.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/white_space.h"
 #include "svg/element_utils.h"
+#include "svg/html_raw_text.h"
 #include "svg/html_reading.h"
+#include "svg/qualified_names.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -26,34 +32,200 @@ Result<void> admit_svg_root(const svg::XmlElement& root) {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kPageStructureNames = {"html", "head", "body"};
-
-// True when a page that reads `element`'s start tag in `reading` takes the
-// element for part of the page (see remove_page_elements).
-bool is_page_element(const svg::XmlElement& element, svg::ContentReading reading) {
-    if (equals_ignoring_ascii_case(svg::local_name(element.name), "base")) return true;
-    if (reading != svg::ContentReading::Html) return svg::breaks_out_of_foreign_content(element);
-    return !element.prefix && std::ranges::any_of(kPageStructureNames, [&element](std::string_view name) {
-        return equals_ignoring_ascii_case(element.name, name);
-    });
+// True for the namespaces whose elements a page knows by name (SVG,
+// MathML, XHTML): it gives an unprefixed name the namespace of the content
+// it stands in, and reads what it knows by that name.
+bool is_page_namespace(std::optional<std::string_view> uri) {
+    return uri == svg::kSvgNamespaceUri || uri == svg::kMathMlNamespaceUri || uri == svg::kXhtmlNamespaceUri;
 }
+
+// True for an element of any other namespace written with a prefix
+// (rdf:RDF, inkscape:grid). A page reads it as an element of the namespace
+// of the content it stands in, named "prefix:local" in lower case: a name
+// that no rule of the parser singles out, so an element that draws, runs
+// and loads nothing by its name (its attributes are judged as any element's).
+// Where the page puts it in place it stands for the XML reader's element,
+// with the same parent and children.
+bool is_read_by_qualified_name(const svg::XmlElement& element) {
+    return element.prefix && !element.prefix->empty() && !is_page_namespace(element.namespace_uri());
+}
+
+// True when a page reads `element`, whose start tag it reads as `reading`
+// says, where the XML reader does: in place, and in the namespace the XML
+// reader gives it, or as the element of another namespace it stands for
+// (is_read_by_qualified_name).
+bool read_alike(const svg::XmlElement& element, const svg::PageReading& reading) {
+    if (!reading.in_place) return false;
+    return is_read_by_qualified_name(element) || element.namespace_uri() == svg::namespace_uri_of(reading.space);
+}
+
+// True for an annotation-xml that a page may read either way, an HTML
+// integration point or not, once the plugins have written its encoding
+// attributes: cleanupAttrs trims a value and removeEmptyAttrs removes an
+// empty one, which leaves another one first.
+bool encoding_may_read_either_way(const svg::XmlElement& element, const svg::PageReading& reading) {
+    if (reading.space != svg::PageNamespace::MathMl || element.prefix ||
+        !equals_ignoring_ascii_case(element.name, "annotation-xml")) {
+        return false;
+    }
+    std::optional<bool> html;
+    for (const svg::StringMapEntry& attribute : element.attributes) {
+        if (!equals_ignoring_ascii_case(attribute.name, "encoding")) continue;
+        const bool as_written = svg::is_html_encoding(attribute.value);
+        if (as_written != svg::is_html_encoding(trim_white_space(attribute.value))) return true;
+        if (html && *html != as_written) return true;
+        html = as_written;
+    }
+    return false;
+}
+
+// True when `element` acts on the page that inlines the document, wherever
+// the page puts it (see keep_what_pages_read_alike).
+bool acts_on_the_page(const svg::XmlElement& element, const svg::PageReading& reading) {
+    return equals_ignoring_ascii_case(svg::local_name(element.name), "base") ||
+           encoding_may_read_either_way(element, reading);
+}
+
+// Leaves in an element that a page reads as holding text alone that text
+// (what an XML reader makes of it, as one text node), in a form both read
+// alike; false when there is none (the element must go).
+bool keep_text_alone(svg::XmlElement& element, svg::HtmlContent content) {
+    std::string text = svg::style_sheet_text(element);
+    if (content == svg::HtmlContent::RawText) {
+        if (equals_ignoring_ascii_case(element.name, "style")) {
+            std::optional<std::string> css = svg::css_as_raw_text(text);
+            if (!css) return false;
+            text = std::move(*css);
+        } else if (!svg::reads_alike_as_raw_text(text)) {
+            return false;
+        }
+    }
+    element.children.clear();
+    if (!text.empty()) element.children.emplace_back(svg::XmlText{std::move(text)});
+    return true;
+}
+
+// Takes out of `element` what a page reading it as `reading` says does not
+// hold for it; false when the element must go instead.
+bool keep_what_the_page_holds(svg::XmlElement& element, const svg::PageReading& reading) {
+    if (reading.space == svg::PageNamespace::Html) {
+        switch (reading.content) {
+            case svg::HtmlContent::Void: element.children.clear(); return true;
+            case svg::HtmlContent::RawText:
+            case svg::HtmlContent::EscapableRawText: return keep_text_alone(element, reading.content);
+            case svg::HtmlContent::Endless: return false;
+            case svg::HtmlContent::Markup: break;
+        }
+    }
+    std::erase_if(element.children, [&reading](const svg::XmlNode& child) {
+        const auto* plain = std::get_if<svg::XmlText>(&child);
+        const auto* cdata = std::get_if<svg::XmlCData>(&child);
+        const std::string_view text = plain ? plain->text : cdata ? cdata->text : std::string_view();
+        return (plain || cdata) && !svg::text_stays_in_place(reading.inside, text);
+    });
+    return true;
+}
+
+// Writes the elements of the page's namespaces that have a prefix without
+// it (a page reads <svg:rect> as an element named "svg:rect", which draws
+// nothing, and <s:svg> outside SVG content as an HTML element), binding the
+// default namespace to theirs where it is bound to another; the writer then
+// declares the default namespace the children had where they need it.
+// Elements that shared one set of bindings share the new one too.
+class PrefixRemover {
+  public:
+    void remove_page_prefix(svg::XmlElement& element) {
+        if (!element.prefix || !is_page_namespace(element.namespace_uri())) return;
+        std::string uri(*element.namespace_uri());
+        element.prefix.reset();
+        if (element.namespace_uri() == uri) return;
+        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, uri});
+        if (added) {
+            auto bindings = element.namespaces ? std::make_shared<svg::NamespaceBindings>(*element.namespaces)
+                                               : std::make_shared<svg::NamespaceBindings>();
+            (*bindings)[""] = std::move(uri);
+            found->second = std::move(bindings);
+        }
+        element.namespaces = found->second;
+    }
+
+  private:
+    // The bindings an element had (kept alive, so that no other set takes
+    // their address) and the namespace bound by default in the new ones.
+    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
+    std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
+};
+
+// Writes an element of another namespace that has no prefix (a licence's
+// <Work xmlns="http://creativecommons.org/ns#">) under a prefix bound to
+// its namespace: one in scope where there is one, else a new one. A page
+// reads the unprefixed name as the element of its own namespace that the
+// name says (a `p`, a `title`), but the prefixed one as an element named
+// "prefix:local" that does nothing (is_read_by_qualified_name), while the
+// XML reading stays as it was. Elements that shared one set of bindings
+// share the new one too.
+class PrefixGiver {
+  public:
+    void give_prefix(svg::XmlElement& element) {
+        const std::optional<std::string_view> uri = element.namespace_uri();
+        if (element.prefix || !uri || is_page_namespace(uri)) return;
+        if (const std::string* bound = bound_prefix(*element.namespaces, *uri)) {
+            element.prefix = *bound;
+            return;
+        }
+        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, std::string(*uri)});
+        if (added) {
+            auto bindings = std::make_shared<svg::NamespaceBindings>(*element.namespaces);
+            (*bindings)[fresh_prefix(*bindings)] = std::string(*uri);
+            found->second = std::move(bindings);
+        }
+        element.prefix = *bound_prefix(*found->second, *uri);
+        element.namespaces = found->second;
+    }
+
+  private:
+    // A prefix other than the default one bound to `uri`, or nullptr.
+    static const std::string* bound_prefix(const svg::NamespaceBindings& bindings, std::string_view uri) {
+        for (const auto& [prefix, bound] : bindings) {
+            if (!prefix.empty() && prefix != "xml" && prefix != "xmlns" && bound == uri) return &prefix;
+        }
+        return nullptr;
+    }
+
+    // "ns", else "ns1", "ns2", ...: the first not bound in `bindings`.
+    static std::string fresh_prefix(const svg::NamespaceBindings& bindings) {
+        std::string prefix = "ns";
+        for (std::size_t n = 1; bindings.contains(prefix); ++n) prefix = "ns" + std::to_string(n);
+        return prefix;
+    }
+
+    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
+    std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
+};
 
 }  // namespace
 
-void remove_page_elements(svg::XmlElement& root) {
-    // One entry per open kept element: how a page reads its children. The
-    // page reads the root's start tag as HTML.
-    std::vector<svg::ContentReading> readings;
+void keep_what_pages_read_alike(svg::XmlElement& root) {
+    PrefixRemover prefixes;
+    PrefixGiver foreign_prefixes;
+    // One entry per open kept element: the state in which a page reads its
+    // children's start tags, after the state where it reads the root's.
+    std::vector<svg::PageContext> contexts{svg::page_body_context()};
     svg::walk_tree(
         root,
-        [&readings](svg::XmlElement& element, const svg::WalkContext& where) {
-            const svg::ContentReading outer = readings.empty() ? svg::ContentReading::Html : readings.back();
-            if (where.depth() > 0 && is_page_element(element, outer)) return svg::WalkAction::Remove;
-            readings.push_back(svg::content_reading_of_children(element, outer));
+        [&contexts, &prefixes, &foreign_prefixes](svg::XmlElement& element, const svg::WalkContext& where) {
+            prefixes.remove_page_prefix(element);
+            foreign_prefixes.give_prefix(element);
+            const svg::PageReading reading = svg::read_start_tag(contexts.back(), element);
+            if (where.depth() > 0 && (!read_alike(element, reading) || acts_on_the_page(element, reading))) {
+                return svg::WalkAction::Remove;
+            }
+            if (!keep_what_the_page_holds(element, reading)) return svg::WalkAction::Remove;
+            contexts.push_back(reading.inside);
             return svg::WalkAction::Keep;
         },
-        [&readings](svg::XmlElement&, const svg::WalkContext&) {
-            readings.pop_back();
+        [&contexts](svg::XmlElement&, const svg::WalkContext&) {
+            contexts.pop_back();
             return svg::WalkAction::Keep;
         });
 }
@@ -70,6 +242,11 @@ void flatten_markup_nodes(svg::XmlElement& root) {
         }
         return svg::WalkAction::Keep;
     });
+}
+
+void finish_for_pages(svg::XmlElement& root) {
+    flatten_markup_nodes(root);
+    keep_what_pages_read_alike(root);
 }
 
 }  // namespace krelo::optimizer

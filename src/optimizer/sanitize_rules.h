@@ -8,9 +8,8 @@
 //     never judge the root itself, and a root script, frame or meta
 //     element would run as it stands, as would an XHTML root named svg
 //     (<svg xmlns="http://www.w3.org/1999/xhtml">) to an XML reader. A
-//     root written with a prefix (<s:svg>) is admitted: an HTML reader
-//     takes it for an HTML element, and the writer's HTML-page mode
-//     (svg::WriterFlags) writes its content for that reading;
+//     root written with a prefix (<s:svg>) is admitted, and written
+//     without it (below);
 //   - the tree keeps no comment and no processing instruction, and every
 //     CDATA section becomes plain text, written escaped. An HTML reader
 //     reads "<?" as a comment that ends at the first ">", and "<![CDATA["
@@ -19,16 +18,44 @@
 //     markup that an HTML reader takes out of it ("<!-->"). Without those
 //     nodes every "<" and "&" of the written content is escaped, and no
 //     reader, HTML or XML, finds markup in it;
-//   - no element is kept that a page inlining the document reads as part
-//     of the page rather than of the drawing: a base element (any prefix,
-//     namespace or letter case) moves the page's base URL, so its own
-//     relative links and scripts resolve elsewhere; an element whose start
-//     tag ends SVG or MathML content (svg::breaks_out_of_foreign_content)
-//     makes the page read it and everything after it as HTML (a textarea
-//     or plaintext there swallows the rest of the page); an html, head or
-//     body start tag read as HTML adds its attributes to the page's own
-//     (hidden). No renderer draws any of these in SVG; they go with their
-//     subtree before any plugin runs.
+//   - only what a page inlining the document reads as an XML reader does
+//     is kept (keep_what_pages_read_alike): an element stays only where the
+//     page's HTML parser puts it in the place and the namespace the XML
+//     reader gives it (svg/html_reading.h); what stands elsewhere, or in
+//     another namespace, goes with its subtree. A page would otherwise read
+//     a breakout name as HTML and all after it too (a textarea or plaintext
+//     there swallows the rest of the page), merge an html, head or body
+//     start tag into its own (hidden), move what a table holds outside its
+//     cells, or read all that follows a template, select or plaintext in
+//     its own way. The page knows the elements of SVG, MathML and XHTML
+//     alone, by name: an element of any other namespace written with a
+//     prefix (rdf:RDF, sodipodi:namedview) is read as an element named
+//     "prefix:local" in the namespace of the content it stands in, which no
+//     rule of the parser singles out and which draws, runs and loads
+//     nothing by its name; it stays, with its content, wherever the page
+//     puts it in place (its attributes are judged as any element's). One
+//     of another namespace written without a prefix would be read by its
+//     local name (a "rect" in urn:x is an SVG rect to the page): it is
+//     written under a prefix bound to its namespace (one in scope, else a
+//     new "ns", "ns1", ...), which the XML reader reads as before and the
+//     page as such an unknown element, so a licence's <Work
+//     xmlns="http://creativecommons.org/ns#"> stays as cc:Work. An element of
+//     SVG, MathML or XHTML written with a prefix (<svg:rect>, which a page
+//     would read as an element named "svg:rect") is written without it,
+//     its namespace bound by default, and judged as such; so is the root.
+//     A base element (any prefix, namespace or letter case) goes too: it
+//     moves the page's base URL, so the page's own relative links and
+//     scripts resolve elsewhere; and so does an annotation-xml whose
+//     encoding attributes the plugins may leave read either way (a trimmed
+//     value, an emptied first one). What an element holds for the page and
+//     not for an XML reader is taken out of it: the content of a void
+//     element, the child elements of one that holds text alone, text that a
+//     table moves away. Raw text that a page reads as HTML (a style sheet
+//     below foreignObject) is written so that both readers read the same
+//     text (svg/html_raw_text.h): with CSS escapes in a style sheet; any
+//     other goes, with its element, when it holds a "<", "&" or "]]>". No
+//     renderer draws any of these in SVG; they go before any plugin runs,
+//     and the same rule runs again on what the plugins leave.
 
 #include "optimizer/pass_runner.h"
 
@@ -42,16 +69,19 @@ Result<void> admit_svg_root(const svg::XmlElement& root);
 // every CDATA section into a text node with the same content.
 void flatten_markup_nodes(svg::XmlElement& root);
 
-// Removes, below the root, every element that a page inlining the document
-// reads as part of the page (see above): a base element wherever it stands,
-// an element that breaks out of SVG or MathML content where it is read
-// there, and an unprefixed html, head or body (any letter case) where it is
-// read as HTML.
-void remove_page_elements(svg::XmlElement& root);
+// Keeps, below the root, only what a page inlining the document reads as
+// an XML reader does (see above), and writes the root and every element of
+// SVG, MathML or XHTML written with a prefix without it (a page would take
+// <s:svg> for an HTML element, <s:rect> for no rect), in their namespace.
+void keep_what_pages_read_alike(svg::XmlElement& root);
 
-// The three above as the sanitize run's document rules, written for HTML pages
-// (svg::WriterFlags): a sanitized document is meant to be inlined too.
-inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, remove_page_elements, flatten_markup_nodes,
+// flatten_markup_nodes, then keep_what_pages_read_alike: the tree as the
+// sanitize run writes it.
+void finish_for_pages(svg::XmlElement& root);
+
+// The rules above as the sanitize run's document rules, written for HTML
+// pages (svg::WriterFlags): a sanitized document is meant to be inlined too.
+inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, keep_what_pages_read_alike, finish_for_pages,
                                                       {.for_html_pages = true}};
 
 }  // namespace krelo::optimizer

@@ -131,7 +131,8 @@ bool is_style_element(const XmlElement& element);
 
 // The text of a style element as a style sheet: its Text and CDATA
 // children joined in order (a reference may run from one into the next).
-// Text inside child elements is not part of it, as browsers read a sheet.
+// Text inside child elements is not part of it, as browsers read a sheet;
+// nor is it of any element a page reads as text alone (html_reading.h).
 std::string style_sheet_text(const XmlElement& style);
 
 // The element itself, then every descendant element, depth-first pre-order.

@@ -1,78 +1,151 @@
 #pragma once
-// How an HTML reader reads a written SVG document that a page inlines, for
-// the writer's HTML-page mode (svg_document.h, WriterFlags).
+// How the HTML parser of a page that inlines a written document reads each
+// of its start tags: the namespace it gives the element, whether it puts
+// the element where an XML reader puts it, and how it reads what the
+// element holds. One model serves the writer's HTML-page mode (WriterFlags,
+// svg_document.h) and the sanitizer, which keeps only what a page reads
+// where the XML reader does.
 //
-// An HTML reader knows elements by their names as written, lower-cased,
-// never by their namespaces. Inside an svg element it reads SVG ("foreign")
-// content, where <x/> closes itself as in XML; below the points where SVG
-// hands over to HTML (foreignObject, desc, title) and inside math it reads
-// HTML, where "/>" closes nothing but the void elements, and where some
-// elements hold raw text: no markup and no reference inside them counts
-// until their end tag.
+// The model follows the parser's tree construction for markup made of
+// well-nested elements and text alone: every element read as HTML written
+// with an end tag (but the void ones, which have no content), every other
+// one self-closed or with an end tag, and no comment, CDATA section or
+// processing instruction. While every start tag so far was put in place,
+// the element that the XML reader made a child's parent is the parser's
+// current node when that child's start tag comes, and everything of the
+// parser's state that decides where the tag lands follows from the
+// parent's state alone (PageContext): an end tag then closes just its own
+// element, and nothing is left open. The page reads the document where it
+// reads the content of its body, with nothing of its own left open there.
+//
+// The rules, by what holds the start tag:
+//   - HTML content (an HTML element, or one of the points below where SVG
+//     and MathML hand over to HTML): svg starts an SVG element, math a
+//     MathML one, every other name an HTML element, under the rules of the
+//     parser's insertion mode ("in body", or the table modes inside a
+//     table, which move or drop most of what stands in a table and not in
+//     a cell or caption);
+//   - SVG content: every name an SVG element, except the breakout names,
+//     at which the parser leaves SVG content (the element and all after it
+//     read as HTML); foreignObject, desc and title hold HTML content;
+//   - MathML content: every name a MathML element, except the breakout
+//     names; mi, mo, mn, ms and mtext hold HTML content but for mglyph and
+//     malignmark, which stay MathML; annotation-xml holds HTML content when
+//     its encoding is text/html or application/xhtml+xml (any ASCII case),
+//     and otherwise MathML content in which svg starts an SVG element.
+// Names are read as the page's tokenizer reads them, with ASCII letters in
+// lower case. A name written with a prefix is read whole ("rdf:rdf"): it is
+// none of the names above, nor any other that a rule singles out, so the
+// page reads it as an unknown element of the content it stands in (an
+// element of SVG or MathML content in that namespace, holding the same
+// content; in HTML content one that is not void and that a table's
+// insertion mode moves away, as any name no rule singles out).
+//
+// Where the rules of the parser's editions differ (an older one's special
+// elements, "rb" in "rb"), an element read either way counts as moved.
 
+#include <cstdint>
 #include <string_view>
 
 #include "svg/xml_tree.h"
 
 namespace krelo::svg {
 
-// How an HTML reader reads an element's children. Foreign: as SVG content;
-// Html: as HTML. Where the exact answer takes more of the HTML reader's
-// rules (MathML's own hand-over points), the answer is Html: an end tag
-// written for an element that needed none changes nothing.
-enum class HtmlReading : unsigned char { Foreign, Html };
+inline constexpr std::string_view kMathMlNamespaceUri = "http://www.w3.org/1998/Math/MathML";
 
-// How the children of `element` are read, when the element's own start tag
-// is read in `outer` (the reading of its parent's children): an unprefixed
-// svg starts SVG content, math and the SVG hand-over points (foreignObject,
-// desc, title) start HTML, anything else keeps `outer`.
-HtmlReading html_reading_of_children(const XmlElement& element, HtmlReading outer);
+// The namespace the page's parser gives an element.
+enum class PageNamespace : unsigned char { Html, Svg, MathMl };
 
-// True when an HTML reader takes `element` for an HTML element whose start
-// tag it never closes by "/>": read in `outer` Html (and not an svg or math
-// element, which start foreign content) or in the XHTML namespace, and not
-// one of HTML's void elements (area, base, br, col, embed, hr, img, input,
-// link, meta, source, track, wbr, written without a prefix).
-bool needs_html_end_tag(const XmlElement& element, HtmlReading outer);
+// The namespace URI of an element of `space`, as an XML reader writes it.
+std::string_view namespace_uri_of(PageNamespace space);
 
-// For an element that needs_html_end_tag: true when an HTML reader reads
-// its content as raw text (style, script, xmp, iframe, noembed, noframes,
-// noscript, plaintext, written without a prefix): up to its end tag,
-// markup is text and no reference is decoded.
-bool holds_html_raw_text(const XmlElement& element);
+// What the page reads inside an element it reads as HTML.
+enum class HtmlContent : unsigned char {
+    Markup,           // elements and text
+    Void,             // nothing: the parser closes the element right after its start tag
+    RawText,          // text alone up to its end tag, markup and references as written (style, script, xmp,
+                      // iframe, noembed, noframes, noscript)
+    EscapableRawText, // text alone up to its end tag, references decoded (title, textarea)
+    Endless,          // text alone to the end of the page: no end tag closes it (plaintext)
+};
 
-// True when `element`, written without a prefix, is named (in any letter
-// case) one of HTML's raw-text or escapable raw-text elements: style,
-// script, xmp, iframe, noembed, noframes, noscript, plaintext, textarea,
-// title. Read as HTML, such a start tag swallows what follows up to its end
-// tag, so the HTML-page mode always writes one.
+// The insertion mode in which the parser reads a start tag in HTML content.
+enum class InsertionMode : unsigned char { Body, Table, TableBody, Row, Cell, Caption, ColumnGroup };
+
+// The state of the page's parser where it reads the start tags of an
+// element's children (see above). Made by page_body_context or by a reading
+// of the parent element (PageReading::inside).
+struct PageContext {
+    // How the children's start tags are read.
+    enum class Content : unsigned char {
+        Html,        // by the HTML rules of `mode`
+        Svg,         // as SVG elements
+        MathMl,      // as MathML elements
+        MathText,    // mi, mo, mn, ms, mtext: mglyph and malignmark as MathML, any other by the HTML rules
+        Annotation,  // annotation-xml without an HTML encoding: svg by the HTML rules, any other as MathML
+    };
+    Content content = Content::Html;
+    InsertionMode mode = InsertionMode::Body;
+    // The parent as an HTML element: its entry in the table of names the
+    // rules single out (html_reading.cpp), plus one; zero for any other
+    // parent.
+    std::uint8_t parent = 0;
+    // Elements open in the scopes the parser searches when it reads some
+    // start tags (each up to its scope's boundaries): a p, a button, a nobr
+    // and a ruby element; an li, or a dd or dt, before any special element
+    // but address, div and p; an a since the last marker of the active
+    // formatting elements; any form.
+    bool p_in_button_scope = false;
+    bool button_in_scope = false;
+    bool nobr_in_scope = false;
+    bool ruby_in_scope = false;
+    bool li_open = false;
+    bool dd_or_dt_open = false;
+    bool a_open = false;
+    bool form_open = false;
+};
+
+// Where a page reads the start tag of an inlined document's root: in the
+// content of its body, "in body".
+PageContext page_body_context();
+
+// How the page reads one element's start tag.
+struct PageReading {
+    PageNamespace space = PageNamespace::Html;
+    // What the element holds for the page (Markup for SVG and MathML).
+    HtmlContent content = HtmlContent::Markup;
+    // True when the parser puts the element where the XML reader does: as
+    // a new child of the element the XML reader made its parent, one that
+    // holds what follows up to its end tag. False when it ignores the
+    // start tag, merges it into an element of the page, moves the element
+    // elsewhere, closes open elements to make room for it, or reads what
+    // follows in another way (a template's fragment, a select's options).
+    bool in_place = true;
+    // The state in which the element's children are read, as if the
+    // element stood in place.
+    PageContext inside;
+};
+
+// How the page reads the start tag of `element`, whose parent's children
+// are read in `context`.
+PageReading read_start_tag(const PageContext& context, const XmlElement& element);
+
+// True when an annotation-xml element whose encoding attribute is `value`
+// is an HTML integration point: text/html or application/xhtml+xml, in any
+// ASCII case.
+bool is_html_encoding(std::string_view value);
+
+// True when the parser puts a text child of an element whose children are
+// read in `inside` in place: anywhere but directly in a table, its body or
+// row, or a column group, where text other than ASCII white space is moved
+// before the table.
+bool text_stays_in_place(const PageContext& inside, std::string_view text);
+
+// True when `element` is named (any ASCII case, no prefix) like one of
+// HTML's raw-text or escapable raw-text elements: style, script, xmp,
+// iframe, noembed, noframes, noscript, plaintext, textarea, title. Read as
+// HTML, such a start tag swallows what follows up to its end tag, so the
+// HTML-page mode writes one for it wherever it stands.
 bool has_html_raw_text_name(const XmlElement& element);
-
-// True when an HTML reader that reads `element`'s start tag in SVG or MathML
-// content leaves that content there and reads the element, and everything
-// after it, as HTML: written without a prefix and named, in any letter case,
-// one of b, big, blockquote, body, br, center, code, dd, div, dl, dt, em,
-// embed, h1-h6, head, hr, i, img, li, listing, menu, meta, nobr, ol, p, pre,
-// ruby, s, small, span, strong, strike, sub, sup, table, tt, u, ul, var, or
-// font with an unprefixed color, face or size attribute (any letter case).
-bool breaks_out_of_foreign_content(const XmlElement& element);
-
-// Where an HTML reader reads an element's start tag, for judging breakout:
-// in HTML, in SVG content or in MathML content.
-enum class ContentReading : unsigned char { Html, Svg, MathMl };
-
-// How an HTML reader reads the children of `element` when the element's own
-// start tag is read in `outer`: an unprefixed svg starts SVG content and an
-// unprefixed math MathML content; in SVG content foreignObject, desc and
-// title, in MathML content mi, mo, mn, ms and mtext start HTML (names in any
-// letter case, written without a prefix); anything else keeps `outer`. In
-// doubt (MathML's annotation-xml) the answer is MathMl: an element that
-// breaks out of foreign content there is one no renderer draws.
-ContentReading content_reading_of_children(const XmlElement& element, ContentReading outer);
-
-// For an element that needs_html_end_tag: true when no end tag closes it
-// for an HTML reader (plaintext, written without a prefix): everything after
-// its start tag, the rest of the page included, becomes its text.
-bool never_closes_in_html(const XmlElement& element);
 
 }  // namespace krelo::svg

@@ -38,15 +38,17 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text);
 // What the writer does beyond plain XML output; every flag is off by default.
 struct WriterFlags {
     // Write the document so that an HTML page that inlines it reads what an
-    // XML reader reads (html_reading.h): an element that an HTML reader
-    // takes for an HTML element, and that is not void there, is written
-    // with a start and an end tag even when empty (an empty <textarea/>
-    // would swallow the rest of the page); the content of such an element
-    // that holds raw text is its text alone, written with ">" unescaped
-    // (a style sheet's "div>p") and without its child elements, comments
-    // and processing instructions (an HTML reader would read their markup
-    // as text of the element); and a plaintext element, which nothing
-    // closes, is not written.
+    // XML reader reads, as far as the writing goes (html_reading.h): an
+    // element that the page reads as an HTML element, and that is not void
+    // there, is written with a start and an end tag even when empty (an
+    // empty <textarea/> would swallow the rest of the page), and so is one
+    // named like a raw-text element wherever it stands; a void one is
+    // written without its content, which the page would read after it; the
+    // content of one that holds text alone is its text alone, raw text
+    // written with ">" unescaped (a style sheet's "div>p"), without its
+    // child elements, comments and processing instructions (the page would
+    // read their markup as text of the element); and a plaintext element,
+    // which nothing closes, is not written.
     bool for_html_pages = false;
 };
 

@@ -25,6 +25,7 @@
 
 #include "svg/svg_document.h"
 #include "base/white_space.h"
+#include "svg/element_utils.h"
 #include "svg/html_reading.h"
 #include "pathdata/number_format.h"
 
@@ -110,18 +111,17 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
     out.append(text.data() + run, text.size() - run);
 }
 
-// Appends the text of an element that an HTML reader reads as raw text
+// Appends the whole text of an element that a page reads as raw text
 // (html_reading.h), where it decodes no reference: as append_escaped for
 // text, but with ">" written as it is, so that "div>p" in a style sheet
-// reads the same both ways. A ">" that ends "]]>" (which XML forbids in
-// text) or stands among the first two characters (what came before them is
-// not looked at) stays escaped. "<" and "&" stay escaped, as XML needs: an
-// HTML reader then reads "&lt;" and "&amp;" as they stand, which can never
-// close the element.
+// reads the same both ways; a ">" that ends "]]>" (which XML forbids in
+// text) stays escaped. "<" and "&" stay escaped, as XML needs: a page then
+// reads "&lt;" and "&amp;" as they stand, which can never close the element
+// (the sanitizer leaves no such text to be read two ways).
 void append_raw_text_escaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     for (std::size_t at = find_escape(text, 0, 1); at < text.size(); at = find_escape(text, at + 1, 1)) {
-        if (text[at] == '>' && at >= 2 && text.substr(at - 2, 2) != "]]") continue;
+        if (text[at] == '>' && !text.substr(0, at).ends_with("]]")) continue;
         out.append(text.data() + run, at - run);
         out.append(escape_of(text[at]));
         run = at + 1;
@@ -144,24 +144,26 @@ struct TextSpan {
 // have written for it (the innermost declaration wins; the default binding
 // is empty when absent); `undo_` records, for every binding written, the
 // prefix and the URI it had before, so closing an element restores the
-// scope of its parent. `for_html_pages_` is the flag of WriterFlags; the
-// HtmlReading arguments are used only with it.
+// scope of its parent. The flag of WriterFlags is told by the page
+// readings handed down, present only with it.
 class DocumentWriter {
   public:
     // Most documents are icons of a few kilobytes: starting with room for
     // one spares the first rounds of growth.
-    DocumentWriter(bool pretty, std::size_t indent, WriterFlags flags)
-        : pretty_(pretty), indent_(indent), for_html_pages_(flags.for_html_pages) {
+    DocumentWriter(bool pretty, std::size_t indent)
+        : pretty_(pretty), indent_(indent) {
         out_.reserve(4096);
     }
 
     std::string take() { return std::move(out_); }
     const std::vector<TextSpan>& text_spans() const { return text_spans_; }
 
-    // Writes `element`, whose start tag an HTML reader reads in `outer`.
+    // Writes `element`; with the HTML-page flag, `page` is how a page reads
+    // its start tag (html_reading.h), and null otherwise.
     void write_element(const XmlElement& element, const NamespaceBindings* parent_bindings, std::size_t depth,
-                       HtmlReading outer) {
-        const bool html_element = for_html_pages_ && needs_html_end_tag(element, outer);
+                       const PageReading* page) {
+        const bool html_element = page != nullptr && page->space == PageNamespace::Html;
+        const HtmlContent content = html_element ? page->content : HtmlContent::Markup;
         std::size_t scope_mark = undo_.size();
         out_ += '<';
         append_name(element);
@@ -175,19 +177,21 @@ class DocumentWriter {
         }
         // An HTML reader takes <style/> outside SVG content for a start tag
         // alone; written with an end tag everywhere, such an element reads
-        // the same wherever it lands and wherever it is read again.
-        const bool end_tag = html_element || (for_html_pages_ && has_html_raw_text_name(element));
-        if (element.children.empty() && !end_tag) {
+        // the same wherever it lands and wherever it is read again. A void
+        // element holds nothing for a page, which closes it at once.
+        const bool end_tag = (html_element && content != HtmlContent::Void) ||
+                             (page != nullptr && has_html_raw_text_name(element));
+        if ((element.children.empty() || content == HtmlContent::Void) && !end_tag) {
             out_ += pretty_ ? " />" : "/>";
         } else {
             out_ += '>';
             const bool opens_text = is_text_element(element);
             const std::size_t content_begin = out_.size();
             if (opens_text) ++text_depth_;
-            if (html_element && holds_html_raw_text(element)) {
-                write_raw_text(element);
+            if (content == HtmlContent::RawText || content == HtmlContent::EscapableRawText) {
+                write_text_alone(element, content == HtmlContent::RawText);
             } else {
-                write_children(element, depth, for_html_pages_ ? html_reading_of_children(element, outer) : outer);
+                write_children(element, depth, page != nullptr ? &page->inside : nullptr);
             }
             if (opens_text && --text_depth_ == 0) text_spans_.push_back(TextSpan{content_begin, out_.size()});
             out_ += "</";
@@ -258,11 +262,12 @@ class DocumentWriter {
         out_.append(indent_ * levels, ' ');
     }
 
-    // Writes the children of an element at `depth` (the root is 0), which an
-    // HTML reader reads in `reading`. In pretty mode markup that follows
-    // markup starts an indented line, outside `text` elements; text stays
-    // where it falls.
-    void write_children(const XmlElement& element, std::size_t depth, HtmlReading reading) {
+    // Writes the children of an element at `depth` (the root is 0); with
+    // the HTML-page flag, `page` is the state in which a page reads their
+    // start tags, null otherwise. In pretty mode markup that follows markup
+    // starts an indented line, outside `text` elements; text stays where it
+    // falls.
+    void write_children(const XmlElement& element, std::size_t depth, const PageContext* page) {
         const bool layout = pretty_ && text_depth_ == 0;
         bool last_was_markup = true;  // the element's own start tag
         for (const XmlNode& child : element.children) {
@@ -277,15 +282,17 @@ class DocumentWriter {
                 continue;
             }
             const auto* sub = std::get_if<XmlElement>(&child);
-            // No end tag closes it for an HTML reader, which would read the
-            // rest of the page as its text.
-            if (sub != nullptr && for_html_pages_ && needs_html_end_tag(*sub, reading) && never_closes_in_html(*sub)) {
-                continue;
+            std::optional<PageReading> reading;
+            if (sub != nullptr && page != nullptr) {
+                reading = read_start_tag(*page, *sub);
+                // No end tag closes it for a page, which would read the rest
+                // of itself as its text.
+                if (reading->space == PageNamespace::Html && reading->content == HtmlContent::Endless) continue;
             }
             if (layout && last_was_markup) new_line(depth + 1);
             last_was_markup = true;
             if (sub != nullptr) {
-                write_element(*sub, element.namespaces.get(), depth + 1, reading);
+                write_element(*sub, element.namespaces.get(), depth + 1, reading ? &*reading : nullptr);
             } else if (const auto* comment = std::get_if<XmlComment>(&child)) {
                 append_comment(comment->text);
             } else {
@@ -295,18 +302,19 @@ class DocumentWriter {
         if (layout && last_was_markup) new_line(depth);
     }
 
-    // Writes the content of an element that an HTML reader reads as raw
-    // text: its text and CDATA as that text (append_raw_text_escaped). Its
-    // child elements, comments and processing instructions are left out: an
-    // HTML reader would read their markup as part of the text (a style
-    // sheet, for a style element), while an XML reader leaves them out of it.
-    void write_raw_text(const XmlElement& element) {
-        for (const XmlNode& child : element.children) {
-            if (const auto* text = std::get_if<XmlText>(&child)) {
-                append_raw_text_escaped(out_, text->text);
-            } else if (const auto* cdata = std::get_if<XmlCData>(&child)) {
-                append_raw_text_escaped(out_, cdata->text);
-            }
+    // Writes the content of an element that a page reads as text alone:
+    // its text and CDATA as one text. Its child elements, comments and
+    // processing instructions are left out: a page would read their markup
+    // as part of the text (a style sheet, for a style element), while an XML
+    // reader leaves them out of it. Raw text (`raw`) is written as
+    // append_raw_text_escaped writes it, since a page decodes no reference
+    // in it; escapable raw text is escaped as any text.
+    void write_text_alone(const XmlElement& element, bool raw) {
+        const std::string text = style_sheet_text(element);
+        if (raw) {
+            append_raw_text_escaped(out_, text);
+        } else {
+            append_escaped(out_, text, 1);
         }
     }
 
@@ -358,7 +366,6 @@ class DocumentWriter {
 
     bool pretty_;
     std::size_t indent_;
-    bool for_html_pages_;
     std::size_t text_depth_ = 0;
     std::string out_;
     std::vector<TextSpan> text_spans_;
@@ -403,9 +410,14 @@ Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std:
     if (pretty && indent > pathdata::kMaxWriterCount) {
         return fail("Could not serialize SVG: indent must be at most " + std::to_string(pathdata::kMaxWriterCount));
     }
-    DocumentWriter writer(pretty, indent, flags);
-    // A page reads the root's start tag as HTML: an svg root starts SVG content.
-    writer.write_element(root, nullptr, 0, HtmlReading::Html);
+    DocumentWriter writer(pretty, indent);
+    // A page reads the root's start tag where it reads its body's content.
+    if (flags.for_html_pages) {
+        const PageReading page = read_start_tag(page_body_context(), root);
+        writer.write_element(root, nullptr, 0, &page);
+    } else {
+        writer.write_element(root, nullptr, 0, nullptr);
+    }
     std::string text = writer.take();
     if (!pretty) {
         remove_space_between_tags(text, writer.text_spans());

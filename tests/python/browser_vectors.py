@@ -545,6 +545,79 @@ VECTORS += [
      '<path d="M10 10L90 90" stroke="red"><set attributeName="marker-start" to="url({X}/m.svg#m)"/></path>'),
 ]
 
+# ---- where a page's HTML parser reads another namespace or another place -------------------
+# The namespace a page gives a start tag follows from what holds it: in SVG
+# content every name is SVG (math too), in MathML content every name is
+# MathML (svg too, and mglyph and malignmark below mi...mtext), and
+# annotation-xml holds HTML for two encodings, in any case. A start tag in a
+# table is read in the table's insertion mode. Each of these swallows or
+# hides the page that inlines the drawing where the page reads it otherwise
+# than an XML reader.
+MATHML_NS = 'xmlns="http://www.w3.org/1998/Math/MathML"'
+VECTORS += [
+    ("page namespace", "math in SVG content, p in its mi, then html hidden", "swallow",
+     '<math><mi><p/></mi></math><html hidden="hidden"/>'),
+    ("page namespace", "math in SVG content, p in its mi, then template", "swallow",
+     "<math><mi><p/></mi></math><template/>"),
+    ("page namespace", "math in SVG content, p in its mi, then an image read as img", "load",
+     '<math><mi><p/></mi></math><image width="100" height="100" src="{X}/a.png"/>'),
+    ("page namespace", "svg in MathML content, p in its desc, then template", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><svg {SVG_NS}><desc><p {{XH}}/></desc></svg>'
+     "</math></foreignObject><template/>"),
+    ("page namespace", "svg in MathML content, p in its foreignObject, then html hidden", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><svg {SVG_NS}><foreignObject><p {{XH}}/>'
+     '</foreignObject></svg></math></foreignObject><html hidden="hidden"/>'),
+    ("page namespace", "mglyph in mi stays MathML, p in it, then template", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><mi><mglyph><p/></mglyph></mi></math>'
+     "</foreignObject><template/>"),
+    ("page namespace", "malignmark in mtext stays MathML, p in it, then html hidden", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><mtext><malignmark><p/></malignmark></mtext>'
+     '</math></foreignObject><html hidden="hidden"/>'),
+    ("page namespace", "table in the foreignObject of an svg in a table", "swallow",
+     '<foreignObject width="100" height="100"><table {XH}><svg><foreignObject><table></table></foreignObject></svg>'
+     '</table></foreignObject><html hidden="hidden"/>'),
+    ("page namespace", "annotation-xml encoding TEXT/HTML holds an html hidden", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><annotation-xml encoding="TEXT/HTML">'
+     '<html {XH} hidden="hidden"/></annotation-xml></math></foreignObject>'),
+    ("page namespace", "annotation-xml encoding application/xhtml+xml holds a body hidden", "swallow",
+     f'<foreignObject width="100" height="100"><math {MATHML_NS}><annotation-xml encoding="application/xhtml+xml">'
+     '<body {XH} hidden="hidden"/></annotation-xml></math></foreignObject>'),
+]
+
+# ---- raw text that a page reads as written ---------------------------------------------------
+# A page reads an XHTML style's "&lt;" as four characters where an XML reader
+# reads one "<": in a UTF-16 data: sheet that shifts every character after
+# it by one byte, so the page reads a sheet that loads from outside where an
+# XML reader reads garbage.
+VECTORS += [
+    ("raw text read as written", "UTF-16LE data: sheet after &lt; in an XHTML style", "load",
+     fo('<style>@import url("data:text/css;charset=utf-16le,&lt;'
+        '{ENC:utf-16le:pct<<{}div{background:url({X}/a.png)}>>}");</style>')),
+    ("raw text read as written", "UTF-16LE data: sheet after &lt; in a desc's style", "load",
+     '<desc><style {XH}>@import url("data:text/css;charset=utf-16le,&lt;'
+     '{ENC:utf-16le:pct<<{}*{background:url({X}/a.png)}>>}");</style></desc>{R}'),
+]
+
+# ---- elements of other namespaces -------------------------------------------------------------
+# A page reads an element of another namespace written with a prefix as an
+# unknown element named "prefix:local" of the content it stands in, and
+# applies its style attribute: kept (licence metadata, editors' data), its
+# attributes are judged as any element's. An SVG name written with a prefix
+# is no SVG element to a page: a foreignObject under one is no integration
+# point, so a p in it leaves the drawing.
+RDF_NS = 'xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"'
+VECTORS += [
+    ("other namespace", "style background of an rdf element in a foreignObject", "load",
+     fo(f'<rdf:RDF {RDF_NS} style="display:block;width:90px;height:90px;background-image:url({{X}}/a.png)">x'
+        '</rdf:RDF>')),
+    ("other namespace", "style fill of an rdf element in SVG content", "load",
+     f'<rdf:RDF {RDF_NS} style="fill:url({{X}}/p.svg#p)"/>'),
+    ("other namespace", "p in a prefixed foreignObject before a textarea", "swallow",
+     '<s:foreignObject xmlns:s="http://www.w3.org/2000/svg" width="100" height="100"><p/><textarea/>'
+     '</s:foreignObject>'),
+]
+
+
 def always_shown(markup):
     """True when a vector's URLs are encoded (see the header): its sanitized
     documents are shown whatever they hold."""

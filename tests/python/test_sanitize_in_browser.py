@@ -20,7 +20,12 @@ remove_raster_images no sheet or picture of the page's own site may be
 loaded either ("own" vectors); no sanitized document may make a request
 that its unsanitized one did not make the same way; and no sanitized
 document may swallow the page that inlines it. A document the sanitizer
-refuses is shown nowhere, which is safe.
+refuses is shown nowhere, which is safe. Inlined, a sanitized document is
+read as an XML reader reads it (what a page would read otherwise goes, or is
+written so that the page reads it alike: an XHTML img written with a prefix,
+an unknown element to a page, is written without it), so a request that its
+unsanitized document made when opened as a document counts as made the
+same way when it is inlined (SAME_WAY).
 
 The raw and the sanitized documents of one way are shown together: each
 carries its vector's id tagged with its run (v012r raw, v012d, v012e and
@@ -257,9 +262,16 @@ def unrun(path):
     return re.sub(r"^(/[bxo]/v\d{3})[rdea]", r"\1", path)
 
 
-def created_requests(fired, vectors):
-    """run tag -> vector index -> the requests a sanitized document made
-    that its unsanitized one did not make the same way."""
+# The ways of showing whose unsanitized requests a sanitized document shown
+# one way may make (see the header): inlined, it reads as a document does.
+SAME_WAY = {"inline": ("inline", "document")}
+
+
+def created_requests(browser_run, embedding, vectors):
+    """run tag -> vector index -> the requests a sanitized document shown
+    by `embedding` made that its unsanitized one did not make the same way."""
+    fired = browser_run.run(embedding)
+    raw = [browser_run.run(way)["r"] for way in SAME_WAY.get(embedding, (embedding,))]
     created = {}
     for tag, (_, options) in RUNS.items():
         if options is None:
@@ -267,7 +279,7 @@ def created_requests(fired, vectors):
         for index, paths in fired[tag].items():
             if index not in vectors and index >= 0:
                 continue
-            before = {unrun(path) for path in fired["r"].get(index, ())}
+            before = {unrun(path) for way in raw for path in way.get(index, ())}
             new = {path for path in paths if unrun(path) not in before}
             if new:
                 created.setdefault(tag, {})[index] = new
@@ -285,7 +297,7 @@ def test_sanitized_vectors_stay_inert(browser_run, embedding):
 
 @pytest.mark.parametrize("embedding", EMBEDDINGS)
 def test_sanitized_documents_request_nothing_new(browser_run, embedding):
-    created = created_requests(browser_run.run(embedding), EVERY_VECTOR)
+    created = created_requests(browser_run, embedding, EVERY_VECTOR)
     assert not created, "\n".join(f"{RUNS[tag][0]}: requests its source did not make:\n{describe(fired)}"
                                    for tag, fired in created.items())
 
@@ -333,7 +345,7 @@ def summary(browser_run):
         created, swallowing = set(), set()
         if tag != "r":
             for embedding in EMBEDDINGS:
-                created |= set(created_requests(browser_run.run(embedding), set(range(len(VECTORS)))).get(tag, {}))
+                created |= set(created_requests(browser_run, embedding, EVERY_VECTOR).get(tag, {}))
         swallowing = {index for index, key in browser_run.shown_keys[tag].items()
                       if key not in browser_run.hosts_shown}
         lines.append(f"{name}: {len(scripts)} ran script, {len(loads)} loaded outside content, "

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/json_writer.h"
@@ -58,6 +60,19 @@ TEST(FixedRuns, SanitizeLists) {
               "removeAttrs{\"attrs\":\"style\"} removeEmptyAttrs removeEmptyContainers sortAttrs");
 }
 
+// Without styles, an empty container that only a style attribute referred
+// to goes in the first run, as it would in a second one.
+TEST(FixedRuns, SanitizeWithoutStylesIsDoneInOneRun) {
+    const SanitizeFlags flags{.remove_styles = true};
+    const Result<std::string> out = sanitize_svg_text(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><pattern id=\"p\" href=\"#q\"/></defs>"
+        "<rect style=\"fill:url(#p)\"/></svg>",
+        std::nullopt, flags);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
+    EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, flags).value_or("failed"), *out);
+}
+
 TEST(FixedRuns, FailuresKeepTheDriversMessage) {
     const std::string bad = "<svg>";
     const std::string message = "Could not parse SVG: Malformed XML. 1:6 no element found";
@@ -100,14 +115,26 @@ TEST(FixedRuns, SanitizeAdmitsOnlyAnSvgRoot) {
                           {.remove_external_refs = true, .allow_data_images = true});
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
-    // A prefixed root is no svg element to an HTML reader, which reads its
-    // content as HTML: every element there is written with an end tag.
-    const Result<std::string> prefixed =
-        sanitize_svg_text("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
-                          std::nullopt, {});
-    ASSERT_TRUE(prefixed.has_value());
-    EXPECT_EQ(*prefixed,
-              "<s:svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><s:title></s:title></s:svg>");
+    // A prefixed root is no svg element to an HTML reader, which would read
+    // its content as HTML: it is written without its prefix, in the SVG
+    // namespace, and so are its SVG children (an HTML reader would read
+    // <s:title> as an element named "s:title"); what stood in another
+    // default namespace is written under a prefix bound to it.
+    const std::pair<std::string_view, std::string_view> prefixed[] = {
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" onload=\"x()\"><s:title/></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><title></title></svg>"},
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"urn:x\" xmlns:x=\"urn:x\"><s:g><k/><x:k/><s:rect/>"
+         "</s:g></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\"><g>"
+         "<x:k xmlns=\"urn:x\"/><x:k xmlns=\"urn:x\"/><rect/></g></svg>"},
+        {"<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns=\"http://www.w3.org/1999/xhtml\"><s:foreignObject>"
+         "<div/></s:foreignObject></s:svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\"><foreignObject>"
+         "<div xmlns=\"http://www.w3.org/1999/xhtml\"></div></foreignObject></svg>"},
+    };
+    for (const auto& [svg, written] : prefixed) {
+        EXPECT_EQ(sanitize_svg_text(svg, std::nullopt, {}).value_or("failed"), written) << svg;
+    }
 }
 
 // No node is written whose content an HTML reader could take for markup:
@@ -206,6 +233,7 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
     constexpr SanitizeFlags kDefault{};
     constexpr SanitizeFlags kNoStyles{.remove_styles = true};
     constexpr SanitizeFlags kNoImages{.remove_raster_images = true};
+    constexpr SanitizeFlags kNoOutside{.remove_external_refs = true};
     const Case cases[] = {
         // Breakout: the page leaves SVG content at these start tags.
         {"p before a base", "<p/><base href=\"https://evil.example/\"/><rect/>", kDefault, "<rect/>"},
@@ -218,16 +246,27 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
          kDefault, ""},
         {"font only with color, face or size", "<font/><font COLOR=\"red\"/><FONT size=\"1\"/><font face=\"x\"/>",
          kDefault, "<font/>"},
-        {"prefixed names are no breakout", "<s:p xmlns:s=\"urn:s\"/>", kDefault, "<s:p xmlns:s=\"urn:s\"/>"},
+        {"prefixed names of other namespaces are no breakout", "<s:p xmlns:s=\"urn:s\"/>", kDefault,
+         "<s:p xmlns:s=\"urn:s\"/>"},
+        // A page applies the style of an unknown element: the attributes of
+        // an element of another namespace are judged as any element's.
+        {"attributes of an element of another namespace",
+         "<rdf:RDF xmlns:rdf=\"urn:rdf\" style=\"background:url(http://evil.example/x.png)\" rdf:about=\"\" "
+         "href=\"javascript:x()\" onclick=\"x()\" fill=\"url(//evil.example/p#p)\"/>",
+         kNoOutside, "<rdf:RDF xmlns:rdf=\"urn:rdf\" rdf:about=\"\"/>"},
+        {"style of an element of another namespace under remove_styles",
+         "<foreignObject><x:e xmlns:x=\"urn:x\" style=\"display:none\" STYLE=\"color:red\"/></foreignObject>",
+         kNoStyles, "<foreignObject><x:e xmlns:x=\"urn:x\"></x:e></foreignObject>"},
+        {"SVG names are read without their prefix", "<s:p xmlns:s=\"http://www.w3.org/2000/svg\"/>", kDefault, ""},
         {"HTML below foreignObject stays",
          "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>", kDefault,
          "<foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\"><b>t</b></p></foreignObject>"},
         {"MathML content breaks out, its text points do not",
-         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><p/><mtext><i>t</i></mtext></math>"
-         "</foreignObject>",
+         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><p/><mtext><i "
+         "xmlns=\"http://www.w3.org/1999/xhtml\">t</i></mtext></math></foreignObject>",
          kDefault,
-         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtext><i>t</i></mtext></math>"
-         "</foreignObject>"},
+         "<foreignObject><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtext><i "
+         "xmlns=\"http://www.w3.org/1999/xhtml\">t</i></mtext></math></foreignObject>"},
         // Raw text always ends with an end tag, also emptied.
         {"empty CDATA in a style", "<style><![CDATA[]]></style>", kDefault, "<style></style>"},
         {"empty raw-text elements", "<xmp/><noscript></noscript><TITLE/>", kDefault,
@@ -269,7 +308,7 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
         {"tab ending a CSS escape: the URL is written as read", "<rect fill=\"url('\\68&#9; ttp://h/x')\"/>",
          kDefault, "<rect fill=\"url(&quot;h ttp://h/x&quot;)\"/>"},
         {"tab in a URL attribute", "<a href=\"ht&#9;tp://h/\"/>", kDefault, "<a href=\"ht&#9;tp://h/\"/>"},
-        {"tab as a namespace", "<k xmlns=\"&#9;\"/>", kDefault, "<k xmlns=\"&#9;\"/>"},
+        {"tab as a namespace", "<rect xmlns:k=\"&#9;\"/>", kDefault, "<rect xmlns:k=\"&#9;\"/>"},
     };
     constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
     for (const Case& c : cases) {
@@ -279,6 +318,159 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
             *c.written ? std::string(kRoot) + c.written + "</svg>" : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
         EXPECT_EQ(*out, expected) << c.name;
         EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, c.flags).value_or("failed"), *out) << c.name;
+    }
+}
+
+// Only what a page's HTML parser reads where and as the XML reader does is
+// kept: each element in its XML namespace and place. In the bodies, {H},
+// {M} and {S} stand for the XHTML, MathML and SVG namespace declarations.
+TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* written;
+    };
+    const Case cases[] = {
+        // SVG content makes every name SVG, MathML content every name MathML.
+        {"math in SVG content is an SVG element", "<math><mi><p/></mi></math><html hidden=\"hidden\"/><math {M}/>",
+         "<math><mi/></math><html hidden=\"hidden\"/>"},
+        {"svg in MathML content is a MathML element",
+         "<foreignObject><math {M}><svg {S}><desc><p {H}/></desc></svg></math></foreignObject><template/>",
+         "<foreignObject><math {M}/></foreignObject><template/>"},
+        // A prefixed name of another namespace is an unknown element of the
+        // content it stands in, which holds what that content holds; an
+        // unprefixed one, which a page would read by its local name, is
+        // written under a prefix bound to its namespace (one in scope, else
+        // a new one).
+        {"other namespaces in SVG content",
+         "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
+         "</rdf:Description></rdf:RDF></metadata><k xmlns=\"urn:k\"/><x:k xmlns:x=\"urn:k\"><p/><x:p/></x:k>",
+         "<metadata><rdf:RDF xmlns:rdf=\"urn:rdf\"><rdf:Description><dc:title xmlns:dc=\"urn:dc\">t</dc:title>"
+         "</rdf:Description></rdf:RDF></metadata><ns:k xmlns=\"urn:k\" xmlns:ns=\"urn:k\"/>"
+         "<x:k xmlns:x=\"urn:k\"><x:p/></x:k>"},
+        {"other namespaces in HTML content",
+         "<foreignObject><x:e xmlns:x=\"urn:x\"/><div {H}><x:e xmlns:x=\"urn:x\"><p/><rect {S}/><x:style>a&lt;b"
+         "</x:style></x:e><k xmlns=\"urn:k\"/></div></foreignObject>",
+         "<foreignObject><x:e xmlns:x=\"urn:x\"></x:e><div {H}><x:e xmlns:x=\"urn:x\"><p></p><x:style>a&lt;b</x:style>"
+         "</x:e><ns:k xmlns=\"urn:k\" xmlns:ns=\"urn:k\"></ns:k></div></foreignObject>"},
+        {"other namespaces in a table",
+         "<foreignObject><table {H}><x:e xmlns:x=\"urn:x\"/><tbody><x:tr xmlns:x=\"urn:x\"/><tr><td>"
+         "<x:e xmlns:x=\"urn:x\"/></td></tr></tbody></table></foreignObject>",
+         "<foreignObject><table {H}><tbody><tr><td><x:e xmlns:x=\"urn:x\"></x:e></td></tr></tbody></table>"
+         "</foreignObject>"},
+        {"other namespaces in MathML content",
+         "<foreignObject><math {M}><x:e xmlns:x=\"urn:x\"><svg {S}/><mi/></x:e><mi><x:e xmlns:x=\"urn:x\"><b {H}/>"
+         "<mi/></x:e></mi></math></foreignObject>",
+         "<foreignObject><math {M}><x:e xmlns:x=\"urn:x\"><mi/></x:e><mi><x:e xmlns:x=\"urn:x\"><b {H}></b></x:e>"
+         "</mi></math></foreignObject>"},
+        // SVG, MathML and XHTML names are read without their prefix.
+        {"prefixed names of the page's namespaces",
+         "<s:rect xmlns:s=\"http://www.w3.org/2000/svg\"/><foreignObject>"
+         "<h:div xmlns:h=\"http://www.w3.org/1999/xhtml\"><s:svg xmlns:s=\"http://www.w3.org/2000/svg\"><s:rect/>"
+         "</s:svg><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/></h:div></foreignObject>"
+         "<h:p xmlns:h=\"http://www.w3.org/1999/xhtml\"/>",
+         "<rect xmlns:s=\"http://www.w3.org/2000/svg\"/><foreignObject>"
+         "<div {H} xmlns:h=\"http://www.w3.org/1999/xhtml\"><svg {S} xmlns:s=\"http://www.w3.org/2000/svg\"><rect/>"
+         "</svg><math {M} xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/></div></foreignObject>"},
+        {"SVG names below foreignObject are HTML", "<foreignObject><rect/><title/><div {H}/></foreignObject>",
+         "<foreignObject><div {H}></div></foreignObject>"},
+        // MathML's text integration points hold HTML, but for mglyph and
+        // malignmark; annotation-xml holds HTML for two encodings.
+        {"mglyph and malignmark stay MathML",
+         "<foreignObject><math {M}><mi><mglyph {H}/><malignmark/><MGLYPH/><b {H}/><b/></mi></math></foreignObject>",
+         "<foreignObject><math {M}><mi><malignmark/><MGLYPH/><b {H}></b></mi></math></foreignObject>"},
+        {"annotation-xml with an HTML encoding",
+         "<foreignObject><math {M}><annotation-xml encoding=\"TEXT/HTML\"><html {H} hidden=\"hidden\"/><div {H}/>"
+         "<mi/></annotation-xml></math></foreignObject>",
+         "<foreignObject><math {M}><annotation-xml encoding=\"TEXT/HTML\"><div {H}></div></annotation-xml></math>"
+         "</foreignObject>"},
+        {"annotation-xml without one",
+         "<foreignObject><math {M}><annotation-xml encoding=\"image/svg+xml\"><div {H}/><svg {S}><rect/></svg><mi/>"
+         "</annotation-xml></math></foreignObject>",
+         "<foreignObject><math {M}><annotation-xml encoding=\"image/svg+xml\"><svg {S}><rect/></svg><mi/>"
+         "</annotation-xml></math></foreignObject>"},
+        {"annotation-xml whose encoding reads either way once written",
+         "<foreignObject><math {M}><annotation-xml encoding=\" text/html\"/><annotation-xml encoding=\"\" "
+         "ENCODING=\"text/html\"/></math></foreignObject>",
+         "<foreignObject><math {M}/></foreignObject>"},
+        // Tables hold their parts in place; what else stands there moves.
+        {"svg in a table, table in the table's foreignObject",
+         "<foreignObject><table {H}><svg {S}><foreignObject><table/></foreignObject></svg></table></foreignObject>"
+         "<html hidden=\"hidden\"/>",
+         "<foreignObject><table {H}></table></foreignObject><html hidden=\"hidden\"/>"},
+        {"a table in its parts",
+         "<foreignObject><table {H}><caption>c</caption><colgroup><col/></colgroup><tbody><tr><td><svg {S}/></td>"
+         "</tr></tbody></table></foreignObject>",
+         "<foreignObject><table {H}><caption>c</caption><colgroup><col/></colgroup><tbody><tr><td><svg {S}/></td>"
+         "</tr></tbody></table></foreignObject>"},
+        {"table parts out of place, and text in a table",
+         "<foreignObject><table {H}>t<tr/><tbody><td/><tr>u<td><tr/><p><td/></p></td></tr></tbody></table><td {H}/>"
+         "</foreignObject>",
+         "<foreignObject><table {H}><tbody><tr><td><p></p></td></tr></tbody></table></foreignObject>"},
+        // In body: start tags that close open elements.
+        {"what closes an open p",
+         "<foreignObject><p {H}><div/><table/><span><hr/><b>t</b></span></p></foreignObject>",
+         "<foreignObject><p {H}><span><b>t</b></span></p></foreignObject>"},
+        {"what closes an open li, dd, heading, option or button",
+         "<foreignObject><ul {H}><li><span><li/></span><ul><li/></ul></li></ul><dl {H}><dt><dd/></dt></dl>"
+         "<h1 {H}><h2/></h1><option {H}><option/></option><button {H}><i><button/></i></button></foreignObject>",
+         "<foreignObject><ul {H}><li><span></span><ul><li></li></ul></li></ul><dl {H}><dt></dt></dl>"
+         "<h1 {H}></h1><option {H}></option><button {H}><i></i></button></foreignObject>"},
+        {"a in a, form in a form, across foreign content",
+         "<foreignObject><a {H}><svg {S}><foreignObject><a {H}/><form {H}/></foreignObject></svg></a>"
+         "<form {H}><div><form/></div></form></foreignObject>",
+         "<foreignObject><a {H}><svg {S}><foreignObject><form {H}></form></foreignObject></svg></a>"
+         "<form {H}><div></div></form></foreignObject>"},
+        {"a cell's marker and an integration point's scope",
+         "<foreignObject><a {H}><table><tbody><tr><td><a/></td></tr></tbody></table></a>"
+         "<p {H}><svg {S}><foreignObject><div {H}/></foreignObject></svg></p></foreignObject>",
+         "<foreignObject><a {H}><table><tbody><tr><td><a></a></td></tr></tbody></table></a>"
+         "<p {H}><svg {S}><foreignObject><div {H}></div></foreignObject></svg></p></foreignObject>"},
+        {"ruby text after what ruby closes",
+         "<foreignObject><ruby {H}><rb><rt/></rb><rtc><rp/></rtc><span><rt/></span></ruby></foreignObject>",
+         "<foreignObject><ruby {H}><rb></rb><rtc><rp></rp></rtc><span><rt></rt></span></ruby></foreignObject>"},
+        // Elements that act on the rest of the page go.
+        {"elements that change how the page reads what follows",
+         "<foreignObject><div {H}><template/><select/><plaintext/><frameset/><image/><isindex/><i/></div></foreignObject>",
+         "<foreignObject><div {H}><i></i></div></foreignObject>"},
+        {"void elements hold nothing", "<foreignObject><div {H}><img>t<b/></img><br/></div></foreignObject>",
+         "<foreignObject><div {H}><img/><br/></div></foreignObject>"},
+        // Raw text reads as the XML reader reads it.
+        {"style sheet with < and & in strings, urls, names and comments",
+         "<foreignObject><style {H}>a{content:\"&lt;&amp;\"}b{c:url(d&amp;e)}\\&lt;{}/*&lt;*/x{y:\"]]&gt;\"}</style>"
+         "</foreignObject>",
+         "<foreignObject><style {H}>a{content:\"\\3c \\26 \"}b{c:url(\"d\\26 e\")}\\3c {}/*\\3c */x{y:\"]]\\3e \"}</style>"
+         "</foreignObject>"},
+        {"style sheet with an & selector or <!--",
+         "<foreignObject><style {H}>a{&amp; b{c:d}}</style><style {H}>&lt;!--a{}</style></foreignObject>",
+         "<foreignObject/>"},
+        {"other raw text with < or &",
+         "<foreignObject><div {H}><xmp>a&lt;b</xmp><noscript>a&amp;b</noscript><xmp>a>b</xmp></div></foreignObject>",
+         "<foreignObject><div {H}><xmp>a>b</xmp></div></foreignObject>"},
+        {"raw text keeps its text alone",
+         "<foreignObject><div {H}><style>a{}<b>x</b><![CDATA[c{}]]></style><title>t<i/></title></div></foreignObject>",
+         "<foreignObject><div {H}><style>a{}c{}</style><title>t</title></div></foreignObject>"},
+        {"style in SVG content stays XML", "<style>a{content:\"&lt;\"}</style>", "<style>a{content:\"&lt;\"}</style>"},
+    };
+    const auto fill = [](std::string text) {
+        for (const auto& [token, declaration] : {std::pair{"{H}", "xmlns=\"http://www.w3.org/1999/xhtml\""},
+                                                 std::pair{"{M}", "xmlns=\"http://www.w3.org/1998/Math/MathML\""},
+                                                 std::pair{"{S}", "xmlns=\"http://www.w3.org/2000/svg\""}}) {
+            for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+                text.replace(at, 3, declaration);
+            }
+        }
+        return text;
+    };
+    constexpr std::string_view kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (const Case& c : cases) {
+        const Result<std::string> out =
+            sanitize_svg_text(std::string(kRoot) + fill(c.body) + "</svg>", std::nullopt, {});
+        ASSERT_TRUE(out.has_value()) << c.name;
+        const std::string expected = *c.written ? std::string(kRoot) + fill(c.written) + "</svg>"
+                                                : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+        EXPECT_EQ(*out, expected) << c.name;
+        EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, {}).value_or("failed"), *out) << c.name;
     }
 }
 

@@ -528,11 +528,18 @@ TEST(SvgDocumentWriter, ForHtmlPages) {
         {"<g><textarea xmlns=\"http://www.w3.org/1999/xhtml\"/><br xmlns=\"http://www.w3.org/1999/xhtml\"/></g>",
          "<g><textarea xmlns=\"http://www.w3.org/1999/xhtml\"></textarea>"
          "<br xmlns=\"http://www.w3.org/1999/xhtml\"/></g>"},
-        // Below foreignObject, desc, title and math any name is read as HTML,
+        // Below foreignObject, desc and title any name is read as HTML,
         // until an svg element starts SVG content again.
         {"<foreignObject><title/><s:br xmlns:s=\"urn:s\"/><svg><title/></svg></foreignObject><desc><b/></desc>",
          "<foreignObject><title></title><s:br xmlns:s=\"urn:s\"></s:br><svg><title></title></svg></foreignObject>"
          "<desc><b></b></desc>"},
+        // MathML content closes "/>" as SVG content does, but for what its
+        // text integration points hold; a void element holds nothing.
+        {"<desc><math><mrow/><mi><b/><mglyph/></mi><annotation-xml encoding=\"text/html\"><i/></annotation-xml>"
+         "</math><br>t<b/></br></desc>",
+         "<desc><math><mrow/><mi><b></b><mglyph/></mi><annotation-xml encoding=\"text/html\"><i></i></annotation-xml>"
+         "</math><br/></desc>"},
+        {"<desc><p>x>y</p><xmp>>p>q</xmp></desc>", "<desc><p>x&gt;y</p><xmp>>p>q</xmp></desc>"},
         // Raw text: ">" as it is (but in "]]>"), its child elements left out.
         {"<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style&gt;<b>x</b></style></foreignObject>",
          "<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style></style></foreignObject>"},
