@@ -11,6 +11,7 @@
 #include "measure/path_reports.h"
 #include "measure/stroke_extent.h"
 #include "measure/svg_metrics.h"
+#include "svg/aspect_ratio.h"
 #include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
 #include "svg/svg_document.h"
@@ -94,11 +95,7 @@ FittedViewport fitted_viewport(std::string_view svg_text, bool remove_dimensions
     if (!root) return viewport;
     viewport.width = host_side(*root, "width", svg::LengthAxis::Horizontal);
     viewport.height = host_side(*root, "height", svg::LengthAxis::Vertical);
-    if (const auto aspect = svg::get_attr_local(*root, "preserveAspectRatio")) {
-        const std::vector<std::string_view> words = svg::split_at_css_blanks(*aspect);
-        viewport.stretch = !words.empty() && words.size() <= 2 && words[0] == "none" &&
-                           (words.size() == 1 || words[1] == "meet" || words[1] == "slice");
-    }
+    viewport.stretch = svg::aspect_ratio_of(svg::get_attr_local(*root, "preserveAspectRatio")).align == "none";
     return viewport;
 }
 

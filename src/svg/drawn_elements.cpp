@@ -11,6 +11,7 @@
 #include "base/white_space.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/transform_list.h"
+#include "svg/aspect_ratio.h"
 #include "svg/conditional_processing.h"
 #include "svg/declared_value.h"
 #include "svg/element_transform.h"
@@ -113,26 +114,6 @@ std::optional<ViewBox> viewbox_of(const XmlElement& element) {
     }
     if (numbers[2] < 0.0 || numbers[3] < 0.0) return std::nullopt;
     return ViewBox{numbers, numbers[2] == 0.0 || numbers[3] == 0.0};
-}
-
-// preserveAspectRatio read by its grammar: an alignment keyword (exact case)
-// and an optional "meet" or "slice", separated by white space; anything
-// else is the default "xMidYMid meet".
-struct AspectRatio {
-    std::string_view align = "xMidYMid";
-    bool slice = false;
-};
-
-AspectRatio aspect_ratio_of(std::optional<std::string_view> text) {
-    static constexpr std::array<std::string_view, 10> kAligns = {
-        "none", "xMinYMin", "xMidYMin", "xMaxYMin", "xMinYMid", "xMidYMid", "xMaxYMid", "xMinYMax", "xMidYMax", "xMaxYMax",
-    };
-    if (!text) return {};
-    const std::vector<std::string_view> words = split_at_css_blanks(*text);
-    if (words.empty() || words.size() > 2) return {};
-    if (std::find(kAligns.begin(), kAligns.end(), words[0]) == kAligns.end()) return {};
-    if (words.size() == 2 && words[1] != "meet" && words[1] != "slice") return {};
-    return AspectRatio{words[0], words.size() == 2 && words[1] == "slice"};
 }
 
 // The matrix that maps `box` (of positive sides) into a viewport of `width`
