@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "pathdata/affine_matrix.h"
+#include "pathdata/degree_turn.h"
 #include "pathdata/path_items.h"
 #include "pathdata/point_coincidence.h"
 
@@ -155,23 +156,6 @@ ArcCenter scaled_center(const ArcFrame& f, double a, double b, double h) {
     return c;
 }
 
-// The cosine and sine of a rotation in degrees, reduced by fmod 360: exact
-// at multiples of 90 degrees (where the radians' cosine or sine would be
-// 6e-17 instead of 0).
-struct Turn {
-    double cos = 1.0;
-    double sin = 0.0;
-    bool exact = true;
-};
-
-Turn turn_of(double reduced_degrees, double radians) {
-    if (reduced_degrees == 0.0) return Turn{1.0, 0.0, true};
-    if (reduced_degrees == 90.0 || reduced_degrees == -270.0) return Turn{0.0, 1.0, true};
-    if (reduced_degrees == 180.0 || reduced_degrees == -180.0) return Turn{-1.0, 0.0, true};
-    if (reduced_degrees == 270.0 || reduced_degrees == -90.0) return Turn{0.0, -1.0, true};
-    return Turn{std::cos(radians), std::sin(radians), false};
-}
-
 bool plain_range(double value) { return value == 0.0 || (value >= kSmallestPlain && value <= kLargestPlain); }
 
 bool ends_coincide(Point start, Point end, Coincidence rule) {
@@ -198,7 +182,7 @@ Result<ArcCenter> arc_to_center(double x1, double y1, double rx, double ry, doub
     f.y2 = y2;
     const double reduced = std::fmod(rotation, 360.0);
     f.phi = reduced * kDegreesToRadians;
-    const Turn turn = turn_of(reduced, f.phi);
+    const DegreeTurn turn = turn_of_degrees(rotation);
     f.cos_phi = turn.cos;
     f.sin_phi = turn.sin;
     const double hx = (x1 - x2) / 2.0;

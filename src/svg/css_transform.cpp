@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "pathdata/degree_turn.h"
 #include "pathdata/transform_list.h"
 #include "svg/css_tokenizer.h"
 
@@ -46,22 +47,6 @@ Matrix4 scaling4(double x, double y, double z) {
     return m;
 }
 
-// Sine and cosine of an angle in degrees, exact at quarter turns.
-void sin_cos_degrees(double degrees, double& s, double& c) {
-    const double quarter = degrees / 90.0;
-    if (std::isfinite(quarter) && quarter == std::floor(quarter) && std::fabs(quarter) < 1e15) {
-        static constexpr double kSin[] = {0, 1, 0, -1};
-        static constexpr double kCos[] = {1, 0, -1, 0};
-        const long long k = ((static_cast<long long>(quarter) % 4) + 4) % 4;
-        s = kSin[k];
-        c = kCos[k];
-        return;
-    }
-    const double radians = degrees * 0.017453292519943295;
-    s = std::sin(radians);
-    c = std::cos(radians);
-}
-
 // Rotation by `degrees` about the axis (x, y, z), as CSS's rotate3d().
 Matrix4 rotation4(double x, double y, double z, double degrees) {
     const double length = std::sqrt(x * x + y * y + z * z);
@@ -70,9 +55,9 @@ Matrix4 rotation4(double x, double y, double z, double degrees) {
     x /= length;
     y /= length;
     z /= length;
-    double s = 0.0;
-    double c = 1.0;
-    sin_cos_degrees(degrees, s, c);
+    const pathdata::DegreeTurn turn = pathdata::turn_of_degrees(degrees);
+    const double s = turn.sin;
+    const double c = turn.cos;
     const double t = 1.0 - c;
     m[0] = {t * x * x + c, t * x * y - s * z, t * x * z + s * y, 0};
     m[1] = {t * x * y + s * z, t * y * y + c, t * y * z - s * x, 0};
@@ -81,9 +66,9 @@ Matrix4 rotation4(double x, double y, double z, double degrees) {
 }
 
 double tan_degrees(double degrees) {
-    double s = 0.0;
-    double c = 1.0;
-    sin_cos_degrees(degrees, s, c);
+    const pathdata::DegreeTurn turn = pathdata::turn_of_degrees(degrees);
+    const double s = turn.sin;
+    const double c = turn.cos;
     return s / c;
 }
 
