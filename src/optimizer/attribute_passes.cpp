@@ -445,19 +445,20 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
-    svg::walk_tree(context.root, [keep_meaning](XmlElement& element, const svg::WalkContext& where) {
+    for_each_element(context.root, [keep_meaning](XmlElement& element) {
         const bool sets_url = keep_meaning && animated_target(element) == AnimatedTarget::Url;
-        const bool keeps_conditions = is_switch_case(element, where);
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
             if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
                 continue;
             }
-            if (keeps_conditions && is_conditional_attribute(element, attribute.name)) continue;
+            // A condition decides whether the element is drawn, and renderers
+            // trim only ASCII blanks from its pieces: collapsing a no-break
+            // space could make a failing language hold.
+            if (is_conditional_attribute(element, attribute.name)) continue;
             std::string collapsed = collapse_white_space(attribute.value);
             if (collapsed != attribute.value) attribute.value = std::move(collapsed);
         }
-        return svg::WalkAction::Keep;
     });
 }
 

@@ -37,6 +37,12 @@ TEST(AttributePasses, CleanupAttrs) {
                    "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
                   {"clean long value kept", "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>",
                    "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>"},
+                  // Renderers trim only ASCII blanks from a language: with a
+                  // no-break space before it, "en" does not hold, wherever
+                  // the element stands.
+                  {"conditions stay as written",
+                   "<g systemLanguage=\"\xC2\xA0" "en\"><rect requiredExtensions=\" a  b \"/></g>",
+                   "<g systemLanguage=\"\xC2\xA0" "en\"><rect requiredExtensions=\" a  b \"/></g>"},
               });
 }
 
