@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -126,64 +127,57 @@ bool keep_what_the_page_holds(svg::XmlElement& element, const svg::PageReading& 
     return true;
 }
 
-// Writes the elements of the page's namespaces that have a prefix without
-// it (a page reads <svg:rect> as an element named "svg:rect", which draws
-// nothing, and <s:svg> outside SVG content as an HTML element), binding the
-// default namespace to theirs where it is bound to another; the writer then
-// declares the default namespace the children had where they need it.
-// Elements that shared one set of bindings share the new one too.
-class PrefixRemover {
+// Writes element names so that a page reads them as the XML reader does,
+// which leaves the XML reading as it was:
+//   - an element of the page's namespaces written with a prefix goes
+//     without it (a page reads <svg:rect> as an element named "svg:rect",
+//     which draws nothing, and <s:svg> outside SVG content as an HTML
+//     element), binding the default namespace to its own where it is bound
+//     to another; the writer then declares the default namespace the
+//     children had where they need it;
+//   - an element of another namespace written without a prefix (a
+//     licence's <Work xmlns="http://creativecommons.org/ns#">) goes under a
+//     prefix bound to its namespace: one in scope where there is one, else
+//     a new one. A page reads the unprefixed name as the element of its own
+//     namespaces that the name says (a `p`, a `title`), but the prefixed one
+//     as an element named "prefix:local" that does nothing
+//     (is_read_by_qualified_name).
+// Elements that shared one set of bindings share the rebound one too.
+class PageNames {
   public:
-    void remove_page_prefix(svg::XmlElement& element) {
-        if (!element.prefix || !is_page_namespace(element.namespace_uri())) return;
-        std::string uri(*element.namespace_uri());
-        element.prefix.reset();
-        if (element.namespace_uri() == uri) return;
-        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, uri});
-        if (added) {
-            auto bindings = element.namespaces ? std::make_shared<svg::NamespaceBindings>(*element.namespaces)
-                                               : std::make_shared<svg::NamespaceBindings>();
-            (*bindings)[""] = std::move(uri);
-            found->second = std::move(bindings);
-        }
-        element.namespaces = found->second;
-    }
-
-  private:
-    // The bindings an element had (kept alive, so that no other set takes
-    // their address) and the namespace bound by default in the new ones.
-    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
-    std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
-};
-
-// Writes an element of another namespace that has no prefix (a licence's
-// <Work xmlns="http://creativecommons.org/ns#">) under a prefix bound to
-// its namespace: one in scope where there is one, else a new one. A page
-// reads the unprefixed name as the element of its own namespace that the
-// name says (a `p`, a `title`), but the prefixed one as an element named
-// "prefix:local" that does nothing (is_read_by_qualified_name), while the
-// XML reading stays as it was. Elements that shared one set of bindings
-// share the new one too.
-class PrefixGiver {
-  public:
-    void give_prefix(svg::XmlElement& element) {
+    void write_for_pages(svg::XmlElement& element) {
         const std::optional<std::string_view> uri = element.namespace_uri();
-        if (element.prefix || !uri || is_page_namespace(uri)) return;
-        if (const std::string* bound = bound_prefix(*element.namespaces, *uri)) {
-            element.prefix = *bound;
-            return;
+        if (!uri) return;
+        if (element.prefix && is_page_namespace(uri)) {
+            std::string own(*uri);
+            element.prefix.reset();
+            if (element.namespace_uri() != own) element.namespaces = rebound(element.namespaces, "", std::move(own));
+        } else if (!element.prefix && !is_page_namespace(uri)) {
+            if (const std::string* bound = bound_prefix(*element.namespaces, *uri)) {
+                element.prefix = *bound;
+                return;
+            }
+            std::string prefix = fresh_prefix(*element.namespaces);
+            element.namespaces = rebound(element.namespaces, prefix, std::string(*uri));
+            element.prefix = std::move(prefix);
         }
-        auto [found, added] = rebound_.try_emplace(Key{element.namespaces, std::string(*uri)});
-        if (added) {
-            auto bindings = std::make_shared<svg::NamespaceBindings>(*element.namespaces);
-            (*bindings)[fresh_prefix(*bindings)] = std::string(*uri);
-            found->second = std::move(bindings);
-        }
-        element.prefix = *bound_prefix(*found->second, *uri);
-        element.namespaces = found->second;
     }
 
   private:
+    // `bindings` (none: the built-in ones alone) with `prefix` bound to
+    // `uri` as well; one new set per such triple.
+    std::shared_ptr<const svg::NamespaceBindings> rebound(
+        const std::shared_ptr<const svg::NamespaceBindings>& bindings, std::string prefix, std::string uri) {
+        auto [found, added] = rebound_.try_emplace(Key{bindings, prefix, uri});
+        if (added) {
+            auto copy = bindings ? std::make_shared<svg::NamespaceBindings>(*bindings)
+                                 : std::make_shared<svg::NamespaceBindings>();
+            (*copy)[std::move(prefix)] = std::move(uri);
+            found->second = std::move(copy);
+        }
+        return found->second;
+    }
+
     // A prefix other than the default one bound to `uri`, or nullptr.
     static const std::string* bound_prefix(const svg::NamespaceBindings& bindings, std::string_view uri) {
         for (const auto& [prefix, bound] : bindings) {
@@ -199,23 +193,23 @@ class PrefixGiver {
         return prefix;
     }
 
-    using Key = std::pair<std::shared_ptr<const svg::NamespaceBindings>, std::string>;
+    // The bindings an element had (kept alive, so that no other set takes
+    // their address), the prefix bound anew and its namespace.
+    using Key = std::tuple<std::shared_ptr<const svg::NamespaceBindings>, std::string, std::string>;
     std::map<Key, std::shared_ptr<const svg::NamespaceBindings>> rebound_;
 };
 
 }  // namespace
 
 void keep_what_pages_read_alike(svg::XmlElement& root) {
-    PrefixRemover prefixes;
-    PrefixGiver foreign_prefixes;
+    PageNames names;
     // One entry per open kept element: the state in which a page reads its
     // children's start tags, after the state where it reads the root's.
     std::vector<svg::PageContext> contexts{svg::page_body_context()};
     svg::walk_tree(
         root,
-        [&contexts, &prefixes, &foreign_prefixes](svg::XmlElement& element, const svg::WalkContext& where) {
-            prefixes.remove_page_prefix(element);
-            foreign_prefixes.give_prefix(element);
+        [&contexts, &names](svg::XmlElement& element, const svg::WalkContext& where) {
+            names.write_for_pages(element);
             const svg::PageReading reading = svg::read_start_tag(contexts.back(), element);
             if (where.depth() > 0 && (!read_alike(element, reading) || acts_on_the_page(element, reading))) {
                 return svg::WalkAction::Remove;
