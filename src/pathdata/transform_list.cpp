@@ -3,8 +3,11 @@
 #include "pathdata/transform_list.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
+#include "base/decimal.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/path_tokenizer.h"
 
@@ -22,6 +25,11 @@ AffineMatrix rotation_matrix(double degrees) {
     return AffineMatrix{cs, sn, -sn, cs, 0.0, 0.0};
 }
 
+bool is_transform_name(std::string_view name) {
+    return name == "matrix" || name == "translate" || name == "scale" || name == "rotate" || name == "skewX" ||
+           name == "skewY";
+}
+
 // The matrix of one transform function, or its arity message.
 Result<AffineMatrix> function_matrix(std::string_view name, const std::vector<double>& v) {
     if (name == "matrix") {
@@ -29,11 +37,11 @@ Result<AffineMatrix> function_matrix(std::string_view name, const std::vector<do
         return AffineMatrix{v[0], v[1], v[2], v[3], v[4], v[5]};
     }
     if (name == "translate") {
-        if (v.empty()) return fail("translate() transform requires at least 1 value");
+        if (v.empty() || v.size() > 2) return fail("translate() transform requires 1 or 2 values");
         return translation(v[0], v.size() > 1 ? v[1] : 0.0);
     }
     if (name == "scale") {
-        if (v.empty()) return fail("scale() transform requires at least 1 value");
+        if (v.empty() || v.size() > 2) return fail("scale() transform requires 1 or 2 values");
         return scaling(v[0], v.size() > 1 ? v[1] : v[0]);
     }
     if (name == "rotate") {
@@ -55,31 +63,125 @@ Result<AffineMatrix> function_matrix(std::string_view name, const std::vector<do
     return fail("Unsupported transform: " + std::string(name));
 }
 
+// A position in a transform list, and the one message of every fault of
+// its grammar that is not a function's name or arity.
+struct ListCursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    bool at_end() const { return pos >= text.size(); }
+    char peek() const { return text[pos]; }
+    void advance() { ++pos; }
+    void skip_blanks() {
+        while (!at_end() && is_blank(peek())) ++pos;
+    }
+    Error unexpected() const {
+        if (at_end()) return Error{"Invalid transform list: unexpected end"};
+        // Only a printable ASCII character is quoted, so that the message
+        // stays valid UTF-8 whatever the text holds.
+        const char c = peek();
+        std::string message = "Invalid transform list: unexpected ";
+        if (c > ' ' && c < 0x7f) {
+            message += {'\'', c, '\''};
+        } else {
+            message += "character";
+        }
+        message += " at offset ";
+        message += std::to_string(pos);
+        return Error{std::move(message)};
+    }
+};
+
+// One number of an argument list: an optional sign, digits with an optional
+// point and at least one digit after it, an optional exponent with at least
+// one digit. Renderers keep transforms in single precision and refuse a list
+// holding a number beyond its range, so such a number is refused here too.
+std::optional<double> read_list_number(ListCursor& cursor) {
+    const std::size_t start = cursor.pos;
+    const std::string_view text = cursor.text;
+    std::size_t pos = start;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    const std::size_t integer_start = pos;
+    while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
+    bool digits = pos > integer_start;
+    if (pos < text.size() && text[pos] == '.') {
+        const std::size_t fraction_start = ++pos;
+        while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
+        if (pos == fraction_start) return std::nullopt;  // "1." is no number here
+        digits = true;
+    }
+    if (!digits) return std::nullopt;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+        const std::size_t exponent_start = pos;
+        while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
+        if (pos == exponent_start) return std::nullopt;
+    }
+    const auto value = read_decimal(text.substr(start, pos - start));
+    if (!value || !(std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        return std::nullopt;
+    }
+    cursor.pos = pos;
+    return value;
+}
+
+// The numbers between "(" and ")", separated by blanks or by one comma with
+// blanks around it; the cursor ends past the ")".
+Result<std::vector<double>> read_arguments(ListCursor& cursor) {
+    std::vector<double> values;
+    cursor.skip_blanks();
+    while (!cursor.at_end() && cursor.peek() != ')') {
+        const auto value = read_list_number(cursor);
+        if (!value) return std::unexpected(cursor.unexpected());
+        values.push_back(*value);
+        cursor.skip_blanks();
+        if (!cursor.at_end() && cursor.peek() == ',') {
+            cursor.advance();
+            cursor.skip_blanks();
+            if (cursor.at_end() || cursor.peek() == ')' || cursor.peek() == ',') return std::unexpected(cursor.unexpected());
+        }
+    }
+    if (cursor.at_end() || cursor.peek() != ')') return std::unexpected(cursor.unexpected());
+    cursor.advance();
+    return values;
+}
+
+// One function: its name, blanks, "(", its arguments, ")".
+Result<AffineMatrix> read_function(ListCursor& cursor) {
+    const std::size_t name_start = cursor.pos;
+    while (!cursor.at_end() && is_ascii_letter(cursor.peek())) cursor.advance();
+    if (cursor.pos == name_start) return std::unexpected(cursor.unexpected());
+    const std::string_view name = cursor.text.substr(name_start, cursor.pos - name_start);
+    cursor.skip_blanks();
+    if (cursor.at_end() || cursor.peek() != '(') return fail("Unsupported transform: " + std::string(name));
+    // An unknown name says so, whatever its arguments.
+    if (!is_transform_name(name)) return fail("Unsupported transform: " + std::string(name));
+    cursor.advance();
+    auto values = read_arguments(cursor);
+    if (!values) return std::unexpected(values.error());
+    return function_matrix(name, *values);
+}
+
 }  // namespace
 
 Result<AffineMatrix> parse_transform_attribute(std::string_view text) {
+    ListCursor cursor{text};
     AffineMatrix current;
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
+    cursor.skip_blanks();
+    if (cursor.at_end()) return current;
     while (true) {
-        while (pos < n && is_list_separator(text[pos])) ++pos;
-        if (pos >= n) return current;
-        const std::size_t name_start = pos;
-        while (pos < n && is_ascii_letter(text[pos])) ++pos;
-        if (pos == name_start) return current;  // anything else ends the list quietly
-        const std::string_view name = text.substr(name_start, pos - name_start);
-        while (pos < n && is_blank(text[pos])) ++pos;
-        if (pos >= n || text[pos] != '(') {
-            return fail("Unsupported transform: " + std::string(name));
-        }
-        ++pos;
-        const std::size_t close = text.find(')', pos);
-        const std::size_t args_end = close == std::string_view::npos ? n : close;
-        const std::vector<double> values = parse_number_list(text.substr(pos, args_end - pos));
-        auto matrix = function_matrix(name, values);
+        auto matrix = read_function(cursor);
         if (!matrix) return std::unexpected(matrix.error());
         current = multiply(current, *matrix);
-        pos = close == std::string_view::npos ? n : close + 1;
+        cursor.skip_blanks();
+        if (cursor.at_end()) return current;
+        // A comma between two functions, never after the last one.
+        if (cursor.peek() == ',') {
+            cursor.advance();
+            cursor.skip_blanks();
+            if (cursor.at_end()) return std::unexpected(cursor.unexpected());
+        }
     }
 }
 

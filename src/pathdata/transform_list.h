@@ -12,13 +12,23 @@ namespace krelo::pathdata {
 
 // Reads an SVG `transform` attribute (matrix, translate, scale, rotate, skewX,
 // skewY; angles in degrees) into one matrix, the leftmost function applied
-// last to a point. Empty or blank text gives the identity. Reading stops
-// without error at a character that is neither a separator nor a letter.
+// last to a point. Empty or blank text gives the identity.
+//
+// The grammar is the attribute's own, as renderers read it: plain numbers
+// without units ("rotate(90deg)" and "scale(200%)" do not read), each
+// function closed by ")", functions and numbers separated by blanks (tab,
+// line feed, form feed, carriage return, space) or one comma, nothing after
+// the last function but blanks, and no number beyond single precision's
+// range. Any fault makes the whole attribute unreadable: a renderer then
+// draws the element untransformed.
 // Errors: "Unsupported transform: {name}" (unknown name, or a name not
-// followed by "("), and "matrix() transform requires 6 values",
-// "translate() transform requires at least 1 value", "scale() transform
-// requires at least 1 value", "rotate() transform requires 1 or 3 values",
-// "skewX() transform requires 1 value", "skewY() transform requires 1 value".
+// followed by "("), the arity messages "matrix() transform requires 6
+// values", "translate() transform requires 1 or 2 values", "scale()
+// transform requires 1 or 2 values", "rotate() transform requires 1 or 3
+// values", "skewX() transform requires 1 value", "skewY() transform
+// requires 1 value", and "Invalid transform list: unexpected '{c}' at
+// offset {n}" or "Invalid transform list: unexpected end" for any other
+// fault.
 Result<AffineMatrix> parse_transform_attribute(std::string_view text);
 
 // Another name for parse_transform_attribute.

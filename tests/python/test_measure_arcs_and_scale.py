@@ -162,7 +162,8 @@ def random_matrix(r, kinds):
         c, s = math.cos(t), math.sin(t)
         return (sx * c, sy * s, -sx * s, sy * c, r.uniform(-5, 5), r.uniform(-5, 5))
     if kind == "scale":  # tiny and huge units
-        s = 10 ** r.choice([r.uniform(-290, -10), r.uniform(10, 290)])
+        # (a transform attribute holds no number beyond single precision's range)
+        s = 10 ** r.choice([r.uniform(-290, -10), r.uniform(10, 37)])
         return (s, 0, 0, s * r.uniform(0.5, 2), 0, 0)
     if kind == "axes":  # no turn: Chromium's box of the box stays tight
         return (r.uniform(0.2, 3) * r.choice([-1, 1]), 0, 0, r.uniform(0.2, 3) * r.choice([-1, 1]),
@@ -286,6 +287,20 @@ def drawing_text(parts, scale):
 SCALES = [1e-300, 1e-200, 1e-30, 1e-9, 1e9, 1e30, 1e200, 1e300]
 
 
+def placed_text(scale, d):
+    """A path under groups whose scales multiply to `scale`: a transform
+    attribute holds no number beyond single precision's range, so a huge
+    scale is the product of several of at most 1e30."""
+    factors = []
+    while scale > 1e30:
+        factors.append(1e30)
+        scale /= 1e30
+    text = '<path transform="scale(%r)" d="%s"/>' % (scale, d)
+    for factor in factors:
+        text = '<g transform="scale(%r)">%s</g>' % (factor, text)
+    return text
+
+
 def test_drawings_measure_alike_at_any_scale():
     r = random.Random(41)
     for _ in range(60):
@@ -310,6 +325,6 @@ def test_drawings_measure_alike_at_any_scale():
                 assert at["x"] / scale == pytest.approx(point["x"], abs=1e-7 * size), label
                 assert at["y"] / scale == pytest.approx(point["y"], abs=1e-7 * size), label
             # The same drawing placed under a scale by its document.
-            placed = report('<path transform="scale(%r)" d="%s"/>' % (scale, unit_text), 1e-10 * scale)
+            placed = report(placed_text(scale, unit_text), 1e-10 * scale)
             assert placed["length"] / scale == pytest.approx(unit["length"], rel=1e-9), label
             assert_box_near([v / scale for v in box_list(placed["bbox"])], box_list(unit["bbox"]), 1e-12 * size, label)

@@ -351,7 +351,7 @@ TEST(FitViewBox, Failures) {
         {R"(<svg><path d="M0 0 C1e400 0 0 0 10 0"/></svg>)",
          "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
         // A transform that carries the content past the largest double.
-        {R"~(<svg><path d="M0 0 L1e300 0" transform="scale(1e300)"/></svg>)~",
+        {R"~(<svg><path d="M0 0 L1e300 0" transform="scale(1e30)"/></svg>)~",
          "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
         // Finite corners whose width overflows.
         {R"(<svg><path d="M-1.7e308 0 L1.7e308 0"/></svg>)",
