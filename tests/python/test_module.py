@@ -3,12 +3,15 @@ binding, the parameter kinds' conversions and the notes on their failures.
 
 The matrix functions serve as the probes for binding and conversion: they
 cover the number, count, flag and numbers kinds; parse_path_json, path_to_absolute
-and cli_run probe the text kind, the writer bound and the texts kind. Tests for
-functions that are not registered yet skip until those functions exist.
+and cli_run probe the text kind, the writer bound and the texts kind. The
+README's list of the module's functions is checked against the module, so a
+function dropped from the module, or one the README does not document, fails.
 """
 
 import collections.abc
 import inspect
+import os
+import re
 
 import pytest
 
@@ -36,8 +39,16 @@ MATRIX_FUNCTIONS = ["translate_2d", "scale_2d", "rotate_2d", "multiply_matrices"
 IDENTITY = [1, 0, 0, 1, 0, 0]
 
 
-def requires(name):
-    return pytest.mark.skipif(not hasattr(_krelo, name), reason=f"{name} is not registered yet")
+README = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "README.md")
+
+
+def documented_signatures():
+    """The signature of every function the README's "Python functions"
+    section lists, in its order: name -> "(parameters)"."""
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    section = text.split("\n## Python functions\n", 1)[1].split("\n## ", 1)[0]
+    return dict(re.findall(r"^  - `(\w+)(\(.*\))`$", section, re.M))
 
 
 # --- Module attributes ------------------------------------------------------
@@ -46,11 +57,15 @@ def test_version():
     assert _krelo.__version__ == "0.4.0"
 
 
-def test_all_holds_every_registered_name_in_registration_order():
-    registered = [name for name in REGISTRATION_ORDER if hasattr(_krelo, name)]
-    assert _krelo.__all__ == registered
-    assert _krelo.__all__[0] == "__version__"
-    assert set(MATRIX_FUNCTIONS) <= set(_krelo.__all__)
+def test_all_holds_every_name_in_registration_order():
+    assert _krelo.__all__ == REGISTRATION_ORDER
+
+
+def test_the_readme_documents_every_function_as_registered():
+    documented = documented_signatures()
+    assert list(documented) == REGISTRATION_ORDER[2:]
+    for name, signature in documented.items():
+        assert str(inspect.signature(getattr(_krelo, name))) == signature, name
 
 
 def test_module_has_no_public_names_beyond_all():
@@ -356,7 +371,6 @@ def test_decimals_that_reach_the_writer_are_bounded():
     assert caught.value.__notes__ == ["while processing 'minify'"]
 
 
-@requires("builtin_plugins_json")
 def test_functions_without_parameters_refuse_arguments():
     with pytest.raises(TypeError):
         _krelo.builtin_plugins_json(1)

@@ -65,8 +65,26 @@ def test_objects_outlive_their_module():
 
 
 SUBINTERPRETERS = textwrap.dedent("""
-    import os, sys
-    import _xxsubinterpreters as interpreters
+    import importlib, os, sys
+
+    # The low-level interface to interpreters is "_xxsubinterpreters" up to
+    # Python 3.12 and "_interpreters" from 3.13 on.
+    interpreters = importlib.import_module(sys.argv[2])
+
+    def create():
+        # From Python 3.12 on a new interpreter is isolated unless asked
+        # otherwise, and an isolated one loads only modules that declare a
+        # lock of their own, which the stable ABI of 3.11 cannot; one of the
+        # legacy kind shares the main interpreter's lock.
+        if hasattr(interpreters, "new_config"):
+            return interpreters.create(interpreters.new_config("legacy"))
+        return interpreters.create(isolated=False)
+
+    def run_string(interpreter, code):
+        # 3.13 returns what went wrong instead of raising it.
+        failure = interpreters.run_string(interpreter, code)
+        if failure is not None:
+            raise RuntimeError(failure)
 
     build = sys.argv[1]
     read_end, write_end = os.pipe()
@@ -81,13 +99,13 @@ SUBINTERPRETERS = textwrap.dedent("""
     ''' % (build, write_end)
 
     def run_in(interpreter):
-        interpreters.run_string(interpreter, script)
+        run_string(interpreter, script)
         return os.read(read_end, 1000).decode().split(" ", 1)
 
     # The first import of the process happens in a subinterpreter.
-    first = interpreters.create()
+    first = create()
     first_id, first_text = run_in(first)
-    second = interpreters.create()
+    second = create()
     second_id, second_text = run_in(second)
 
     sys.path.insert(0, build)
@@ -102,10 +120,17 @@ SUBINTERPRETERS = textwrap.dedent("""
 """)
 
 
-def test_each_interpreter_gets_its_own_class(tmp_path):
-    pytest.importorskip("_xxsubinterpreters")
+def interpreters_module():
+    """The name of the running Python's interface to interpreters."""
+    for name in ("_interpreters", "_xxsubinterpreters"):
+        if importlib.util.find_spec(name) is not None:
+            return name
+    pytest.fail("this Python has neither _interpreters nor _xxsubinterpreters")
+
+
+def test_each_interpreter_gets_its_own_class():
     build = os.path.dirname(_krelo.__file__)
-    done = subprocess.run([sys.executable, "-c", SUBINTERPRETERS, build],
+    done = subprocess.run([sys.executable, "-c", SUBINTERPRETERS, build, interpreters_module()],
                           capture_output=True, text=True, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout.split() == ["3"] + ["M1", "2", "L11", "2"] * 3

@@ -79,10 +79,16 @@ TEST_F(SvgSourceFiles, SpecialEntriesAreRefusedWithoutReading) {
 }
 
 TEST_F(SvgSourceFiles, UnreadableFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    std::string path = write_file("secret.svg", "<svg/>");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(read_svg_source(path), (SvgSource{"", path, "Permission denied"}));
+    // A regular file that opens but whose read fails, whoever reads it (CI
+    // runs as root, which no permission stops): the process's own memory,
+    // read from address 0, which is never mapped.
+    EXPECT_EQ(read_svg_source("/proc/self/mem"), (SvgSource{"", "/proc/self/mem", "Input/output error"}));
+    // A file that does not open; root opens every file whatever its mode.
+    if (::geteuid() != 0) {
+        std::string path = write_file("secret.svg", "<svg/>");
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        EXPECT_EQ(read_svg_source(path), (SvgSource{"", path, "Permission denied"}));
+    }
 }
 
 }  // namespace
