@@ -169,9 +169,12 @@ class DrawnWalk {
         const bool instance = pending.link != kNoLink;
         const DeclaredStyle declared(element);  // read once: the visit hands it on
         const Display display = display_of(declared, name);
-        bool drawn = pending.parent_drawn && (pending.depth == 0 || is_svg_element(element, root_)) &&
+        // The root's own conditions hide nothing: a renderer shows the
+        // document whatever they say.
+        const bool root = pending.depth == 0;
+        bool drawn = pending.parent_drawn && (root || is_svg_element(element, root_)) &&
                      (pending.symbol_copy || !is_undrawn_container(name)) && display != Display::None &&
-                     conditions_hold(element);
+                     (root || conditions_hold(element));
         const LengthContext lengths = own_lengths(declared, pending.lengths);
         AffineMatrix matrix = pending.inherited;
         const TransformReading transform = element_transform(declared, lengths);

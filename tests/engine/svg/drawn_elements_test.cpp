@@ -137,7 +137,7 @@ TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
 }
 
-TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
+TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawn) {
     const struct {
         const char* body;
         Visits visits;
@@ -157,18 +157,31 @@ TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
     };
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
 
-    auto root = parse_svg_document(R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~");
-    ASSERT_TRUE(root.has_value());
-    std::vector<std::string> warnings;
-    std::vector<bool> drawn;
-    walk_drawn_elements(
-        *root, pathdata::AffineMatrix{},
-        [&](const DrawnVisit& visit) {
-            drawn.push_back(visit.drawn);
-            return DrawnStep::Continue;
-        },
-        warnings);
-    EXPECT_EQ(drawn, (std::vector<bool>{false, false}));
+    // The root's own conditions are not judged: renderers show the
+    // document. A nested svg's are.
+    const struct {
+        const char* document;
+        std::vector<bool> drawn;
+    } roots[] = {
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~", {true, true}},
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" requiredExtensions=""><rect/></svg>)~", {true, true}},
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><svg systemLanguage="de"><rect/></svg></svg>)~",
+         {true, false, false}},
+    };
+    for (const auto& c : roots) {
+        auto root = parse_svg_document(c.document);
+        ASSERT_TRUE(root.has_value());
+        std::vector<std::string> warnings;
+        std::vector<bool> drawn;
+        walk_drawn_elements(
+            *root, pathdata::AffineMatrix{},
+            [&](const DrawnVisit& visit) {
+                drawn.push_back(visit.drawn);
+                return DrawnStep::Continue;
+            },
+            warnings);
+        EXPECT_EQ(drawn, c.drawn) << c.document;
+    }
 }
 
 // The drawn visits of elements with an id, as "id@e,f" (the translation of
