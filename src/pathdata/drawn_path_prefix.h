@@ -1,0 +1,47 @@
+#pragma once
+// Path data as a renderer of documents reads it: SVG's path grammar, and
+// the part of the text drawn before its first error.
+//
+// The path reader (path_parser.h) is lenient where a document's renderer is
+// not: it drops characters that are no token, takes "10." and "L,10 10",
+// and reads numbers of any size. A renderer reads the `d` of a drawn path
+// by SVG's grammar and, at the first error, draws the segments before it
+// and nothing after. The grammar, as browsers and librsvg read it:
+//   - blanks are space, tab, line feed, carriage return and form feed;
+//     blanks may stand before the first command and after a command
+//     letter; after a number or an arc flag, blanks with at most one comma
+//     among them;
+//   - the first command is a moveto (M or m); a command letter may be left
+//     out where its parameters repeat (a moveto repeats as a lineto), but
+//     not after a closepath;
+//   - a number is an optional sign, digits with an optional point and at
+//     least one digit after it (or a point and digits), and an optional
+//     exponent: "e" or "E" starts one unless it ends the text or an "x" or
+//     "m" follows it (then the number ends before it), and takes an
+//     optional sign and digits. A positive exponent above 38, and a number
+//     whose value single precision cannot hold, are errors;
+//   - an arc flag is the one character "0" or "1".
+// Text that holds only blanks draws nothing and has no error.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krelo::pathdata {
+
+// What a renderer draws of a path text: the first `drawn` bytes of it (the
+// whole text when it reads without error; empty when its first command is
+// faulty), which the path reader reads into exactly the segments the
+// renderer draws; and, when the text has an error, its message: "Invalid
+// path data: unexpected '{c}' at offset {n}" (the character quoted when it
+// is printable ASCII, else "character"), "Invalid path data: unexpected
+// end", or "Invalid path data: number out of range at offset {n}".
+struct DrawnPathPrefix {
+    std::size_t drawn = 0;
+    std::optional<std::string> error;
+};
+
+DrawnPathPrefix drawn_path_prefix(std::string_view text);
+
+}  // namespace krelo::pathdata
