@@ -159,14 +159,15 @@ class SpanFrame {
 };
 
 // The integral of the speed from `a` over `step` (not negative) by the
-// five-point rule.
+// five-point rule. Each speed is scaled by the half step before the sum:
+// speeds near the largest double over a step far below 1 (a nearly straight
+// piece of a huge ellipse) sum to a finite length, never to infinity.
 double gauss5(const SpanFrame& frame, double a, double step) {
     const double half = step * 0.5;
     const double mid = a + half;
-    const double sum = kWeight0 * frame.speed(mid) +
-                       kWeight1 * (frame.speed(mid - half * kNode1) + frame.speed(mid + half * kNode1)) +
-                       kWeight2 * (frame.speed(mid - half * kNode2) + frame.speed(mid + half * kNode2));
-    return sum * half;
+    const auto at = [&](double x) { return frame.speed(x) * half; };
+    return kWeight0 * at(mid) + kWeight1 * (at(mid - half * kNode1) + at(mid + half * kNode1)) +
+           kWeight2 * (at(mid - half * kNode2) + at(mid + half * kNode2));
 }
 
 // The integral from `a` over `step`, whose five-point estimate is `whole`:
