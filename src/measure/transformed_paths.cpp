@@ -223,9 +223,7 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
     if (!own) return true;
     const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
     if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
-    // Empty path data (as written, or before a first faulty command) draws
-    // nothing: listed, it fails to measure and uses up its index.
-    if (pathdata::is_identity_matrix(visit.matrix) || own->d.empty()) {
+    if (pathdata::is_identity_matrix(visit.matrix)) {
         entry.d = std::move(own->d);
         entry.geometry = std::move(own->outline);
     } else {

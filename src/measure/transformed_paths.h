@@ -69,10 +69,10 @@ struct PathWalk {
 // drawn as a renderer draws it, up to its first error by SVG's grammar
 // (pathdata/drawn_path_prefix.h): the entry's `d` is the text before the
 // error, and the error adds "Drew <{name}> up to the first error of its path
-// data: {message}". Empty path data (as written, or before a faulty first
-// command) gives an entry whose `d` is empty, placed nowhere. Under a
-// matrix that is not exactly the identity the data is read, transformed and written
-// minified with `decimals` (4 when absent): data that does not read adds
+// data: {message}"; data whose first command is faulty is read as the
+// empty text. Under a matrix that is not exactly the identity the data is
+// read, transformed and written minified with `decimals` (4 when absent):
+// data that does not read (empty) adds
 // "Could not parse <{name}> geometry: {message}" and skips the element and
 // its subtree; a transform that fails adds "Could not transform <{name}>
 // geometry: {message}" and keeps the untransformed data; a transformed

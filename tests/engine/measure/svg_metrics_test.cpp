@@ -127,7 +127,8 @@ TEST(SvgMetrics, WarningsAndSkippedElements) {
     EXPECT_EQ(member(bad_transform, "length"), "1.0");
 
     // Path data whose first command is faulty draws nothing: a warning, no
-    // object, its index used up; under a transform too.
+    // object, its index used up; under a transform it reads as empty path
+    // data does (no entry, its children not walked).
     const char* oops = R"(["Drew <path> up to the first error of its path data: )"
                        R"(Invalid path data: unexpected 'o' at offset 0"])";
     const json::Value gap = svg_metrics(R"(<svg><path d="oops"/><path d="M0 0 L2 0"/></svg>)", std::nullopt, 0.01);
@@ -137,9 +138,11 @@ TEST(SvgMetrics, WarningsAndSkippedElements) {
     const json::Value placed = svg_metrics(
         R"~(<svg><path d="oops" transform="scale(2)"><rect width="1" height="1"/></path><rect width="2" height="2"/></svg>)~",
         std::nullopt, 0.01);
-    EXPECT_EQ(member(placed, "warnings"), oops);
-    EXPECT_EQ(member(placed, "path_count"), "2");
-    EXPECT_EQ(member(placed.find("paths")->as_array()[1], "index"), "2");
+    EXPECT_EQ(member(placed, "warnings"),
+              R"(["Drew <path> up to the first error of its path data: Invalid path data: unexpected 'o' at offset 0",)"
+              R"("Could not parse <path> geometry: No SVG path tokens found"])");
+    EXPECT_EQ(member(placed, "path_count"), "1");
+    EXPECT_EQ(member(placed.find("paths")->as_array()[0], "index"), "0");
     EXPECT_EQ(member(placed, "bbox"), member(svg_metrics(R"(<svg><rect width="2" height="2"/></svg>)", std::nullopt, 0.01), "bbox"));
 
     // Path data is drawn up to its first error by SVG's grammar, and the
