@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "measure/stroke_extent.h"
 #include "pathdata/affine_matrix.h"
 #include "pathdata/drawn_path_prefix.h"
@@ -85,6 +86,8 @@ struct ShapeAtVisit {
     std::optional<std::pair<std::string_view, std::string_view>> unresolved;  // name, value
 };
 
+bool is_inherit(std::string_view value) { return equals_ignoring_ascii_case(value, "inherit"); }
+
 // The geometry of the visited shape: each length as the element declares it
 // (svg/declared_value.h: style over a valid attribute; a line's attributes
 // as written), resolved where it stands. A length whose unit does not
@@ -101,6 +104,12 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
         if (points != nullptr && !svg::is_plain_number_list(points->value)) out.unresolved.emplace("points", points->value);
         return out;
     }
+    if (name == "path") {
+        // A d property inherited from the parent, which the walk does not hand down.
+        const std::optional<svg::DeclaredValue> d = visit.declared->declared("d");
+        if (d && d->source == svg::ValueSource::Style && is_inherit(d->text)) out.unresolved.emplace("d", d->text);
+        return out;
+    }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
         const std::optional<std::string_view> text =
@@ -108,8 +117,10 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
         if (!text) continue;
         const svg::LengthReading reading = svg::resolve_length(*text, length.axis, visit.lengths);
         // A length with a unit past the finite range resolves to nothing
-        // the shape reader could take.
-        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
+        // the shape reader could take; "inherit" takes the parent's value,
+        // which the walk does not hand down (the other CSS-wide keywords
+        // give the initial value: no length, as absent).
+        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value)) || is_inherit(*text)) {
             out.unresolved.emplace(length.name, *text);
             return out;
         }

@@ -63,8 +63,9 @@ struct PathWalk {
 // user units where it stands (units, "%" of the viewport, em and ex of the
 // font size), a length that is no length counting as absent; elements
 // without either give no entry. A shape length or stroke width that does
-// not resolve (svg::resolve_length: calc(), rem, ...), and a `points` list
-// that is not plain numbers, add "Could not resolve length on <{name}>:
+// not resolve (svg::resolve_length: calc(), rem, ...), a geometry property
+// or `d` set to "inherit" (the parent's value, not handed down), and a
+// `points` list that is not plain numbers, add "Could not resolve length on <{name}>:
 // {attribute}="{value}"" and the element gives no entry. A `d` attribute is
 // drawn as a renderer draws it, up to its first error by SVG's grammar
 // (pathdata/drawn_path_prefix.h): the entry's `d` is the text before the

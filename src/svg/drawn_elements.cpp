@@ -359,13 +359,16 @@ class DrawnWalk {
 
     // The x or y (`text`, none when absent) that places a use's copy or a
     // nested svg's content, in user units: 0 when absent or no length; none
-    // (with a warning on a drawn document visit) when it does not resolve.
+    // (with a warning on a drawn document visit) when it does not resolve or
+    // is "inherit".
     std::optional<double> placement_length(const XmlElement& element, std::string_view attribute,
                                            std::optional<std::string_view> text, LengthAxis axis,
                                            const DrawnVisit& here) {
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
-        if (reading.unresolved) {
+        // "inherit" (set in style) takes the parent's value, which the walk
+        // does not hand down.
+        if (reading.unresolved || equals_ignoring_ascii_case(*text, "inherit")) {
             if (here.drawn && !here.instance) {
                 warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, *text));
             }

@@ -321,18 +321,33 @@ TEST(DrawnElements, TransformsAndDisplayAsDeclared) {
         {R"~(<g style="font-size:10px"><rect id="r" style="transform:translate(1em)"/></g>)~", {"r@10,0"}},
         {R"~(<g style="display:contents"><rect id="r"/></g><rect id="q" style="display:contents"/>)~", {"r@0,0"}},
         {R"~(<svg x="5" style="display:contents"><rect id="r"/></svg>)~", {"r@0,0"}},
+        // CSS-wide keywords: the initial value, the user agent's, or the
+        // attribute below the style.
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:initial"/>)~", {"r@0,0"}},
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:revert-layer"/>)~", {"r@5,5"}},
+        {R"~(<rect id="r" transform="scale(2)" transform-origin="10 10" style="transform-origin:unset"/>)~",
+         {"r@-100,-50x2"}},
+        {R"~(<rect id="r" transform="scale(2)" transform-origin="10 10" style="transform-origin:revert"/>)~",
+         {"r@0,0x2"}},
+        {R"~(<rect id="r" style="scale:3;scale:unset"/>)~", {"r@0,0"}},
     };
     for (const auto& c : cases) {
         const Walked walked = placed(c.body);
         EXPECT_EQ(walked.visits, c.visits) << c.body;
         EXPECT_TRUE(walked.warnings.empty()) << c.body;
     }
+    // What does not resolve, "inherit" of a value the walk does not hand
+    // down among it, is warned and left out with what lies below.
     const Walked walked = placed(R"~(<g id="g" style="transform:translate(calc(1px))"><rect id="r"/></g>)~"
-                                 R"~(<rect id="s" style="rotate:30deg;transform-box:fill-box"/><rect id="q"/>)~");
-    EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
+                                 R"~(<rect id="s" style="rotate:30deg;transform-box:fill-box"/><rect id="q"/>)~"
+                                 R"~(<g style="translate:inherit"><rect id="t"/></g>)~"
+                                 R"~(<rect id="u" style="x:inherit"/><use href="#u" style="x:inherit"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"q@0,0", "u@0,0"}));
     EXPECT_EQ(walked.warnings,
               (std::vector<std::string>{R"~(Could not resolve length on <g>: transform="translate(calc(1px))")~",
-                                        R"~(Could not resolve length on <rect>: transform-box="fill-box")~"}));
+                                        R"~(Could not resolve length on <rect>: transform-box="fill-box")~",
+                                        R"~(Could not resolve length on <g>: translate="inherit")~",
+                                        R"~(Could not resolve length on <use>: x="inherit")~"}));
 }
 
 TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
