@@ -137,14 +137,13 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
 std::optional<std::string> drawn_path_data(const svg::DrawnVisit& visit, std::vector<std::string>* warnings) {
     const std::optional<svg::DeclaredValue> declared = visit.declared->declared("d");
     if (!declared) return std::nullopt;
-    std::string text;
     if (declared->source == svg::ValueSource::Style) {
         std::optional<std::string> data = svg::d_property_path_data(declared->text);
         if (!data || data->empty()) return std::nullopt;
         return data;  // read whole by the grammar, or the declaration would not decide
     }
     // The attribute as written, not trimmed: the report gives it back.
-    text = std::string(svg::get_attr_local(*visit.element, "d").value_or(""));
+    std::string text(svg::get_attr_local(*visit.element, "d").value_or(""));
     const pathdata::DrawnPathPrefix prefix = pathdata::drawn_path_prefix(text);
     if (!prefix.error) return text;
     if (warnings != nullptr) {

@@ -630,6 +630,9 @@ bool is_family_list(const std::vector<Part>& parts, std::size_t from) {
         if (end == name_start) return false;
         const Part& first = parts[name_start];
         if (first.kind == CssTokenKind::String) return end == name_start + 1;
+        for (std::size_t i = name_start; i < end; ++i) {
+            if (parts[i].kind != CssTokenKind::Ident) return false;
+        }
         if (end == name_start + 1) return !is_one_of_ci(first.value, kWideKeywords);
         return !is_one_of_ci(first.value, kGenericFamilies);
     };

@@ -159,6 +159,7 @@ TEST(Shorthands, FontShorthand) {
         {"20px Sans-Serif x", false, "", ""},
         {"20px x, monospace y", false, "", ""},
         {"20px default", false, "", ""},
+        {"20px a \"b\"", false, "", ""},
         {"", false, "", ""},
     };
     for (const Case& c : cases) {
