@@ -68,12 +68,16 @@ class Scanner {
         const std::size_t start = pos_;
         if (!at_end() && (peek() == '+' || peek() == '-')) ++pos_;
         if (at_end() || (!is_ascii_digit(peek()) && peek() != '.')) return unexpected();
+        while (!at_end() && peek() == '0') ++pos_;
+        const std::size_t integer_start = pos_;  // the first significant digit of the integer part
         while (!at_end() && is_ascii_digit(peek())) ++pos_;
+        const std::size_t integer_digits = pos_ - integer_start;
         if (!at_end() && peek() == '.') {
             ++pos_;
             if (at_end() || !is_ascii_digit(peek())) return unexpected();
             while (!at_end() && is_ascii_digit(peek())) ++pos_;
         }
+        long long power = 0;  // the exponent's value
         if (pos_ + 1 < text_.size() && (peek() == 'e' || peek() == 'E') && text_[pos_ + 1] != 'x' &&
             text_[pos_ + 1] != 'm') {
             ++pos_;
@@ -88,9 +92,13 @@ class Scanner {
                 if (exponent <= kLargestExponent) exponent = exponent * 10 + (peek() - '0');
             }
             if (positive && exponent > kLargestExponent) return out_of_range(start);
+            power = positive ? exponent : -exponent;
         }
-        const std::optional<double> value = read_decimal(text_.substr(start, pos_ - start));
-        if (!value || !(std::fabs(*value) < kSingleOverflow)) return out_of_range(start);
+        // Below 10^38 the number is within range without reading its value.
+        if (static_cast<long long>(integer_digits) + power > kLargestExponent) {
+            const std::optional<double> value = read_decimal(text_.substr(start, pos_ - start));
+            if (!value || !(std::fabs(*value) < kSingleOverflow)) return out_of_range(start);
+        }
         parameter_end_ = pos_;
         skip_separator();
         return true;
