@@ -84,9 +84,11 @@ class SpanFrame {
     Point offset(double s) const {
         if (!offsets_) {
             const double mean = span_.theta_start + s * 0.5;
+            // The radius multiplies last: twice a radius near the largest
+            // double would overflow where the move itself does not.
             const double half_step = std::sin(s * 0.5);
-            const double dx = -2.0 * span_.rx * std::sin(mean) * half_step;
-            const double dy = 2.0 * span_.ry * std::cos(mean) * half_step;
+            const double dx = -span_.rx * (2.0 * std::sin(mean) * half_step);
+            const double dy = span_.ry * (2.0 * std::cos(mean) * half_step);
             return Point{span_.cos_phi * dx - span_.sin_phi * dy, span_.sin_phi * dx + span_.cos_phi * dy};
         }
         const double half = std::sin(s * 0.5);

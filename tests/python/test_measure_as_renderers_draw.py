@@ -448,3 +448,15 @@ def test_arcs_of_huge_radii_have_their_finite_length(d):
     assert _krelo.path_length(d, None) == pytest.approx(float(reference.length()), rel=1e-12)
     box = json.loads(_krelo.path_bbox_json(d, None))
     assert box_list(box) == pytest.approx([float(v) for v in reference.box()], abs=1e-12)
+
+
+def test_points_along_a_circle_of_the_largest_radius():
+    # Before: null (twice the radius overflowed while the point was found).
+    d = "M0 0 A1e308 1e308 45 0 0 1e308 -1e308"
+    reference = Arc(*parse_arc_path(d))
+    total = reference.length()
+    for distance in (1e300, 1e308, 1.5e308):
+        with mpmath.workdps(60):
+            x, y = reference.point(reference.t1 + reference.delta * (mpmath.mpf(distance) / total))
+        point = json.loads(_krelo.point_at_length_json(d, distance, None))
+        assert [point["x"], point["y"]] == pytest.approx([float(x), float(y)], abs=1e-12 * 1e308), distance
