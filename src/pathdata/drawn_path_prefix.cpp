@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/decimal.h"
+#include "pathdata/path_tokenizer.h"
 
 namespace krelo::pathdata {
 namespace {
@@ -14,7 +15,8 @@ constexpr int kLargestExponent = 38;
 // step above its largest value).
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// The separators of path data but the comma.
+bool is_blank(char c) { return c != ',' && is_list_separator(c); }
 
 bool is_number_start(char c) { return is_ascii_digit(c) || c == '+' || c == '-' || c == '.'; }
 
