@@ -8,12 +8,9 @@
 namespace krelo::pathdata {
 namespace {
 
-// The largest exponent a number may write after "e" (with no sign or "+"):
-// the decimal range of single precision.
-constexpr int kLargestExponent = 38;
-// Magnitudes from here on round to infinity in single precision (half a
-// step above its largest value).
-constexpr double kSingleOverflow = 0x1.ffffffp127;
+// A number of fewer significant integer digits plus exponent than this is
+// finite, whatever its digits.
+constexpr long long kSafeDecimalPower = 300;
 
 // The separators of path data but the comma.
 bool is_blank(char c) { return c != ',' && is_list_separator(c); }
@@ -74,12 +71,14 @@ class Scanner {
         const std::size_t integer_start = pos_;  // the first significant digit of the integer part
         while (!at_end() && is_ascii_digit(peek())) ++pos_;
         const std::size_t integer_digits = pos_ - integer_start;
+        const bool integer = pos_ > start && is_ascii_digit(text_[pos_ - 1]);
         if (!at_end() && peek() == '.') {
             ++pos_;
-            if (at_end() || !is_ascii_digit(peek())) return unexpected();
+            // "10." is a number, "." none.
+            if (!integer && (at_end() || !is_ascii_digit(peek()))) return unexpected();
             while (!at_end() && is_ascii_digit(peek())) ++pos_;
         }
-        long long power = 0;  // the exponent's value
+        long long power = 0;  // the exponent's value, saturated
         if (pos_ + 1 < text_.size() && (peek() == 'e' || peek() == 'E') && text_[pos_ + 1] != 'x' &&
             text_[pos_ + 1] != 'm') {
             ++pos_;
@@ -89,17 +88,15 @@ class Scanner {
                 ++pos_;
             }
             if (at_end() || !is_ascii_digit(peek())) return unexpected();
-            int exponent = 0;
             for (; !at_end() && is_ascii_digit(peek()); ++pos_) {
-                if (exponent <= kLargestExponent) exponent = exponent * 10 + (peek() - '0');
+                if (power <= kSafeDecimalPower) power = power * 10 + (peek() - '0');
             }
-            if (positive && exponent > kLargestExponent) return out_of_range(start);
-            power = positive ? exponent : -exponent;
+            if (!positive) power = -power;
         }
-        // Below 10^38 the number is within range without reading its value.
-        if (static_cast<long long>(integer_digits) + power > kLargestExponent) {
+        // Below 10^300 the value is finite without being read.
+        if (static_cast<long long>(integer_digits) + power > kSafeDecimalPower) {
             const std::optional<double> value = read_decimal(text_.substr(start, pos_ - start));
-            if (!value || !(std::fabs(*value) < kSingleOverflow)) return out_of_range(start);
+            if (!value || !std::isfinite(*value)) return out_of_range(start);
         }
         parameter_end_ = pos_;
         skip_separator();

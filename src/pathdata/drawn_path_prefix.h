@@ -3,10 +3,10 @@
 // the part of the text drawn before its first error.
 //
 // The path reader (path_parser.h) is lenient where a document's renderer is
-// not: it drops characters that are no token, takes "10." and "L,10 10",
-// and reads numbers of any size. A renderer reads the `d` of a drawn path
-// by SVG's grammar and, at the first error, draws the segments before it
-// and nothing after. The grammar, as browsers and librsvg read it:
+// not: it drops characters that are no token and takes "L,10 10". A
+// renderer reads the `d` of a drawn path by SVG's grammar and, at the first
+// error, draws the segments before it and nothing after. The grammar, as
+// browsers and librsvg both read it:
 //   - blanks are space, tab, line feed, carriage return and form feed;
 //     blanks may stand before the first command and after a command
 //     letter; after a number or an arc flag, blanks with at most one comma
@@ -14,13 +14,17 @@
 //   - the first command is a moveto (M or m); a command letter may be left
 //     out where its parameters repeat (a moveto repeats as a lineto), but
 //     not after a closepath;
-//   - a number is an optional sign, digits with an optional point and at
-//     least one digit after it (or a point and digits), and an optional
-//     exponent: "e" or "E" starts one unless it ends the text or an "x" or
-//     "m" follows it (then the number ends before it), and takes an
-//     optional sign and digits. A positive exponent above 38, and a number
-//     whose value single precision cannot hold, are errors;
+//   - a number is an optional sign, digits, a point and digits (either
+//     part may be left out, not both), and an optional exponent: "e" or
+//     "E" followed by an optional sign and digits;
 //   - an arc flag is the one character "0" or "1".
+// Where the two renderers part, this reads as the one that draws more, so
+// that a fit never cuts what either draws: "10." is a number (librsvg, as
+// SVG 1.1's grammar has it; Chromium stops before it); an "e" that ends the
+// text or has "x" or "m" after it ends the number before it (Chromium;
+// librsvg stops before the number); any finite double is a number
+// (librsvg; Chromium stops at one beyond single precision). A number whose
+// value no double holds ("1e400") is an error.
 // Text that holds only blanks draws nothing and has no error.
 
 #include <cstddef>

@@ -167,9 +167,7 @@ def test_extreme_geometry_gives_sound_numbers():
     assert near["y"] == pytest.approx(math.sqrt(0.5), abs=0.01)
     metrics = json.loads(_krelo.path_metrics_json("M0 0 L1e306 0", 3, None))
     assert metrics["length"] == 1e306 and metrics["bbox"]["x2"] == 1e306
-    # A document's path data holds no number beyond single precision (a
-    # renderer stops there); a shape's lengths may.
-    report = json.loads(_krelo.svg_metrics_json('<svg><line x2="1e306"/></svg>', 3, None))
+    report = json.loads(_krelo.svg_metrics_json('<svg><path d="M0 0 L1e306 0"/></svg>', 3, None))
     assert report["length"] == 1e306
     assert report["bbox"]["x2"] == 1e306
 

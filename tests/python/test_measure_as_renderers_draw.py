@@ -15,16 +15,20 @@ errors is also generated, and the arc whose exact length is 3 is held
 against mpmath. KNOWN names the cases that differ from Chromium on purpose.
 """
 
-import random
-
+import io
 import json
+import random
+import re
+import subprocess
 
 import pytest
 
 import oracles
 
 oracles.program("chromium", "chromium")
+RSVG = oracles.program("rsvg-convert", "librsvg2-bin")
 Image = oracles.module("PIL.Image", "python3-pil")
+ImageChops = oracles.module("PIL.ImageChops", "python3-pil")
 mpmath = oracles.module("mpmath", "python3-mpmath")
 
 import _krelo  # noqa: E402
@@ -206,11 +210,8 @@ PATH_DATA_ERRORS = [
     (path("M0 0 L10 0 L10 10 M"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L10 10 M5"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 M50 50 X"), [PATH_ERROR], "box length"),
-    # Numbers: a digit after the point; "e" begins an exponent unless it
-    # ends the text or "x" or "m" follows; single precision's range.
-    (path("M0 0 L10 0 L10. 10"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L1.e1 10"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L10 10."), [PATH_ERROR], "box length"),
+    # Numbers: "e" begins an exponent unless it ends the text or "x" or "m"
+    # follows; a value no double holds.
     (path("M0 0 L10 0 L10 10.5.5"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L10 1e"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L10 1e+"), [PATH_ERROR], "box length"),
@@ -222,11 +223,7 @@ PATH_DATA_ERRORS = [
     (path("M0 0 L10 0 L10 10E+1x"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L10 -"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L10 10 L0x5 5"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L3.5e38 10"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L1e39 10"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L1e400 10"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L0e39 10"), [PATH_ERROR], "box length"),
-    (path("M0 0 L10 0 L0.00001e40 10"), [PATH_ERROR], "box length"),
     (path("M0 0 L10 0 L1e-400 10"), [], "box length"),
     (path("M0 0 L10 0 L10e37 10"), [], "length"),
     # The first command must be a moveto, after blanks only.
@@ -279,6 +276,21 @@ KNOWN = {
     path("M1e14 0 l0 0.0625"):
         "four rounding steps of 1e14 long (1/64 each): within the numbers' own noise, no segment",
 }
+# Where the renderers part, path data is read as the one that draws more
+# (test_path_data_as_rsvg_draws_it holds these against rsvg): Chromium
+# stops at a number with a point and no digit after it, which SVG 1.1's
+# grammar and rsvg take, and at one beyond single precision.
+CHROMIUM_STOPS = [
+    path("M0 0 L10 0 L10. 10"),
+    path("M0 0 L10 0 L1.e1 10"),
+    path("M0 0 L10 0 L10 10."),
+    path("M0 0 L10 0 L3.5e38 10"),
+    path("M0 0 L10 0 L1e39 10"),
+    path("M0 0 L10 0 L0e39 10"),
+    path("M0 0 L10 0 L0.00001e40 10"),
+]
+for body in CHROMIUM_STOPS:
+    KNOWN[body] = "read as rsvg reads it; Chromium stops before the number"
 
 TABLE = (TRANSFORM_ATTRIBUTE + FONT_SIZES + CSS_WIDE_KEYWORDS + D_PROPERTY + PATH_DATA_ERRORS + FINITE_NUMBERS
          + SMALLNESS)
@@ -304,7 +316,7 @@ def generated_paths(count=200, seed=44):
     (README), so none is made but the first moveto before an error."""
     r = random.Random(seed)
     sizes = {"L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2}
-    faults = ["#", ",,", "1.", "L,", "1e39", "X", ".", "e", "+", "1e+", "&#160;", "0x", "3.5e38", "2e-", "5..5"]
+    faults = ["#", ",,", "L,", "X", ".", "e", "+", "1e+", "&#160;", "0x", "2e-", "Z 5", "1e400"]
     texts = []
     for _ in range(count):
         words = ["M", number_text(r, r.uniform(-50, 50)), number_text(r, r.uniform(-50, 50))]
@@ -321,8 +333,9 @@ def generated_paths(count=200, seed=44):
         text = ""
         for word in words:
             separator = r.choice([" ", " ", ",", " , ", "&#9;", "&#10;", ""])
-            joined = text + separator + word if text else word
-            text = joined
+            if not separator and word[0] in "0123456789.":
+                separator = " "  # no number runs into the one before
+            text = text + separator + word if text else word
         texts.append(text)
     return texts
 
@@ -408,6 +421,35 @@ def test_generated_path_data_is_drawn_up_to_its_first_error(chromium_readings):
         if not same_box or ours != pytest.approx(theirs, rel=1e-4, abs=1e-9):
             disagree.append((d, box, reading["box"], ours, theirs))
     assert not disagree, "%d of %d disagree, first: %r" % (len(disagree), len(generated_paths()), disagree[:3])
+
+
+def rsvg_pixels(d):
+    """rsvg's drawing of the path data, stroked, around the origin."""
+    svg = ('<svg %s width="240" height="240" viewBox="-60 -60 120 120"><path d="%s" fill="none" stroke="#000" '
+           'stroke-width="0.7"/></svg>' % (NS, d))
+    png = subprocess.run([RSVG, "-f", "png"], input=svg.encode(), capture_output=True, check=True, timeout=60).stdout
+    return Image.open(io.BytesIO(png)).convert("RGBA")
+
+
+def test_path_data_as_rsvg_draws_it():
+    """The part measured (the report's d) draws what rsvg draws of the whole
+    text: where Chromium stops earlier, and on every case of the table."""
+    cases = [body.split(' d="', 1)[1].split('"', 1)[0] for body in CHROMIUM_STOPS]
+    cases += [body.split(' d="', 1)[1].split('"', 1)[0] for body, _, _ in PATH_DATA_ERRORS
+              if ' d="' in body and "&#" not in body and "transform" not in body]
+    # rsvg stops before a number that an "e" without digits ends, where
+    # Chromium takes the number (read as Chromium does: it draws more).
+    # A number no double holds: rsvg draws towards infinity, clamped;
+    # measurement stops there, as Chromium does.
+    cases = [d for d in cases if not re.search(r"\d[eE](?![0-9+-])", d) and "e400" not in d]
+    assert len(cases) > 40
+    differ = []
+    for d in cases:
+        report = report_of(path(d))
+        drawn = report["paths"][0]["d"] if report["paths"] else ""
+        if ImageChops.difference(rsvg_pixels(d), rsvg_pixels(drawn)).getbbox() is not None:
+            differ.append((d, drawn))
+    assert not differ, differ
 
 
 # ---- a root's conditions, by the ink of the document drawn on its own -----------------------

@@ -380,10 +380,12 @@ TEST(FitViewBox, Failures) {
         {"<svg/>", "Cannot fit viewBox: SVG has no measurable geometry"},
         {R"(<svg><path d="M0 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
         {R"(<g><rect width="1" height="1"/></g>)", "Root element is not <svg>"},
-        // Path data holds no number beyond single precision: a renderer
-        // draws it up to that number.
+        // Path data holds no number beyond the doubles: a renderer draws it
+        // up to that number.
         {R"(<svg><path d="M0 0 L1e400 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
-        {R"(<svg><path d="M0 0 C1e39 0 0 0 10 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
+        {R"(<svg><path d="M0 0 C1e400 0 0 0 10 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
+        {R"~(<svg><path d="M0 0 L1e300 0" transform="scale(1e30)"/></svg>)~",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
         // A transform that carries the content past the largest double.
         {R"~(<svg><rect width="1e300" height="1" transform="scale(1e30)"/></svg>)~",
          "Cannot fit viewBox: SVG geometry has non-finite coordinates"},

@@ -46,10 +46,13 @@ TEST(DrawnPathPrefix, StopsAtTheFirstErrorAsRenderersDo) {
         {"M0 0 L10 0 L10 10 # L100 100", "M0 0 L10 0 L10 10", "Invalid path data: unexpected '#' at offset 18"},
         {"M0 0 L10\xc2\xa0" "10", "M0 0", "Invalid path data: unexpected character at offset 8"},
         {"M0 0 L10\v10", "M0 0", "Invalid path data: unexpected character at offset 8"},
-        // Numbers: a digit after the point; "e" starts an exponent unless it
-        // ends the text or "x" or "m" follows.
-        {"M0 0 L10 0 L10. 10", "M0 0 L10 0", "Invalid path data: unexpected character at offset 15"},
-        {"M0 0 L10 0 L10 10.", "M0 0 L10 0", "Invalid path data: unexpected end"},
+        // Numbers: digits on either side of the point (librsvg takes "10.");
+        // "e" starts an exponent unless it ends the text or "x" or "m"
+        // follows (Chromium ends the number before it).
+        {"M0 0 L10 0 L10. 10 1.e1 .5", "M0 0 L10 0 L10. 10 1.e1 .5", ""},
+        {"M0 0 L10 0 L10 10.", "M0 0 L10 0 L10 10.", ""},
+        {"M0 0 L10 0 L. 10", "M0 0 L10 0", "Invalid path data: unexpected character at offset 13"},
+        {"M0 0 L10 0 L+.", "M0 0 L10 0", "Invalid path data: unexpected end"},
         {"M0 0 L10 10.5.5", "M0 0 L10 10.5", "Invalid path data: unexpected end"},
         {"M0 0 L10 1e", "M0 0 L10 1", "Invalid path data: unexpected 'e' at offset 10"},
         {"M0 0 L10 1em", "M0 0 L10 1", "Invalid path data: unexpected 'e' at offset 10"},
@@ -57,11 +60,15 @@ TEST(DrawnPathPrefix, StopsAtTheFirstErrorAsRenderersDo) {
         {"M0 0 L10 1e+", "M0 0", "Invalid path data: unexpected end"},
         {"M0 0 L10 1ez", "M0 0", "Invalid path data: unexpected 'z' at offset 11"},
         {"M0 0 L10 -", "M0 0", "Invalid path data: unexpected end"},
-        // Numbers beyond single precision, by value or by exponent.
-        {"M0 0 L10 0 L1e39 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
-        {"M0 0 L10 0 L3.5e38 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
-        {"M0 0 L10 0 L0e39 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
-        {"M0 0 L10 0 L0.00001e40 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
+        // Any finite double (librsvg; Chromium stops beyond single precision),
+        // none that no double holds.
+        {"M0 0 L1e39 10 0e400 1e308", "M0 0 L1e39 10 0e400 1e308", ""},
+        {"M0 0 L10 0 L0.00001e305 10", "M0 0 L10 0 L0.00001e305 10", ""},
+        {"M0 0 L10 0 L1e400 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
+        {"M0 0 L10 1.8e308", "M0 0", "Invalid path data: number out of range at offset 9"},
+        {"M0 0 L10 0 L0.1e310 10", "M0 0 L10 0", "Invalid path data: number out of range at offset 12"},
+        {"M0 0 L10 0 L100000000000000000000e300 10", "M0 0 L10 0",
+         "Invalid path data: number out of range at offset 12"},
         // Arc flags: one character, 0 or 1.
         {"M0 0 L10 0 A5 5 0 2 1 10 10", "M0 0 L10 0", "Invalid path data: unexpected '2' at offset 18"},
         {"M0 0 L10 0 A5 5 0 1.0 1 10 10", "M0 0 L10 0", "Invalid path data: unexpected '.' at offset 19"},
