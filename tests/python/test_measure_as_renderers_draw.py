@@ -11,7 +11,9 @@ relative (Chromium computes in single precision), and the report warns
 exactly where the case says. A root's conditions are judged only where the
 document is drawn on its own, so those cases compare the fitted viewBox with
 the ink Chromium paints for the document shown as an image. Path data with
-errors is also generated, and the arc whose exact length is 3 is held
+errors is also generated. Where Chromium and rsvg read path data apart
+("10.", numbers beyond single precision), it is read as the one that draws
+more, and rsvg-convert is the oracle. Arcs of the largest radii are held
 against mpmath. KNOWN names the cases that differ from Chromium on purpose.
 """
 
