@@ -84,9 +84,11 @@ class SpanFrame {
     Point offset(double s) const {
         if (!offsets_) {
             const double mean = span_.theta_start + s * 0.5;
+            // The radius multiplies last: twice a radius near the largest
+            // double would overflow where the move itself does not.
             const double half_step = std::sin(s * 0.5);
-            const double dx = -2.0 * span_.rx * std::sin(mean) * half_step;
-            const double dy = 2.0 * span_.ry * std::cos(mean) * half_step;
+            const double dx = -span_.rx * (2.0 * std::sin(mean) * half_step);
+            const double dy = span_.ry * (2.0 * std::cos(mean) * half_step);
             return Point{span_.cos_phi * dx - span_.sin_phi * dy, span_.sin_phi * dx + span_.cos_phi * dy};
         }
         const double half = std::sin(s * 0.5);
@@ -159,14 +161,15 @@ class SpanFrame {
 };
 
 // The integral of the speed from `a` over `step` (not negative) by the
-// five-point rule.
+// five-point rule. Each speed is scaled by the half step before the sum:
+// speeds near the largest double over a step far below 1 (a nearly straight
+// piece of a huge ellipse) sum to a finite length, never to infinity.
 double gauss5(const SpanFrame& frame, double a, double step) {
     const double half = step * 0.5;
     const double mid = a + half;
-    const double sum = kWeight0 * frame.speed(mid) +
-                       kWeight1 * (frame.speed(mid - half * kNode1) + frame.speed(mid + half * kNode1)) +
-                       kWeight2 * (frame.speed(mid - half * kNode2) + frame.speed(mid + half * kNode2));
-    return sum * half;
+    const auto at = [&](double x) { return frame.speed(x) * half; };
+    return kWeight0 * at(mid) + kWeight1 * (at(mid - half * kNode1) + at(mid + half * kNode1)) +
+           kWeight2 * (at(mid - half * kNode2) + at(mid + half * kNode2));
 }
 
 // The integral from `a` over `step`, whose five-point estimate is `whole`:

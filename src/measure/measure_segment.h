@@ -77,8 +77,9 @@ Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> it
                                    const pathdata::AffineMatrix& placement, const SegmentSink& sink);
 
 // Reads path data and flattens it into segments: M adds nothing; L and Z add
-// a line unless its ends coincide (within 2^-40 of their largest coordinate
-// magnitude on both axes); C adds its cubic; Q is raised to the cubic with
+// a line unless its ends coincide (within four rounding steps of their
+// largest coordinate magnitude on both axes, pathdata::kCoincidenceSteps);
+// C adds its cubic; Q is raised to the cubic with
 // the same ends; A adds the pieces of its cubic conversion (an arc whose
 // ends coincide by the same rule has none), each with the part of the
 // ellipse it stands for. Fails with the reader's message, the arc
@@ -89,8 +90,9 @@ Result<void> read_measure_segments(std::span<const pathdata::PathCommandItem> it
 Result<SegmentList> measure_segments_from_path(std::string_view text);
 
 // Appends the cubic of a C item, unless its four points collapse onto one
-// spot (start ~ end, start ~ control1, end ~ control2, each within 2^-40 of
-// the largest coordinate magnitude of the four points on both axes; the
+// spot (start ~ end, start ~ control1, end ~ control2, each within four
+// rounding steps of the largest coordinate magnitude of the four points on
+// both axes; the
 // controls are not compared with each other). Fails with "Cubic
 // segment controls must be points" when the item carries no cubic controls.
 Result<void> push_measure_cubic(SegmentList& segments, const pathdata::PathCommandItem& item);

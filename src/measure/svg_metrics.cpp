@@ -31,12 +31,14 @@ BoundingBox grown(const BoundingBox& box, pathdata::Point reach) {
     return BoundingBox{box.x - reach.x, box.y - reach.y, box.x2 + reach.x, box.y2 + reach.y};
 }
 
+// True when the length and box of a path are finite numbers.
+bool is_finite_measurement(const PathMeasurement& measurement) {
+    return std::isfinite(measurement.length) && (!measurement.box || pathdata::is_finite_box(*measurement.box));
+}
+
 // Adds what a drawn element paints to the document's boxes.
 void add_drawn(SvgMeasurement& result, const PathMeasurement& measurement, const WalkEntry& entry,
                Decimals decimals) {
-    if (!std::isfinite(measurement.length) || (measurement.box && !pathdata::is_finite_box(*measurement.box))) {
-        result.non_finite = true;
-    }
     if (measurement.box) {
         merge_reported_box(result.union_box, *measurement.box, decimals);
         pathdata::merge_box(result.ink_box, grown(*measurement.box, entry.stroke_reach));
@@ -75,6 +77,12 @@ SvgMeasurement measure_svg(std::string_view argument, Decimals decimals, double 
                                ? measure_path(entry.geometry->items, error)
                                : measure_path(entry.geometry->items, entry.placement, error);
         if (!measurement) return;
+        if (!is_finite_measurement(*measurement)) {
+            // A length or extent beyond the doubles: left out, never written.
+            if (entry.drawn) result.non_finite = true;
+            if (entry.listed) walk.warnings.push_back(non_finite_geometry_warning(entry.element));
+            return;
+        }
         if (entry.drawn) add_drawn(result, *measurement, entry, decimals);
         if (!entry.listed) return;
         total = total + reported(measurement->length, decimals);

@@ -22,8 +22,8 @@ namespace krelo::measure {
 // exactly when `union_box` is; `host_strokes` holds the drawn strokes whose
 // width is in host units (their boxes are in `ink_box` ungrown: how far
 // they reach depends on the root viewport); `non_finite` is set when some
-// drawn geometry had a non-finite length or box, or a transform carried it
-// out of the finite range.
+// drawn geometry was left out for a non-finite length or box, or because a
+// transform carried it out of the finite range.
 struct SvgMeasurement {
     json::Value report;
     std::optional<BoundingBox> union_box;
@@ -42,7 +42,9 @@ struct SvgMeasurement {
 // shape of the document in document order, drawn or not, each the path's
 // metrics plus "d", "element", "id" and "index" (its place among the listed
 // entries, counting entries that failed to measure, which are left out
-// silently). "length" is the total of the listed paths, summed from the
+// silently, and entries whose length or box is not finite, which are left
+// out with non_finite_geometry_warning: the report writes no number that
+// is not finite). "length" is the total of the listed paths, summed from the
 // per-path numbers as rounded (null read as 0) and rounded once more; the
 // total starts at +0.0. "bbox" is the box of what the document draws
 // (`union_box`), rounded once more.

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "measure/stroke_extent.h"
 #include "pathdata/affine_matrix.h"
+#include "pathdata/drawn_path_prefix.h"
 #include "pathdata/finite_geometry.h"
 #include "pathdata/number_format.h"
 #include "pathdata/path_operations.h"
@@ -15,6 +17,7 @@
 #include "pathdata/path_writer.h"
 #include "svg/drawn_elements.h"
 #include "svg/element_utils.h"
+#include "svg/path_property.h"
 #include "svg/shapes_to_path.h"
 #include "svg/user_units.h"
 
@@ -83,6 +86,8 @@ struct ShapeAtVisit {
     std::optional<std::pair<std::string_view, std::string_view>> unresolved;  // name, value
 };
 
+bool is_inherit(std::string_view value) { return equals_ignoring_ascii_case(value, "inherit"); }
+
 // The geometry of the visited shape: each length as the element declares it
 // (svg/declared_value.h: style over a valid attribute; a line's attributes
 // as written), resolved where it stands. A length whose unit does not
@@ -99,6 +104,12 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
         if (points != nullptr && !svg::is_plain_number_list(points->value)) out.unresolved.emplace("points", points->value);
         return out;
     }
+    if (name == "path") {
+        // A d property inherited from the parent, which the walk does not hand down.
+        const std::optional<svg::DeclaredValue> d = visit.declared->declared("d");
+        if (d && d->source == svg::ValueSource::Style && is_inherit(d->text)) out.unresolved.emplace("d", d->text);
+        return out;
+    }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
         const std::optional<std::string_view> text =
@@ -106,8 +117,10 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
         if (!text) continue;
         const svg::LengthReading reading = svg::resolve_length(*text, length.axis, visit.lengths);
         // A length with a unit past the finite range resolves to nothing
-        // the shape reader could take.
-        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
+        // the shape reader could take; "inherit" takes the parent's value,
+        // which the walk does not hand down (the other CSS-wide keywords
+        // give the initial value: no length, as absent).
+        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value)) || is_inherit(*text)) {
             out.unresolved.emplace(length.name, *text);
             return out;
         }
@@ -116,29 +129,60 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
     return out;
 }
 
+// The path data a `path` draws: its `d` as it declares it (a `d` property
+// in its style beats the attribute; `none`, an empty path() and a CSS-wide
+// keyword draw nothing: none), the attribute up to its first error, which
+// adds a warning to `warnings` when given (empty when its first command is
+// faulty).
+std::optional<std::string> drawn_path_data(const svg::DrawnVisit& visit, std::vector<std::string>* warnings) {
+    const std::optional<svg::DeclaredValue> declared = visit.declared->declared("d");
+    if (!declared) return std::nullopt;
+    if (declared->source == svg::ValueSource::Style) {
+        std::optional<std::string> data = svg::d_property_path_data(declared->text);
+        if (!data || data->empty()) return std::nullopt;
+        return data;  // read whole by the grammar, or the declaration would not decide
+    }
+    // The attribute as written, not trimmed: the report gives it back.
+    std::string text(svg::get_attr_local(*visit.element, "d").value_or(""));
+    const pathdata::DrawnPathPrefix prefix = pathdata::drawn_path_prefix(text);
+    if (!prefix.error) return text;
+    if (warnings != nullptr) {
+        warnings->push_back(tagged("Drew <", svg::local_name(visit.element->name),
+                                   "> up to the first error of its path data: ", *prefix.error));
+    }
+    text.resize(prefix.drawn);
+    return text;
+}
+
 std::optional<OwnGeometry> element_geometry(const svg::DrawnVisit& visit, const svg::ShapeGeometry& shape,
-                                            Decimals decimals) {
+                                            Decimals decimals, std::vector<std::string>* warnings) {
     if (shape.shape == "path") {
-        const auto d = svg::get_attr_local(*visit.element, "d");
+        std::optional<std::string> d = drawn_path_data(visit, warnings);
         if (!d) return std::nullopt;
-        return OwnGeometry{std::string(*d), std::nullopt};
+        return OwnGeometry{std::move(*d), std::nullopt};
     }
     std::optional<std::string> d = svg::shape_geometry_path_d(shape, writer_decimals(decimals));
     if (!d) return std::nullopt;
     return OwnGeometry{std::move(*d), svg::shape_geometry_outline(shape)};
 }
 
+// What placing an element's geometry under its matrix came to.
+enum class Placing : unsigned char {
+    Placed,
+    Unread,     // the path data does not read: the element and its subtree are skipped
+    NotFinite,  // some point left the range of finite numbers: the element is left out
+};
+
 // Fills the entry's path data and geometry from the element's own under
-// `matrix`, which is not the identity. False when the path data does not
-// read: the element and its subtree are then skipped.
-bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, const AffineMatrix& matrix,
+// `matrix`, which is not the identity.
+Placing place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, const AffineMatrix& matrix,
                     Decimals decimals, PathWalk& walk) {
     auto path = pathdata::parse_path_data(own.d);
     if (!path) {
         if (entry.listed) {
             walk.warnings.push_back(tagged("Could not parse <", name, "> geometry: ", path.error().message));
         }
-        return false;
+        return Placing::Unread;
     }
     pathdata::PathData placed = *path;
     if (auto done = pathdata::transform_path_data(placed, matrix); !done) {
@@ -147,26 +191,26 @@ bool place_geometry(WalkEntry& entry, OwnGeometry own, std::string_view name, co
         }
         entry.d = std::move(own.d);
         entry.geometry = std::move(own.outline);
-        return true;
+        return Placing::Placed;
     }
-    if (entry.drawn && !pathdata::items_have_finite_points(placed.items)) walk.non_finite = true;
+    if (!pathdata::items_have_finite_points(placed.items)) return Placing::NotFinite;
     // A copy drawn by a use is measured from its geometry and never
     // reported: it needs no text.
     if (entry.listed) entry.d = pathdata::write_path_data(placed, writer_decimals(decimals), true);
     if (!own.outline) {
         entry.geometry = std::move(*path);
         entry.placement = matrix;
-        return true;
+        return Placing::Placed;
     }
     // A shape is measured from its own outline, not from the written text
     // that `d` was made from.
     pathdata::PathData outline = *own.outline;
     if (pathdata::transform_path_data(outline, matrix)) {
-        if (entry.drawn && !pathdata::items_have_finite_points(outline.items)) walk.non_finite = true;
+        if (!pathdata::items_have_finite_points(outline.items)) return Placing::NotFinite;
         entry.geometry = std::move(own.outline);
         entry.placement = matrix;
     }
-    return true;
+    return Placing::Placed;
 }
 
 // The entry of one visit: false when the visit's geometry does not read
@@ -184,15 +228,23 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
     };
     const ShapeAtVisit shape = shape_at_visit(visit, name);
     if (shape.unresolved) return unresolved(shape.unresolved->first, shape.unresolved->second);
-    std::optional<OwnGeometry> own = element_geometry(visit, shape.geometry, decimals);
+    std::optional<OwnGeometry> own = element_geometry(visit, shape.geometry, decimals,
+                                                      entry.listed ? &walk.warnings : nullptr);
     if (!own) return true;
     const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
     if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
     if (pathdata::is_identity_matrix(visit.matrix)) {
         entry.d = std::move(own->d);
         entry.geometry = std::move(own->outline);
-    } else if (!place_geometry(entry, std::move(*own), name, visit.matrix, decimals, walk)) {
-        return false;
+    } else {
+        const Placing placing = place_geometry(entry, std::move(*own), name, visit.matrix, decimals, walk);
+        if (placing == Placing::Unread) return false;
+        if (placing == Placing::NotFinite) {
+            // Drawn where no finite number reaches: left out, never written.
+            if (entry.drawn) walk.non_finite = true;
+            if (entry.listed) walk.warnings.push_back(non_finite_geometry_warning(name));
+            return true;
+        }
     }
     entry.element = std::string(name);
     entry.id = std::string(svg::get_attr_local(element, "id").value_or(""));
@@ -206,6 +258,10 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
 }
 
 }  // namespace
+
+std::string non_finite_geometry_warning(std::string_view element) {
+    return tagged("Left out <", element, ">: ", "its geometry is not finite where it is drawn");
+}
 
 void collect_transformed_paths(const svg::XmlElement& root, const AffineMatrix& inherited, Decimals decimals,
                                PathWalk& walk, const WalkEntrySink& sink) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "measure/metric_number.h"
@@ -42,8 +43,8 @@ struct WalkEntry {
 using WalkEntrySink = std::function<void(WalkEntry&)>;
 
 // What the walk gathers besides its entries, in walk order.
-// Invariant: `non_finite` is set when some drawn transformed geometry left
-// the range of finite numbers (that entry's text then fails to measure).
+// Invariant: `non_finite` is set when some drawn geometry left the range of
+// finite numbers where it is drawn (that element then gives no entry).
 struct PathWalk {
     std::vector<std::string> warnings;
     bool non_finite = false;
@@ -53,22 +54,32 @@ struct PathWalk {
 // element once in document order, drawn or not (defs, symbols, masks
 // included), and after each drawn `use` the copy it draws. Per visit, M is
 // its matrix (the walk's: inherited · own transform); the path data is the
-// `d` of a `path`, or the outline of a basic shape at `decimals` (4 when
-// absent) from its geometry as it declares it (svg/declared_value.h: a
+// `d` of a `path` as it declares it (a `d` property in its style,
+// svg/path_property.h, beats the attribute; `none` or a CSS-wide keyword
+// there draws nothing), or the outline of a basic shape at `decimals` (4
+// when absent) from its geometry as it declares it (svg/declared_value.h: a
 // rect's, circle's or ellipse's geometry properties set in style beat its
 // attributes; a line's and a polyline's are attributes), each length in
 // user units where it stands (units, "%" of the viewport, em and ex of the
 // font size), a length that is no length counting as absent; elements
 // without either give no entry. A shape length or stroke width that does
-// not resolve (svg::resolve_length: calc(), rem, ...), and a `points` list
-// that is not plain numbers, add "Could not resolve length on <{name}>:
-// {attribute}="{value}"" and the element gives no entry. Under a matrix that is not exactly the identity
-// the data is read, transformed and written minified with `decimals` (4
-// when absent): data that does not read adds "Could not parse <{name}>
-// geometry: {message}" and skips the element and its subtree; a transform
-// that fails adds "Could not transform <{name}> geometry: {message}" and
-// keeps the untransformed data. Counts of decimals that reach the path
-// writer are bounded by its maximum.
+// not resolve (svg::resolve_length: calc(), rem, ...), a geometry property
+// or `d` set to "inherit" (the parent's value, not handed down), and a
+// `points` list that is not plain numbers, add "Could not resolve length on <{name}>:
+// {attribute}="{value}"" and the element gives no entry. A `d` attribute is
+// drawn as a renderer draws it, up to its first error by SVG's grammar
+// (pathdata/drawn_path_prefix.h): the entry's `d` is the text before the
+// error, and the error adds "Drew <{name}> up to the first error of its path
+// data: {message}"; data whose first command is faulty is read as the
+// empty text. Under a matrix that is not exactly the identity the data is
+// read, transformed and written minified with `decimals` (4 when absent):
+// data that does not read (empty) adds
+// "Could not parse <{name}> geometry: {message}" and skips the element and
+// its subtree; a transform that fails adds "Could not transform <{name}>
+// geometry: {message}" and keeps the untransformed data; a transformed
+// point that is not finite adds non_finite_geometry_warning and the element
+// gives no entry. Counts of decimals that reach the path writer are bounded
+// by its maximum.
 //
 // A document visit gives a `listed` entry, `drawn` when a renderer draws
 // it; a visit of a use's copy gives a `drawn` entry only and adds no
@@ -81,5 +92,12 @@ struct PathWalk {
 // for a stroke drawn in host units, its half width.
 void collect_transformed_paths(const svg::XmlElement& root, const pathdata::AffineMatrix& inherited,
                                Decimals decimals, PathWalk& walk, const WalkEntrySink& sink);
+
+// "Left out <{element}>: its geometry is not finite where it is drawn": the
+// warning for an element left out because a point of its geometry, its
+// length or its box is not finite where it is drawn (a transform or a
+// coordinate beyond the range of doubles), so that the report never writes
+// a number that is not finite.
+std::string non_finite_geometry_warning(std::string_view element);
 
 }  // namespace krelo::measure

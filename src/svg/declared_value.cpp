@@ -12,8 +12,10 @@ namespace {
 
 // The part of a shorthand's value that sets `form`, where the table's
 // shorthand is read here; its whole value where it gives every longhand
-// the same value; empty otherwise.
+// the same value (a CSS-wide keyword, or `marker`); empty otherwise.
 std::string_view part_for(std::string_view shorthand, std::string_view value, std::string_view form) {
+    // A CSS-wide keyword ("font:inherit") gives each longhand that keyword.
+    if (is_css_wide_keyword(value)) return value;
     if (shorthand == "font") {
         const FontShorthand font = read_font_shorthand(value);
         if (form == "font-size") return font.size;
@@ -62,13 +64,17 @@ std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) cons
     if (const CascadedStyle* cascade = cascade_naming(form, setting)) {
         if (const Declaration* deciding = cascade->deciding(form, setting)) {
             const std::string_view value = value_without_importance(*deciding);
-            if (is_property(deciding->name, form)) return DeclaredValue{value, ValueSource::Style, form};
+            std::optional<DeclaredValue> found;
+            if (is_property(deciding->name, form)) found = DeclaredValue{value, ValueSource::Style, form};
             for (const ShorthandSetting& one : setting) {
                 const std::string_view shorthand = shorthand_name(one.shorthand);
-                if (is_property(deciding->name, shorthand)) {
-                    return DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
+                if (!found && is_property(deciding->name, shorthand)) {
+                    found = DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
                 }
             }
+            // "revert-layer" in a style attribute rolls back to the layer
+            // below it: the presentation attribute.
+            if (found && !equals_ignoring_ascii_case(found->text, "revert-layer")) return found;
         }
     }
     if (!has_presentation_attribute(form)) return std::nullopt;

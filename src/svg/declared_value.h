@@ -12,8 +12,12 @@
 // ASCII case, and a value that does not parse for its property never
 // decides (property_grammar.h). Without a deciding declaration the
 // presentation attribute of that name counts, when its value parses (SVG's
-// attribute grammar); an attribute name is matched as written, as XML
-// names are. Style sheets play no part here.
+// attribute grammar), as it does under a deciding "revert-layer" (which
+// rolls the style attribute back to the layer below it); an attribute name
+// is matched as written, as XML names are. Style sheets play no part here.
+// Other CSS-wide keywords are handed to the caller as written ("inherit"),
+// also where a shorthand gives them ("font:inherit" gives the font size
+// "inherit").
 
 #include <optional>
 #include <span>
@@ -29,7 +33,8 @@ namespace krelo::svg {
 struct DeclaredValue {
     // Trimmed, without importance marker. When a shorthand decides, the
     // part of its value that sets the property asked for (the size of a
-    // `font`), the whole value where every longhand takes it (`marker`), or
+    // `font`), the whole value where every longhand takes it (`marker`, a
+    // CSS-wide keyword such as "inherit"), or
     // empty where the shorthand sets it in a way not read here (a system
     // font's size, a `font` that holds var()).
     std::string_view text;

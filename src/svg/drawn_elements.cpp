@@ -169,9 +169,12 @@ class DrawnWalk {
         const bool instance = pending.link != kNoLink;
         const DeclaredStyle declared(element);  // read once: the visit hands it on
         const Display display = display_of(declared, name);
-        bool drawn = pending.parent_drawn && (pending.depth == 0 || is_svg_element(element, root_)) &&
+        // The root's own conditions hide nothing: a renderer shows the
+        // document whatever they say.
+        const bool root = pending.depth == 0;
+        bool drawn = pending.parent_drawn && (root || is_svg_element(element, root_)) &&
                      (pending.symbol_copy || !is_undrawn_container(name)) && display != Display::None &&
-                     conditions_hold(element);
+                     (root || conditions_hold(element));
         const LengthContext lengths = own_lengths(declared, pending.lengths);
         AffineMatrix matrix = pending.inherited;
         const TransformReading transform = element_transform(declared, lengths);
@@ -356,13 +359,16 @@ class DrawnWalk {
 
     // The x or y (`text`, none when absent) that places a use's copy or a
     // nested svg's content, in user units: 0 when absent or no length; none
-    // (with a warning on a drawn document visit) when it does not resolve.
+    // (with a warning on a drawn document visit) when it does not resolve or
+    // is "inherit".
     std::optional<double> placement_length(const XmlElement& element, std::string_view attribute,
                                            std::optional<std::string_view> text, LengthAxis axis,
                                            const DrawnVisit& here) {
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
-        if (reading.unresolved) {
+        // "inherit" (set in style) takes the parent's value, which the walk
+        // does not hand down.
+        if (reading.unresolved || equals_ignoring_ascii_case(*text, "inherit")) {
             if (here.drawn && !here.instance) {
                 warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, *text));
             }

@@ -11,7 +11,8 @@
 // under `display: none` (`display: contents` leaves a `g` or `svg` its
 // children, without a viewport of its own, and hides any other element), or
 // one whose conditions fail (conditional attributes,
-// svg/conditional_processing.h). This walk meets every element of the
+// svg/conditional_processing.h), except on the root, whose conditions a
+// renderer does not judge. This walk meets every element of the
 // document once in document order (with whether it is drawn), and right
 // after each drawn `use` the copy of its target that the use draws. Each
 // element's declarations are read once (declared_value.h) and handed to its
@@ -72,7 +73,8 @@ inline constexpr std::size_t kMaxCopiedBytes = std::size_t{4} << 20;
 // Visits `root` and every element below it, pre-order, the root with
 // `start` as its inherited matrix. Every element of the document gets one
 // document visit, drawn or not. An element whose conditions fail
-// (conditions_hold) is not drawn, the root and a use's target included. A
+// (conditions_hold) is not drawn, a use's target included; the root's own
+// conditions are not judged (renderers show the document). A
 // `switch` draws its first SVG child whose conditions hold
 // (chosen_switch_case), and nothing when none holds, as renderers draw
 // nothing then. A nested `svg` (one below the root, or the target of a

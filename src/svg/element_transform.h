@@ -13,7 +13,10 @@ namespace krelo::svg {
 // `translate`, `rotate` and `scale` properties of its style, about its
 // `transform-origin` (0 0 unless declared) within its `transform-box`;
 // lengths resolve against `lengths`. See resolve_element_transform for
-// what does not read or resolve.
+// what does not read or resolve. CSS-wide keywords: "initial" and "unset"
+// give the initial value (none; an origin of 50% 50%), "revert" the
+// user-agent's (none; an origin of 0 0), "revert-layer" the attribute
+// (declared_value.h), and "inherit", the parent's value, is Unresolved.
 TransformReading element_transform(const DeclaredStyle& declared, const LengthContext& lengths);
 
 }  // namespace krelo::svg

@@ -9,6 +9,7 @@
 #include "pathdata/transform_list.h"
 #include "svg/css_tokenizer.h"
 #include "svg/css_transform.h"
+#include "svg/path_property.h"
 #include "svg/shorthands.h"
 #include "svg/user_units.h"
 
@@ -128,7 +129,7 @@ bool is_transform(std::string_view value, ValueSource source) {
 
 enum class Grammar : unsigned char {
     Display, Visibility, VectorEffect, FontSize, Font, Position, Radius, Size, StrokeWidth, Transform,
-    TransformOrigin, TransformBox, Translate, Rotate, Scale,
+    TransformOrigin, TransformBox, Translate, Rotate, Scale, PathData,
 };
 
 bool matches_grammar(Grammar grammar, std::string_view value, ValueSource source);
@@ -159,8 +160,9 @@ bool is_valid_property_value(std::string_view property, std::string_view value, 
         std::string_view property;
         Grammar grammar;
     };
-    static constexpr std::array<Rule, 21> kRules = {{
+    static constexpr std::array<Rule, 22> kRules = {{
         {"cx", Grammar::Position},          {"cy", Grammar::Position},
+        {"d", Grammar::PathData},
         {"display", Grammar::Display},      {"font", Grammar::Font},
         {"font-size", Grammar::FontSize},   {"height", Grammar::Size},
         {"r", Grammar::Radius},             {"rotate", Grammar::Rotate},
@@ -205,6 +207,8 @@ bool matches_grammar(Grammar grammar, std::string_view value, ValueSource source
         case Grammar::Translate: return is_valid_individual_transform("translate", value);
         case Grammar::Rotate: return is_valid_individual_transform("rotate", value);
         case Grammar::Scale: return is_valid_individual_transform("scale", value);
+        // The attribute is drawn up to its first error.
+        case Grammar::PathData: return source == ValueSource::Attribute || d_property_path_data(value).has_value();
     }
     return true;
 }

@@ -11,7 +11,7 @@
 //
 // Only the properties the system interprets have a grammar here: display,
 // visibility, vector-effect, font-size, font, the geometry properties (x,
-// y, cx, cy, r, rx, ry, width, height), stroke-width, transform,
+// y, cx, cy, r, rx, ry, width, height, d), stroke-width, transform,
 // transform-origin, transform-box and the individual transform properties.
 // Every other value is taken as valid: a value the system does not read is
 // kept as written.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "base/ascii.h"
@@ -587,14 +589,23 @@ namespace {
 constexpr std::string_view kSystemFonts[] = {"caption", "icon", "menu", "message-box", "small-caption",
                                              "status-bar"};
 constexpr std::string_view kFontSizeKeywords[] = {"xx-small", "x-small",  "small",     "medium", "large",  "x-large",
-                                                  "xx-large", "xxx-large", "larger", "smaller", "math"};
-constexpr std::string_view kFontPreSizeKeywords[] = {
-    // style, variant (CSS 2), weight, width (CSS 3)
-    "normal",          "italic",         "oblique",   "small-caps",     "bold",          "bolder",
-    "lighter",         "ultra-condensed", "extra-condensed", "condensed", "semi-condensed", "semi-expanded",
-    "expanded",        "extra-expanded",  "ultra-expanded",
+                                                  "xx-large", "xxx-large", "larger", "smaller", "math",
+                                                  "-webkit-xxx-large"};
+constexpr std::string_view kFontWeightKeywords[] = {"bold", "bolder", "lighter"};
+constexpr std::string_view kFontWidthKeywords[] = {
+    "ultra-condensed", "extra-condensed", "condensed",      "semi-condensed",
+    "semi-expanded",   "expanded",        "extra-expanded", "ultra-expanded",
 };
+// Names a family of one identifier cannot have.
 constexpr std::string_view kWideKeywords[] = {"inherit", "initial", "unset", "revert", "revert-layer", "default"};
+// Generic families that cannot begin a family name of several identifiers
+// ("serif bold"), as browsers read them.
+constexpr std::string_view kGenericFamilies[] = {"serif",     "sans-serif", "cursive", "fantasy",
+                                                 "monospace", "system-ui",  "math",    "-webkit-body"};
+// The weights a plain number may give, and the angles an oblique may take.
+constexpr double kLightestWeight = 1.0;
+constexpr double kBoldestWeight = 1000.0;
+constexpr double kSteepestOblique = 90.0;
 
 template <std::size_t N>
 bool is_one_of_ci(std::string_view word, const std::string_view (&words)[N]) {
@@ -609,41 +620,42 @@ struct Part {
     std::string value;  // decoded, for identifiers and strings
 };
 
-// A family name is a string, or one or more identifiers that are not
-// CSS-wide keywords ("default" included); a list of them is separated by
-// commas.
+// A family name is a string, or identifiers: one that is not a CSS-wide
+// keyword or "default", or several whose first is no generic family; a
+// list of them is separated by commas.
 bool is_family_list(const std::vector<Part>& parts, std::size_t from) {
     if (from >= parts.size()) return false;
-    bool need_name = true;
-    std::size_t idents = 0;  // identifiers in the current name
+    std::size_t name_start = from;
+    const auto name_ends = [&](std::size_t end) {
+        if (end == name_start) return false;
+        const Part& first = parts[name_start];
+        if (first.kind == CssTokenKind::String) return end == name_start + 1;
+        for (std::size_t i = name_start; i < end; ++i) {
+            if (parts[i].kind != CssTokenKind::Ident) return false;
+        }
+        if (end == name_start + 1) return !is_one_of_ci(first.value, kWideKeywords);
+        return !is_one_of_ci(first.value, kGenericFamilies);
+    };
     for (std::size_t i = from; i < parts.size(); ++i) {
         const Part& part = parts[i];
         if (part.kind == CssTokenKind::Comma) {
-            if (need_name) return false;
-            need_name = true;
-            idents = 0;
+            if (!name_ends(i)) return false;
+            name_start = i + 1;
             continue;
         }
-        if (part.kind == CssTokenKind::String) {
-            if (!need_name) return false;
-            need_name = false;
-            continue;
-        }
-        if (part.kind != CssTokenKind::Ident) return false;
-        if (!need_name && idents == 0) return false;  // an identifier right after a string
-        if (is_one_of_ci(part.value, kWideKeywords)) return false;
-        need_name = false;
-        ++idents;
+        if (part.kind != CssTokenKind::String && part.kind != CssTokenKind::Ident) return false;
     }
-    return !need_name;
+    return name_ends(parts.size());
 }
 
-// A length, percentage or plain number (SVG's unitless size) that is not
-// negative, or a math function.
-bool is_size_like(const Part& part) {
+// A length or percentage that is not negative, or a math function; a plain
+// number only where `numbers` (a line height), else only 0, the one length
+// CSS writes without a unit.
+bool is_size_like(const Part& part, bool numbers) {
     const LengthText length = read_length_text(part.source);
     switch (length.kind) {
         case LengthText::Kind::Number:
+            return numbers ? !(length.number < 0.0) : length.number == 0.0;
         case LengthText::Kind::Dimension:
         case LengthText::Kind::Percentage:
             return !(length.number < 0.0);
@@ -657,21 +669,67 @@ bool is_size_like(const Part& part) {
 
 bool is_font_size_part(const Part& part) {
     if (part.kind == CssTokenKind::Ident) return is_one_of_ci(part.value, kFontSizeKeywords);
-    return is_size_like(part);
+    return is_size_like(part, false);
 }
 
 bool is_line_height_part(const Part& part) {
     if (part.kind == CssTokenKind::Ident) return equals_ignoring_ascii_case(part.value, "normal");
-    return is_size_like(part);
+    return is_size_like(part, true);
 }
 
-// A part that may stand before the size: a style, variant, weight or width
-// keyword, a number (a weight, when a size follows) or an oblique angle.
-bool is_pre_size_part(const Part& part, const Part* previous) {
-    if (part.kind == CssTokenKind::Ident) return is_one_of_ci(part.value, kFontPreSizeKeywords);
-    if (part.kind == CssTokenKind::Number) return true;
-    return part.kind == CssTokenKind::Dimension && previous != nullptr && previous->kind == CssTokenKind::Ident &&
-           equals_ignoring_ascii_case(previous->value, "oblique") && read_angle_degrees(part.source).has_value();
+bool is_ident(const Part& part, std::string_view word) {
+    return part.kind == CssTokenKind::Ident && equals_ignoring_ascii_case(part.value, word);
+}
+
+// A plain number that is a weight (1 to 1000).
+bool is_weight_number(const Part& part) {
+    if (part.kind != CssTokenKind::Number) return false;
+    const LengthText number = read_length_text(part.source);
+    return number.kind == LengthText::Kind::Number && number.number >= kLightestWeight &&
+           number.number <= kBoldestWeight;
+}
+
+// An oblique's angle: a dimension with an angle unit, from -90 to 90 degrees.
+bool is_oblique_angle(const Part& part) {
+    if (part.kind != CssTokenKind::Dimension) return false;
+    const std::optional<double> degrees = read_angle_degrees(part.source);
+    return degrees && std::fabs(*degrees) <= kSteepestOblique;
+}
+
+// The parts before the size, as browsers take them: each of style
+// ("italic", "oblique" with an optional angle), variant ("small-caps"),
+// weight (a keyword or a number from 1 to 1000) and width at most once, in
+// any order, and "normal" for any of them not given otherwise (at most four
+// parts in all). The index of the first part after them, or none when they
+// do not read.
+std::optional<std::size_t> skip_pre_size_parts(const std::vector<Part>& parts) {
+    bool style = false;
+    bool variant = false;
+    bool weight = false;
+    bool width = false;
+    int normals = 0;
+    std::size_t at = 0;
+    for (; at < parts.size(); ++at) {
+        const Part& part = parts[at];
+        if (is_ident(part, "normal")) {
+            ++normals;
+        } else if (!style && (is_ident(part, "italic") || is_ident(part, "oblique"))) {
+            style = true;
+            if (is_ident(part, "oblique") && at + 1 < parts.size() && is_oblique_angle(parts[at + 1])) ++at;
+        } else if (!variant && is_ident(part, "small-caps")) {
+            variant = true;
+        } else if (!weight && ((part.kind == CssTokenKind::Ident && is_one_of_ci(part.value, kFontWeightKeywords)) ||
+                               is_weight_number(part))) {
+            weight = true;
+        } else if (!width && part.kind == CssTokenKind::Ident && is_one_of_ci(part.value, kFontWidthKeywords)) {
+            width = true;
+        } else {
+            break;
+        }
+    }
+    const int given = normals + int{style} + int{variant} + int{weight} + int{width};
+    if (given > 4) return std::nullopt;
+    return at;
 }
 
 }  // namespace
@@ -710,32 +768,18 @@ FontShorthand read_font_shorthand(std::string_view value) {
         font.system_font = true;
         return font;
     }
-    // The size is the first part that can be one once no pre-size part
-    // remains in doubt: at most four parts come before it.
-    for (std::size_t size_at = 0; size_at < parts.size() && size_at <= 4; ++size_at) {
-        const Part& candidate = parts[size_at];
-        if (is_font_size_part(candidate)) {
-            std::size_t family_at = size_at + 1;
-            if (family_at < parts.size() && parts[family_at].kind == CssTokenKind::Delim &&
-                parts[family_at].source == "/") {
-                if (family_at + 1 >= parts.size() ||
-                    !is_line_height_part(parts[family_at + 1])) {
-                    return font;
-                }
-                family_at += 2;
-            }
-            if (is_family_list(parts, family_at)) {
-                font.valid = true;
-                font.size = candidate.source;
-                font.family = value.substr(starts[family_at]);
-                while (!font.family.empty() && is_css_blank(font.family.back())) font.family.remove_suffix(1);
-                return font;
-            }
-            // A number before the family may be a weight; the size comes later.
-            if (candidate.kind != CssTokenKind::Number) return font;
-        }
-        if (!is_pre_size_part(candidate, size_at > 0 ? &parts[size_at - 1] : nullptr)) return font;
+    const std::optional<std::size_t> size_at = skip_pre_size_parts(parts);
+    if (!size_at || *size_at >= parts.size() || !is_font_size_part(parts[*size_at])) return font;
+    std::size_t family_at = *size_at + 1;
+    if (family_at < parts.size() && parts[family_at].kind == CssTokenKind::Delim && parts[family_at].source == "/") {
+        if (family_at + 1 >= parts.size() || !is_line_height_part(parts[family_at + 1])) return font;
+        family_at += 2;
     }
+    if (!is_family_list(parts, family_at)) return font;
+    font.valid = true;
+    font.size = parts[*size_at].source;
+    font.family = value.substr(starts[family_at]);
+    while (!font.family.empty() && is_css_blank(font.family.back())) font.family.remove_suffix(1);
     return font;
 }
 

@@ -98,12 +98,19 @@ inline bool properties_related(std::string_view a, std::string_view b) {
     return properties_related(property_relation(a), property_relation(b));
 }
 
-// A `font` shorthand's value read by its grammar:
+// A `font` shorthand's value read by its grammar, as browsers read it:
 //   [ <font-style> || <font-variant-css2> || <font-weight> ||
 //     <font-width-css3> ]? <font-size> [ / <line-height> ]? <font-family>#
 //   | <system-family-name>
+// Each part before the size at most once ("normal" standing for any not
+// given, four parts at most), a weight number from 1 to 1000, an oblique
+// angle within ±90deg; the size a length with its unit (a plain number only
+// 0), a percentage, a keyword or math; a family name a string, or
+// identifiers: one that is no CSS-wide keyword or "default", or several
+// whose first is no generic family ("serif bold" is none).
 // `valid` false when the value does not parse (a declaration CSS drops:
-// "30px" without a family, "bold serif" without a size).
+// "30px" without a family, "bold serif" without a size, "bold bold 20px
+// serif", "20px serif bold").
 struct FontShorthand {
     bool valid = false;
     bool system_font = false;        // "caption", "menu", ...: sizes its own way

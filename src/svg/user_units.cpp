@@ -88,6 +88,7 @@ struct SizeKeyword {
 constexpr SizeKeyword kAbsoluteSizes[] = {
     {"xx-small", 9.0}, {"x-small", 10.0}, {"small", 13.0},    {"medium", 16.0},
     {"large", 18.0},   {"x-large", 24.0}, {"xx-large", 32.0}, {"xxx-large", 48.0},
+    {"-webkit-xxx-large", 48.0},
 };
 constexpr double kInitialFontSize = 16.0;
 // "larger" and "smaller" step by this ratio.
@@ -225,8 +226,11 @@ bool is_plain_number_list(std::string_view text) {
 
 std::optional<double> font_size_in_user_units(std::string_view text, std::optional<double> parent) {
     const std::string_view word = trim_white_space(text);
+    // "math" is the parent's size scaled by the change of math depth, which
+    // is none outside MathML.
     if (equals_ignoring_ascii_case(word, "inherit") || equals_ignoring_ascii_case(word, "unset") ||
-        equals_ignoring_ascii_case(word, "revert") || equals_ignoring_ascii_case(word, "revert-layer")) {
+        equals_ignoring_ascii_case(word, "revert") || equals_ignoring_ascii_case(word, "revert-layer") ||
+        equals_ignoring_ascii_case(word, "math")) {
         return parent;
     }
     if (equals_ignoring_ascii_case(word, "initial")) return kInitialFontSize;

@@ -115,8 +115,9 @@ bool is_plain_number_list(std::string_view text);
 // the parent's is `parent` (none when the parent's is unknown): a length as
 // it stands (a plain number as px), em, ex and "%" of the parent's size;
 // the absolute keywords ("medium" 16, "large" 18, ... as browsers size
-// them); "larger" and "smaller" the parent's times or over 1.2; "inherit"
-// and "unset" the parent's; "initial" 16. None (unknown) for what cannot
+// them); "larger" and "smaller" the parent's times or over 1.2; "inherit",
+// "unset", "revert", "revert-layer" and "math" (no math depth outside
+// MathML) the parent's; "initial" 16. None (unknown) for what cannot
 // be computed here (calc(), var(), rem, vw, ...), for a relative size of an
 // unknown parent, and for a text that is no font size at all (the reader
 // of declarations drops such values first).

@@ -108,10 +108,6 @@ def test_the_drawn_box_is_chromiums(name, chromium_boxes):
         assert measured == pytest.approx(reading["box"], abs=1e-4), (measured, reading["box"])
 
 
-def test_a_root_whose_conditions_fail_draws_nothing():
-    assert measured_box(document(REF, 'systemLanguage="fr"')) is None
-    with ChromiumGeometry() as chromium:
-        assert chromium.measure([document(REF, 'systemLanguage="fr"')])[0]["box"] is None
 
 
 # ---- strokes in host pixels ------------------------------------------------------

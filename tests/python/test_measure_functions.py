@@ -195,7 +195,11 @@ def test_fit_viewbox_svg_keeps_strokes_and_rounds_outward():
     ("<svg/>", 0.0, "Cannot fit viewBox: SVG has no measurable geometry"),
     ("<g><rect width='1' height='1'/></g>", 0.0, "Root element is not <svg>"),
     (RECT, INF, "Cannot fit viewBox: padding must be finite"),
-    ('<svg><path d="M0 0 L1e999 0"/></svg>', 1.0, "Cannot fit viewBox: SVG geometry has non-finite coordinates"),
+    # Path data in a document holds no number beyond the doubles: a renderer
+    # draws it up to that number, here nothing.
+    ('<svg><path d="M0 0 L1e999 0"/></svg>', 1.0, "Cannot fit viewBox: SVG has no measurable geometry"),
+    ('<svg><rect width="1" height="1" style="translate:1e999px"/></svg>', 1.0,
+     "Cannot fit viewBox: SVG geometry has non-finite coordinates"),
 ])
 def test_fit_viewbox_svg_failures(svg_text, padding, message):
     with pytest.raises(ValueError) as caught:

@@ -29,13 +29,29 @@ SegmentList segments_of(std::string_view d) {
 }
 
 // Pieces whose points differ by no more than the rounding noise of their
-// own coordinates (2^-40 of the largest magnitude) add nothing.
+// own coordinates (four rounding steps of the largest magnitude) add
+// nothing.
 TEST(MeasureSegments, MovesAndPiecesWithinRoundingNoiseGiveNothing) {
     for (const char* d : {"M0 0", "M0 0 M10 10", "M0 0 L0 0", "M10 10 L10.000000000000002 10", "M0 0 Z",
-                          "M5 5 Q5 5 5 5", "M1 1 C1 1 1 1 1 1", "M0 0 A0 5 0 0 1 0 0", "M1e20 0 L1e20 1e7",
-                          "M100 0 C100.00000000000003 0 100 0 100 0",
+                          "M5 5 Q5 5 5 5", "M1 1 C1 1 1 1 1 1", "M0 0 A0 5 0 0 1 0 0", "M1e20 0 L1e20 65536",
+                          "M1e14 0 l0 0.0625", "M100 0 C100.00000000000003 0 100 0 100 0",
                           "M100 0 A5 5 0 1 1 100.00000000000003 0"}) {
         EXPECT_TRUE(segments_of(d).empty()) << d;
+    }
+}
+
+// A piece a few rounding steps longer than that is geometry, at any
+// magnitude: at 1e14 a double's step is 1/64.
+TEST(MeasureSegments, PiecesBeyondTheRoundingNoiseCount) {
+    const std::pair<const char*, double> cases[] = {
+        {"M1e14 0 l0 2", 2.0},           {"M1e14 0 l0 0.08", 0.08},  {"M1e9 0 l0 1e-6", 1e-6},
+        {"M1e12 0 l0 0.001", 0.001},     {"M1e20 0 L1e20 1e7", 1e7}, {"M1e14 0 C1e14 1 1e14 1 1e14 2", 2.0},
+        {"M-1e14 0 l0.125 0", 0.125},
+    };
+    for (const auto& [d, length] : cases) {
+        const SegmentList segments = segments_of(d);
+        EXPECT_EQ(segments.size(), 1u) << d;
+        EXPECT_DOUBLE_EQ(path_length_of_segments(segments, 0.0), length) << d;
     }
 }
 

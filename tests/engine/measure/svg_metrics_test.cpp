@@ -126,19 +126,52 @@ TEST(SvgMetrics, WarningsAndSkippedElements) {
     EXPECT_EQ(member(bad_transform, "warnings"), R"(["Could not parse transform on <path>: Unsupported transform: spin"])");
     EXPECT_EQ(member(bad_transform, "length"), "1.0");
 
-    // A path that does not read: no object, no warning, its index used up.
+    // Path data whose first command is faulty draws nothing: a warning, no
+    // object, its index used up; under a transform it reads as empty path
+    // data does (no entry, its children not walked).
+    const char* oops = R"(["Drew <path> up to the first error of its path data: )"
+                       R"(Invalid path data: unexpected 'o' at offset 0"])";
     const json::Value gap = svg_metrics(R"(<svg><path d="oops"/><path d="M0 0 L2 0"/></svg>)", std::nullopt, 0.01);
-    EXPECT_EQ(member(gap, "warnings"), "[]");
+    EXPECT_EQ(member(gap, "warnings"), oops);
     EXPECT_EQ(member(gap, "path_count"), "1");
     EXPECT_EQ(member(gap.find("paths")->as_array()[0], "index"), "1");
-
-    // Under a transform it warns and its children are not walked.
-    const json::Value skipped = svg_metrics(
+    const json::Value placed = svg_metrics(
         R"~(<svg><path d="oops" transform="scale(2)"><rect width="1" height="1"/></path><rect width="2" height="2"/></svg>)~",
         std::nullopt, 0.01);
-    EXPECT_EQ(member(skipped, "warnings"), R"(["Could not parse <path> geometry: Unsupported path command: o"])");
-    EXPECT_EQ(member(skipped, "path_count"), "1");
-    EXPECT_EQ(member(skipped.find("paths")->as_array()[0], "index"), "0");
+    EXPECT_EQ(member(placed, "warnings"),
+              R"(["Drew <path> up to the first error of its path data: Invalid path data: unexpected 'o' at offset 0",)"
+              R"("Could not parse <path> geometry: No SVG path tokens found"])");
+    EXPECT_EQ(member(placed, "path_count"), "1");
+    EXPECT_EQ(member(placed.find("paths")->as_array()[0], "index"), "0");
+    EXPECT_EQ(member(placed, "bbox"), member(svg_metrics(R"(<svg><rect width="2" height="2"/></svg>)", std::nullopt, 0.01), "bbox"));
+
+    // Path data is drawn up to its first error by SVG's grammar, and the
+    // report gives the part drawn: with or without a transform.
+    const json::Array prefix = paths_of(
+        R"~(<svg><path d="M0 0 L10 0 L10 10 X 100 100"/><path d="m0 0 h5 # h100" transform="translate(1 0)"/></svg>)~");
+    ASSERT_EQ(prefix.size(), 2u);
+    EXPECT_EQ(member(prefix[0], "d"), R"("M0 0 L10 0 L10 10")");
+    EXPECT_EQ(member(prefix[0], "length"), "20.0");
+    EXPECT_EQ(member(prefix[1], "d"), R"("M1 0L6 0")");
+
+    // The d property in style beats the attribute; none draws nothing.
+    const json::Array styled = paths_of(
+        R"~(<svg><path style="d:path('M0 0L10 10')" d="M0 0L5 5"/><path style="d:none" d="M0 0L5 5"/>)~"
+        R"~(<path style="d:path('M0 0 X')" d="M0 0L7 7" transform="translate(1 1)"/></svg>)~");
+    ASSERT_EQ(styled.size(), 2u);
+    EXPECT_EQ(member(styled[0], "d"), R"("M0 0L10 10")");
+    EXPECT_EQ(member(styled[1], "d"), R"("M1 1L8 8")");
+
+    // Geometry that no finite number holds where it is drawn is left out with
+    // a warning: the report never writes a number that is not finite.
+    const json::Value huge = svg_metrics(
+        R"~(<svg><rect width="4" height="4" style="scale:1e308 100"/><rect width="4" height="4" style="translate:1e999px"/>)~"
+        R"~(<rect x="-1.7e308" width="1.7e308" height="4"/><rect width="2" height="3"/></svg>)~",
+        std::nullopt, 0.01);
+    const std::string left_out = R"("Left out <rect>: its geometry is not finite where it is drawn")";
+    EXPECT_EQ(member(huge, "warnings"), "[" + left_out + "," + left_out + "," + left_out + "]");
+    EXPECT_EQ(member(huge, "path_count"), "1");
+    EXPECT_EQ(member(huge.find("bbox") != nullptr ? *huge.find("bbox") : json::Value(), "x2"), "2.0");
 
     // A path without d and a group give nothing, but their children count.
     const json::Array nested = paths_of(R"(<svg><path><g><circle r="1"/></g></path><defs><line x2="4"/></defs></svg>)");
@@ -347,14 +380,19 @@ TEST(FitViewBox, Failures) {
         {"<svg/>", "Cannot fit viewBox: SVG has no measurable geometry"},
         {R"(<svg><path d="M0 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
         {R"(<g><rect width="1" height="1"/></g>)", "Root element is not <svg>"},
-        {R"(<svg><path d="M0 0 L1e400 0"/></svg>)", "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
-        {R"(<svg><path d="M0 0 C1e400 0 0 0 10 0"/></svg>)",
-         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
-        // A transform that carries the content past the largest double.
+        // Path data holds no number beyond the doubles: a renderer draws it
+        // up to that number.
+        {R"(<svg><path d="M0 0 L1e400 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
+        {R"(<svg><path d="M0 0 C1e400 0 0 0 10 0"/></svg>)", "Cannot fit viewBox: SVG has no measurable geometry"},
         {R"~(<svg><path d="M0 0 L1e300 0" transform="scale(1e30)"/></svg>)~",
          "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
-        // Finite corners whose width overflows.
-        {R"(<svg><path d="M-1.7e308 0 L1.7e308 0"/></svg>)",
+        // A transform that carries the content past the largest double.
+        {R"~(<svg><rect width="1e300" height="1" transform="scale(1e30)"/></svg>)~",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+        {R"~(<svg><rect width="1" height="1" style="translate:1e999px"/></svg>)~",
+         "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
+        // Finite corners whose length overflows.
+        {R"(<svg><rect x="-1.7e308" width="1.7e308" height="4"/></svg>)",
          "Cannot fit viewBox: SVG geometry has non-finite coordinates"},
     };
     for (const auto& [svg, message] : cases) EXPECT_EQ(fit(svg, 1), "error: " + message) << svg;

@@ -107,6 +107,16 @@ TEST(DeclaredValue, FontSizeWithItsShorthand) {
         {"", "", std::nullopt},
         {"", " larger ", "larger"},
         {"", std::nullopt, std::nullopt},
+        // A CSS-wide keyword gives each longhand that keyword; revert-layer
+        // rolls the style back to the attribute.
+        {"font:inherit", "12", "inherit", "font"},
+        {"font-size:20px;font:UNSET", std::nullopt, "UNSET", "font"},
+        {"font:initial !important;font-size:5px", std::nullopt, "initial", "font"},
+        {"font-size:revert-layer", "12", "12"},
+        {"font-size:30px;font:revert-layer", "12", "12"},
+        {"font:revert-layer", std::nullopt, std::nullopt},
+        {"font:bold bold 20px serif", "12", "12"},
+        {"font:20px serif bold", "12", "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -159,6 +169,19 @@ TEST(DeclaredValue, InvalidValuesNeverDecide) {
         {"vector-effect", "vector-effect:scale", "none", "none"},
         {"font-size", "font-size:inherit", "12", "inherit"},
         {"fill", "fill:bogus", "red", "bogus"},  // a property whose grammar is not read here
+        // The d property: path() of path data read whole by SVG's grammar, or
+        // none; the attribute stands otherwise.
+        {"d", "d:path('M0 0L10 10')", "M0 0L5 5", "path('M0 0L10 10')"},
+        {"d", "D:PATH( \"M0 0L10 10\" )", std::nullopt, "PATH( \"M0 0L10 10\" )"},
+        {"d", "d:none", "M0 0L5 5", "none"},
+        {"d", "d:path('')", "M0 0L5 5", "path('')"},
+        {"d", "d:path('M0 0L10 10');d:bogus", "M0 0L5 5", "path('M0 0L10 10')"},
+        {"d", "d:path('M0 0L10 10 X')", "M0 0L5 5", "M0 0L5 5"},
+        {"d", "d:path(evenodd,'M0 0L10 10')", "M0 0L5 5", "M0 0L5 5"},
+        {"d", "d:path('M0 0L10 10') path('M0 0')", "M0 0L5 5", "M0 0L5 5"},
+        {"d", "d:M0 0L10 10", "M0 0L5 5", "M0 0L5 5"},
+        {"d", "", "M0 0 X", "M0 0 X"},  // the attribute is drawn up to its error
+        {"transform", "transform:revert-layer", "scale(2)", "scale(2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " / " + std::string(c.style));

@@ -137,7 +137,7 @@ TEST(DrawnElements, SwitchDrawsTheFirstChildWhoseConditionsHold) {
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
 }
 
-TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
+TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawn) {
     const struct {
         const char* body;
         Visits visits;
@@ -157,18 +157,31 @@ TEST(DrawnElements, ElementsWhoseConditionsFailAreNotDrawnAnywhere) {
     };
     for (const auto& c : cases) EXPECT_EQ(walk(c.body).visits, c.visits) << c.body;
 
-    auto root = parse_svg_document(R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~");
-    ASSERT_TRUE(root.has_value());
-    std::vector<std::string> warnings;
-    std::vector<bool> drawn;
-    walk_drawn_elements(
-        *root, pathdata::AffineMatrix{},
-        [&](const DrawnVisit& visit) {
-            drawn.push_back(visit.drawn);
-            return DrawnStep::Continue;
-        },
-        warnings);
-    EXPECT_EQ(drawn, (std::vector<bool>{false, false}));
+    // The root's own conditions are not judged: renderers show the
+    // document. A nested svg's are.
+    const struct {
+        const char* document;
+        std::vector<bool> drawn;
+    } roots[] = {
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><rect/></svg>)~", {true, true}},
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" requiredExtensions=""><rect/></svg>)~", {true, true}},
+        {R"~(<svg xmlns="http://www.w3.org/2000/svg" systemLanguage="de"><svg systemLanguage="de"><rect/></svg></svg>)~",
+         {true, false, false}},
+    };
+    for (const auto& c : roots) {
+        auto root = parse_svg_document(c.document);
+        ASSERT_TRUE(root.has_value());
+        std::vector<std::string> warnings;
+        std::vector<bool> drawn;
+        walk_drawn_elements(
+            *root, pathdata::AffineMatrix{},
+            [&](const DrawnVisit& visit) {
+                drawn.push_back(visit.drawn);
+                return DrawnStep::Continue;
+            },
+            warnings);
+        EXPECT_EQ(drawn, c.drawn) << c.document;
+    }
 }
 
 // The drawn visits of elements with an id, as "id@e,f" (the translation of
@@ -308,18 +321,33 @@ TEST(DrawnElements, TransformsAndDisplayAsDeclared) {
         {R"~(<g style="font-size:10px"><rect id="r" style="transform:translate(1em)"/></g>)~", {"r@10,0"}},
         {R"~(<g style="display:contents"><rect id="r"/></g><rect id="q" style="display:contents"/>)~", {"r@0,0"}},
         {R"~(<svg x="5" style="display:contents"><rect id="r"/></svg>)~", {"r@0,0"}},
+        // CSS-wide keywords: the initial value, the user agent's, or the
+        // attribute below the style.
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:initial"/>)~", {"r@0,0"}},
+        {R"~(<rect id="r" transform="translate(5 5)" style="transform:revert-layer"/>)~", {"r@5,5"}},
+        {R"~(<rect id="r" transform="scale(2)" transform-origin="10 10" style="transform-origin:unset"/>)~",
+         {"r@-100,-50x2"}},
+        {R"~(<rect id="r" transform="scale(2)" transform-origin="10 10" style="transform-origin:revert"/>)~",
+         {"r@0,0x2"}},
+        {R"~(<rect id="r" style="scale:3;scale:unset"/>)~", {"r@0,0"}},
     };
     for (const auto& c : cases) {
         const Walked walked = placed(c.body);
         EXPECT_EQ(walked.visits, c.visits) << c.body;
         EXPECT_TRUE(walked.warnings.empty()) << c.body;
     }
+    // What does not resolve, "inherit" of a value the walk does not hand
+    // down among it, is warned and left out with what lies below.
     const Walked walked = placed(R"~(<g id="g" style="transform:translate(calc(1px))"><rect id="r"/></g>)~"
-                                 R"~(<rect id="s" style="rotate:30deg;transform-box:fill-box"/><rect id="q"/>)~");
-    EXPECT_EQ(walked.visits, (Visits{"q@0,0"}));
+                                 R"~(<rect id="s" style="rotate:30deg;transform-box:fill-box"/><rect id="q"/>)~"
+                                 R"~(<g style="translate:inherit"><rect id="t"/></g>)~"
+                                 R"~(<rect id="u" style="x:inherit"/><use href="#u" style="x:inherit"/>)~");
+    EXPECT_EQ(walked.visits, (Visits{"q@0,0", "u@0,0"}));
     EXPECT_EQ(walked.warnings,
               (std::vector<std::string>{R"~(Could not resolve length on <g>: transform="translate(calc(1px))")~",
-                                        R"~(Could not resolve length on <rect>: transform-box="fill-box")~"}));
+                                        R"~(Could not resolve length on <rect>: transform-box="fill-box")~",
+                                        R"~(Could not resolve length on <g>: translate="inherit")~",
+                                        R"~(Could not resolve length on <use>: x="inherit")~"}));
 }
 
 TEST(DrawnElements, UsesDrawTheirTargetsWhereTheyStand) {
