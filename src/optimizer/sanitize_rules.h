@@ -75,13 +75,28 @@ void flatten_markup_nodes(svg::XmlElement& root);
 // <s:svg> for an HTML element, <s:rect> for no rect), in their namespace.
 void keep_what_pages_read_alike(svg::XmlElement& root);
 
-// flatten_markup_nodes, then keep_what_pages_read_alike: the tree as the
-// sanitize run writes it.
-void finish_for_pages(svg::XmlElement& root);
+// The deepest level (the root at level 1) at which a sanitized document may
+// hold an element. A page's parser puts no element deeper than
+// svg::kMaxPageTreeDepth levels below the page (its html element at level
+// 1), so this leaves room for the page's html and body and for eleven
+// elements more of the page's own around the drawing.
+inline constexpr std::size_t kMaxNestingForPages = 500;
+
+// flatten_markup_nodes, then keep_what_pages_read_alike: the tree the
+// plugins get, without the nodes they might read otherwise than the
+// written text is read (a processing instruction amid a style sheet).
+void prepare_for_pages(svg::XmlElement& root);
+
+// prepare_for_pages again, on what the plugins left: the tree as the
+// sanitize run writes it. Fails with "Elements are nested deeper than 500
+// levels, deeper than a page that inlines the drawing reads them in place"
+// when an element stands deeper than kMaxNestingForPages: a page would put
+// it elsewhere, out of the elements that hold it.
+Result<void> finish_for_pages(svg::XmlElement& root);
 
 // The rules above as the sanitize run's document rules, written for HTML
 // pages (svg::WriterFlags): a sanitized document is meant to be inlined too.
-inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, keep_what_pages_read_alike, finish_for_pages,
+inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, prepare_for_pages, finish_for_pages,
                                                       {.for_html_pages = true}};
 
 }  // namespace krelo::optimizer

@@ -269,8 +269,8 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
          "xmlns=\"http://www.w3.org/1999/xhtml\">t</i></mtext></math></foreignObject>"},
         // Raw text always ends with an end tag, also emptied.
         {"empty CDATA in a style", "<style><![CDATA[]]></style>", kDefault, "<style></style>"},
-        {"empty raw-text elements", "<xmp/><noscript></noscript><TITLE/>", kDefault,
-         "<xmp></xmp><noscript></noscript><TITLE></TITLE>"},
+        {"empty raw-text elements (a page reads TITLE as title)", "<xmp/><noscript></noscript><title/><TITLE/>",
+         kDefault, "<xmp></xmp><noscript></noscript><title></title>"},
         // Page structure read as HTML merges its attributes into the page's.
         {"html below foreignObject",
          "<foreignObject><html xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"hidden\"/></foreignObject>",
@@ -377,8 +377,8 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
         // MathML's text integration points hold HTML, but for mglyph and
         // malignmark; annotation-xml holds HTML for two encodings.
         {"mglyph and malignmark stay MathML",
-         "<foreignObject><math {M}><mi><mglyph {H}/><malignmark/><MGLYPH/><b {H}/><b/></mi></math></foreignObject>",
-         "<foreignObject><math {M}><mi><malignmark/><MGLYPH/><b {H}></b></mi></math></foreignObject>"},
+         "<foreignObject><math {M}><mi><mglyph {H}/><malignmark/><mglyph/><b {H}/><b/></mi></math></foreignObject>",
+         "<foreignObject><math {M}><mi><malignmark/><mglyph/><b {H}></b></mi></math></foreignObject>"},
         {"annotation-xml with an HTML encoding",
          "<foreignObject><math {M}><annotation-xml encoding=\"TEXT/HTML\"><html {H} hidden=\"hidden\"/><div {H}/>"
          "<mi/></annotation-xml></math></foreignObject>",
@@ -404,7 +404,7 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
          "<foreignObject><table {H}><caption>c</caption><colgroup><col/></colgroup><tbody><tr><td><svg {S}/></td>"
          "</tr></tbody></table></foreignObject>"},
         {"table parts out of place, and text in a table",
-         "<foreignObject><table {H}>t<tr/><tbody><td/><tr>u<td><tr/><p><td/></p></td></tr></tbody></table><td {H}/>"
+         "<foreignObject><table {H}>t<td/><tbody><td/><tr>u<td><tr/><p><td/></p></td></tr></tbody></table><td {H}/>"
          "</foreignObject>",
          "<foreignObject><table {H}><tbody><tr><td><p></p></td></tr></tbody></table></foreignObject>"},
         // In body: start tags that close open elements.
