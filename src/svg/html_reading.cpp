@@ -427,15 +427,15 @@ PageReading read_html_start_tag(const PageContext& context, const XmlElement& el
 
 // The SVG names whose capitals the parser restores in SVG content. Other SVG names with capitals (meshGradient,
 // hatchPath, solidColor) it leaves in lower case.
-constexpr std::array<std::string_view, 36> kSvgNamesWithCapitals = {
-    "altGlyph",          "altGlyphDef",      "altGlyphItem",     "animateColor",       "animateMotion",
-    "animateTransform",  "clipPath",         "feBlend",          "feColorMatrix",      "feComponentTransfer",
-    "feComposite",       "feConvolveMatrix", "feDiffuseLighting", "feDisplacementMap", "feDistantLight",
-    "feDropShadow",      "feFlood",          "feFuncA",          "feFuncB",            "feFuncG",
-    "feFuncR",           "feGaussianBlur",   "feImage",          "feMerge",            "feMergeNode",
-    "feMorphology",      "fePointLight",     "feSpecularLighting", "feSpotLight",      "feTile",
-    "feTurbulence",      "foreignObject",    "glyphRef",         "linearGradient",     "radialGradient",
-    "textPath",
+constexpr std::array<std::string_view, 37> kSvgNamesWithCapitals = {
+    "altGlyph",         "altGlyphDef",       "altGlyphItem",       "animateColor",      "animateMotion",
+    "animateTransform", "clipPath",          "feBlend",            "feColorMatrix",     "feComponentTransfer",
+    "feComposite",      "feConvolveMatrix",  "feDiffuseLighting",  "feDisplacementMap", "feDistantLight",
+    "feDropShadow",     "feFlood",           "feFuncA",            "feFuncB",           "feFuncG",
+    "feFuncR",          "feGaussianBlur",    "feImage",            "feMerge",           "feMergeNode",
+    "feMorphology",     "feOffset",          "fePointLight",       "feSpecularLighting", "feSpotLight",
+    "feTile",           "feTurbulence",      "foreignObject",      "glyphRef",          "linearGradient",
+    "radialGradient",   "textPath",
 };
 
 // A start tag in SVG or MathML content.
