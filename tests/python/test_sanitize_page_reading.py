@@ -445,9 +445,18 @@ XLINK = "http://www.w3.org/1999/xlink"
 NAMESPACES = {"s": SVG, "h": XHTML, "m": MATHML, "x": "urn:x", "rdf": RDF, "xlink": XLINK, "_": "urn:o"}
 
 SVG_NAMES = ["svg", "g", "rect", "foreignObject", "desc", "title", "text", "a", "image", "use", "switch", "style",
-             "symbol", "template", "html", "body", "select", "math", "table", "clipPath", "clippath",
-             "foreignobject", "linearGradient", "feDropShadow", "feImage", "textPath", "meshGradient", "hatchPath",
-             "_x", "\u00e9"]
+             "symbol", "template", "html", "body", "select", "math", "table", "foreignobject", "meshGradient",
+             "hatchPath", "flowRoot", "_x", "\u00e9"] + ["(capitals)"] * 4
+# The SVG names to which a page gives back their capitals, drawn for
+# "(capitals)" above, as written or in lower case.
+SVG_NAMES_WITH_CAPITALS = [
+    "altGlyph", "altGlyphDef", "altGlyphItem", "animateColor", "animateMotion", "animateTransform", "clipPath",
+    "feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix", "feDiffuseLighting",
+    "feDisplacementMap", "feDistantLight", "feDropShadow", "feFlood", "feFuncA", "feFuncB", "feFuncG", "feFuncR",
+    "feGaussianBlur", "feImage", "feMerge", "feMergeNode", "feMorphology", "feOffset", "fePointLight",
+    "feSpecularLighting", "feSpotLight", "feTile", "feTurbulence", "foreignObject", "glyphRef", "linearGradient",
+    "radialGradient", "textPath",
+]
 MATH_NAMES = ["math", "mi", "mo", "mn", "ms", "mtext", "mglyph", "malignmark", "annotation-xml", "mrow",
               "semantics", "annotation", "svg", "_x"]
 HTML_NAMES = [
@@ -564,6 +573,9 @@ def random_element(rng, depth, pool, inherited):
         pool = "table"
     names, namespace = POOLS[pool]
     lower = rng.choice(names)
+    if lower == "(capitals)":
+        lower = rng.choice(SVG_NAMES_WITH_CAPITALS)
+        lower = ascii_lower(lower) if rng.random() < 0.3 else lower
     if rng.random() < 0.08:
         namespace = rng.choice([SVG, XHTML, MATHML, "", "urn:x"])
     name, declarations, default = random_case(rng, lower), "", inherited
