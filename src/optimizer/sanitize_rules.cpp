@@ -157,6 +157,8 @@ svg::XmlElement implied_element(svg::ImpliedParent kind, const svg::XmlElement& 
 // what follows it up to what the page reads outside that tbody, and a
 // colgroup around a run of cols.
 void write_implied_parents(svg::XmlElement& element, const svg::PageContext& inside) {
+    // Only a table's own insertion mode reads a start tag as if another came first.
+    if (inside.content != svg::PageContext::Content::Html || inside.mode != svg::InsertionMode::Table) return;
     const auto implies = [&inside](const svg::XmlNode& child) {
         const auto* sub = std::get_if<svg::XmlElement>(&child);
         return sub != nullptr && svg::read_start_tag(inside, *sub).implied != svg::ImpliedParent::None;
