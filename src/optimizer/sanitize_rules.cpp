@@ -217,9 +217,10 @@ void drop_leading_line_breaks(svg::XmlElement& element) {
 //     to another; the writer then declares the default namespace the
 //     children had where they need it;
 //   - an element of another namespace written without a prefix (a
-//     licence's <Work xmlns="http://creativecommons.org/ns#">) goes under a
-//     prefix bound to its namespace: one in scope where there is one, else
-//     a new one. A page reads the unprefixed name as the element of its own
+//     licence's <Work xmlns="http://creativecommons.org/ns#">), or with one
+//     that a page reads as no tag name (<_:x>, svg::starts_a_tag), goes
+//     under a prefix bound to its namespace that is a tag name: one in scope
+//     where there is one, else a new one. A page reads the unprefixed name as the element of its own
 //     namespaces that the name says (a `p`, a `title`), but the prefixed one
 //     as an element named "prefix:local" that does nothing
 //     (is_read_by_qualified_name).
@@ -260,7 +261,7 @@ class PageNames {
     }
 
     // A prefix bound to `uri` that a page reads as the start of a tag
-    // name (not the default one, nor "_"), or nullptr.
+    // name (not the default one, nor "_x"), or nullptr.
     static const std::string* bound_prefix(const svg::NamespaceBindings& bindings, std::string_view uri) {
         for (const auto& [prefix, bound] : bindings) {
             if (svg::starts_a_tag(prefix) && prefix != "xml" && prefix != "xmlns" && bound == uri) return &prefix;

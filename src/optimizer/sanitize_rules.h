@@ -43,6 +43,14 @@
 //     SVG, MathML or XHTML written with a prefix (<svg:rect>, which a page
 //     would read as an element named "svg:rect") is written without it,
 //     its namespace bound by default, and judged as such; so is the root.
+//     An element the page would name otherwise goes too, with its content:
+//     the page reads tag names in lower case and gives back the capitals of
+//     its own table of SVG names alone (svg::page_tag_name), so <Rect> is a
+//     rect to it, <foreignobject> a foreignObject and <meshGradient> a
+//     meshgradient, and a name that begins with no ASCII letter (<_x>, or
+//     a letter beyond ASCII) is text to it; a prefix of another namespace
+//     that is no tag name (<_:x>) is written as one bound to the same
+//     namespace.
 //     A base element (any prefix, namespace or letter case) goes too: it
 //     moves the page's base URL, so the page's own relative links and
 //     scripts resolve elsewhere; and so does an annotation-xml whose
@@ -50,12 +58,19 @@
 //     value, an emptied first one). What an element holds for the page and
 //     not for an XML reader is taken out of it: the content of a void
 //     element, the child elements of one that holds text alone, text that a
-//     table moves away. Raw text that a page reads as HTML (a style sheet
+//     table moves away. What the page inserts itself is written out: the
+//     tbody around a tr that stands directly in a table and the colgroup
+//     around a col there (the page's tree then holds what the XML reader's
+//     holds). The line breaks that begin the text of a pre, listing or
+//     textarea read as HTML go, since a page drops one line feed there.
+//     Raw text that a page reads as HTML (a style sheet
 //     below foreignObject) is written so that both readers read the same
 //     text (svg/html_raw_text.h): with CSS escapes in a style sheet; any
 //     other goes, with its element, when it holds a "<", "&" or "]]>". No
 //     renderer draws any of these in SVG; they go before any plugin runs,
-//     and the same rule runs again on what the plugins leave.
+//     and the same rule runs again on what the plugins leave;
+//   - a document whose elements a page would nest otherwise is refused
+//     (kMaxNestingForPages).
 
 #include "optimizer/pass_runner.h"
 
