@@ -506,7 +506,10 @@ void remove_empty_attrs_pass(PassContext& context) {
         return;
     }
     const bool selects_by_attribute = sheets.find('[') != std::string::npos;
-    svg::walk_tree(context.root, [&](XmlElement& element, const svg::WalkContext& where) {
+    svg::PageReadingStack page(context.root);
+    const auto enter = [&](XmlElement& element, const svg::WalkContext& where) {
+        const svg::PageReading reading = page.read(element);
+        page.open(reading);
         // An empty href beats an xlink:href and loads nothing: without it
         // the other would load.
         const bool several_hrefs =
@@ -515,11 +518,15 @@ void remove_empty_attrs_pass(PassContext& context) {
             }) > 1;
         const bool keeps_conditions = is_switch_case(element, where);
         remove_svg_attributes_where(element, [&](std::string_view name, std::string_view value) {
-            if (!value.empty() || presence_matters(element, name)) return false;
+            if (!value.empty() || presence_matters(element, name, reading.space)) return false;
             if (several_hrefs && same_ignoring_ascii_case(name, "href")) return false;
             if (keeps_conditions && is_conditional_attribute(element, name)) return false;
             return !selects_by_attribute || find_ignore_ascii_case(sheets, ascii_lower(name)) == std::string::npos;
         });
+        return svg::WalkAction::Keep;
+    };
+    svg::walk_tree(context.root, enter, [&page](XmlElement&, const svg::WalkContext&) {
+        page.close();
         return svg::WalkAction::Keep;
     });
 }

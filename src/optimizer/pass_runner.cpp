@@ -159,7 +159,9 @@ Result<std::string> run_optimizer_pass_with(std::string_view svg_text, const Opt
     }
     if (rules.prepare) rules.prepare(*root);
     if (auto done = run_entries(*root, *run, options); !done) return forward(done.error());
-    if (rules.finish) rules.finish(*root);
+    if (rules.finish) {
+        if (auto finished = rules.finish(*root); !finished) return forward(finished.error());
+    }
     Result<std::string> written = svg::write_svg_document(*root, options.pretty, options.indent, rules.writer);
     if (!written) return forward(written.error());
     std::string out = with_style_sheets(text, std::move(*written), *run, options.pretty);

@@ -48,12 +48,12 @@ inline constexpr std::uint64_t kMaxPrecision = 65535;
 // does): `admit` judges the parsed tree before any entry runs and may refuse
 // the document with a message; `prepare` edits an admitted tree before the
 // first entry; `finish` edits the tree after the last entry, right before it
-// is written (any of them may be null); `writer` are the flags the tree is
-// written with.
+// is written, and may refuse the tree it leaves with a message (any of them
+// may be null); `writer` are the flags the tree is written with.
 struct DocumentRules {
     Result<void> (*admit)(const svg::XmlElement& root) = nullptr;
     void (*prepare)(svg::XmlElement& root) = nullptr;
-    void (*finish)(svg::XmlElement& root) = nullptr;
+    Result<void> (*finish)(svg::XmlElement& root) = nullptr;
     svg::WriterFlags writer{};
 };
 

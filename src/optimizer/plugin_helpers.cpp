@@ -174,8 +174,9 @@ bool is_event_handler_name(std::string_view local) {
     return local.size() >= 2 && ascii_lower(local[0]) == 'o' && ascii_lower(local[1]) == 'n';
 }
 
-bool presence_matters(const svg::XmlElement& element, std::string_view key) {
-    return svg::is_conditional_attribute(svg::local_name(key)) || element.namespace_uri() == svg::kXhtmlNamespaceUri;
+bool presence_matters(const svg::XmlElement& element, std::string_view key, svg::PageNamespace page_space) {
+    return svg::is_conditional_attribute(svg::local_name(key)) || page_space == svg::PageNamespace::Html ||
+           element.namespace_uri() == svg::kXhtmlNamespaceUri;
 }
 
 AnimatedTarget animated_target(const svg::XmlElement& element) {

@@ -12,6 +12,7 @@
 
 #include "json/json_value.h"
 #include "svg/element_utils.h"
+#include "svg/html_reading.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
@@ -147,10 +148,13 @@ AnimatedTarget animated_target(const svg::XmlElement& element);
 // True when the mere presence of the attribute `key` decides what the
 // element does, whatever its value: a conditional-processing attribute
 // (svg::is_conditional_attribute: an empty systemLanguage is false, none is
-// true), or any attribute of an XHTML element, where HTML's boolean
-// attributes (hidden, disabled, open) are on when present. Passes that would
-// drop such an attribute keep it, or keep it empty.
-bool presence_matters(const svg::XmlElement& element, std::string_view key);
+// true), or any attribute of an element that a page inlining the document
+// reads as an HTML element (`page_space`, svg::PageReadingStack: an XHTML
+// element, or one of another namespace in a foreignObject, x:y or rdf:RDF)
+// or that is XHTML, where HTML's boolean attributes (hidden, disabled, open)
+// are on when present and an empty popover makes a hidden popover. Passes
+// that would drop such an attribute keep it, or keep it empty.
+bool presence_matters(const svg::XmlElement& element, std::string_view key, svg::PageNamespace page_space);
 
 // Calls `visit(style)` for each style element (svg::is_style_element), in
 // document order, not looking inside them: one that may be changed when

@@ -51,13 +51,29 @@ bool is_read_by_qualified_name(const svg::XmlElement& element) {
     return element.prefix && !element.prefix->empty() && !is_page_namespace(element.namespace_uri());
 }
 
+// True when a page gives `element`, whose start tag it reads as `reading`
+// says, the name that the XML reader gives it: it reads a start tag at
+// all, and an element of its own namespaces under the local name as
+// written (not <Rect>, which it reads as a rect, nor <foreignobject>,
+// which it reads as a foreignObject, nor <meshGradient>, which it reads as
+// meshgradient). One of another namespace it reads by its prefixed name
+// (is_read_by_qualified_name), whatever the case of its letters.
+bool reads_the_written_name(const svg::XmlElement& element, const svg::PageReading& reading) {
+    if (is_read_by_qualified_name(element)) return svg::starts_a_tag(*element.prefix);
+    return svg::starts_a_tag(element.name) && svg::page_tag_name(element.name, reading.space) == element.name;
+}
+
 // True when a page reads `element`, whose start tag it reads as `reading`
-// says, where the XML reader does: in place, and in the namespace the XML
-// reader gives it, or as the element of another namespace it stands for
-// (is_read_by_qualified_name).
+// says, where the XML reader does: in place (or in an element that the
+// page inserts as its parent, which write_implied_parents writes out), in
+// the namespace the XML reader gives it, or as the element of another
+// namespace it stands for (is_read_by_qualified_name), and by its name.
 bool read_alike(const svg::XmlElement& element, const svg::PageReading& reading) {
-    if (!reading.in_place) return false;
-    return is_read_by_qualified_name(element) || element.namespace_uri() == svg::namespace_uri_of(reading.space);
+    if (!reading.in_place && reading.implied == svg::ImpliedParent::None) return false;
+    if (!is_read_by_qualified_name(element) && element.namespace_uri() != svg::namespace_uri_of(reading.space)) {
+        return false;
+    }
+    return reads_the_written_name(element, reading);
 }
 
 // True for an annotation-xml that a page may read either way, an HTML
@@ -127,6 +143,71 @@ bool keep_what_the_page_holds(svg::XmlElement& element, const svg::PageReading& 
     return true;
 }
 
+// The element that the page inserts as `kind`, a child of `parent` in
+// parent's namespace.
+svg::XmlElement implied_element(svg::ImpliedParent kind, const svg::XmlElement& parent) {
+    svg::XmlElement element(kind == svg::ImpliedParent::TableBody ? "tbody" : "colgroup");
+    element.namespaces = parent.namespaces;
+    return element;
+}
+
+// Writes out the elements that a page inserts itself among the children of
+// `element` (whose children it reads in `inside`), so that the XML reader
+// reads them too: a tbody around a tr that stands directly in a table, with
+// what follows it up to what the page reads outside that tbody, and a
+// colgroup around a run of cols.
+void write_implied_parents(svg::XmlElement& element, const svg::PageContext& inside) {
+    // Only a table's own insertion mode reads a start tag as if another came first.
+    if (inside.content != svg::PageContext::Content::Html || inside.mode != svg::InsertionMode::Table) return;
+    const auto implies = [&inside](const svg::XmlNode& child) {
+        const auto* sub = std::get_if<svg::XmlElement>(&child);
+        return sub != nullptr && svg::read_start_tag(inside, *sub).implied != svg::ImpliedParent::None;
+    };
+    if (std::ranges::none_of(element.children, implies)) return;
+    std::vector<svg::XmlNode> children;
+    std::optional<svg::XmlElement> implied;
+    svg::PageContext implied_inside;
+    for (svg::XmlNode& child : element.children) {
+        auto* sub = std::get_if<svg::XmlElement>(&child);
+        // Text that stays in a table (blanks) stays in what the page inserted.
+        if (implied && (sub == nullptr || svg::read_start_tag(implied_inside, *sub).in_place)) {
+            implied->children.push_back(std::move(child));
+            continue;
+        }
+        if (implied) children.emplace_back(std::move(*std::exchange(implied, std::nullopt)));
+        const svg::ImpliedParent kind =
+            sub != nullptr ? svg::read_start_tag(inside, *sub).implied : svg::ImpliedParent::None;
+        if (kind == svg::ImpliedParent::None) {
+            children.push_back(std::move(child));
+            continue;
+        }
+        implied = implied_element(kind, element);
+        implied_inside = svg::read_start_tag(inside, *implied).inside;
+        implied->children.push_back(std::move(child));
+    }
+    if (implied) children.emplace_back(std::move(*implied));
+    element.children = std::move(children);
+}
+
+// Drops the line breaks that begin the element's text: a page drops one
+// line feed there, which the XML reader keeps, so the two read the same
+// only when there is none. Both read a carriage return as a line feed.
+void drop_leading_line_breaks(svg::XmlElement& element) {
+    std::vector<svg::XmlNode>& children = element.children;
+    while (!children.empty()) {
+        auto* plain = std::get_if<svg::XmlText>(&children.front());
+        auto* cdata = std::get_if<svg::XmlCData>(&children.front());
+        std::string* text = plain ? &plain->text : cdata ? &cdata->text : nullptr;
+        if (text == nullptr) return;
+        const std::size_t kept = text->find_first_not_of("\r\n");
+        if (kept != std::string::npos) {
+            text->erase(0, kept);
+            return;
+        }
+        children.erase(children.begin());
+    }
+}
+
 // Writes element names so that a page reads them as the XML reader does,
 // which leaves the XML reading as it was:
 //   - an element of the page's namespaces written with a prefix goes
@@ -136,9 +217,10 @@ bool keep_what_the_page_holds(svg::XmlElement& element, const svg::PageReading& 
 //     to another; the writer then declares the default namespace the
 //     children had where they need it;
 //   - an element of another namespace written without a prefix (a
-//     licence's <Work xmlns="http://creativecommons.org/ns#">) goes under a
-//     prefix bound to its namespace: one in scope where there is one, else
-//     a new one. A page reads the unprefixed name as the element of its own
+//     licence's <Work xmlns="http://creativecommons.org/ns#">), or with one
+//     that a page reads as no tag name (<_:x>, svg::starts_a_tag), goes
+//     under a prefix bound to its namespace that is a tag name: one in scope
+//     where there is one, else a new one. A page reads the unprefixed name as the element of its own
 //     namespaces that the name says (a `p`, a `title`), but the prefixed one
 //     as an element named "prefix:local" that does nothing
 //     (is_read_by_qualified_name).
@@ -152,7 +234,7 @@ class PageNames {
             std::string own(*uri);
             element.prefix.reset();
             if (element.namespace_uri() != own) element.namespaces = rebound(element.namespaces, "", std::move(own));
-        } else if (!element.prefix && !is_page_namespace(uri)) {
+        } else if (!is_page_namespace(uri) && !(element.prefix && svg::starts_a_tag(*element.prefix))) {
             if (const std::string* bound = bound_prefix(*element.namespaces, *uri)) {
                 element.prefix = *bound;
                 return;
@@ -178,10 +260,11 @@ class PageNames {
         return found->second;
     }
 
-    // A prefix other than the default one bound to `uri`, or nullptr.
+    // A prefix bound to `uri` that a page reads as the start of a tag
+    // name (not the default one, nor "_x"), or nullptr.
     static const std::string* bound_prefix(const svg::NamespaceBindings& bindings, std::string_view uri) {
         for (const auto& [prefix, bound] : bindings) {
-            if (!prefix.empty() && prefix != "xml" && prefix != "xmlns" && bound == uri) return &prefix;
+            if (svg::starts_a_tag(prefix) && prefix != "xml" && prefix != "xmlns" && bound == uri) return &prefix;
         }
         return nullptr;
     }
@@ -203,23 +286,26 @@ class PageNames {
 
 void keep_what_pages_read_alike(svg::XmlElement& root) {
     PageNames names;
-    // One entry per open kept element: the state in which a page reads its
-    // children's start tags, after the state where it reads the root's.
-    std::vector<svg::PageContext> contexts{svg::page_body_context()};
+    // One entry per open kept element: how a page reads its start tag.
+    std::vector<svg::PageReading> open;
     svg::walk_tree(
         root,
-        [&contexts, &names](svg::XmlElement& element, const svg::WalkContext& where) {
+        [&open, &names](svg::XmlElement& element, const svg::WalkContext& where) {
             names.write_for_pages(element);
-            const svg::PageReading reading = svg::read_start_tag(contexts.back(), element);
+            const svg::PageReading reading =
+                svg::read_start_tag(open.empty() ? svg::page_body_context() : open.back().inside, element);
             if (where.depth() > 0 && (!read_alike(element, reading) || acts_on_the_page(element, reading))) {
                 return svg::WalkAction::Remove;
             }
             if (!keep_what_the_page_holds(element, reading)) return svg::WalkAction::Remove;
-            contexts.push_back(reading.inside);
+            open.push_back(reading);
             return svg::WalkAction::Keep;
         },
-        [&contexts](svg::XmlElement&, const svg::WalkContext&) {
-            contexts.pop_back();
+        [&open](svg::XmlElement& element, const svg::WalkContext&) {
+            const svg::PageReading reading = open.back();
+            open.pop_back();
+            write_implied_parents(element, reading.inside);
+            if (reading.drops_leading_line_feed) drop_leading_line_breaks(element);
             return svg::WalkAction::Keep;
         });
 }
@@ -238,9 +324,23 @@ void flatten_markup_nodes(svg::XmlElement& root) {
     });
 }
 
-void finish_for_pages(svg::XmlElement& root) {
+void prepare_for_pages(svg::XmlElement& root) {
     flatten_markup_nodes(root);
     keep_what_pages_read_alike(root);
+}
+
+Result<void> finish_for_pages(svg::XmlElement& root) {
+    prepare_for_pages(root);
+    std::size_t deepest = 0;
+    svg::walk_tree(std::as_const(root), [&deepest](const svg::XmlElement&, const svg::ReadWalkContext& where) {
+        deepest = std::max(deepest, where.depth() + 1);
+        return svg::WalkAction::Keep;
+    });
+    if (deepest > kMaxNestingForPages) {
+        return fail("Elements are nested deeper than " + std::to_string(kMaxNestingForPages) +
+                    " levels, deeper than a page that inlines the drawing reads them in place");
+    }
+    return {};
 }
 
 }  // namespace krelo::optimizer

@@ -43,6 +43,14 @@
 //     SVG, MathML or XHTML written with a prefix (<svg:rect>, which a page
 //     would read as an element named "svg:rect") is written without it,
 //     its namespace bound by default, and judged as such; so is the root.
+//     An element the page would name otherwise goes too, with its content:
+//     the page reads tag names in lower case and gives back the capitals of
+//     its own table of SVG names alone (svg::page_tag_name), so <Rect> is a
+//     rect to it, <foreignobject> a foreignObject and <meshGradient> a
+//     meshgradient, and a name that begins with no ASCII letter (<_x>, or
+//     a letter beyond ASCII) is text to it; a prefix of another namespace
+//     that is no tag name (<_:x>) is written as one bound to the same
+//     namespace.
 //     A base element (any prefix, namespace or letter case) goes too: it
 //     moves the page's base URL, so the page's own relative links and
 //     scripts resolve elsewhere; and so does an annotation-xml whose
@@ -50,12 +58,19 @@
 //     value, an emptied first one). What an element holds for the page and
 //     not for an XML reader is taken out of it: the content of a void
 //     element, the child elements of one that holds text alone, text that a
-//     table moves away. Raw text that a page reads as HTML (a style sheet
+//     table moves away. What the page inserts itself is written out: the
+//     tbody around a tr that stands directly in a table and the colgroup
+//     around a col there (the page's tree then holds what the XML reader's
+//     holds). The line breaks that begin the text of a pre, listing or
+//     textarea read as HTML go, since a page drops one line feed there.
+//     Raw text that a page reads as HTML (a style sheet
 //     below foreignObject) is written so that both readers read the same
 //     text (svg/html_raw_text.h): with CSS escapes in a style sheet; any
 //     other goes, with its element, when it holds a "<", "&" or "]]>". No
 //     renderer draws any of these in SVG; they go before any plugin runs,
-//     and the same rule runs again on what the plugins leave.
+//     and the same rule runs again on what the plugins leave;
+//   - a document whose elements a page would nest otherwise is refused
+//     (kMaxNestingForPages).
 
 #include "optimizer/pass_runner.h"
 
@@ -75,13 +90,28 @@ void flatten_markup_nodes(svg::XmlElement& root);
 // <s:svg> for an HTML element, <s:rect> for no rect), in their namespace.
 void keep_what_pages_read_alike(svg::XmlElement& root);
 
-// flatten_markup_nodes, then keep_what_pages_read_alike: the tree as the
-// sanitize run writes it.
-void finish_for_pages(svg::XmlElement& root);
+// The deepest level (the root at level 1) at which a sanitized document may
+// hold an element. A page's parser puts no element deeper than
+// svg::kMaxPageTreeDepth levels below the page (its html element at level
+// 1), so this leaves room for the page's html and body and for eleven
+// elements more of the page's own around the drawing.
+inline constexpr std::size_t kMaxNestingForPages = 500;
+
+// flatten_markup_nodes, then keep_what_pages_read_alike: the tree the
+// plugins get, without the nodes they might read otherwise than the
+// written text is read (a processing instruction amid a style sheet).
+void prepare_for_pages(svg::XmlElement& root);
+
+// prepare_for_pages again, on what the plugins left: the tree as the
+// sanitize run writes it. Fails with "Elements are nested deeper than 500
+// levels, deeper than a page that inlines the drawing reads them in place"
+// when an element stands deeper than kMaxNestingForPages: a page would put
+// it elsewhere, out of the elements that hold it.
+Result<void> finish_for_pages(svg::XmlElement& root);
 
 // The rules above as the sanitize run's document rules, written for HTML
 // pages (svg::WriterFlags): a sanitized document is meant to be inlined too.
-inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, keep_what_pages_read_alike, finish_for_pages,
+inline constexpr DocumentRules kSanitizeDocumentRules{admit_svg_root, prepare_for_pages, finish_for_pages,
                                                       {.for_html_pages = true}};
 
 }  // namespace krelo::optimizer

@@ -130,7 +130,10 @@ bool is_unsafe_attribute(const StringMapEntry& attribute, bool picture, Animated
 // holds no URL or style is kept, empty: gone, it would turn on what it kept
 // off (an element shown, a style sheet link enabled).
 void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags) {
-    for_each_element(root, [=](XmlElement& element) {
+    svg::PageReadingStack page(root);
+    const auto enter = [&page, flags](XmlElement& element, const svg::WalkContext&) {
+        const svg::PageReading reading = page.read(element);
+        page.open(reading);
         const AnimatedTarget target = animated_target(element);
         for (StringMapEntry& attribute : element.attributes) {
             if (is_css_url_holder(attribute, target)) attribute.value = svg::canonical_css_urls(attribute.value);
@@ -138,13 +141,18 @@ void remove_unsafe_attribute_values(XmlElement& root, svg::UrlSafetyFlags flags)
         const bool picture = is_one_of_ignoring_ascii_case(svg::local_name(element.name), kPictureElementNames);
         for (StringMapEntry& attribute : element.attributes) {
             const std::string_view local = svg::local_name(attribute.name);
-            if (presence_matters(element, attribute.name) && !url_valued_attribute(local) &&
+            if (presence_matters(element, attribute.name, reading.space) && !url_valued_attribute(local) &&
                 !same_ignoring_ascii_case(local, "style") && is_unsafe_attribute(attribute, picture, target, flags)) {
                 attribute.value.clear();
             }
         }
         element.attributes.remove_if(
             [&](const StringMapEntry& attribute) { return is_unsafe_attribute(attribute, picture, target, flags); });
+        return svg::WalkAction::Keep;
+    };
+    svg::walk_tree(root, enter, [&page](XmlElement&, const svg::WalkContext&) {
+        page.close();
+        return svg::WalkAction::Keep;
     });
 }
 

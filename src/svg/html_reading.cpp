@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "svg/css_tokenizer.h"
+#include "svg/element_utils.h"
 #include "svg/qualified_names.h"
 
 namespace krelo::svg {
@@ -67,6 +68,8 @@ enum Trait : std::uint16_t {
     // read (select, plaintext), renamed (image) or rebuilt (isindex, in an
     // older edition).
     kNeverInPlace = 1 << 11,
+    // The parser drops a line feed right after its start tag.
+    kDropsLineFeed = 1 << 12,
 };
 
 struct HtmlName {
@@ -138,7 +141,7 @@ constexpr std::array kHtmlNames = std::to_array<HtmlName>({
     {"keygen", Tag::Other, kVoidSpecial},
     {"li", Tag::Li, kBlock | kImpliedEnd},
     {"link", Tag::Other, kVoidSpecial},
-    {"listing", Tag::Other, kBlock},
+    {"listing", Tag::Other, kBlock | kDropsLineFeed},
     {"main", Tag::Other, kClosesP},
     {"marquee", Tag::Other, kScoped},
     {"math", Tag::Math, 0},
@@ -156,7 +159,7 @@ constexpr std::array kHtmlNames = std::to_array<HtmlName>({
     {"p", Tag::P, kClosesP | kImpliedEnd},
     {"param", Tag::Other, kVoidSpecial},
     {"plaintext", Tag::Other, kBlock | kEndless | kNeverInPlace},
-    {"pre", Tag::Other, kBlock},
+    {"pre", Tag::Other, kBlock | kDropsLineFeed},
     {"rb", Tag::RubyBase, kImpliedEnd},
     {"rp", Tag::RubyText, kImpliedEnd},
     {"rt", Tag::RubyText, kImpliedEnd},
@@ -176,7 +179,7 @@ constexpr std::array kHtmlNames = std::to_array<HtmlName>({
     {"tbody", Tag::TableSection, kPart},
     {"td", Tag::Cell, kScoped | kTablePart},
     {"template", Tag::Other, kScoped | kNeverInPlace},
-    {"textarea", Tag::Other, kEndsItemSearch | kEscapableRawText},
+    {"textarea", Tag::Other, kEndsItemSearch | kEscapableRawText | kDropsLineFeed},
     {"tfoot", Tag::TableSection, kPart},
     {"th", Tag::Cell, kScoped | kTablePart},
     {"thead", Tag::TableSection, kPart},
@@ -388,11 +391,23 @@ PageContext inside_html_element(const PageContext& context, const HtmlName* entr
     return inside;
 }
 
+// The element that the parser inserts as the parent of an element named by
+// `entry` in the context's insertion mode, where it inserts one: a table's
+// mode reads a tr as if a tbody start tag came first, and a col as if a
+// colgroup one did.
+ImpliedParent implied_parent(const PageContext& context, const HtmlName* entry) {
+    if (entry == nullptr || context.mode != InsertionMode::Table) return ImpliedParent::None;
+    if (entry->tag == Tag::Row) return ImpliedParent::TableBody;
+    if (entry->tag == Tag::Col) return ImpliedParent::ColumnGroup;
+    return ImpliedParent::None;
+}
+
 // A start tag read by the HTML rules of the context's insertion mode.
 PageReading read_html_start_tag(const PageContext& context, const XmlElement& element) {
     const HtmlName* entry = find_html_name(element);
     PageReading reading;
     reading.in_place = html_start_tag_in_place(context, entry, element);
+    if (!reading.in_place) reading.implied = implied_parent(context, entry);
     const Tag tag = entry ? entry->tag : Tag::Other;
     if (tag == Tag::Svg || tag == Tag::Math) {
         const PageNamespace space = tag == Tag::Svg ? PageNamespace::Svg : PageNamespace::MathMl;
@@ -403,9 +418,25 @@ PageReading read_html_start_tag(const PageContext& context, const XmlElement& el
     }
     reading.space = PageNamespace::Html;
     reading.content = html_content_of(entry ? entry->traits : 0);
+    reading.drops_leading_line_feed = entry != nullptr && (entry->traits & kDropsLineFeed) != 0;
     reading.inside = inside_html_element(context, entry);
     return reading;
 }
+
+// ---- names ---------------------------------------------------------------------------
+
+// The SVG names whose capitals the parser restores in SVG content. Other SVG names with capitals (meshGradient,
+// hatchPath, solidColor) it leaves in lower case.
+constexpr std::array<std::string_view, 37> kSvgNamesWithCapitals = {
+    "altGlyph",         "altGlyphDef",       "altGlyphItem",       "animateColor",      "animateMotion",
+    "animateTransform", "clipPath",          "feBlend",            "feColorMatrix",     "feComponentTransfer",
+    "feComposite",      "feConvolveMatrix",  "feDiffuseLighting",  "feDisplacementMap", "feDistantLight",
+    "feDropShadow",     "feFlood",           "feFuncA",            "feFuncB",           "feFuncG",
+    "feFuncR",          "feGaussianBlur",    "feImage",            "feMerge",           "feMergeNode",
+    "feMorphology",     "feOffset",          "fePointLight",       "feSpecularLighting", "feSpotLight",
+    "feTile",           "feTurbulence",      "foreignObject",      "glyphRef",          "linearGradient",
+    "radialGradient",   "textPath",
+};
 
 // A start tag in SVG or MathML content.
 PageReading read_foreign_start_tag(const PageContext& context, const XmlElement& element, PageNamespace space) {
@@ -432,6 +463,25 @@ std::string_view namespace_uri_of(PageNamespace space) {
 }
 
 PageContext page_body_context() { return PageContext{}; }
+
+PageReadingStack::PageReadingStack(const XmlElement& root) : contexts_{page_body_context()} {
+    if (is_svg_element(root) && !has_name(root, "svg")) contexts_.back().content = PageContext::Content::Svg;
+}
+
+PageReading PageReadingStack::read(const XmlElement& element) const { return read_start_tag(contexts_.back(), element); }
+
+std::string page_tag_name(std::string_view written, PageNamespace space) {
+    std::string name(written);
+    std::ranges::transform(name, name.begin(), [](char c) { return ascii_lower(c); });
+    if (space != PageNamespace::Svg) return name;
+    const auto* found = std::ranges::find_if(
+        kSvgNamesWithCapitals, [&name](std::string_view svg_name) { return equals_ignoring_ascii_case(svg_name, name); });
+    return found != kSvgNamesWithCapitals.end() ? std::string(*found) : name;
+}
+
+bool starts_a_tag(std::string_view written) {
+    return !written.empty() && ascii_lower(written.front()) >= 'a' && ascii_lower(written.front()) <= 'z';
+}
 
 PageReading read_start_tag(const PageContext& context, const XmlElement& element) {
     switch (context.content) {

@@ -34,7 +34,10 @@
 //     its encoding is text/html or application/xhtml+xml (any ASCII case),
 //     and otherwise MathML content in which svg starts an SVG element.
 // Names are read as the page's tokenizer reads them, with ASCII letters in
-// lower case. A name written with a prefix is read whole ("rdf:rdf"): it is
+// lower case (page_tag_name: in SVG content it then restores the capitals
+// of a fixed table of SVG names, clipPath, foreignObject and their like; a
+// name that does not begin with an ASCII letter is no start tag to it but
+// text, starts_a_tag). A name written with a prefix is read whole ("rdf:rdf"): it is
 // none of the names above, nor any other that a rule singles out, so the
 // page reads it as an unknown element of the content it stands in (an
 // element of SVG or MathML content in that namespace, holding the same
@@ -43,15 +46,30 @@
 //
 // Where the rules of the parser's editions differ (an older one's special
 // elements, "rb" in "rb"), an element read either way counts as moved.
+//
+// Beyond the element's place, the parser reads some text otherwise: it
+// drops a line feed right after the start tag of a pre, listing or
+// textarea (PageReading::drops_leading_line_feed), and it nests no element
+// deeper than kMaxPageTreeDepth.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "svg/xml_tree.h"
 
 namespace krelo::svg {
 
 inline constexpr std::string_view kMathMlNamespaceUri = "http://www.w3.org/1998/Math/MathML";
+
+// The deepest level at which a page's parser puts an element that it keeps
+// open for what follows (one that is not void nor self-closed in SVG or
+// MathML content), its own html element at level 1: the start tag of one
+// read deeper puts it in the element at level 512 instead, after the
+// elements there. One it closes at once may stand one level deeper.
+inline constexpr std::size_t kMaxPageTreeDepth = 513;
 
 // The namespace the page's parser gives an element.
 enum class PageNamespace : unsigned char { Html, Svg, MathMl };
@@ -109,6 +127,13 @@ struct PageContext {
 // content of its body, "in body".
 PageContext page_body_context();
 
+// An element that the parser inserts itself, with no start tag written.
+enum class ImpliedParent : unsigned char {
+    None,
+    TableBody,    // a tbody around a tr read directly in a table
+    ColumnGroup,  // a colgroup around a col read directly in a table
+};
+
 // How the page reads one element's start tag.
 struct PageReading {
     PageNamespace space = PageNamespace::Html;
@@ -121,6 +146,14 @@ struct PageReading {
     // elsewhere, closes open elements to make room for it, or reads what
     // follows in another way (a template's fragment, a select's options).
     bool in_place = true;
+    // Where in_place is false only because the parser first inserts an
+    // element of its own as the element's parent: which one. It holds the
+    // element, and what follows it as the parser's rules say, in place.
+    ImpliedParent implied = ImpliedParent::None;
+    // True for a pre, listing or textarea read as HTML: the parser drops a
+    // line feed (also one written as a reference) right after its start
+    // tag, where the XML reader keeps it.
+    bool drops_leading_line_feed = false;
     // The state in which the element's children are read, as if the
     // element stood in place.
     PageContext inside;
@@ -129,6 +162,41 @@ struct PageReading {
 // How the page reads the start tag of `element`, whose parent's children
 // are read in `context`.
 PageReading read_start_tag(const PageContext& context, const XmlElement& element);
+
+// The states in which a page reads the start tags of a walk over the tree
+// of `root` (walk_tree with an enter and a leave visitor), each element
+// read as if every one before it stood in place: `read` gives how it reads
+// an element whose parent is the last one opened and not closed (the root
+// where it reads its body's content; a root of the SVG namespace, or of
+// none, that is not an svg, such as a g handed over alone, as the SVG
+// content it stands for), `open` enters an element so read, `close` leaves
+// the last one opened.
+class PageReadingStack {
+  public:
+    explicit PageReadingStack(const XmlElement& root);
+    PageReading read(const XmlElement& element) const;
+    void open(const PageReading& reading) { contexts_.push_back(reading.inside); }
+    void close() { contexts_.pop_back(); }
+    // The state in which the children of the last element opened are read.
+    const PageContext& inside() const { return contexts_.back(); }
+
+  private:
+    std::vector<PageContext> contexts_;
+};
+
+// The name that the page gives an element of `space` whose start tag it
+// reads with the name `written` (a prefixed name whole, "x:y"): its ASCII
+// letters in lower case, and in SVG then one of the names of its fixed
+// table of SVG names with capitals (clipPath, feDropShadow, foreignObject,
+// linearGradient, textPath, ...) where the lower-case name is one of them.
+// A page reads MathML and HTML names in lower case alone.
+std::string page_tag_name(std::string_view written, PageNamespace space);
+
+// True when the page reads "<" followed by the name `written` as a start
+// tag: when it begins with an ASCII letter. The page reads any other as
+// text, and the matching end tag as a comment, so the element is not
+// there and what it holds stands in its parent.
+bool starts_a_tag(std::string_view written);
 
 // True when an annotation-xml element whose encoding attribute is `value`
 // is an HTML integration point: text/html or application/xhtml+xml, in any

@@ -749,3 +749,41 @@ VECTORS += [
      '<rect class="" width="100" height="100"/>'),
 ]
 
+
+# ---- names a page spells otherwise, nesting deeper than a page nests ---------------------
+# A page reads a tag name in lower case and gives back the capitals of a
+# fixed table of SVG names alone: <Rect> is a rect to it, <foreignobject> a
+# foreignObject, unknown elements to an XML reader, which draws neither. A
+# name that begins with no ASCII letter is text to it, and what the element
+# holds stands in its parent. It nests no element deeper than 513 levels:
+# the start tag of a hidden group read deeper puts the group beside the
+# elements there, and what it holds is drawn.
+DEEP = 510
+VECTORS += [
+    ("page names", "Rect in capitals", "load", '<Rect width="100" height="100" fill="url({X}/p.svg#p)"/>'),
+    ("page names", "foreignobject in lower case", "load",
+     '<foreignobject width="100" height="100"><div {XH} style="width:100px;height:100px;'
+     'background:url({X}/a.png)">x</div></foreignobject>'),
+    ("page names", "rect in an element named with a prefix that is no tag name", "load",
+     '<_:x xmlns:_="urn:o"><rect width="100" height="100" fill="url({X}/p.svg#p)"/></_:x>'),
+    ("page names", "rect in an element whose name begins with a letter beyond ASCII", "load",
+     '<\u00e9><rect width="100" height="100" fill="url({X}/p.svg#p)"/></\u00e9>'),
+    ("depth", "hidden group below 510 groups", "load",
+     "<g>" * DEEP + '<g display="none"><rect width="100" height="100" fill="url({X}/p.svg#p)"/></g>' + "</g>" * DEEP),
+]
+
+# An element of another namespace that a page reads as an HTML element (in
+# a foreignObject) is hidden by the mere presence of hidden or of an empty
+# or blank popover; an XML reader hides it by a rule for its namespace.
+OTHER_HIDDEN = "<style>@namespace x url(urn:x);x|*{display:none!important}</style>"
+VECTORS += [
+    ("presence attribute", f"other namespace element {attribute}", "quiet",
+     OTHER_HIDDEN + fo(f'<x:y xmlns:x="urn:x" {attribute} style="background:url({{X}}/a.png)">x</x:y>'))
+    for attribute in ('hidden=""', 'HIDDEN=""', 'hidden=" "', 'hidden="&#10;"', 'popover=""', 'popover=" "')
+] + [
+    ("presence attribute", "unprefixed element of another namespace hidden", "quiet",
+     OTHER_HIDDEN + fo('<y xmlns="urn:x" hidden="" style="background:url({X}/a.png)">x</y>')),
+    ("presence attribute", "other namespace element hidden in an annotation-xml", "quiet",
+     OTHER_HIDDEN + fo(f'<math {MATHML_NS}><annotation-xml encoding="text/html"><x:y xmlns:x="urn:x" hidden="" '
+                       'style="background:url({X}/a.png)">x</x:y></annotation-xml></math>')),
+]

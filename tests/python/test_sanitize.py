@@ -244,6 +244,42 @@ def test_sanitize_refuses_a_root_that_is_not_svg(tmp_path, svg):
         assert _krelo.cli_run([*words, "-i", str(source)]) == (1, "", "Root element is not <svg>")
 
 
+def test_sanitize_refuses_nesting_deeper_than_a_page_nests(tmp_path):
+    deep = doc("<g>" * 500 + "<rect/>" + "</g>" * 500)
+    message = ("Elements are nested deeper than 500 levels, deeper than a page that inlines the drawing reads them "
+               "in place")
+    with pytest.raises(ValueError) as refused:
+        _krelo.sanitize_svg(deep)
+    assert str(refused.value) == message
+    source = tmp_path / "deep.svg"
+    source.write_text(deep)
+    assert _krelo.cli_run(["sanitize", "-i", str(source)]) == (1, "", message)
+    assert _krelo.sanitize_svg(doc("<g>" * 498 + "<rect/>" + "</g>" * 498)).count("<g>") == 498
+
+
+# An element of another namespace in a foreignObject is an HTML element to a
+# page, which hidden and an empty popover hide whatever their value: the
+# sanitizer and the default preset keep them.
+HIDDEN_ELEMENTS = [
+    '<x:y xmlns:x="urn:x" hidden="" style="background:url(http://example.com/x.png)">q</x:y>',
+    '<x:y xmlns:x="urn:x" HIDDEN="">q</x:y>',
+    '<x:y xmlns:x="urn:x" hidden=" ">q</x:y>',
+    '<x:y xmlns:x="urn:x" hidden="&#10;">q</x:y>',
+    '<x:y xmlns:x="urn:x" popover="">q</x:y>',
+    '<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" hidden="">q</rdf:RDF>',
+    '<y xmlns="urn:y" hidden="">q</y>',
+]
+
+
+@pytest.mark.parametrize("element", HIDDEN_ELEMENTS)
+def test_presence_attributes_stay_where_a_page_reads_html(element):
+    svg = doc(f'<foreignObject width="200" height="100">{element}</foreignObject>', 'width="200" height="100"')
+    name = "popover" if "popover" in element else "hidden"
+    for out in (_krelo.sanitize_svg(svg), _krelo.sanitize_svg(svg, remove_external_refs=True, remove_styles=True),
+                _krelo.optimize_svg(svg, None)):
+        assert re.search(fr'\s{name}="', out, re.IGNORECASE), out
+
+
 def test_sanitize_judges_the_roots_own_attributes():
     out = _krelo.sanitize_svg(f'<svg {SVG} onload="alert(1)" style="cursor:url(//example.org/c.png)" '
                               'href="javascript:alert(1)" width="1"/>', remove_external_refs=True)

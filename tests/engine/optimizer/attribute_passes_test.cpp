@@ -155,6 +155,19 @@ TEST(AttributePasses, RemoveEmptyAttrsKeepsWhatPresenceDecides) {
                    "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>",
                    "<g><foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
                    "<input disabled=\"\"/><img alt=\"\"/></div></foreignObject></g>"},
+                  // A page reads an element of another namespace in HTML content
+                  // (a foreignObject, an HTML annotation-xml, mi) as an HTML
+                  // element, which hidden and an empty popover hide; in SVG
+                  // content it reads it as an SVG element, which they do not.
+                  {"attributes of other namespaces' elements a page reads as HTML",
+                   "<g xmlns:x=\"urn:x\"><foreignObject><x:y hidden=\"\" POPOVER=\"\"/><y xmlns=\"urn:y\" "
+                   "hidden=\"\"/><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi><x:y hidden=\"\"/></mi>"
+                   "<annotation-xml encoding=\"text/html\"><x:y popover=\"\"/></annotation-xml><annotation-xml>"
+                   "<x:y popover=\"\"/></annotation-xml></math></foreignObject><x:y hidden=\"\"/></g>",
+                   "<g xmlns:x=\"urn:x\"><foreignObject><x:y hidden=\"\" POPOVER=\"\"/><y xmlns=\"urn:y\" "
+                   "hidden=\"\"/><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi><x:y hidden=\"\"/></mi>"
+                   "<annotation-xml encoding=\"text/html\"><x:y popover=\"\"/></annotation-xml><annotation-xml>"
+                   "<x:y/></annotation-xml></math></foreignObject><x:y/></g>"},
                   {"names an attribute selector may test",
                    "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\" stroke=\"\"/></g>",
                    "<g><style>rect:not([CLASS]){fill:red}</style><rect class=\"\"/></g>"},
@@ -353,6 +366,10 @@ TEST(AttributePasses, RemoveUnsafeLinksKeepsConditionsAndBooleansEmpty) {
                    "style=\"fill:url(javascript:x)\"/></div></foreignObject>",
                    "<foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"\">"
                    "<link rel=\"stylesheet\" disabled=\"\"/></div></foreignObject>"},
+                  {"attributes of an element of another namespace read as HTML",
+                   "<g xmlns:x=\"urn:x\"><foreignObject><x:y hidden=\"url(javascript:x)\"/></foreignObject>"
+                   "<x:y hidden=\"url(javascript:x)\"/></g>",
+                   "<g xmlns:x=\"urn:x\"><foreignObject><x:y hidden=\"\"/></foreignObject><x:y/></g>"},
                   {"other SVG attributes go", "<g fill=\"url(javascript:x)\"/>", "<g/>"},
               });
 }

@@ -269,8 +269,8 @@ TEST(FixedRuns, SanitizeKeepsThePageItsOwn) {
          "xmlns=\"http://www.w3.org/1999/xhtml\">t</i></mtext></math></foreignObject>"},
         // Raw text always ends with an end tag, also emptied.
         {"empty CDATA in a style", "<style><![CDATA[]]></style>", kDefault, "<style></style>"},
-        {"empty raw-text elements", "<xmp/><noscript></noscript><TITLE/>", kDefault,
-         "<xmp></xmp><noscript></noscript><TITLE></TITLE>"},
+        {"empty raw-text elements (a page reads TITLE as title)", "<xmp/><noscript></noscript><title/><TITLE/>",
+         kDefault, "<xmp></xmp><noscript></noscript><title></title>"},
         // Page structure read as HTML merges its attributes into the page's.
         {"html below foreignObject",
          "<foreignObject><html xmlns=\"http://www.w3.org/1999/xhtml\" hidden=\"hidden\"/></foreignObject>",
@@ -377,8 +377,8 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
         // MathML's text integration points hold HTML, but for mglyph and
         // malignmark; annotation-xml holds HTML for two encodings.
         {"mglyph and malignmark stay MathML",
-         "<foreignObject><math {M}><mi><mglyph {H}/><malignmark/><MGLYPH/><b {H}/><b/></mi></math></foreignObject>",
-         "<foreignObject><math {M}><mi><malignmark/><MGLYPH/><b {H}></b></mi></math></foreignObject>"},
+         "<foreignObject><math {M}><mi><mglyph {H}/><malignmark/><mglyph/><b {H}/><b/></mi></math></foreignObject>",
+         "<foreignObject><math {M}><mi><malignmark/><mglyph/><b {H}></b></mi></math></foreignObject>"},
         {"annotation-xml with an HTML encoding",
          "<foreignObject><math {M}><annotation-xml encoding=\"TEXT/HTML\"><html {H} hidden=\"hidden\"/><div {H}/>"
          "<mi/></annotation-xml></math></foreignObject>",
@@ -404,7 +404,7 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
          "<foreignObject><table {H}><caption>c</caption><colgroup><col/></colgroup><tbody><tr><td><svg {S}/></td>"
          "</tr></tbody></table></foreignObject>"},
         {"table parts out of place, and text in a table",
-         "<foreignObject><table {H}>t<tr/><tbody><td/><tr>u<td><tr/><p><td/></p></td></tr></tbody></table><td {H}/>"
+         "<foreignObject><table {H}>t<td/><tbody><td/><tr>u<td><tr/><p><td/></p></td></tr></tbody></table><td {H}/>"
          "</foreignObject>",
          "<foreignObject><table {H}><tbody><tr><td><p></p></td></tr></tbody></table></foreignObject>"},
         // In body: start tags that close open elements.
@@ -451,6 +451,39 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
          "<foreignObject><div {H}><style>a{}<b>x</b><![CDATA[c{}]]></style><title>t<i/></title></div></foreignObject>",
          "<foreignObject><div {H}><style>a{}c{}</style><title>t</title></div></foreignObject>"},
         {"style in SVG content stays XML", "<style>a{content:\"&lt;\"}</style>", "<style>a{content:\"&lt;\"}</style>"},
+        // Names as the page spells them: lower case, but for the SVG names
+        // its own table gives capitals.
+        {"names the page spells otherwise",
+         "<Rect/><rect/><foreignobject/><clippath/><clipPath><rect/></clipPath><feOffset/><meshGradient/><textpath/>"
+         "<foreignObject><DIV {H}/><div {H}><math {M}><MI/><mi/></math></div></foreignObject>",
+         "<rect/><clipPath><rect/></clipPath><feOffset/><foreignObject><div {H}><math {M}><mi/></math></div>"
+         "</foreignObject>"},
+        {"names that begin with no ASCII letter",
+         "<_x><rect/></_x><\xc3\xa9/><_:x xmlns:_=\"urn:o\"><rect/></_:x><x:y xmlns:x=\"urn:p\" xmlns:_=\"urn:p\">"
+         "<_:z/></x:y><foreignObject><h1 {H}><_x><h2/></_x></h1></foreignObject>",
+         "<ns:x xmlns:_=\"urn:o\" xmlns:ns=\"urn:o\"><rect/></ns:x><x:y xmlns:_=\"urn:p\" xmlns:x=\"urn:p\"><x:z/></x:y>"
+         "<foreignObject><h1 {H}></h1></foreignObject>"},
+        // The tbody and colgroup the page inserts, written out.
+        {"a row directly in a table",
+         "<foreignObject><table {H}><tr><td>cell</td></tr></table></foreignObject>",
+         "<foreignObject><table {H}><tbody><tr><td>cell</td></tr></tbody></table></foreignObject>"},
+        {"what the inserted tbody and colgroup hold",
+         "<foreignObject><table {H}><col/> <col/><style>a{}</style><tr/> <style>b{}</style><tr/> <caption/><tr/>"
+         "<tbody/><tr/><col/></table></foreignObject>",
+         "<foreignObject><table {H}><colgroup><col/><col/></colgroup><style>a{}</style><tbody><tr></tr>"
+         "<style>b{}</style><tr></tr></tbody><caption></caption><tbody><tr></tr></tbody><tbody></tbody><tbody><tr></tr>"
+         "</tbody><colgroup><col/></colgroup></table></foreignObject>"},
+        // A page drops a line feed right after these start tags; with no
+        // line break there both read the same.
+        {"line breaks after pre, listing and textarea",
+         "<foreignObject><pre {H}>&#10;\nx\n</pre><listing {H}>\r\ny</listing><textarea {H}>&#13;&#10;z</textarea>"
+         "<pre {H}>\n</pre><pre {H}><b/>\nq</pre><pre {H}>  \nr</pre></foreignObject><pre>\ns</pre>",
+         "<foreignObject><pre {H}>x\n</pre><listing {H}>y</listing><textarea {H}>z</textarea><pre {H}></pre>"
+         "<pre {H}><b></b>\nq</pre><pre {H}>  \nr</pre></foreignObject>"},
+        // Nothing but text reaches the plugins: a processing instruction in
+        // a sheet kept it from being written in its one form.
+        {"style sheet holding a processing instruction", "<style><?pi x?>x{fill:u\\rl(#a)}</style>",
+         "<style>x{fill:url(\"#a\")}</style>"},
     };
     const auto fill = [](std::string text) {
         for (const auto& [token, declaration] : {std::pair{"{H}", "xmlns=\"http://www.w3.org/1999/xhtml\""},
@@ -471,6 +504,45 @@ TEST(FixedRuns, SanitizeKeepsWhatPagesReadAlike) {
                                                 : "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
         EXPECT_EQ(*out, expected) << c.name;
         EXPECT_EQ(sanitize_svg_text(*out, std::nullopt, {}).value_or("failed"), *out) << c.name;
+    }
+}
+
+// A page nests no element deeper than 513 levels: output deeper than 500
+// levels (its root at level 1), counted once the tbody a page inserts is
+// written out and what goes is gone, is refused.
+TEST(FixedRuns, SanitizeRefusesWhatPagesNestElsewhere) {
+    const auto nested = [](std::size_t levels, std::string_view bottom) {
+        std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+        for (std::size_t level = 2; level < levels; ++level) text += "<g>";
+        text += bottom;
+        for (std::size_t level = 2; level < levels; ++level) text += "</g>";
+        return text + "</svg>";
+    };
+    const std::string_view kTooDeep =
+        "Elements are nested deeper than 500 levels, deeper than a page that inlines the drawing reads them in place";
+    struct Case {
+        const char* name;
+        std::size_t levels;
+        const char* bottom;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as deep as the bound", 500, "<rect/>", false},
+        {"one level deeper", 501, "<rect/>", true},
+        {"deeper once the page's tbody is written out", 497,
+         "<foreignObject><table xmlns=\"http://www.w3.org/1999/xhtml\"><tr><td>x</td></tr></table></foreignObject>",
+         true},
+        {"as deep as the bound with the page's tbody", 496,
+         "<foreignObject><table xmlns=\"http://www.w3.org/1999/xhtml\"><tr><td>x</td></tr></table></foreignObject>",
+         false},
+        {"deeper in what goes", 500, "<Rect><rect/></Rect>", false},
+    };
+    for (const Case& c : cases) {
+        const Result<std::string> out = sanitize_svg_text(nested(c.levels, c.bottom), std::nullopt, {});
+        ASSERT_EQ(out.has_value(), !c.refused) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(out.error().message, kTooDeep) << c.name;
+        }
     }
 }
 

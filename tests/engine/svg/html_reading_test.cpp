@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST(ReadStartTag, NamespaceAndPlaceFollowTheParser) {
         {"<math id='t'/>", Svg, true},
         {"<math><mi><b id='t'/></mi></math>", Html, false},
         {"<DIV id='t'/>", Html, false},
+        {"<span id='t'/>", Html, false},
+        {"<spans id='t'/>", Svg, true},
         {"<font id='t'/>", Svg, true},
         {"<font SIZE='1' id='t'/>", Html, false},
         {"<s:p xmlns:s='urn:s' id='t'/>", Svg, true},
@@ -87,6 +90,12 @@ TEST(ReadStartTag, NamespaceAndPlaceFollowTheParser) {
         {"<desc><table><tbody><tr><td><svg><desc><tr id='t'/></desc></svg></td></tr></tbody></table></desc>", Html,
          false},
         {"<desc><table><colgroup><col/><col id='t'/></colgroup></table></desc>", Html, true},
+        {"<desc><table><colgroup><div id='t'/></colgroup></table></desc>", Html, false},
+        {"<desc><table><caption id='t'/></table></desc>", Html, true},
+        {"<desc><table><style id='t'/></table></desc>", Html, true},
+        {"<desc><table><tbody><tr id='t'/></tbody></table></desc>", Html, true},
+        {"<desc><table><tbody><td id='t'/></tbody></table></desc>", Html, false},
+        {"<desc><table><tbody><tr><div id='t'/></tr></tbody></table></desc>", Html, false},
         // In body.
         {"<desc><p><span><div id='t'/></span></p></desc>", Html, false},
         {"<desc><p><button><div id='t'/></button></p></desc>", Html, true},
@@ -94,6 +103,18 @@ TEST(ReadStartTag, NamespaceAndPlaceFollowTheParser) {
         {"<desc><li><div><li id='t'/></div></li></desc>", Html, false},
         {"<desc><li><ul><li id='t'/></ul></li></desc>", Html, true},
         {"<desc><li><main><li id='t'/></main></li></desc>", Html, false},
+        {"<desc><li><svg><desc><li id='t'/></desc></svg></li></desc>", Html, true},
+        {"<desc><dd><dt id='t'/></dd></desc>", Html, false},
+        {"<desc><dd><dl><dt id='t'/></dl></dd></desc>", Html, true},
+        {"<desc><button><i><button id='t'/></i></button></desc>", Html, false},
+        {"<desc><button><svg><desc><button id='t'/></desc></svg></button></desc>", Html, true},
+        {"<desc><nobr><b><nobr id='t'/></b></nobr></desc>", Html, false},
+        {"<desc><nobr><object><nobr id='t'/></object></nobr></desc>", Html, true},
+        {"<desc><form id='t'/></desc>", Html, true},
+        {"<desc><option><option id='t'/></option></desc>", Html, false},
+        {"<desc><option><optgroup id='t'/></option></desc>", Html, false},
+        {"<desc><option><b><option id='t'/></b></option></desc>", Html, true},
+        {"<desc><optgroup><option id='t'/></optgroup></desc>", Html, true},
         {"<desc><a><svg><desc><a id='t'/></desc></svg></a></desc>", Html, false},
         {"<desc><a><object><a id='t'/></object></a></desc>", Html, true},
         {"<desc><form><svg><desc><form id='t'/></desc></svg></form></desc>", Html, false},
@@ -143,6 +164,97 @@ TEST(ReadStartTag, WhatAnHtmlElementHolds) {
         const std::optional<PageReading> reading = reading_of_target(document);
         ASSERT_TRUE(reading.has_value()) << name;
         EXPECT_EQ(reading->content, content) << name;
+    }
+}
+
+// A table's mode reads a tr or a col as if the start tag of the tbody or
+// colgroup that holds it came first: the element stands in place in one
+// that the page inserts. A cell it reads after both a tbody and a tr, which
+// the sanitizer does not write out.
+TEST(ReadStartTag, TablePartsInAnElementThePageInserts) {
+    using enum ImpliedParent;
+    const std::tuple<std::string_view, bool, ImpliedParent> cases[] = {
+        {"<table><tr id='t'/></table>", false, TableBody},
+        {"<table><col id='t'/></table>", false, ColumnGroup},
+        {"<table><td id='t'/></table>", false, None},
+        {"<table><tbody><tr id='t'/></tbody></table>", true, None},
+        {"<table><colgroup><col id='t'/></colgroup></table>", true, None},
+        {"<table><tbody><col id='t'/></tbody></table>", false, None},
+        {"<table><x:tr xmlns:x='urn:x' id='t'/></table>", false, None},
+    };
+    for (const auto& [body, in_place, implied] : cases) {
+        const std::string document =
+            "<svg xmlns='http://www.w3.org/2000/svg'><desc>" + std::string(body) + "</desc></svg>";
+        const std::optional<PageReading> reading = reading_of_target(document);
+        ASSERT_TRUE(reading.has_value()) << body;
+        EXPECT_EQ(reading->in_place, in_place) << body;
+        EXPECT_EQ(reading->implied, implied) << body;
+    }
+}
+
+// A page drops a line feed right after the start tag of a pre, listing or
+// textarea that it reads as HTML, in any letter case.
+TEST(ReadStartTag, ElementsWhoseLeadingLineFeedThePageDrops) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"<desc><pre id='t'/></desc>", true},          {"<desc><LISTING id='t'/></desc>", true},
+        {"<desc><textarea id='t'/></desc>", true},     {"<desc><p id='t'/></desc>", false},
+        {"<desc><x:pre xmlns:x='urn:x' id='t'/></desc>", false}, {"<pre id='t'/>", true},
+        {"<desc><math><mtext><pre id='t'/></mtext></math></desc>", true},
+    };
+    for (const auto& [body, drops] : cases) {
+        const std::string document = "<svg xmlns='http://www.w3.org/2000/svg'>" + std::string(body) + "</svg>";
+        const std::optional<PageReading> reading = reading_of_target(document);
+        ASSERT_TRUE(reading.has_value()) << body;
+        EXPECT_EQ(reading->drops_leading_line_feed, drops) << body;
+    }
+}
+
+// A page reads tag names in lower case and gives back the capitals of its
+// own table of SVG names, in SVG content alone; a name that begins with
+// no ASCII letter is no tag to it.
+TEST(PageTagName, AsThePageSpellsIt) {
+    using enum PageNamespace;
+    const std::tuple<std::string_view, PageNamespace, std::string_view> cases[] = {
+        {"rect", Svg, "rect"},
+        {"Rect", Svg, "rect"},
+        {"clippath", Svg, "clipPath"},
+        {"CLIPPATH", Svg, "clipPath"},
+        {"foreignobject", Svg, "foreignObject"},
+        {"feOffset", Svg, "feOffset"},
+        {"feDropShadow", Svg, "feDropShadow"},
+        {"textPath", Svg, "textPath"},
+        {"meshGradient", Svg, "meshgradient"},
+        {"flowRoot", Svg, "flowroot"},
+        {"clipPath", Html, "clippath"},
+        {"foreignObject", MathMl, "foreignobject"},
+        {"MI", MathMl, "mi"},
+        {"DIV", Html, "div"},
+        {"x:RDF", Svg, "x:rdf"},
+        {"\xc3\x89t\xc3\xa9", Html, "\xc3\x89t\xc3\xa9"},
+    };
+    for (const auto& [written, space, read] : cases) EXPECT_EQ(page_tag_name(written, space), read) << written;
+    const std::pair<std::string_view, bool> tags[] = {
+        {"a", true}, {"Z", true}, {"x:y", true}, {"_x", false}, {"_:x", false}, {"\xc3\xa9", false}, {"", false},
+    };
+    for (const auto& [written, starts] : tags) EXPECT_EQ(starts_a_tag(written), starts) << written;
+}
+
+// The walk's root: an svg where the page reads its body's content, any
+// other root of SVG (a g handed over alone) as SVG content.
+TEST(PageReadingStack, ReadsTheRootAsAPageInlinesIt) {
+    const std::pair<std::string_view, PageNamespace> cases[] = {
+        {"<svg xmlns='http://www.w3.org/2000/svg'/>", PageNamespace::Svg},
+        {"<g/>", PageNamespace::Svg},
+        {"<p xmlns='http://www.w3.org/1999/xhtml'/>", PageNamespace::Html},
+    };
+    for (const auto& [document, space] : cases) {
+        Result<XmlElement> root = parse_svg_document(document);
+        ASSERT_TRUE(root.has_value()) << document;
+        PageReadingStack page(*root);
+        const PageReading reading = page.read(*root);
+        EXPECT_EQ(reading.space, space) << document;
+        page.open(reading);
+        EXPECT_EQ(page.read(XmlElement("span")).space, PageNamespace::Html) << document;
     }
 }
 
