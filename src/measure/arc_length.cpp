@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "pathdata/affine_matrix.h"
+
 namespace krelo::measure {
 
 namespace {
@@ -38,8 +40,6 @@ constexpr double kSharpTurnWidth = 1.0 / 64.0;
 // below the tolerance floor.
 constexpr int kMaxGrading = 60;
 
-Point map(const LinearMap& m, Point p) { return Point{m.a * p.x + m.c * p.y, m.b * p.x + m.d * p.y}; }
-
 // Where a span's speed has its minima, in the integration variable: at
 // `first` + kπ for every integer k, each `width` wide (in angle).
 struct SpeedMinima {
@@ -62,9 +62,9 @@ class SpanFrame {
             cos_start_ = dir.x;
             sin_start_ = dir.y;
         }
-        const LinearMap m = span.placement.value_or(LinearMap{});
-        u_ = map(m, Point{span.rx * span.cos_phi, span.rx * span.sin_phi});
-        v_ = map(m, Point{-span.ry * span.sin_phi, span.ry * span.cos_phi});
+        const pathdata::AffineMatrix m = span.placement.value_or(pathdata::AffineMatrix{});
+        u_ = pathdata::apply(m, Point{span.rx * span.cos_phi, span.rx * span.sin_phi});
+        v_ = pathdata::apply(m, Point{-span.ry * span.sin_phi, span.ry * span.cos_phi});
     }
 
     bool offsets() const { return offsets_; }

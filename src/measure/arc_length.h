@@ -27,21 +27,14 @@ namespace krelo::measure {
 // `start_direction` holds the cosine (x) and sine (y) of theta_start where
 // theta_start itself has lost the digits that matter (a nearly straight
 // arc, see pathdata::ArcCenter). `placement` is the linear part of the
-// transform the ellipse is drawn under (the span is then the image of the
-// ellipse; the translation plays no part in lengths). With either set, the
+// transform the ellipse is drawn under, its translation (e, f) zero (the
+// span is then the image of the ellipse; a translation plays no part in
+// lengths). With either set, the
 // span is parametrised by the angle's offset from theta_start.
 // Invariant: rx and ry finite and positive, cos_phi² + sin_phi² = 1 to
 // rounding, the angles finite, the sweep at most a quarter turn (as
 // arc_to_cubic_segments cuts arcs); the direction, when set, of length 1 to
 // rounding; the placement's entries finite.
-struct LinearMap {
-    double a = 1.0;
-    double b = 0.0;
-    double c = 0.0;
-    double d = 1.0;
-    bool operator==(const LinearMap&) const = default;
-};
-
 struct EllipseSpan {
     double rx = 0.0;
     double ry = 0.0;
@@ -50,7 +43,7 @@ struct EllipseSpan {
     double theta_start = 0.0;
     double sweep = 0.0;
     std::optional<pathdata::Point> start_direction;
-    std::optional<LinearMap> placement;
+    std::optional<pathdata::AffineMatrix> placement;
     bool operator==(const EllipseSpan&) const = default;
 };
 

@@ -104,7 +104,10 @@ Result<void> push_arc(const SegmentSink& sink, const PathCommandItem& item,
         if (!*cubic) continue;
         if (center) {
             (*cubic)->arc = ellipse_span(*center, i, pieces.size());
-            if (placement) (*cubic)->arc->placement = LinearMap{placement->a, placement->b, placement->c, placement->d};
+            if (placement) {
+                (*cubic)->arc->placement =
+                    pathdata::AffineMatrix{placement->a, placement->b, placement->c, placement->d, 0.0, 0.0};
+            }
         }
         sink(**cubic);
     }
