@@ -86,9 +86,10 @@ struct ShapeAtVisit {
 // The geometry of the visited shape: each length as the element declares it
 // (svg/declared_value.h: style over a valid attribute; a line's attributes
 // as written), resolved where it stands. A length whose unit does not
-// resolve there, or whose value with its unit is not finite, and a `points`
-// list that holds more than numbers, are unresolved. "auto" and what is no
-// length count as absent.
+// resolve there, or whose value with its unit is not finite, a length that
+// may not parse (svg::DeclaredValue::sure), and a `points` list that holds
+// more than numbers, are unresolved. "auto" and what is no length count as
+// absent.
 ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name) {
     ShapeAtVisit out;
     out.geometry.shape = name;
@@ -101,13 +102,20 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
     }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
-        const std::optional<std::string_view> text =
-            length.property ? visit.declared->value(length.name) : svg::get_attr_local(*visit.element, length.name);
+        std::optional<std::string_view> text;
+        bool sure = true;
+        if (!length.property) {
+            text = svg::get_attr_local(*visit.element, length.name);
+        } else if (const std::optional<svg::DeclaredValue> declared = visit.declared->declared(length.name)) {
+            text = declared->text;
+            sure = declared->sure;
+        }
         if (!text) continue;
         const svg::LengthReading reading = svg::resolve_length(*text, length.axis, visit.lengths);
         // A length with a unit past the finite range resolves to nothing
-        // the shape reader could take.
-        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
+        // the shape reader could take; one that may not parse may give way
+        // to another.
+        if (!sure || reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value))) {
             out.unresolved.emplace(length.name, *text);
             return out;
         }
@@ -186,6 +194,7 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
     if (shape.unresolved) return unresolved(shape.unresolved->first, shape.unresolved->second);
     std::optional<OwnGeometry> own = element_geometry(visit, shape.geometry, decimals);
     if (!own) return true;
+    if (stroke.unknown) return unresolved(stroke.unknown->first, stroke.unknown->second);
     const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
     if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
     if (pathdata::is_identity_matrix(visit.matrix)) {

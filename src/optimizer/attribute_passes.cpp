@@ -67,6 +67,14 @@ void remove_svg_attributes_where(XmlElement& element, Select select) {
 
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
+// The texts of `declarations` for the declaration writer; views into them.
+std::vector<svg::DeclarationText> declaration_texts(const std::vector<svg::Declaration>& declarations) {
+    std::vector<svg::DeclarationText> texts;
+    texts.reserve(declarations.size());
+    for (const svg::Declaration& declaration : declarations) texts.push_back({declaration.name, declaration.value});
+    return texts;
+}
+
 // ---- white space ------------------------------------------------------------
 
 // True when collapse_white_space would give `value` back unchanged, known
@@ -398,25 +406,34 @@ bool collapse_may_change_meaning(std::string_view value) {
 // convertStyleToAttrs: movable_declarations compares every pair.
 constexpr std::size_t kMovableLimit = 256;
 
-// Which of a style's deciding declarations (in the order they decide)
-// convertStyleToAttrs may turn into attributes: presentation attributes with
-// plain values that no sheet may set (a sheet rule beats a presentation
-// attribute but not a style declaration), and that would not go below a
-// related declaration (a shorthand or longhand, svg::properties_related)
+// Which of the declarations a style's cascade keeps (in the order they
+// decide) convertStyleToAttrs may turn into attributes: presentation
+// attributes with plain values that no sheet may set (a sheet rule beats a
+// presentation attribute but not a style declaration), the only one kept
+// of their property (a later one that may not parse was kept beside an
+// earlier one: an attribute holds one value), and that would not go below
+// a related declaration (a shorthand or longhand, svg::properties_related)
 // that stays in the style before them. Moved beside each other, related
 // declarations need no order: no presentation attribute is a shorthand of
 // another.
-std::vector<bool> movable_declarations(const svg::StyleMap& declarations, const SheetProperties& sheets) {
+std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& declarations,
+                                       const SheetProperties& sheets) {
+    std::vector<svg::PropertyRelation> relations;
+    relations.reserve(declarations.size());
+    for (const svg::Declaration& declaration : declarations) {
+        relations.push_back(svg::property_relation(declaration.name));
+    }
     std::vector<bool> movable;
     movable.reserve(declarations.size());
-    for (const StringMapEntry& declaration : declarations) {
-        movable.push_back(declarations.size() <= kMovableLimit &&
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const svg::Declaration& declaration = declarations[i];
+        const bool alone = std::ranges::count_if(relations, [&](const svg::PropertyRelation& other) {
+                               return other.form == relations[i].form;
+                           }) == 1;
+        movable.push_back(declarations.size() <= kMovableLimit && alone &&
                           is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
                           !sheets.may_set(declaration.name));
     }
-    std::vector<svg::PropertyRelation> relations;
-    relations.reserve(declarations.size());
-    for (const StringMapEntry& declaration : declarations) relations.push_back(svg::property_relation(declaration.name));
     for (std::size_t i = 0; i < movable.size(); ++i) {
         for (std::size_t j = 0; j < i && movable[i]; ++j) {
             if (!movable[j] && svg::properties_related(relations[i], relations[j])) movable[i] = false;
@@ -487,12 +504,12 @@ void convert_colors_pass(PassContext& context) {
         if (!style) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
         if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
-        svg::StyleMap declarations = svg::deciding_declarations(style);
+        std::vector<svg::Declaration> declarations = svg::cascaded_declarations(style);
         if (declarations.empty()) return;
-        for (StringMapEntry& declaration : declarations) {
+        for (svg::Declaration& declaration : declarations) {
             if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);
         }
-        svg::set_attr(element, "style", svg::style_map_to_text(declarations));
+        svg::set_attr(element, "style", svg::write_css_declarations(declaration_texts(declarations)));
     });
 }
 
@@ -551,23 +568,23 @@ void convert_style_to_attrs_pass(PassContext& context) {
         if (!svg::is_svg_element(element)) return;
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
-        svg::StyleMap declarations = svg::deciding_declarations(style);
+        std::vector<svg::Declaration> declarations = svg::cascaded_declarations(style);
         const std::vector<bool> movable = movable_declarations(declarations, sheets);
         std::vector<StringMapEntry> moved;
-        svg::StyleMap kept;
+        std::vector<svg::Declaration> kept;
         std::size_t index = 0;
-        for (StringMapEntry& declaration : declarations) {
+        for (svg::Declaration& declaration : declarations) {
             if (movable[index++]) {
-                moved.push_back(std::move(declaration));
+                moved.push_back(StringMapEntry{std::move(declaration.name), std::move(declaration.value)});
             } else {
-                kept.append_unchecked(std::move(declaration.name), std::move(declaration.value));
+                kept.push_back(std::move(declaration));
             }
         }
         if (moved.empty()) return;
         if (kept.empty()) {
             svg::remove_attr(element, "style");
         } else {
-            svg::set_attr(element, "style", svg::style_map_to_text(kept));
+            svg::set_attr(element, "style", svg::write_css_declarations(declaration_texts(kept)));
         }
         set_attributes(element, std::move(moved));
     });

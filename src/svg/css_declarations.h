@@ -105,10 +105,10 @@ struct DeclarationText {
 };
 
 // "name:value" declarations joined by ";" (no spaces, no final ";"); empty
-// for none. Names are expected distinct. They are sorted by name bytes,
-// except that a declaration never moves across one whose name is related to
-// its own (a shorthand and its longhands, see shorthands.h): those keep the
-// order given, which decides between them. Past a few hundred declarations
+// for none. They are sorted by name bytes, except that a declaration never
+// moves across one whose name is related to its own (the same property, or
+// a shorthand and its longhands, see shorthands.h): those keep the order
+// given, which decides between them. Past a few hundred declarations
 // the order given is kept whole. A name that would not read back as itself
 // ("a:b", decoded from "a\:b") is written escaped.
 //

@@ -60,13 +60,15 @@ const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
 std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) const {
     const std::span<const ShorthandSetting> setting = shorthands_setting(form);
     if (const CascadedStyle* cascade = cascade_naming(form, setting)) {
-        if (const Declaration* deciding = cascade->deciding(form, setting)) {
-            const std::string_view value = value_without_importance(*deciding);
-            if (is_property(deciding->name, form)) return DeclaredValue{value, ValueSource::Style, form};
+        if (const DecidingDeclaration deciding = cascade->deciding(form, setting); deciding.declaration) {
+            const std::string_view value = value_without_importance(*deciding.declaration);
+            const std::string_view name = deciding.declaration->name;
+            if (is_property(name, form)) return DeclaredValue{value, ValueSource::Style, form, deciding.sure};
             for (const ShorthandSetting& one : setting) {
                 const std::string_view shorthand = shorthand_name(one.shorthand);
-                if (is_property(deciding->name, shorthand)) {
-                    return DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
+                if (is_property(name, shorthand)) {
+                    return DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand,
+                                         deciding.sure};
                 }
             }
         }
@@ -75,8 +77,9 @@ std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) cons
     const auto attribute = get_attr_local(*element_, form);
     if (!attribute) return std::nullopt;
     const std::string_view value = trim_white_space(*attribute);
-    if (!is_valid_property_value(form, value, ValueSource::Attribute)) return std::nullopt;
-    return DeclaredValue{value, ValueSource::Attribute, form};
+    const ValueVerdict verdict = property_value_verdict(form, value, ValueSource::Attribute);
+    if (verdict == ValueVerdict::Invalid) return std::nullopt;
+    return DeclaredValue{value, ValueSource::Attribute, form, verdict == ValueVerdict::Valid};
 }
 
 std::optional<std::string_view> DeclaredStyle::value(std::string_view form) const {
@@ -88,7 +91,7 @@ std::optional<std::string_view> DeclaredStyle::value(std::string_view form) cons
 bool DeclaredStyle::declares(std::string_view form) const {
     const std::span<const ShorthandSetting> setting = shorthands_setting(form);
     const CascadedStyle* cascade = cascade_naming(form, setting);
-    return cascade != nullptr && cascade->deciding(form, setting) != nullptr;
+    return cascade != nullptr && cascade->deciding(form, setting).declaration != nullptr;
 }
 
 }  // namespace krelo::svg

@@ -14,6 +14,13 @@
 // presentation attribute of that name counts, when its value parses (SVG's
 // attribute grammar); an attribute name is matched as written, as XML
 // names are. Style sheets play no part here.
+//
+// Where the grammar cannot tell whether the deciding value parses (a
+// keyword only some browser knows, a math function, a property without a
+// grammar here), the value found is not sure: what it would replace (an
+// earlier declaration, the attribute, the inherited value) may decide
+// instead. Readers that must know (measurement) warn there rather than
+// guess; the optimizer treats it as "may be either".
 
 #include <optional>
 #include <span>
@@ -37,6 +44,9 @@ struct DeclaredValue {
     // The property whose declaration decides: the one asked for, or a
     // shorthand that sets it ("font"); in property form.
     std::string_view property;
+    // False when the value may not parse (its verdict is Unknown), so that
+    // another value may decide.
+    bool sure = true;
 };
 
 // False only when the style text cannot declare the property `form` (in
