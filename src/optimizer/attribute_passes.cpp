@@ -111,27 +111,22 @@ bool is_collapsed_white_space(std::string_view value) {
     return true;
 }
 
-// white_space_length_at with the ASCII case decided here, without a call.
-std::size_t white_space_run_at(std::string_view value, std::size_t at) {
-    const auto c = static_cast<unsigned char>(value[at]);
-    if (c < 0x80) return (c == ' ' || (c >= 0x09 && c <= 0x0D)) ? 1 : 0;
-    return white_space_length_at(value, at);
-}
-
-// Runs of White_Space as one space, none at the ends.
+// Runs of ASCII white space as one space, none at the ends. Renderers
+// split values (class lists, number lists, CSS) at ASCII white space only:
+// a no-break space inside "a\u00A0b" keeps it one class, and stays.
 std::string collapse_white_space(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     bool space_pending = false;
     for (std::size_t at = 0; at < value.size();) {
-        if (std::size_t run = white_space_run_at(value, at); run > 0) {
+        if (is_ascii_white_space(value[at])) {
             space_pending = !out.empty();
-            at += run;
+            ++at;
             continue;
         }
         // The characters up to the next white space, appended at once.
         std::size_t end = at + 1;
-        while (end < value.size() && white_space_run_at(value, end) == 0) ++end;
+        while (end < value.size() && !is_ascii_white_space(value[end])) ++end;
         if (space_pending) out += ' ';
         space_pending = false;
         out.append(value.substr(at, end - at));
@@ -391,16 +386,9 @@ OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles
     return own;
 }
 
-// True when collapsing the white space of `value` could change what CSS or
-// a URL reader reads in it (see cleanup_attrs_pass): it holds a backslash,
-// or a White_Space character outside ASCII.
-bool collapse_may_change_meaning(std::string_view value) {
-    if (value.find('\\') != std::string_view::npos) return true;
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        if (static_cast<unsigned char>(value[at]) >= 0x80 && white_space_length_at(value, at) > 0) return true;
-    }
-    return false;
-}
+// True when collapsing the white space of `value` could change what CSS
+// reads in it (see cleanup_attrs_pass): it holds a backslash.
+bool collapse_may_change_meaning(std::string_view value) { return value.find('\\') != std::string_view::npos; }
 
 // Above this many declarations a style is left whole by
 // convertStyleToAttrs: movable_declarations compares every pair.

@@ -21,14 +21,14 @@
 
 namespace krelo::optimizer {
 
-// Every value's runs of white space become one space; ends trimmed. With
-// kKeepMeaning, a value that holds a backslash or a White_Space character
-// outside ASCII stays as it is: there the clean-up could change what the
-// value means, and what it loads. CSS ends a hex escape with one white
-// space ("\68  ttp" reads "h ttp", its collapsed form "\68 ttp" reads
-// "http"), and a URL reader trims and drops only ASCII white space
-// (" http:" with a no-break space before it names no scheme; trimmed, it
-// does). With it, a value that a URL reader reads stays as it is too: a
+// Every value's runs of ASCII white space become one space; ends trimmed.
+// Other white space (a no-break space) is a character like any other:
+// renderers split and trim values at ASCII white space only. With
+// kKeepMeaning, a value that holds a backslash stays as it is: there the
+// clean-up could change what the value means, and what it loads, since CSS
+// ends a hex escape with one white space ("\68  ttp" reads "h ttp", its
+// collapsed form "\68 ttp" reads "http"). With it, a value that a URL
+// reader reads stays as it is too: a
 // URL-valued attribute (href, src, ...: kUrlValuedAttributes), the values
 // an animation gives one, and a value that calls a CSS loader ("url(...)"):
 // the reader drops a tab and keeps a space, so "ht&#9;tp:" and "ht tp:" are

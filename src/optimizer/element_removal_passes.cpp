@@ -38,12 +38,13 @@ void remove_named(XmlElement& root, std::string_view name) {
 }
 
 // True when the element has an Element child, or a Text child that is not
-// blank; comments, CDATA and processing instructions count for nothing.
+// blank (XML white space only: a no-break space is a character);
+// comments, CDATA and processing instructions count for nothing.
 bool has_content(const XmlElement& element) {
     for (const svg::XmlNode& child : element.children) {
         if (svg::is_element(child)) return true;
         if (const auto* text = std::get_if<svg::XmlText>(&child)) {
-            if (!trim_white_space(text->text).empty()) return true;
+            if (!is_xml_blank(text->text)) return true;
         }
     }
     return false;
@@ -231,13 +232,19 @@ void remove_hidden_elems_pass(PassContext& context) {
         });
 }
 
+// A text element that holds nothing but XML white space draws nothing; a
+// tspan holding only white space still adds a space between the words
+// around it ("a<tspan> </tspan>b" is "a b"), so only one that holds no
+// character at all goes. A no-break space, an em space or an ideographic
+// space is a character that a renderer draws, never white space here.
 void remove_empty_text_pass(PassContext& context) {
     if (sheets_see_element_order(context.root)) return;
     remove_below(context.root, [](const XmlElement& element) {
         const std::string_view name = name_of(element);
         if (name != "text" && name != "tspan") return false;
         if (has_element_child(element)) return false;
-        return trim_white_space(svg::element_text(element)).empty();
+        const std::string text = svg::element_text(element);
+        return name == "text" ? is_xml_blank(text) : text.empty();
     });
 }
 

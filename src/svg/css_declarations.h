@@ -68,7 +68,8 @@ struct DeclarationSpan {
 // comments between tokens dropped (strip_css_comments), the text cut at the
 // ";" tokens that stand outside every block ("(...)", "[...]", "{...}", a
 // function), each piece at its first ":" token (further colons stay in the
-// value), name and value trimmed of Unicode White_Space (empty ones kept),
+// value), name and value trimmed of CSS's (ASCII) white space (empty ones
+// kept: a no-break space is part of a name or value, as CSS reads it),
 // a name that is one identifier token with escapes decoded as the tokenizer
 // decodes it ("f\69ll" declares "fill"; other names stay as written);
 // pieces without ":" are skipped, and so are those that hold a string cut

@@ -151,8 +151,10 @@ TEST(DecidingDeclarations, PiecesNamesAndValues) {
     // A value that does not parse for a property read here never decides.
     EXPECT_EQ(kept_declarations("y:;display:none;display:bogus;font:30px"),
               (std::vector<StringMapEntry>{{"display", "none"}}));
+    // CSS trims only its own (ASCII) white space: a no-break space is part
+    // of the name, which then names no property a browser knows.
     EXPECT_EQ(kept_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85"),
-              (std::vector<StringMapEntry>{{"fill", "red"}}));
+              (std::vector<StringMapEntry>{{"\xC2\xA0" "fill\xE3\x80\x80", "red\xC2\x85"}}));
     EXPECT_TRUE(kept_declarations(std::nullopt).empty());
     EXPECT_TRUE(kept_declarations("").empty());
 }
