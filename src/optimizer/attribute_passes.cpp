@@ -22,9 +22,9 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
-#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "optimizer/sheet_facts.h"
 #include "svg/cascaded_style.h"
 #include "svg/declared_value.h"
 #include "svg/element_utils.h"
@@ -397,7 +397,8 @@ constexpr std::size_t kMovableLimit = 256;
 // Which of the declarations a style's cascade keeps (in the order they
 // decide) convertStyleToAttrs may turn into attributes: presentation
 // attributes with plain values that no sheet may set (a sheet rule beats a
-// presentation attribute but not a style declaration), the only one kept
+// presentation attribute but not a style declaration) nor test by an
+// attribute selector (it would see the attribute appear), the only one kept
 // of their property (a later one that may not parse was kept beside an
 // earlier one: an attribute holds one value), and that would not go below
 // a related declaration (a shorthand or longhand, svg::properties_related)
@@ -405,7 +406,7 @@ constexpr std::size_t kMovableLimit = 256;
 // declarations need no order: no presentation attribute is a shorthand of
 // another.
 std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& declarations,
-                                       const SheetProperties& sheets) {
+                                       const SheetProperties& sheets, const AttributeGuard& guard) {
     std::vector<svg::PropertyRelation> relations;
     relations.reserve(declarations.size());
     for (const svg::Declaration& declaration : declarations) {
@@ -420,7 +421,7 @@ std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& decl
                            }) == 1;
         movable.push_back(declarations.size() <= kMovableLimit && alone &&
                           is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
-                          !sheets.may_set(declaration.name));
+                          !sheets.may_set(declaration.name) && !guard.guards(declaration.name));
     }
     for (std::size_t i = 0; i < movable.size(); ++i) {
         for (std::size_t j = 0; j < i && movable[i]; ++j) {
@@ -450,10 +451,13 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
-    for_each_element(context.root, [keep_meaning](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [keep_meaning, &guard](XmlElement& element) {
         const bool sets_url = keep_meaning && animated_target(element) == AnimatedTarget::Url;
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
+            // A sheet's attribute selector tests the value as written.
+            if (guard.guards(attribute.name)) continue;
             if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
                 continue;
             }
@@ -481,18 +485,22 @@ std::string minify_color_value(std::string_view value) {
 }
 
 void convert_colors_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    const bool style_guarded = guard.guards("style");
+    svg::StyleCascades& cascades = context.cascades();
+    for_each_element(context.root, [&guard, style_guarded, &cascades](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
             const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
-            if (name && is_one_of(*name, kColorProperties) && color_may_change(attribute.value)) {
+            if (name && is_one_of(*name, kColorProperties) && color_may_change(attribute.value) &&
+                !guard.guards(attribute.name)) {
                 attribute.value = minify_color_value(attribute.value);
             }
         }
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
-        if (!style) return;
+        if (!style || style_guarded) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
         if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
-        std::vector<svg::Declaration> declarations = svg::cascaded_declarations(style);
+        std::vector<svg::Declaration> declarations = cascades.of(*style).entries();
         if (declarations.empty()) return;
         for (svg::Declaration& declaration : declarations) {
             if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);
@@ -503,14 +511,9 @@ void convert_colors_pass(PassContext& context) {
 
 void remove_empty_attrs_pass(PassContext& context) {
     // An attribute selector ("[class]", ":not([fill])") sees an empty
-    // attribute as there: one whose name a sheet holds stays, and every one
-    // stays where a sheet's rules are not all in the document.
-    const std::string sheets = all_style_sheets_text(context.root);
-    if (find_ignore_ascii_case(sheets, "@import") != std::string::npos ||
-        svg::any_element(context.root, is_style_sheet_link)) {
-        return;
-    }
-    const bool selects_by_attribute = sheets.find('[') != std::string::npos;
+    // attribute as there: one whose name a sheet's selector tests stays, and
+    // every one stays where a sheet's rules are not all in the document.
+    const AttributeGuard& guard = context.sheets().attributes;
     svg::walk_tree(context.root, [&](XmlElement& element, const svg::WalkContext& where) {
         // An empty href beats an xlink:href and loads nothing: without it
         // the other would load.
@@ -523,13 +526,15 @@ void remove_empty_attrs_pass(PassContext& context) {
             if (!value.empty() || presence_matters(element, name)) return false;
             if (several_hrefs && same_ignoring_ascii_case(name, "href")) return false;
             if (keeps_conditions && is_conditional_attribute(element, name)) return false;
-            return !selects_by_attribute || find_ignore_ascii_case(sheets, ascii_lower(name)) == std::string::npos;
+            return !guard.guards(name);
         });
         return svg::WalkAction::Keep;
     });
 }
 
 void remove_xlink_pass(PassContext& context) {
+    // A selector that tests an href sees one renamed from xlink:href.
+    if (context.sheets().attributes.guards("href")) return;
     for_each_element(context.root, [](XmlElement& element) {
         // XLink attributes: keys whose prefix is bound to the XLink
         // namespace, whatever it is called; an "xlink" prefix bound to
@@ -550,14 +555,17 @@ void remove_xlink_pass(PassContext& context) {
 }
 
 void convert_style_to_attrs_pass(PassContext& context) {
-    const SheetProperties sheets(context.root);
-    for_each_element(context.root, [&sheets](XmlElement& element) {
+    const SheetFacts& facts = context.sheets();
+    if (facts.attributes.guards("style")) return;
+    const SheetProperties& sheets = facts.properties;
+    const AttributeGuard& guard = facts.attributes;
+    for_each_element(context.root, [&sheets, &guard](XmlElement& element) {
         // Only SVG elements read presentation attributes.
         if (!svg::is_svg_element(element)) return;
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
         std::vector<svg::Declaration> declarations = svg::cascaded_declarations(style);
-        const std::vector<bool> movable = movable_declarations(declarations, sheets);
+        const std::vector<bool> movable = movable_declarations(declarations, sheets, guard);
         std::vector<StringMapEntry> moved;
         std::vector<svg::Declaration> kept;
         std::size_t index = 0;
@@ -584,6 +592,7 @@ void remove_event_attributes_pass(PassContext& context) {
 }
 
 void cleanup_enable_background_pass(PassContext& context) {
+    if (context.sheets().attributes.guards("enable-background")) return;
     for_each_element(context.root, [](XmlElement& element) { svg::remove_attrs_matching(element, "enable-background"); });
 }
 
@@ -594,23 +603,26 @@ void remove_unknowns_and_defaults_pass(PassContext& context) {
         const StringMapEntry* found = svg::find_attr_local(element, local);
         if (found != nullptr && found->value == value) svg::remove_attr(element, std::string(found->name));
     };
-    for_each_element(context.root, [&remove_if_equal](XmlElement& element) {
-        remove_if_equal(element, "version", "1.1");
-        remove_if_equal(element, "type", "text/css");
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [&remove_if_equal, &guard](XmlElement& element) {
+        if (!guard.guards("version")) remove_if_equal(element, "version", "1.1");
+        if (!guard.guards("type")) remove_if_equal(element, "type", "text/css");
     });
 }
 
 void remove_non_inheritable_group_attrs_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [&guard](XmlElement& element) {
         if (svg::local_name(element.name) != "g") return;
-        remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
-            return name == "x" || name == "y" || name == "width" || name == "height";
+        remove_svg_attributes_where(element, [&guard](std::string_view name, std::string_view) {
+            return (name == "x" || name == "y" || name == "width" || name == "height") && !guard.guards(name);
         });
     });
 }
 
 void remove_useless_stroke_and_fill_pass(PassContext& context) {
-    const SheetProperties sheets(context.root);
+    const SheetProperties& sheets = context.sheets().properties;
+    const AttributeGuard& guard = context.sheets().attributes;
     const bool sheets_stroke =
         sheets.may_set("stroke") || std::ranges::any_of(kMarkerProperties, [&sheets](std::string_view name) {
             return sheets.may_set(name);
@@ -633,13 +645,13 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
             // content, not a descendant that paints again.
             const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
-                remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
-                    return is_one_of(name, kStrokeDetails);
+                remove_svg_attributes_where(element, [&guard](std::string_view name, std::string_view) {
+                    return is_one_of(name, kStrokeDetails) && !guard.guards(name);
                 });
             }
             const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&
                                    !svg::get_attr_local(element, "stroke");
-            if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
+            if (fill_none && !sheets_fill && !subtree.fill && !own.details_read && !guard.guards("fill-opacity")) {
                 svg::remove_attrs_matching(element, "fill-opacity");
             }
             if (!below.empty()) {

@@ -144,8 +144,8 @@ bool is_shape_geometry_property(std::string_view form) {
     return std::find(kGeometryProperties.begin(), kGeometryProperties.end(), form) != kGeometryProperties.end();
 }
 
-bool has_plain_shape_geometry(const svg::XmlElement& element) {
-    const svg::DeclaredStyle style(element);
+bool has_plain_shape_geometry(const svg::XmlElement& element, svg::StyleCascades* cascades) {
+    const svg::DeclaredStyle style(element, cascades);
     for (std::string_view form : kGeometryProperties) {
         if (style.declares(form)) return false;
     }

@@ -11,6 +11,7 @@
 
 #include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
+#include "svg/declared_value.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
@@ -54,7 +55,7 @@ bool is_shape_geometry_property(std::string_view form);
 // on the viewport or the font, and its `style` sets none of its geometry
 // properties (a declaration there beats the attribute): shapes with
 // percentages or other units, or with geometry in style, are left as they
-// are.
-bool has_plain_shape_geometry(const svg::XmlElement& element);
+// are. `cascades`: the run's cascades of style texts, when there are.
+bool has_plain_shape_geometry(const svg::XmlElement& element, svg::StyleCascades* cascades = nullptr);
 
 }  // namespace krelo::optimizer

@@ -29,6 +29,12 @@
 //    `context.changed` (set it whenever the pass removed or unwrapped an
 //    element, never otherwise). Two names that run the same body point to
 //    the same function.
+//    A pass that cannot remove, rename or rewrite a style element, its
+//    text or an element that may load a sheet (svg::may_hold_style_sheet)
+//    wraps its action in `keeps_sheets(...)`: the facts of the sheets
+//    (context.sheets(), sheet_facts.h) then stay read for the passes after
+//    it. Every other pass makes them be read again; when unsure, leave the
+//    wrapper out.
 // 3. Read parameters only through the constants of plugin_parameters.h:
 //    `context.flag(kRemoveExternal)`, `context.text(kIdPrefix)`,
 //    `context.texts(kAttributePatterns)`, `context.object(kAttributeMatches)`.
@@ -122,6 +128,8 @@ struct PluginAction {
     bool repeat = false;
     std::array<const ParamSpec*, 2> params{};
     ParamCheck check = nullptr;  // only for Tree
+    // The pass leaves the document's sheets as they are (only for Tree).
+    bool keeps_sheets = false;
 };
 
 // Invariant: names are unique in the table; the rows of the default preset
@@ -150,6 +158,11 @@ constexpr PluginAction no_effect() { return PluginAction{}; }
 // A tree action whose params are checked before each run.
 constexpr PluginAction checked(PluginAction action, ParamCheck check) {
     action.check = check;
+    return action;
+}
+// A tree action that leaves the document's sheets as they are.
+constexpr PluginAction keeps_sheets(PluginAction action) {
+    action.keeps_sheets = true;
     return action;
 }
 

@@ -155,26 +155,30 @@ std::string css_identifier_prefix(std::string_view prefix) {
 
 }  // namespace
 
-void minify_styles(XmlElement& root) {
-    svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
-        if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
-            std::vector<svg::Declaration> declarations = svg::read_css_declarations(*value);
-            if (has_capitalised_names(declarations)) return WalkAction::Keep;
-            CascadedStyle style;
-            style.add_all(std::move(declarations));
-            if (style.empty()) {
-                svg::remove_attrs_matching(element, "style");
-            } else if (std::string text = style.text(); text != *value) {
-                svg::set_attr(element, "style", std::move(text));
-            }
+void minify_styles(XmlElement& root, const SheetFacts& sheets, svg::StyleCascades& cascades) {
+    if (sheets.attributes.guards("style")) return;
+    svg::walk_tree(root, [&cascades](XmlElement& element, const WalkContext&) {
+        const std::optional<std::string_view> value = svg::get_attr_local(element, "style");
+        if (!value || is_cascaded_style_text(*value)) return WalkAction::Keep;
+        if (svg::has_ascii_capital(*value) && has_capitalised_names(svg::read_css_declarations(*value))) {
+            return WalkAction::Keep;
+        }
+        // Drawings repeat their styles: each text is read and written once.
+        const std::string& text = cascades.written(*value);
+        if (text.empty()) {
+            svg::remove_attrs_matching(element, "style");
+        } else if (text != *value) {
+            svg::set_attr(element, "style", text);
         }
         return WalkAction::Keep;
     });
 }
 
-void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
+void minify_styles_pass(PassContext& context) { minify_styles(context.root, context.sheets(), context.cascades()); }
 
 void cleanup_ids_pass(PassContext& context) {
+    // "[id]", "[id^=a]" and the like test the ids as written.
+    if (context.sheets().attributes.guards("id")) return;
     const bool any_id = svg::any_element(context.root, [](const XmlElement& element) {
         return svg::get_attr_local(element, "id").has_value();
     });
@@ -202,7 +206,8 @@ std::optional<std::string> prefix_ids_params_fault(const PassContext& context) {
 
 void prefix_ids_pass(PassContext& context) {
     const std::string_view prefix = context.text(kIdPrefix);
-    if (prefix.empty()) return;
+    // An attribute selector that tests ids ("[id^=a]") would see other ones.
+    if (prefix.empty() || context.sheets().attributes.guards("id")) return;
     TextSet old_ids;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         // Only SVG's own `id`: xml:id and ids of other namespaces stay.

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "optimizer/pass_context.h"
+#include "optimizer/sheet_facts.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
 // mergeStyles, minifyStyles: every `style` attribute rewritten as its
 // declarations in cascade order (CascadedStyle), sorted by name; a `style`
-// without declarations is removed.
+// without declarations is removed. Nothing changes while a sheet's
+// attribute selector tests `style` (sheet_facts.h).
 void minify_styles_pass(PassContext& context);
-void minify_styles(svg::XmlElement& root);
+void minify_styles(svg::XmlElement& root, const SheetFacts& sheets, svg::StyleCascades& cascades);
 
 // cleanupIds, cleanupIDs: removes every id that nothing in the document
 // refers to. References are found in one scan: "#id" href values, url(#id)

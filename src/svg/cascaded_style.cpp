@@ -181,14 +181,16 @@ namespace {
 
 // How is_plain_declaration treats each byte, found with one look-up per
 // byte since every style of a document is tested several times.
-enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close };
+enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close, Quote };
 
 constexpr std::array<ByteKind, 256> make_byte_kinds() {
     std::array<ByteKind, 256> kinds{};
     for (std::size_t c = 0; c < 256; ++c) {
         kinds[c] = (c < 0x20 || c >= 0x7F) ? ByteKind::Refused : ByteKind::Plain;
     }
-    for (unsigned char c : {'"', '\'', '/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    for (unsigned char c : {'/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    kinds['"'] = ByteKind::Quote;
+    kinds['\''] = ByteKind::Quote;
     kinds[' '] = ByteKind::Space;
     kinds['('] = ByteKind::Open;
     kinds[')'] = ByteKind::Close;
@@ -213,6 +215,19 @@ bool is_plain_declaration(std::string_view piece) {
             case ByteKind::Close:
                 if (depth-- == 0) return false;
                 break;
+            case ByteKind::Quote: {
+                // A string of the value, closed in the piece, with nothing in
+                // it that a reader would decode or cut.
+                if (at <= colon) return false;
+                const std::size_t close = piece.find(piece[at], at + 1);
+                if (close == std::string_view::npos) return false;
+                for (std::size_t in = at + 1; in < close; ++in) {
+                    const auto c = static_cast<unsigned char>(piece[in]);
+                    if (c < 0x20 || c == 0x7F || c == '\\') return false;
+                }
+                at = close;
+                break;
+            }
         }
     }
     return depth == 0;

@@ -152,10 +152,12 @@ std::vector<Declaration> cascaded_declarations(std::optional<std::string_view> s
 
 // True when `text` is already the text that reading its declarations into a
 // CascadedStyle would write: plain ASCII "name:value" pairs, names sorted,
-// distinct and without blanks, values without quotes, comments, escapes,
-// importance markers, brackets or blanks at either end, parentheses only in closed
-// pairs with no ";" inside ("fill:url(#a)"), no value invalid for its
-// property (property_grammar.h). A cheap test that spares re-reading styles
+// distinct and without blanks, values without comments, escapes,
+// importance markers, brackets or blanks at either end, strings only closed
+// and holding no escape or control character (any other character, as in
+// "font-family:'Ｍ Sans'"), parentheses only in closed pairs with no ";"
+// inside ("fill:url(#a)"), no value invalid for its property
+// (property_grammar.h). A cheap test that spares re-reading styles
 // already written in that form.
 bool is_cascaded_style_text(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/decimal.h"
 #include "base/white_space.h"
 #include "svg/css_tokenizer.h"
 
@@ -122,11 +123,40 @@ ValueVerdict hash_color_verdict(const Component& hash) {
     return sure(is_hex_digits(hash.value) && (n == 3 || n == 4 || n == 6 || n == 8));
 }
 
-ValueVerdict keyword_color_verdict(std::string_view word) {
-    const std::string lower = ascii_lower(word);
+// `lower`: a word in ASCII lower case.
+ValueVerdict lower_keyword_color_verdict(std::string_view lower) {
     if (in_sorted(kNamedColors, lower) || lower == "transparent" || lower == "currentcolor") return ValueVerdict::Valid;
     if (in_sorted(kSystemColors, lower) || lower.starts_with('-')) return ValueVerdict::Unknown;
     return ValueVerdict::Invalid;
+}
+
+ValueVerdict keyword_color_verdict(std::string_view word) { return lower_keyword_color_verdict(ascii_lower(word)); }
+
+// True for a number as CSS writes one: a sign, digits with an optional point
+// and digits (or a point and digits), an optional exponent.
+bool is_css_number_text(std::string_view t) {
+    std::size_t at = 0;
+    if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
+    const std::size_t integer = at;
+    while (at < t.size() && is_ascii_digit(t[at])) ++at;
+    bool digits = at > integer;
+    if (at < t.size() && t[at] == '.') {
+        const std::size_t fraction = ++at;
+        while (at < t.size() && is_ascii_digit(t[at])) ++at;
+        if (at == fraction) return false;
+        digits = true;
+    }
+    if (!digits) return false;
+    if (at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < t.size() && (t[exponent] == '+' || t[exponent] == '-')) ++exponent;
+        const std::size_t exponent_digits = exponent;
+        while (exponent < t.size() && is_ascii_digit(t[exponent])) ++exponent;
+        // "1e" is a dimension of unit "e": no number.
+        if (exponent == exponent_digits) return false;
+        at = exponent;
+    }
+    return at == t.size();
 }
 
 // The kinds a channel of rgb() or hsl() may be.
@@ -261,7 +291,7 @@ std::optional<ValueVerdict> plain_color_verdict(std::string_view t) {
         return sure(n == 3 || n == 4 || n == 6 || n == 8);
     }
     if (!t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-        return keyword_color_verdict(t);
+        return lower_keyword_color_verdict(t);
     }
     return std::nullopt;
 }
@@ -332,6 +362,10 @@ ValueVerdict marker_verdict(std::string_view value) {
 }
 
 ValueVerdict opacity_verdict(std::string_view value) {
+    const std::string_view t = trim_ascii_white_space(value);
+    if (is_css_number_text(t) || (t.ends_with('%') && is_css_number_text(t.substr(0, t.size() - 1)))) {
+        return ValueVerdict::Valid;
+    }
     const std::vector<Component> components = components_of(value);
     if (components.size() != 1) return ValueVerdict::Invalid;
     const Component& c = components[0];

@@ -210,6 +210,12 @@ constexpr std::size_t kSortLimit = 256;
 void sort_keeping_related(std::vector<DeclarationText>& declarations) {
     const std::size_t n = declarations.size();
     if (n < 2 || n > kSortLimit) return;
+    // Given in name order, the first left is always the smallest and ready:
+    // the order comes out as given (styles already written so, mostly).
+    if (std::is_sorted(declarations.begin(), declarations.end(),
+                       [](const DeclarationText& a, const DeclarationText& b) { return a.name < b.name; })) {
+        return;
+    }
     std::vector<PropertyRelation> relations;
     relations.reserve(n);
     for (const DeclarationText& declaration : declarations) relations.push_back(property_relation(declaration.name));

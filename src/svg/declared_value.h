@@ -22,9 +22,12 @@
 // instead. Readers that must know (measurement) warn there rather than
 // guess; the optimizer treats it as "may be either".
 
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "svg/cascaded_style.h"
 #include "svg/property_grammar.h"
@@ -52,20 +55,51 @@ struct DeclaredValue {
 // False only when the style text cannot declare the property `form` (in
 // property form): the declaration reader takes a name as one token of the
 // text, decoded when it holds an escape, so a text that holds neither the
-// name (in any case), nor the name of a shorthand that sets it, nor a "\"
-// declares no such property. Spares reading the declarations of styles that
-// say nothing of it.
+// name (in any case, not inside a longer name, and followed by blanks and
+// a ":" or a comment), nor such a name of a shorthand that sets it, nor a
+// "\" declares no such property. Spares reading the declarations of styles
+// that say nothing of it.
 bool may_declare(std::string_view style_text, std::string_view form);
 bool may_declare(std::string_view style_text, std::string_view form, std::span<const ShorthandSetting> setting);
 
+// The cascades of style texts, each read once and shared by the records of
+// every element whose style says the same, for as long as the cache lives
+// (the optimizer keeps one for a run: passes ask the same styles again and
+// again, and drawings repeat styles).
+// Invariant: a cascade, once made, never moves or changes.
+class StyleCascades {
+  public:
+    const CascadedStyle& of(std::string_view style_text);
+    // The text the cascade of `style_text` writes (CascadedStyle::text).
+    const std::string& written(std::string_view style_text);
+
+  private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct Entry {
+        CascadedStyle cascade;
+        std::optional<std::string> written;
+    };
+    Entry& entry(std::string_view style_text);
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cascades_;
+};
+
 // What one element declares, its `style` declarations read once, and only
 // when a question needs them (see may_declare).
-// Invariant: lives no longer than the element and its attributes stay
-// unchanged (it views them); `cascade_`, once set, holds the cascade of the
-// style text's declarations.
+// Invariant: lives no longer than the element (and the cache it was given),
+// and the element's attributes stay unchanged (it views them); `cascade_`,
+// once set, points to the cascade of the style text's declarations: its own
+// (`own_`) or the cache's.
 class DeclaredStyle {
   public:
-    explicit DeclaredStyle(const XmlElement& element);
+    // With `cascades`, the cascade of the element's style comes from that
+    // cache.
+    explicit DeclaredStyle(const XmlElement& element, StyleCascades* cascades = nullptr);
+    // It may point into itself.
+    DeclaredStyle(const DeclaredStyle&) = delete;
+    DeclaredStyle& operator=(const DeclaredStyle&) = delete;
     // What the element declares for the property `form` (in property form):
     // its style's deciding declaration, else its valid presentation
     // attribute; none when neither is there. Views into the element or this
@@ -84,7 +118,9 @@ class DeclaredStyle {
 
     const XmlElement* element_;
     std::string_view text_;  // the style attribute's value; empty when absent
-    mutable std::optional<CascadedStyle> cascade_;
+    StyleCascades* cascades_;
+    mutable const CascadedStyle* cascade_ = nullptr;
+    mutable std::optional<CascadedStyle> own_;
 };
 
 }  // namespace krelo::svg

@@ -34,6 +34,8 @@ TEST(CascadedStyle, QuickTestClaimsOnlyTextsThatRewriteToThemselves) {
         "clip-path:url(#c);fill:rgb(1, 2, 3)",
         "a:",
         "font:12px Sans;line-height:2",
+        "font-family:'Sans'",
+        "font-family:\"Bitstream Vera Sans\", 'Noto \xC3\xA9 (x)'",
     };
     for (std::string_view text : written) {
         EXPECT_TRUE(is_cascaded_style_text(text)) << text;
@@ -50,7 +52,10 @@ TEST(CascadedStyle, QuickTestClaimsOnlyTextsThatRewriteToThemselves) {
         "fill:a)",                    // unopened parenthesis
         "fill:#fff!important",
         "fill:/*x*/#fff",
-        "font-family:'Sans'",
+        "font-family:'Sans",            // an unclosed string
+        "font-family:'a\\62 '",        // an escape
+        "content:'a;b'",                // a ";" in a string
+        "font-family'a':x",             // a quote in the name
         "fill:x[;stroke:y]",
         ":x",
         "fill",
