@@ -55,9 +55,10 @@ struct TransformFacts {
     bool overflows = false;  // some product of transforms down to it may not be finite
 };
 
-// The largest size a product of affine matrices may reach before its
-// numbers, or the points it maps, risk overflowing.
-constexpr double kMatrixBound = 1e300;
+// The largest size a product of affine matrices may reach: renderers read a
+// transform list in single precision and drop one that holds a number beyond
+// its range, so a written matrix stays well within it.
+constexpr double kMatrixBound = 1e38;
 
 // How far the product of the transforms along a chain of elements may
 // grow. For any run of consecutive transforms of the chain, the product's

@@ -25,7 +25,8 @@ std::optional<pathdata::PathData> read_finite_path(std::string_view d);
 // shortest form (per command the shorter of absolute and relative, H and V
 // lines, S and T shorthands: the writer settings of the path optimizer's
 // "safe" profile), as convertPathData writes; none when `d` does not read, or
-// the result is not finite.
+// the result is not finite or holds a number beyond single precision's range
+// (which renderers refuse in path data).
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals);
 
