@@ -499,7 +499,7 @@ void convert_colors_pass(PassContext& context) {
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style || style_guarded) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
-        if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
+        if (cascades.is_written_form(*style) && !cascaded_style_has_changing_color(*style)) return;
         std::vector<svg::Declaration> declarations = cascades.of(*style).entries();
         if (declarations.empty()) return;
         for (svg::Declaration& declaration : declarations) {

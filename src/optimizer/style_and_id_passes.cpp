@@ -159,7 +159,7 @@ void minify_styles(XmlElement& root, const SheetFacts& sheets, svg::StyleCascade
     if (sheets.attributes.guards("style")) return;
     svg::walk_tree(root, [&cascades](XmlElement& element, const WalkContext&) {
         const std::optional<std::string_view> value = svg::get_attr_local(element, "style");
-        if (!value || is_cascaded_style_text(*value)) return WalkAction::Keep;
+        if (!value || cascades.is_written_form(*value)) return WalkAction::Keep;
         if (svg::has_ascii_capital(*value) && has_capitalised_names(svg::read_css_declarations(*value))) {
             return WalkAction::Keep;
         }

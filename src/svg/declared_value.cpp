@@ -80,6 +80,18 @@ StyleCascades::Entry& StyleCascades::entry(std::string_view style_text) {
 
 const CascadedStyle& StyleCascades::of(std::string_view style_text) { return entry(style_text).cascade; }
 
+const CascadedStyle* StyleCascades::read_already(std::string_view style_text) const {
+    const auto found = cascades_.find(style_text);
+    return found != cascades_.end() ? &found->second.cascade : nullptr;
+}
+
+bool StyleCascades::is_written_form(std::string_view style_text) {
+    if (const auto found = written_forms_.find(style_text); found != written_forms_.end()) return found->second;
+    const bool written = is_cascaded_style_text(style_text);
+    written_forms_.emplace(std::string(style_text), written);
+    return written;
+}
+
 const std::string& StyleCascades::written(std::string_view style_text) {
     Entry& found = entry(style_text);
     if (!found.written) found.written = found.cascade.text();
@@ -92,6 +104,9 @@ DeclaredStyle::DeclaredStyle(const XmlElement& element, StyleCascades* cascades)
 const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
                                                    std::span<const ShorthandSetting> setting) const {
     if (cascade_) return cascade_;
+    if (cascades_ != nullptr) {
+        if (const CascadedStyle* read = cascades_->read_already(text_)) return cascade_ = read;
+    }
     if (!may_declare(text_, form, setting)) return nullptr;
     if (cascades_ != nullptr) {
         cascade_ = &cascades_->of(text_);

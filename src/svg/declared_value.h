@@ -70,8 +70,12 @@ bool may_declare(std::string_view style_text, std::string_view form, std::span<c
 class StyleCascades {
   public:
     const CascadedStyle& of(std::string_view style_text);
+    // The cascade of `style_text` when it was read already; nullptr otherwise.
+    const CascadedStyle* read_already(std::string_view style_text) const;
     // The text the cascade of `style_text` writes (CascadedStyle::text).
     const std::string& written(std::string_view style_text);
+    // is_cascaded_style_text(style_text), each text tested once.
+    bool is_written_form(std::string_view style_text);
 
   private:
     struct TextHash {
@@ -84,6 +88,7 @@ class StyleCascades {
     };
     Entry& entry(std::string_view style_text);
     std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cascades_;
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> written_forms_;
 };
 
 // What one element declares, its `style` declarations read once, and only
