@@ -500,7 +500,9 @@ void convert_colors_pass(PassContext& context) {
         if (!style || style_guarded) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
         if (cascades.is_written_form(*style) && !cascaded_style_has_changing_color(*style)) return;
-        std::vector<svg::Declaration> declarations = cascades.of(*style).entries();
+        const svg::CascadedStyle* cascade = cascades.of(*style);
+        std::vector<svg::Declaration> declarations =
+            cascade != nullptr ? cascade->entries() : svg::cascaded_declarations(style);
         if (declarations.empty()) return;
         for (svg::Declaration& declaration : declarations) {
             if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);

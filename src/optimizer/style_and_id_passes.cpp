@@ -164,7 +164,7 @@ void minify_styles(XmlElement& root, const SheetFacts& sheets, svg::StyleCascade
             return WalkAction::Keep;
         }
         // Drawings repeat their styles: each text is read and written once.
-        const std::string& text = cascades.written(*value);
+        const std::string text = cascades.written(*value);
         if (text.empty()) {
             svg::remove_attrs_matching(element, "style");
         } else if (text != *value) {

@@ -71,14 +71,19 @@ bool may_declare(std::string_view style_text, std::string_view form, std::span<c
     });
 }
 
-StyleCascades::Entry& StyleCascades::entry(std::string_view style_text) {
-    if (const auto found = cascades_.find(style_text); found != cascades_.end()) return found->second;
+StyleCascades::Entry* StyleCascades::entry(std::string_view style_text) {
+    if (const auto found = cascades_.find(style_text); found != cascades_.end()) return &found->second;
+    if (!has_room(style_text)) return nullptr;
     Entry made;
     made.cascade.add_all(read_css_declarations(style_text));
-    return cascades_.emplace(std::string(style_text), std::move(made)).first->second;
+    held_ += style_text.size();
+    return &cascades_.emplace(std::string(style_text), std::move(made)).first->second;
 }
 
-const CascadedStyle& StyleCascades::of(std::string_view style_text) { return entry(style_text).cascade; }
+const CascadedStyle* StyleCascades::of(std::string_view style_text) {
+    Entry* found = entry(style_text);
+    return found != nullptr ? &found->cascade : nullptr;
+}
 
 const CascadedStyle* StyleCascades::read_already(std::string_view style_text) const {
     const auto found = cascades_.find(style_text);
@@ -88,14 +93,22 @@ const CascadedStyle* StyleCascades::read_already(std::string_view style_text) co
 bool StyleCascades::is_written_form(std::string_view style_text) {
     if (const auto found = written_forms_.find(style_text); found != written_forms_.end()) return found->second;
     const bool written = is_cascaded_style_text(style_text);
-    written_forms_.emplace(std::string(style_text), written);
+    if (has_room(style_text)) {
+        held_ += style_text.size();
+        written_forms_.emplace(std::string(style_text), written);
+    }
     return written;
 }
 
-const std::string& StyleCascades::written(std::string_view style_text) {
-    Entry& found = entry(style_text);
-    if (!found.written) found.written = found.cascade.text();
-    return *found.written;
+std::string StyleCascades::written(std::string_view style_text) {
+    Entry* found = entry(style_text);
+    if (found == nullptr) {
+        CascadedStyle cascade;
+        cascade.add_all(read_css_declarations(style_text));
+        return cascade.text();
+    }
+    if (!found->written) found->written = found->cascade.text();
+    return *found->written;
 }
 
 DeclaredStyle::DeclaredStyle(const XmlElement& element, StyleCascades* cascades)
@@ -108,9 +121,8 @@ const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
         if (const CascadedStyle* read = cascades_->read_already(text_)) return cascade_ = read;
     }
     if (!may_declare(text_, form, setting)) return nullptr;
-    if (cascades_ != nullptr) {
-        cascade_ = &cascades_->of(text_);
-    } else {
+    if (cascades_ != nullptr) cascade_ = cascades_->of(text_);
+    if (cascade_ == nullptr) {
         own_.emplace();
         own_->add_all(read_css_declarations(text_));
         cascade_ = &*own_;

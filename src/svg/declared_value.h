@@ -65,15 +65,21 @@ bool may_declare(std::string_view style_text, std::string_view form, std::span<c
 // The cascades of style texts, each read once and shared by the records of
 // every element whose style says the same, for as long as the cache lives
 // (the optimizer keeps one for a run: passes ask the same styles again and
-// again, and drawings repeat styles).
-// Invariant: a cascade, once made, never moves or changes.
+// again, and drawings repeat styles). It holds texts up to kBudget bytes in
+// all; past that, callers read what it does not hold themselves.
+// Invariant: a cascade, once made, never moves or changes; `held_` counts
+// the bytes of the texts held.
 class StyleCascades {
   public:
-    const CascadedStyle& of(std::string_view style_text);
+    static constexpr std::size_t kBudget = std::size_t{32} << 20;
+
+    // The cascade of `style_text`, read once; nullptr when the cache is full
+    // and does not hold it.
+    const CascadedStyle* of(std::string_view style_text);
     // The cascade of `style_text` when it was read already; nullptr otherwise.
     const CascadedStyle* read_already(std::string_view style_text) const;
     // The text the cascade of `style_text` writes (CascadedStyle::text).
-    const std::string& written(std::string_view style_text);
+    std::string written(std::string_view style_text);
     // is_cascaded_style_text(style_text), each text tested once.
     bool is_written_form(std::string_view style_text);
 
@@ -86,9 +92,13 @@ class StyleCascades {
         CascadedStyle cascade;
         std::optional<std::string> written;
     };
-    Entry& entry(std::string_view style_text);
+    // nullptr when the cache is full and does not hold it.
+    Entry* entry(std::string_view style_text);
+    bool has_room(std::string_view style_text) const { return held_ + style_text.size() <= kBudget; }
+
     std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cascades_;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> written_forms_;
+    std::size_t held_ = 0;
 };
 
 // What one element declares, its `style` declarations read once, and only
