@@ -10,6 +10,11 @@
 // whatever the namespace: removeEventAttributes (an event handler is
 // removed under any prefix), removeAttrs' patterns and sortAttrs' order.
 //
+// An attribute that a style sheet's attribute selector tests
+// (AttributeGuard, sheet_facts.h) is rewritten, added or removed by none of
+// them but those asked to remove given attributes (removeAttrs,
+// removeEventAttributes) and the sanitizer's removals of what is unsafe.
+//
 // Each pass is declared here and defined in attribute_passes.cpp; its row in
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body").
