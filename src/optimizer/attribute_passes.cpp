@@ -190,7 +190,7 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
 // colour that is already short.
 bool color_may_change(std::string_view value) {
     if (value == "white" || value == "black") return true;
-    const std::string_view t = trim_white_space(value);
+    const std::string_view t = trim_ascii_white_space(value);
     if (t.size() == 7 && t[0] == '#') {
         const std::string_view d = t.substr(1);
         if (!std::all_of(d.begin(), d.end(), is_ascii_hex_digit)) return false;
@@ -474,7 +474,7 @@ void cleanup_attrs_pass(PassContext& context) {
 std::string minify_color_value(std::string_view value) {
     if (value == "white") return "#fff";
     if (value == "black") return "#000";
-    const std::string_view t = trim_white_space(value);
+    const std::string_view t = trim_ascii_white_space(value);
     if (t.size() == 7 && t[0] == '#' && std::all_of(t.begin() + 1, t.end(), is_ascii_hex_digit)) {
         return shortest_hex(t.substr(1));
     }

@@ -99,8 +99,10 @@ void remove_named_attributes_pass(PassContext& context);
 void sort_attrs_pass(PassContext& context);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and
-// "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb"; any
-// other value (rgb with alpha, names, "none", url(...)) is returned as it is.
+// "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb", ASCII
+// white space around them dropped; any other value (rgb with alpha, names,
+// "none", url(...), one with other white space around it, which no browser
+// reads as a colour) is returned as it is.
 std::string minify_color_value(std::string_view value);
 
 }  // namespace krelo::optimizer

@@ -48,7 +48,7 @@ const pathdata::PathPassFlags& shortest_writer_flags() {
 }
 
 bool is_plain_number(std::string_view value) {
-    value = trim_white_space(value);
+    value = trim_ascii_white_space(value);
     if (value.ends_with("px")) value.remove_suffix(2);
     return read_decimal(value).has_value();
 }

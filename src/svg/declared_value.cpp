@@ -149,7 +149,7 @@ std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) cons
     if (!has_presentation_attribute(form)) return std::nullopt;
     const auto attribute = get_attr_local(*element_, form);
     if (!attribute) return std::nullopt;
-    const std::string_view value = trim_white_space(*attribute);
+    const std::string_view value = trim_ascii_white_space(*attribute);
     const ValueVerdict verdict = property_value_verdict(form, value, ValueSource::Attribute);
     if (verdict == ValueVerdict::Invalid) return std::nullopt;
     return DeclaredValue{value, ValueSource::Attribute, form, verdict == ValueVerdict::Valid};

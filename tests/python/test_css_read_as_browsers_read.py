@@ -204,6 +204,13 @@ WHITE_SPACE_CASES += [
     ("a class with a no-break space, default preset",
      sheet_square('.a{fill:red}', 'class="a&#xa0;b"'), default_preset),
     ("a declaration name after a no-break space", square("fill:green;&#xa0;fill:red"), default_preset),
+    ("a declaration value after a no-break space", square("fill:green;fill:&#xa0;red"), default_preset),
+    ("a colour attribute after a no-break space",
+     document('<rect x="10" y="10" width="80" height="80" fill="&#xa0;#FF0000"/>'), default_preset),
+    ("a display attribute after a no-break space",
+     document('<rect x="10" y="10" width="80" height="80" display="&#xa0;none"/>'), default_preset),
+    ("a length attribute after a no-break space",
+     document('<rect x="&#xa0;50" y="10" width="40" height="80" fill="blue"/>'), default_preset),
 ]
 
 
