@@ -188,8 +188,15 @@ TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
                 if (name == "font") value += "px a";
                 if (name.starts_with("marker")) value = next(3) == 0 ? "bogus" : "url(#m" + value + ")";
                 if (name == "fill") value = std::array<std::string, 3>{"red", "bogus", "-webkit-link"}[next(3)];
-                // Unknown values repeat, so that repeats of one value are met.
-                if (name == "animation-delay" || name == "overflow") value = std::to_string(i % 3);
+                // Values without a grammar here keep what came before them
+                // unless they repeat it: they take few values, so that
+                // repeats are met and what is kept stays short.
+                if (name == "font" || name.starts_with("marker") || name == "fill") {
+                } else if (name.starts_with("--p")) {
+                    value = "1";
+                } else if (name != "font-size" && name != "line-height") {
+                    value = std::to_string(i % 3);
+                }
                 if (important) value += "!important";
                 declarations.push_back(Declaration{std::move(name), std::move(value), important});
             }
