@@ -535,9 +535,11 @@ void remove_empty_attrs_pass(PassContext& context) {
 }
 
 void remove_xlink_pass(PassContext& context) {
-    // A selector that tests an href sees one renamed from xlink:href.
-    if (context.sheets().attributes.guards("href")) return;
-    for_each_element(context.root, [](XmlElement& element) {
+    // A selector that tests an href sees one renamed from xlink:href, and
+    // one that tests another XLink attribute sees it go: those stay.
+    const AttributeGuard& guard = context.sheets().attributes;
+    if (guard.guards("href")) return;
+    for_each_element(context.root, [&guard](XmlElement& element) {
         // XLink attributes: keys whose prefix is bound to the XLink
         // namespace, whatever it is called; an "xlink" prefix bound to
         // another namespace is that namespace's.
@@ -550,7 +552,9 @@ void remove_xlink_pass(PassContext& context) {
         for (StringMapEntry& href : hrefs) {
             if (!element.attributes.contains("href")) svg::set_attr(element, "href", std::move(href.value));
         }
-        element.attributes.remove_if([&is_xlink](const StringMapEntry& attribute) { return is_xlink(attribute.name); });
+        element.attributes.remove_if([&is_xlink, &guard](const StringMapEntry& attribute) {
+            return is_xlink(attribute.name) && !guard.guards(attribute.name);
+        });
     });
     svg::drop_unused_bindings(context.root,
                               [](std::string_view, std::string_view uri) { return uri == svg::kXlinkNamespaceUri; });

@@ -137,6 +137,24 @@ void add_url_insertions(std::string_view text, const TextSet& ids, std::string_v
     }
 }
 
+// Insertions of `prefix` before the ids of `old_ids` that `attribute` of
+// `element` refers to: an href "#id", ids that a timing value names, url(#id).
+// Attributes of other namespaces are no references a renderer follows.
+void add_reference_insertions(const XmlElement& element, const svg::StringMapEntry& attribute, const TextSet& old_ids,
+                              std::string_view prefix, std::vector<Insertion>& insertions) {
+    const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+    if (!name) return;
+    if (*name == "href") {
+        if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) insertions.emplace_back(1, prefix);
+    } else if (is_timing_attribute(*name)) {
+        for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
+            if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
+        });
+    } else {
+        add_url_insertions(attribute.value, old_ids, prefix, insertions);
+    }
+}
+
 // `prefix` (an XML name without a colon) as it must stand at the start of
 // a CSS identifier: every character that cannot stand in an identifier
 // ("." in "a.b") escaped with a backslash. Such a prefix never begins with
@@ -207,35 +225,36 @@ std::optional<std::string> prefix_ids_params_fault(const PassContext& context) {
 void prefix_ids_pass(PassContext& context) {
     const std::string_view prefix = context.text(kIdPrefix);
     // An attribute selector that tests ids ("[id^=a]") would see other ones.
-    if (prefix.empty() || context.sheets().attributes.guards("id")) return;
+    const AttributeGuard& guard = context.sheets().attributes;
+    if (prefix.empty() || guard.guards("id")) return;
     TextSet old_ids;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         // Only SVG's own `id`: xml:id and ids of other namespaces stay.
-        if (std::string* id = element.attributes.find("id")) {
-            old_ids.emplace(*id);
-            id->insert(0, prefix);
-        }
+        if (const std::string* id = element.attributes.find("id")) old_ids.emplace(*id);
         return WalkAction::Keep;
     });
     if (old_ids.empty()) return;
+    // One that tests a reference ("[href='#a']") would see it change, and the
+    // id it names cannot change without it: nothing changes then.
     std::vector<Insertion> insertions;
+    if (!guard.empty()) {
+        const bool tested = svg::any_element(context.root, [&](const XmlElement& element) {
+            return std::any_of(element.attributes.begin(), element.attributes.end(), [&](const svg::StringMapEntry& a) {
+                insertions.clear();
+                add_reference_insertions(element, a, old_ids, prefix, insertions);
+                return !insertions.empty() && guard.guards(a.name);
+            });
+        });
+        if (tested) return;
+    }
+    svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
+        if (std::string* id = element.attributes.find("id")) id->insert(0, prefix);
+        return WalkAction::Keep;
+    });
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
-            // Attributes of other namespaces are no references a renderer follows.
-            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
-            if (!name) continue;
             insertions.clear();
-            if (*name == "href") {
-                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) {
-                    insertions.emplace_back(1, prefix);
-                }
-            } else if (is_timing_attribute(*name)) {
-                for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
-                    if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
-                });
-            } else {
-                add_url_insertions(attribute.value, old_ids, prefix, insertions);
-            }
+            add_reference_insertions(element, attribute, old_ids, prefix, insertions);
             if (!insertions.empty()) attribute.value = insert_at(attribute.value, insertions);
         }
         return WalkAction::Keep;
