@@ -65,14 +65,22 @@
 //      svg/css_declarations.h the one declaration reader and writer:
 //                             for_each_css_declaration, read_css_declarations,
 //                             write_css_declarations, style_map_to_text
-//      svg/declared_value.h   what an element declares (DeclaredStyle):
-//                             style over attribute, shorthands included
+//      svg/declared_value.h   what an element declares (DeclaredStyle, with
+//                             the run's cache context.cascades()): style
+//                             over attribute, shorthands included
 //      svg/cascaded_style.h   the cascade (CascadedStyle,
-//                             deciding_declarations): importance, shorthand
-//                             resets, invalid values dropped
+//                             cascaded_declarations): importance, shorthand
+//                             resets, invalid values dropped, values that
+//                             may not parse kept beside what they follow
 //      svg/shorthands.h       the one shorthand table: what each sets, and
 //                             which property names keep their order
 //      svg/property_grammar.h which values the properties read here take
+//                             (valid, invalid or unknown)
+//      optimizer/sheet_facts.h what the sheets say (context.sheets()): the
+//                             element-order guard, the attribute guard
+//                             (AttributeGuard: ask it before rewriting,
+//                             adding or removing an attribute, or converting
+//                             or removing an element), what rules may set
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,
 //                             kNumericValueAttributes, kShapeGeometryAttributes
 //      optimizer/plugin_helpers.h  what several plugins share beyond those
