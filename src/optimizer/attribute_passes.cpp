@@ -407,6 +407,7 @@ constexpr std::size_t kMovableLimit = 256;
 // another.
 std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& declarations,
                                        const SheetProperties& sheets, const AttributeGuard& guard) {
+    if (declarations.size() > kMovableLimit) return std::vector<bool>(declarations.size(), false);
     std::vector<svg::PropertyRelation> relations;
     relations.reserve(declarations.size());
     for (const svg::Declaration& declaration : declarations) {
@@ -419,7 +420,7 @@ std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& decl
         const bool alone = std::ranges::count_if(relations, [&](const svg::PropertyRelation& other) {
                                return other.form == relations[i].form;
                            }) == 1;
-        movable.push_back(declarations.size() <= kMovableLimit && alone &&
+        movable.push_back(alone &&
                           is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
                           !sheets.may_set(declaration.name) && !guard.guards(declaration.name));
     }

@@ -75,6 +75,26 @@ void CascadedStyle::append(Declaration declaration, std::string lowered, ValueVe
     note_longhand(index);
 }
 
+template <class Visit>
+void CascadedStyle::walk_chain(std::size_t& head, Visit visit) {
+    std::size_t* link = &head;
+    std::size_t live_seen = 0;
+    while (*link != kNone && live_seen < kChainLook) {
+        const std::size_t index = *link;
+        if (entries_[index].removed) {
+            *link = entries_[index].previous;  // spliced out: no later walk meets it
+            continue;
+        }
+        ++live_seen;
+        if (!visit(index)) return;
+        if (entries_[index].removed) {
+            *link = entries_[index].previous;
+        } else {
+            link = &entries_[index].previous;
+        }
+    }
+}
+
 void CascadedStyle::add(Declaration declaration) {
     // The property form, kept apart only where it differs from the name.
     std::string lowered;
@@ -85,7 +105,9 @@ void CascadedStyle::add(Declaration declaration) {
     const ValueVerdict verdict =
         property_value_verdict(form, value_without_importance(declaration), ValueSource::Style);
     if (verdict == ValueVerdict::Invalid) return;
-    const std::size_t last = last_of(form);
+    // The live entries of the property, newest first (removed ones are
+    // spliced out as the walks meet them).
+    std::size_t chain = last_of(form);
     const std::string_view value = value_without_importance(declaration);
     // Of two declarations with the same value, both parse or neither does:
     // the later replaces the earlier whenever it beats it, whatever the
@@ -95,27 +117,30 @@ void CascadedStyle::add(Declaration declaration) {
     };
     // A normal declaration never beats an earlier important one that surely
     // holds, whatever it holds.
-    for (std::size_t i = last; i != kNone; i = entries_[i].previous) {
+    bool beaten = false;
+    walk_chain(chain, [&](std::size_t i) {
         const Entry& earlier = entries_[i];
-        if (!earlier.removed && earlier.declaration.important && !declaration.important &&
-            (earlier.verdict == ValueVerdict::Valid || same_value(earlier))) {
-            return;
-        }
-    }
+        beaten = earlier.declaration.important && !declaration.important &&
+                 (earlier.verdict == ValueVerdict::Valid || same_value(earlier));
+        return !beaten;
+    });
+    if (beaten) return;
     if (verdict == ValueVerdict::Valid) {
         if (const auto k = shorthand_index(form)) reset_longhands(*k, declaration);
     }
     // It takes the place of what it surely replaces, after every entry
     // added before it, so that the written text keeps it after the related
     // ones it comes after.
-    for (std::size_t i = last; i != kNone; i = entries_[i].previous) {
+    walk_chain(chain, [&](std::size_t i) {
         const Entry& earlier = entries_[i];
-        if (!earlier.removed && (verdict == ValueVerdict::Valid || same_value(earlier)) &&
+        if ((verdict == ValueVerdict::Valid || same_value(earlier)) &&
             declaration_beats(declaration, earlier.declaration)) {
             remove(i);
         }
-    }
-    append(std::move(declaration), std::move(lowered), verdict, last);
+        return true;
+    });
+    while (chain != kNone && entries_[chain].removed) chain = entries_[chain].previous;
+    append(std::move(declaration), std::move(lowered), verdict, chain);
 }
 
 std::vector<Declaration> CascadedStyle::entries() const {

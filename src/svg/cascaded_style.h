@@ -54,11 +54,16 @@ struct DecidingDeclaration {
 // (property_value_verdict, as a style declaration); no live entry is beaten
 // by a later live entry of its property that is surely valid (see
 // declaration_beats), nor is a normal one listed after an important one
-// that is surely valid; no live entry is a longhand of a surely valid
-// shorthand entry added after it, unless it is important and the shorthand
-// is not. Each entry links to the entry of its property added before it
-// (`previous`), live or not. Once `indexed_`, `positions_` maps the
-// property form of every entry to the index of the last one added. `resettable_` is empty while no longhand of the table was
+// that is surely valid, among the kChainLook latest live entries of the
+// property (further back, such entries may stay: they change nothing a
+// browser draws, and comparing with them all would make a text of
+// thousands of such declarations take quadratic time); no live entry is a
+// longhand of a surely valid shorthand entry added after it, unless it is
+// important and the shorthand is not. Each entry links to an entry of its
+// property added before it (`previous`): every live one is reached from
+// the last one added, and removed ones are spliced out as walks meet them.
+// Once `indexed_`, `positions_` maps the property form of every entry to the
+// index of the last one added. `resettable_` is empty while no longhand of the table was
 // added, then `resettable_[k]` lists, by importance, the indexes of entries
 // added as longhands of the k-th shorthand of the table since it was last
 // declared with that importance or more (entries since removed, or made
@@ -101,6 +106,8 @@ class CascadedStyle {
 
   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // How many live entries of a property a new declaration is compared with.
+    static constexpr std::size_t kChainLook = 64;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
@@ -132,6 +139,11 @@ class CascadedStyle {
     // `declaration`'s importance, resets.
     void reset_longhands(std::size_t k, const Declaration& declaration);
     void remove(std::size_t index);
+    // Calls `visit(index)` for the live entries of the chain from `head`,
+    // newest first, at most kChainLook of them, while it returns true;
+    // splices out the removed entries it meets (`head` included).
+    template <class Visit>
+    void walk_chain(std::size_t& head, Visit visit);
     void append(Declaration declaration, std::string lowered, ValueVerdict verdict, std::size_t previous);
 
     std::vector<Entry> entries_;

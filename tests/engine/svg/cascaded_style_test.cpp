@@ -211,5 +211,28 @@ TEST(CascadedStyle, ShorthandMixesCascadeAsTheReference) {
     }
 }
 
+// Texts of very many declarations of one property that all stay (no
+// grammar, or values only some browser knows) cascade in linear time, and
+// keep what a browser needs: the last, and an important one before it.
+TEST(CascadedStyle, ManyKeptDeclarationsOfOnePropertyStayLinear) {
+    constexpr int kCount = 200000;
+    std::string unknown;
+    std::string unsure = "fill:red!important;";
+    for (int i = 0; i < kCount; ++i) {
+        unknown += "foo:" + std::to_string(i) + ";";
+        unsure += i % 2 == 0 ? "fill:-webkit-link;" : "fill:context-fill;";
+    }
+    CascadedStyle many;
+    many.add_all(read_css_declarations(unknown));
+    EXPECT_EQ(many.entries().size(), static_cast<std::size_t>(kCount));
+    ASSERT_NE(many.deciding("foo"), nullptr);
+    EXPECT_EQ(many.deciding("foo")->value, std::to_string(kCount - 1));
+
+    CascadedStyle beaten;
+    beaten.add_all(read_css_declarations(unsure));
+    // Every normal one is beaten by the important red.
+    EXPECT_EQ(beaten.text(), "fill:red!important");
+}
+
 }  // namespace
 }  // namespace krelo::svg
