@@ -226,6 +226,30 @@ for value in ["rotate(90deg)", "translate(5px 5px)", "rotate(0.25turn)", "scale(
         ("%s, flattened" % value, document(shape), lambda svg: _krelo.flatten_svg(svg, None, True, True, True, True)),
     ]
 
+# Each pass that reads, moves, joins or bakes a transform attribute, alone
+# and in the default preset, on a list that does not parse.
+SQUARE = '<path d="M10 10h20v20h-20z" fill="green"%s/>'
+TRANSFORM_PASS_CASES = [
+    ("collapseGroups", '<g transform="%s">' + SQUARE % ' transform="translate(10)"' + '</g>'),
+    ("collapseGroups", '<g transform="translate(5)"><g transform="%s"><g transform="translate(5)">' + SQUARE % ""
+     + '</g></g></g>'),
+    ("moveGroupAttrsToElems", '<g transform="%s">' + SQUARE % "" + SQUARE.replace("M10", "M50") % "" + '</g>'),
+    ("moveGroupAttrsToElems", '<g transform="translate(10)">' + SQUARE % ' transform="%s"' + '</g>'),
+    ("moveElemsAttrsToGroup", '<g>' + SQUARE % ' transform="%s"' + SQUARE.replace("M10", "M50") % ' transform="%s"'
+     + '</g>'),
+    ("mergePaths", SQUARE % ' transform="%s"' + SQUARE.replace("M10", "M50") % ""),
+    ("mergePaths", SQUARE % ' transform="%s"' + SQUARE.replace("M10", "M50") % ' transform="%s"'),
+    ("removeUselessStrokeAndFill", '<path d="M10 10h20v20h-20z" fill="none" stroke="green" stroke-width="4" '
+     'vector-effect="non-scaling-stroke" transform="%s"/>'),
+    ("convertShapeToPath", '<rect x="10" y="10" width="20" height="20" fill="green" transform="%s"/>'),
+    ("convertTransform", '<g transform="%s"><text x="10" y="40" font-size="20">Ab</text></g>'),
+]
+for value in ["rotate(90deg)", "translate(5px 5px)", "rotate(0.25turn)", "scale(200%)"]:
+    for name, body in TRANSFORM_PASS_CASES:
+        svg = document(body.replace("%s", value))
+        TRANSFORM_CASES += [("%s: %s, %s" % (name, value, body[:40]), svg, plugins(name)),
+                            ("default: %s, %s" % (value, body[:40]), svg, default_preset)]
+
 
 # ---- generated documents ------------------------------------------------------------------
 
