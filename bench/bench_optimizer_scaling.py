@@ -23,6 +23,9 @@ at or below the target (6: linear, with room for noise and caches):
   - one style attribute of n custom properties, then n pairs
     "marker-end:none;marker:none" (each shorthand resets the longhand before
     it), n = 4,000: the default preset.
+  - one style attribute of n values of one property without a grammar
+    ("foo:0;foo:1;..."), which the cascade keeps all, n = 4,000: the default
+    preset, and convertStyleToAttrs alone.
 Run through bench/run.sh, which builds the module first.
 """
 import json
@@ -104,9 +107,17 @@ def shorthand_style(n):
     return svg('<rect width="1" height="1" style="%s"/>' % ";".join(declarations))
 
 
+def repeated_unknown_style(n):
+    """One element whose style declares n values of one property without a
+    grammar, each kept beside the others (none surely replaces another)."""
+    return svg('<rect width="1" height="1" style="%s"/>' % ";".join("foo:%d" % i for i in range(n)))
+
+
 # (name, document maker, n, plugins, the most time at 4n may take over n).
 TARGETS = [
     ("n properties, n marker shorthands", shorthand_style, 4000, "default", 6.0),
+    ("n values of one unknown property", repeated_unknown_style, 4000, "default", 6.0),
+    ("n values of one unknown property", repeated_unknown_style, 4000, ["convertStyleToAttrs"], 6.0),
 ]
 
 
@@ -120,6 +131,12 @@ def options(plugins):
         else:
             entries.append({"name": p})
     return json.dumps({"preset": "none", "plugins": entries})
+
+
+def options_label(plugins):
+    if plugins == "default":
+        return "preset default"
+    return ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
 
 
 def best_time(text, opts):
@@ -147,10 +164,7 @@ def main():
         t_full, out = best_time(full, opts)
         t_half, _ = best_time(half, opts)
         io_full = baseline(full)
-        if plugins == "default":
-            label = "preset default"
-        else:
-            label = ",".join(p if isinstance(p, str) else p[0] + "+remove" for p in plugins)
+        label = options_label(plugins)
         print("  %-32s %-22s %6.3f s (pass %6.3f s), half size %6.3f s, ratio %4.2f, %d -> %d bytes"
               % (name, label, t_full, t_full - io_full, t_half, t_full / t_half, len(full), len(out)))
     print("optimizer scaling targets (time at 4n over time at n)")
@@ -159,8 +173,8 @@ def main():
         t_small, _ = best_time(make(n), opts)
         t_large, _ = best_time(make(4 * n), opts)
         ratio = t_large / t_small
-        print("  %-36s n = %d: %6.3f s, 4n: %6.3f s, ratio %5.2f (target <= %.0f: %s)"
-              % (name, n, t_small, t_large, ratio, target, "met" if ratio <= target else "MISSED"))
+        print("  %-36s %-20s n = %d: %6.3f s, 4n: %6.3f s, ratio %5.2f (target <= %.0f: %s)"
+              % (name, options_label(plugins), n, t_small, t_large, ratio, target, "met" if ratio <= target else "MISSED"))
 
 
 if __name__ == "__main__":

@@ -11,11 +11,15 @@ namespace krelo::measure {
 
 namespace {
 
-// One property: the element's declared value, else the inherited one.
+// One property: the element's declared value, else the inherited one. A
+// value that may not parse is noted in `unknown`.
 std::optional<std::string> property(const svg::DeclaredStyle& style, std::string_view name,
-                                    const std::optional<std::string>& inherited) {
-    const std::optional<std::string_view> own = style.value(name);
-    if (!own) return inherited;
+                                    const std::optional<std::string>& inherited,
+                                    std::optional<std::pair<std::string, std::string>>& unknown) {
+    const std::optional<svg::DeclaredValue> declared = style.declared(name);
+    if (!declared) return inherited;
+    const std::optional<std::string_view> own = declared->text;
+    if (!declared->sure && !unknown) unknown.emplace(std::string(name), std::string(*own));
     if (equals_ignoring_ascii_case(*own, "initial")) return std::nullopt;
     if (svg::is_css_wide_keyword(*own)) return inherited;
     return std::string(*own);
@@ -24,9 +28,15 @@ std::optional<std::string> property(const svg::DeclaredStyle& style, std::string
 }  // namespace
 
 StrokeStyle element_stroke(const svg::DeclaredStyle& style, const StrokeStyle& parent) {
-    const std::optional<std::string_view> effect = style.value("vector-effect");
-    return StrokeStyle{property(style, "stroke", parent.paint), property(style, "stroke-width", parent.width),
-                       effect && equals_ignoring_ascii_case(trim_white_space(*effect), "non-scaling-stroke")};
+    StrokeStyle stroke;
+    stroke.unknown = parent.unknown;
+    stroke.paint = property(style, "stroke", parent.paint, stroke.unknown);
+    stroke.width = property(style, "stroke-width", parent.width, stroke.unknown);
+    if (const std::optional<svg::DeclaredValue> effect = style.declared("vector-effect")) {
+        stroke.non_scaling = equals_ignoring_ascii_case(trim_white_space(effect->text), "non-scaling-stroke");
+        if (!effect->sure && !stroke.unknown) stroke.unknown.emplace("vector-effect", std::string(effect->text));
+    }
+    return stroke;
 }
 
 std::optional<double> stroke_half_width(const StrokeStyle& style, const svg::LengthContext& lengths) {

@@ -6,6 +6,7 @@
 // that half width, carried into the root's space by the element's matrix.
 
 #include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct StrokeStyle {
     // (the pixels of the page the root is drawn in), whatever transforms
     // and viewports lie between; the element's own, never inherited.
     bool non_scaling = false;
+    // The property and value, its own or inherited, that may not parse
+    // (svg::DeclaredValue::sure): what the stroke is, is not known.
+    std::optional<std::pair<std::string, std::string>> unknown;
 };
 
 // The element's stroke, from what it declares (`declared`,
@@ -33,6 +37,8 @@ struct StrokeStyle {
 // attribute): for "stroke" and "stroke-width" each, that value, else the
 // parent's. "inherit" and "unset" take the parent's, "initial" none.
 // `non_scaling` from its own "vector-effect" (the keyword in any ASCII case).
+// A value that may not parse makes the stroke `unknown`, and so the
+// parent's.
 StrokeStyle element_stroke(const svg::DeclaredStyle& declared, const StrokeStyle& parent);
 
 // Half the stroke width in the element's own units: 0 when no paint is in

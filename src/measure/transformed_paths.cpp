@@ -91,9 +91,10 @@ bool is_inherit(std::string_view value) { return equals_ignoring_ascii_case(valu
 // The geometry of the visited shape: each length as the element declares it
 // (svg/declared_value.h: style over a valid attribute; a line's attributes
 // as written), resolved where it stands. A length whose unit does not
-// resolve there, or whose value with its unit is not finite, and a `points`
-// list that holds more than numbers, are unresolved. "auto" and what is no
-// length count as absent.
+// resolve there, or whose value with its unit is not finite, a length that
+// may not parse (svg::DeclaredValue::sure), and a `points` list that holds
+// more than numbers, are unresolved. "auto" and what is no length count as
+// absent.
 ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name) {
     ShapeAtVisit out;
     out.geometry.shape = name;
@@ -112,15 +113,23 @@ ShapeAtVisit shape_at_visit(const svg::DrawnVisit& visit, std::string_view name)
     }
     for (const ShapeLength& length : kShapeLengths) {
         if (length.shape != name) continue;
-        const std::optional<std::string_view> text =
-            length.property ? visit.declared->value(length.name) : svg::get_attr_local(*visit.element, length.name);
+        std::optional<std::string_view> text;
+        bool sure = true;
+        if (!length.property) {
+            text = svg::get_attr_local(*visit.element, length.name);
+        } else if (const std::optional<svg::DeclaredValue> declared = visit.declared->declared(length.name)) {
+            text = declared->text;
+            sure = declared->sure;
+        }
         if (!text) continue;
         const svg::LengthReading reading = svg::resolve_length(*text, length.axis, visit.lengths);
         // A length with a unit past the finite range resolves to nothing
         // the shape reader could take; "inherit" takes the parent's value,
         // which the walk does not hand down (the other CSS-wide keywords
-        // give the initial value: no length, as absent).
-        if (reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value)) || is_inherit(*text)) {
+        // give the initial value: no length, as absent); one that may not
+        // parse may give way to another.
+        if (!sure || reading.unresolved || (reading.has_unit && !std::isfinite(*reading.value)) ||
+            is_inherit(*text)) {
             out.unresolved.emplace(length.name, *text);
             return out;
         }
@@ -231,6 +240,7 @@ bool visit_entry(const svg::DrawnVisit& visit, const StrokeStyle& stroke, Decima
     std::optional<OwnGeometry> own = element_geometry(visit, shape.geometry, decimals,
                                                       entry.listed ? &walk.warnings : nullptr);
     if (!own) return true;
+    if (stroke.unknown) return unresolved(stroke.unknown->first, stroke.unknown->second);
     const std::optional<double> half_width = stroke_half_width(stroke, visit.lengths);
     if (!half_width) return unresolved("stroke-width", stroke.width.value_or(""));
     if (pathdata::is_identity_matrix(visit.matrix)) {

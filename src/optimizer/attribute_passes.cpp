@@ -22,9 +22,9 @@
 #include "base/ascii.h"
 #include "base/decimal.h"
 #include "base/white_space.h"
-#include "optimizer/html_loads.h"
 #include "optimizer/name_lists.h"
 #include "optimizer/plugin_helpers.h"
+#include "optimizer/sheet_facts.h"
 #include "svg/cascaded_style.h"
 #include "svg/declared_value.h"
 #include "svg/element_utils.h"
@@ -67,6 +67,14 @@ void remove_svg_attributes_where(XmlElement& element, Select select) {
 
 std::string_view local_of(std::string_view key) { return svg::local_name(key); }
 
+// The texts of `declarations` for the declaration writer; views into them.
+std::vector<svg::DeclarationText> declaration_texts(const std::vector<svg::Declaration>& declarations) {
+    std::vector<svg::DeclarationText> texts;
+    texts.reserve(declarations.size());
+    for (const svg::Declaration& declaration : declarations) texts.push_back({declaration.name, declaration.value});
+    return texts;
+}
+
 // ---- white space ------------------------------------------------------------
 
 // True when collapse_white_space would give `value` back unchanged, known
@@ -103,27 +111,22 @@ bool is_collapsed_white_space(std::string_view value) {
     return true;
 }
 
-// white_space_length_at with the ASCII case decided here, without a call.
-std::size_t white_space_run_at(std::string_view value, std::size_t at) {
-    const auto c = static_cast<unsigned char>(value[at]);
-    if (c < 0x80) return (c == ' ' || (c >= 0x09 && c <= 0x0D)) ? 1 : 0;
-    return white_space_length_at(value, at);
-}
-
-// Runs of White_Space as one space, none at the ends.
+// Runs of ASCII white space as one space, none at the ends. Renderers
+// split values (class lists, number lists, CSS) at ASCII white space only:
+// a no-break space inside "a\u00A0b" keeps it one class, and stays.
 std::string collapse_white_space(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     bool space_pending = false;
     for (std::size_t at = 0; at < value.size();) {
-        if (std::size_t run = white_space_run_at(value, at); run > 0) {
+        if (is_ascii_white_space(value[at])) {
             space_pending = !out.empty();
-            at += run;
+            ++at;
             continue;
         }
         // The characters up to the next white space, appended at once.
         std::size_t end = at + 1;
-        while (end < value.size() && white_space_run_at(value, end) == 0) ++end;
+        while (end < value.size() && !is_ascii_white_space(value[end])) ++end;
         if (space_pending) out += ' ';
         space_pending = false;
         out.append(value.substr(at, end - at));
@@ -187,7 +190,7 @@ std::optional<std::array<int, 3>> read_rgb_channels(std::string_view inside) {
 // colour that is already short.
 bool color_may_change(std::string_view value) {
     if (value == "white" || value == "black") return true;
-    const std::string_view t = trim_white_space(value);
+    const std::string_view t = trim_ascii_white_space(value);
     if (t.size() == 7 && t[0] == '#') {
         const std::string_view d = t.substr(1);
         if (!std::all_of(d.begin(), d.end(), is_ascii_hex_digit)) return false;
@@ -383,40 +386,44 @@ OwnPaintUse own_paint_use(const XmlElement& element, const DeclaredPaint& styles
     return own;
 }
 
-// True when collapsing the white space of `value` could change what CSS or
-// a URL reader reads in it (see cleanup_attrs_pass): it holds a backslash,
-// or a White_Space character outside ASCII.
-bool collapse_may_change_meaning(std::string_view value) {
-    if (value.find('\\') != std::string_view::npos) return true;
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        if (static_cast<unsigned char>(value[at]) >= 0x80 && white_space_length_at(value, at) > 0) return true;
-    }
-    return false;
-}
+// True when collapsing the white space of `value` could change what CSS
+// reads in it (see cleanup_attrs_pass): it holds a backslash.
+bool collapse_may_change_meaning(std::string_view value) { return value.find('\\') != std::string_view::npos; }
 
 // Above this many declarations a style is left whole by
 // convertStyleToAttrs: movable_declarations compares every pair.
 constexpr std::size_t kMovableLimit = 256;
 
-// Which of a style's deciding declarations (in the order they decide)
-// convertStyleToAttrs may turn into attributes: presentation attributes with
-// plain values that no sheet may set (a sheet rule beats a presentation
-// attribute but not a style declaration), and that would not go below a
-// related declaration (a shorthand or longhand, svg::properties_related)
+// Which of the declarations a style's cascade keeps (in the order they
+// decide) convertStyleToAttrs may turn into attributes: presentation
+// attributes with plain values that no sheet may set (a sheet rule beats a
+// presentation attribute but not a style declaration) nor test by an
+// attribute selector (it would see the attribute appear), the only one kept
+// of their property (a later one that may not parse was kept beside an
+// earlier one: an attribute holds one value), and that would not go below
+// a related declaration (a shorthand or longhand, svg::properties_related)
 // that stays in the style before them. Moved beside each other, related
 // declarations need no order: no presentation attribute is a shorthand of
 // another.
-std::vector<bool> movable_declarations(const svg::StyleMap& declarations, const SheetProperties& sheets) {
-    std::vector<bool> movable;
-    movable.reserve(declarations.size());
-    for (const StringMapEntry& declaration : declarations) {
-        movable.push_back(declarations.size() <= kMovableLimit &&
-                          is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
-                          !sheets.may_set(declaration.name));
-    }
+std::vector<bool> movable_declarations(const std::vector<svg::Declaration>& declarations,
+                                       const SheetProperties& sheets, const AttributeGuard& guard) {
+    if (declarations.size() > kMovableLimit) return std::vector<bool>(declarations.size(), false);
     std::vector<svg::PropertyRelation> relations;
     relations.reserve(declarations.size());
-    for (const StringMapEntry& declaration : declarations) relations.push_back(svg::property_relation(declaration.name));
+    for (const svg::Declaration& declaration : declarations) {
+        relations.push_back(svg::property_relation(declaration.name));
+    }
+    std::vector<bool> movable;
+    movable.reserve(declarations.size());
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const svg::Declaration& declaration = declarations[i];
+        const bool alone = std::ranges::count_if(relations, [&](const svg::PropertyRelation& other) {
+                               return other.form == relations[i].form;
+                           }) == 1;
+        movable.push_back(alone &&
+                          is_one_of(declaration.name, kPresentationAttributes) && is_plain_value(declaration.value) &&
+                          !sheets.may_set(declaration.name) && !guard.guards(declaration.name));
+    }
     for (std::size_t i = 0; i < movable.size(); ++i) {
         for (std::size_t j = 0; j < i && movable[i]; ++j) {
             if (!movable[j] && svg::properties_related(relations[i], relations[j])) movable[i] = false;
@@ -445,10 +452,13 @@ bool holds_url(const StringMapEntry& attribute, bool sets_url) {
 
 void cleanup_attrs_pass(PassContext& context) {
     const bool keep_meaning = context.flag(kKeepMeaning);
-    for_each_element(context.root, [keep_meaning](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [keep_meaning, &guard](XmlElement& element) {
         const bool sets_url = keep_meaning && animated_target(element) == AnimatedTarget::Url;
         for (StringMapEntry& attribute : element.attributes) {
             if (is_collapsed_white_space(attribute.value) || !svg::svg_attr_name(element, attribute.name)) continue;
+            // A sheet's attribute selector tests the value as written.
+            if (guard.guards(attribute.name)) continue;
             if (keep_meaning && (collapse_may_change_meaning(attribute.value) || holds_url(attribute, sets_url))) {
                 continue;
             }
@@ -465,7 +475,7 @@ void cleanup_attrs_pass(PassContext& context) {
 std::string minify_color_value(std::string_view value) {
     if (value == "white") return "#fff";
     if (value == "black") return "#000";
-    const std::string_view t = trim_white_space(value);
+    const std::string_view t = trim_ascii_white_space(value);
     if (t.size() == 7 && t[0] == '#' && std::all_of(t.begin() + 1, t.end(), is_ascii_hex_digit)) {
         return shortest_hex(t.substr(1));
     }
@@ -476,36 +486,37 @@ std::string minify_color_value(std::string_view value) {
 }
 
 void convert_colors_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    const bool style_guarded = guard.guards("style");
+    svg::StyleCascades& cascades = context.cascades();
+    for_each_element(context.root, [&guard, style_guarded, &cascades](XmlElement& element) {
         for (StringMapEntry& attribute : element.attributes) {
             const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
-            if (name && is_one_of(*name, kColorProperties) && color_may_change(attribute.value)) {
+            if (name && is_one_of(*name, kColorProperties) && color_may_change(attribute.value) &&
+                !guard.guards(attribute.name)) {
                 attribute.value = minify_color_value(attribute.value);
             }
         }
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
-        if (!style) return;
+        if (!style || style_guarded) return;
         // Such a text reads and writes back to itself: only a colour in it can change.
-        if (is_cascaded_style_text(*style) && !cascaded_style_has_changing_color(*style)) return;
-        svg::StyleMap declarations = svg::deciding_declarations(style);
+        if (cascades.is_written_form(*style) && !cascaded_style_has_changing_color(*style)) return;
+        const svg::CascadedStyle* cascade = cascades.of(*style);
+        std::vector<svg::Declaration> declarations =
+            cascade != nullptr ? cascade->entries() : svg::cascaded_declarations(style);
         if (declarations.empty()) return;
-        for (StringMapEntry& declaration : declarations) {
+        for (svg::Declaration& declaration : declarations) {
             if (is_one_of(declaration.name, kColorProperties)) declaration.value = minify_color_value(declaration.value);
         }
-        svg::set_attr(element, "style", svg::style_map_to_text(declarations));
+        svg::set_attr(element, "style", svg::write_css_declarations(declaration_texts(declarations)));
     });
 }
 
 void remove_empty_attrs_pass(PassContext& context) {
     // An attribute selector ("[class]", ":not([fill])") sees an empty
-    // attribute as there: one whose name a sheet holds stays, and every one
-    // stays where a sheet's rules are not all in the document.
-    const std::string sheets = all_style_sheets_text(context.root);
-    if (find_ignore_ascii_case(sheets, "@import") != std::string::npos ||
-        svg::any_element(context.root, is_style_sheet_link)) {
-        return;
-    }
-    const bool selects_by_attribute = sheets.find('[') != std::string::npos;
+    // attribute as there: one whose name a sheet's selector tests stays, and
+    // every one stays where a sheet's rules are not all in the document.
+    const AttributeGuard& guard = context.sheets().attributes;
     svg::PageReadingStack page(context.root);
     const auto enter = [&](XmlElement& element, const svg::WalkContext& where) {
         const svg::PageReading reading = page.read(element);
@@ -521,7 +532,7 @@ void remove_empty_attrs_pass(PassContext& context) {
             if (!value.empty() || presence_matters(element, name, reading.space)) return false;
             if (several_hrefs && same_ignoring_ascii_case(name, "href")) return false;
             if (keeps_conditions && is_conditional_attribute(element, name)) return false;
-            return !selects_by_attribute || find_ignore_ascii_case(sheets, ascii_lower(name)) == std::string::npos;
+            return !guard.guards(name);
         });
         return svg::WalkAction::Keep;
     };
@@ -532,7 +543,11 @@ void remove_empty_attrs_pass(PassContext& context) {
 }
 
 void remove_xlink_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    // A selector that tests an href sees one renamed from xlink:href, and
+    // one that tests another XLink attribute sees it go: those stay.
+    const AttributeGuard& guard = context.sheets().attributes;
+    if (guard.guards("href")) return;
+    for_each_element(context.root, [&guard](XmlElement& element) {
         // XLink attributes: keys whose prefix is bound to the XLink
         // namespace, whatever it is called; an "xlink" prefix bound to
         // another namespace is that namespace's.
@@ -545,36 +560,41 @@ void remove_xlink_pass(PassContext& context) {
         for (StringMapEntry& href : hrefs) {
             if (!element.attributes.contains("href")) svg::set_attr(element, "href", std::move(href.value));
         }
-        element.attributes.remove_if([&is_xlink](const StringMapEntry& attribute) { return is_xlink(attribute.name); });
+        element.attributes.remove_if([&is_xlink, &guard](const StringMapEntry& attribute) {
+            return is_xlink(attribute.name) && !guard.guards(attribute.name);
+        });
     });
     svg::drop_unused_bindings(context.root,
                               [](std::string_view, std::string_view uri) { return uri == svg::kXlinkNamespaceUri; });
 }
 
 void convert_style_to_attrs_pass(PassContext& context) {
-    const SheetProperties sheets(context.root);
-    for_each_element(context.root, [&sheets](XmlElement& element) {
+    const SheetFacts& facts = context.sheets();
+    if (facts.attributes.guards("style")) return;
+    const SheetProperties& sheets = facts.properties;
+    const AttributeGuard& guard = facts.attributes;
+    for_each_element(context.root, [&sheets, &guard](XmlElement& element) {
         // Only SVG elements read presentation attributes.
         if (!svg::is_svg_element(element)) return;
         std::optional<std::string_view> style = svg::get_attr_local(element, "style");
         if (!style) return;
-        svg::StyleMap declarations = svg::deciding_declarations(style);
-        const std::vector<bool> movable = movable_declarations(declarations, sheets);
+        std::vector<svg::Declaration> declarations = svg::cascaded_declarations(style);
+        const std::vector<bool> movable = movable_declarations(declarations, sheets, guard);
         std::vector<StringMapEntry> moved;
-        svg::StyleMap kept;
+        std::vector<svg::Declaration> kept;
         std::size_t index = 0;
-        for (StringMapEntry& declaration : declarations) {
+        for (svg::Declaration& declaration : declarations) {
             if (movable[index++]) {
-                moved.push_back(std::move(declaration));
+                moved.push_back(StringMapEntry{std::move(declaration.name), std::move(declaration.value)});
             } else {
-                kept.append_unchecked(std::move(declaration.name), std::move(declaration.value));
+                kept.push_back(std::move(declaration));
             }
         }
         if (moved.empty()) return;
         if (kept.empty()) {
             svg::remove_attr(element, "style");
         } else {
-            svg::set_attr(element, "style", svg::style_map_to_text(kept));
+            svg::set_attr(element, "style", svg::write_css_declarations(declaration_texts(kept)));
         }
         set_attributes(element, std::move(moved));
     });
@@ -586,6 +606,7 @@ void remove_event_attributes_pass(PassContext& context) {
 }
 
 void cleanup_enable_background_pass(PassContext& context) {
+    if (context.sheets().attributes.guards("enable-background")) return;
     for_each_element(context.root, [](XmlElement& element) { svg::remove_attrs_matching(element, "enable-background"); });
 }
 
@@ -596,23 +617,26 @@ void remove_unknowns_and_defaults_pass(PassContext& context) {
         const StringMapEntry* found = svg::find_attr_local(element, local);
         if (found != nullptr && found->value == value) svg::remove_attr(element, std::string(found->name));
     };
-    for_each_element(context.root, [&remove_if_equal](XmlElement& element) {
-        remove_if_equal(element, "version", "1.1");
-        remove_if_equal(element, "type", "text/css");
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [&remove_if_equal, &guard](XmlElement& element) {
+        if (!guard.guards("version")) remove_if_equal(element, "version", "1.1");
+        if (!guard.guards("type")) remove_if_equal(element, "type", "text/css");
     });
 }
 
 void remove_non_inheritable_group_attrs_pass(PassContext& context) {
-    for_each_element(context.root, [](XmlElement& element) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    for_each_element(context.root, [&guard](XmlElement& element) {
         if (svg::local_name(element.name) != "g") return;
-        remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
-            return name == "x" || name == "y" || name == "width" || name == "height";
+        remove_svg_attributes_where(element, [&guard](std::string_view name, std::string_view) {
+            return (name == "x" || name == "y" || name == "width" || name == "height") && !guard.guards(name);
         });
     });
 }
 
 void remove_useless_stroke_and_fill_pass(PassContext& context) {
-    const SheetProperties sheets(context.root);
+    const SheetProperties& sheets = context.sheets().properties;
+    const AttributeGuard& guard = context.sheets().attributes;
     const bool sheets_stroke =
         sheets.may_set("stroke") || std::ranges::any_of(kMarkerProperties, [&sheets](std::string_view name) {
             return sheets.may_set(name);
@@ -635,13 +659,13 @@ void remove_useless_stroke_and_fill_pass(PassContext& context) {
             // content, not a descendant that paints again.
             const bool stroke_none = svg::get_attr_local(element, "stroke") == "none" && !styles.stroke;
             if (stroke_none && !sheets_stroke && !subtree.stroke && !own.details_read) {
-                remove_svg_attributes_where(element, [](std::string_view name, std::string_view) {
-                    return is_one_of(name, kStrokeDetails);
+                remove_svg_attributes_where(element, [&guard](std::string_view name, std::string_view) {
+                    return is_one_of(name, kStrokeDetails) && !guard.guards(name);
                 });
             }
             const bool fill_none = svg::get_attr_local(element, "fill") == "none" && !styles.fill &&
                                    !svg::get_attr_local(element, "stroke");
-            if (fill_none && !sheets_fill && !subtree.fill && !own.details_read) {
+            if (fill_none && !sheets_fill && !subtree.fill && !own.details_read && !guard.guards("fill-opacity")) {
                 svg::remove_attrs_matching(element, "fill-opacity");
             }
             if (!below.empty()) {

@@ -10,6 +10,11 @@
 // whatever the namespace: removeEventAttributes (an event handler is
 // removed under any prefix), removeAttrs' patterns and sortAttrs' order.
 //
+// An attribute that a style sheet's attribute selector tests
+// (AttributeGuard, sheet_facts.h) is rewritten, added or removed by none of
+// them but those asked to remove given attributes (removeAttrs,
+// removeEventAttributes) and the sanitizer's removals of what is unsafe.
+//
 // Each pass is declared here and defined in attribute_passes.cpp; its row in
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body").
@@ -21,14 +26,14 @@
 
 namespace krelo::optimizer {
 
-// Every value's runs of white space become one space; ends trimmed. With
-// kKeepMeaning, a value that holds a backslash or a White_Space character
-// outside ASCII stays as it is: there the clean-up could change what the
-// value means, and what it loads. CSS ends a hex escape with one white
-// space ("\68  ttp" reads "h ttp", its collapsed form "\68 ttp" reads
-// "http"), and a URL reader trims and drops only ASCII white space
-// (" http:" with a no-break space before it names no scheme; trimmed, it
-// does). With it, a value that a URL reader reads stays as it is too: a
+// Every value's runs of ASCII white space become one space; ends trimmed.
+// Other white space (a no-break space) is a character like any other:
+// renderers split and trim values at ASCII white space only. With
+// kKeepMeaning, a value that holds a backslash stays as it is: there the
+// clean-up could change what the value means, and what it loads, since CSS
+// ends a hex escape with one white space ("\68  ttp" reads "h ttp", its
+// collapsed form "\68 ttp" reads "http"). With it, a value that a URL
+// reader reads stays as it is too: a
 // URL-valued attribute (href, src, ...: kUrlValuedAttributes), the values
 // an animation gives one, and a value that calls a CSS loader ("url(...)"):
 // the reader drops a tab and keeps a space, so "ht&#9;tp:" and "ht tp:" are
@@ -94,8 +99,10 @@ void remove_named_attributes_pass(PassContext& context);
 void sort_attrs_pass(PassContext& context);
 
 // A colour value in its shortest form: "white" and "black", "#RRGGBB" and
-// "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb"; any
-// other value (rgb with alpha, names, "none", url(...)) is returned as it is.
+// "rgb(r, g, b)" (numbers or percentages) become "#rrggbb" or "#rgb", ASCII
+// white space around them dropped; any other value (rgb with alpha, names,
+// "none", url(...), one with other white space around it, which no browser
+// reads as a colour) is returned as it is.
 std::string minify_color_value(std::string_view value);
 
 }  // namespace krelo::optimizer

@@ -55,9 +55,10 @@ struct TransformFacts {
     bool overflows = false;  // some product of transforms down to it may not be finite
 };
 
-// The largest size a product of affine matrices may reach before its
-// numbers, or the points it maps, risk overflowing.
-constexpr double kMatrixBound = 1e300;
+// The largest size a product of affine matrices may reach: renderers read a
+// transform list in single precision and drop one that holds a number beyond
+// its range, so a written matrix stays well within it.
+constexpr double kMatrixBound = 1e38;
 
 // How far the product of the transforms along a chain of elements may
 // grow. For any run of consecutive transforms of the chain, the product's
@@ -118,6 +119,7 @@ bool has_only_inert_children(const XmlElement& element) {
 // the facts of every element by pre-order position. The costly test of a
 // shape's geometry is made only where some transform reaches it.
 std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const DocumentFacts& facts,
+                                                  const AttributeGuard& guard,
                                                   std::optional<std::uint64_t> float_precision) {
     std::vector<TransformFacts> learned;
     std::vector<std::size_t> open;         // positions of the open elements
@@ -136,14 +138,16 @@ std::vector<TransformFacts> learn_transform_facts(const XmlElement& root, const 
         std::optional<PaintState> state;
         if (reached) {
             // Only elements that some transform reaches are ever judged.
-            const svg::DeclaredStyle style(element);
+            const svg::DeclaredStyle style(element, facts.cascades);
             state = paint_state_of(element, style, paint.parent_state(context, facts), facts);
             f.own_non_isometric = f.own && !is_isometry(*f.own);
             f.effects = has_own_effects(element, style, facts) || (facts.has_markers && is_markable(name));
             f.referenced = is_referenced(element, facts);
             if (f.shape) {
                 f.stroked = state->stroke_may_paint;
+                // An attribute a sheet's selector tests stays on the shape it is on.
                 f.bakeable = f.own && !f.effects && !state->fill_may_be_url && !state->stroke_may_be_url &&
+                             !guard.guards_any(element) &&
                              (name == "path" || (!sheet_selects_shape_kind(facts, name) && !facts.sheet_may_set_geometry)) &&
                              has_only_inert_children(element) && has_finite_geometry(element, name, float_precision);
             }
@@ -356,9 +360,13 @@ class TransformMover {
 }  // namespace
 
 void convert_transform_pass(PassContext& context) {
-    if (!has_transforms(context.root)) return;
-    const DocumentFacts facts = gather_document_facts(context.root);
-    const std::vector<TransformFacts> learned = learn_transform_facts(context.root, facts, context.float_precision);
+    const SheetFacts& sheets = context.sheets();
+    // Every move rewrites or removes a transform attribute, which "[transform]" sees.
+    if (sheets.attributes.guards("transform") || !has_transforms(context.root)) return;
+    DocumentFacts facts = gather_document_facts(context.root, sheets);
+    facts.cascades = &context.cascades();
+    const std::vector<TransformFacts> learned =
+        learn_transform_facts(context.root, facts, sheets.attributes, context.float_precision);
     // Tries may cost a few times the document: enough for moves that start
     // at several depths of nested groups, never unbounded.
     constexpr std::size_t kTryBudgetFactor = 4;

@@ -18,7 +18,11 @@ namespace krelo::optimizer {
 // a shape painted with url(...), clipped, masked or filtered, carrying
 // markers, or, unless the matrix keeps lengths, one that may be stroked. An
 // identity transform is dropped from shapes and groups; a transform that
-// does not read stays. Baked path data is written in its shortest form.
+// does not read stays, and nothing is written past single precision's range,
+// which renderers refuse. Nothing moves while a sheet's attribute selector
+// tests `transform`, and nothing is baked into a shape that carries an
+// attribute a selector tests (sheet_facts.h). Baked path data is written in
+// its shortest form.
 // A move is made only where the written elements get no longer (a rotated
 // rectangle stays a rectangle with its transform), unless the flag
 // kBakeAlways is set (flattening).

@@ -33,17 +33,24 @@ using svg::XmlElement;
 
 std::string_view name_of(const XmlElement& element) { return svg::local_name(element.name); }
 
-void remove_named(XmlElement& root, std::string_view name) {
-    remove_below(root, [name](const XmlElement& element) { return name_of(element) == name; });
+// Removes the elements named `name`, unless a style sheet sees element
+// order, and but those that carry, or hold one that carries, an attribute a
+// sheet's selector tests (sheet_facts.h).
+void remove_named(XmlElement& root, std::string_view name, const SheetFacts& sheets) {
+    if (sheets.sees_element_order) return;
+    remove_below(root, [name, &sheets](const XmlElement& element) {
+        return name_of(element) == name && !sheets.attributes.guards_any_in(element);
+    });
 }
 
 // True when the element has an Element child, or a Text child that is not
-// blank; comments, CDATA and processing instructions count for nothing.
+// blank (XML white space only: a no-break space is a character);
+// comments, CDATA and processing instructions count for nothing.
 bool has_content(const XmlElement& element) {
     for (const svg::XmlNode& child : element.children) {
         if (svg::is_element(child)) return true;
         if (const auto* text = std::get_if<svg::XmlText>(&child)) {
-            if (!trim_white_space(text->text).empty()) return true;
+            if (!is_xml_blank(text->text)) return true;
         }
     }
     return false;
@@ -51,9 +58,8 @@ bool has_content(const XmlElement& element) {
 
 // True when the element sets a filter, by attribute or declaration: a
 // filter draws over its region (a flood, an image) even for an empty group.
-bool has_filter(const XmlElement& element) {
-    return svg::get_attr_local(element, "filter").has_value() ||
-           svg::DeclaredStyle(element).declares("filter");
+bool has_filter(const XmlElement& element, svg::StyleCascades& cascades) {
+    return svg::get_attr_local(element, "filter").has_value() || svg::DeclaredStyle(element, &cascades).declares("filter");
 }
 
 bool has_element_child(const XmlElement& element) {
@@ -100,6 +106,7 @@ constexpr std::array<std::string_view, 4> kTextPieceNames = {"tspan", "tref", "t
 // What the hidden-element pass knows about the document before it starts.
 struct HiddenRules {
     TextSet referenced;
+    const AttributeGuard* guard = nullptr;  // what sheets' selectors test: such elements stay
     // A style sheet may set these properties over the attributes: then the
     // attributes say nothing certain and the rule is not used.
     bool trust_display = true;
@@ -108,7 +115,9 @@ struct HiddenRules {
 
 // What a subtree holds, gathered on the way up.
 struct HiddenSummary {
-    bool needed = false;  // a referenced id, an animation, a style sheet or script: keep every ancestor
+    // a referenced id, an animation, a style sheet or script, an attribute a
+    // sheet's selector tests: keep every ancestor
+    bool needed = false;
     bool shows = false;   // an element that sets visibility="visible", or a use (its content may)
 };
 
@@ -136,7 +145,7 @@ HiddenSummary own_summary(const XmlElement& element, const svg::DeclaredStyle& s
     // A style sheet or script applies wherever it stands, hidden or not.
     const std::string_view name = name_of(element);
     summary.needed = has_referenced_id(element, rules.referenced) || is_one_of(name, kAnimationElementNames) ||
-                     svg::is_style_element(element) || name == "script";
+                     svg::is_style_element(element) || name == "script" || rules.guard->guards_any(element);
     if (name == "use") {
         summary.shows = true;
     } else {
@@ -167,19 +176,15 @@ bool element_matches_params(const std::vector<AttributeMatch>& matches, const Xm
 }  // namespace
 
 // Title, description and metadata draw nothing, but they hold places that a
-// sheet that sees element order counts (sheets_see_element_order), as every
-// pass below that removes or unwraps elements to make the document smaller.
-// The passes asked to remove given elements whatever they are (scripts,
-// style sheets, images, elements by attribute) remove them all the same.
-void remove_title_pass(PassContext& context) {
-    if (!sheets_see_element_order(context.root)) remove_named(context.root, "title");
-}
-void remove_desc_pass(PassContext& context) {
-    if (!sheets_see_element_order(context.root)) remove_named(context.root, "desc");
-}
-void remove_metadata_pass(PassContext& context) {
-    if (!sheets_see_element_order(context.root)) remove_named(context.root, "metadata");
-}
+// sheet that sees element order counts (SheetFacts::sees_element_order), and
+// may carry attributes that a sheet's selector tests (AttributeGuard), as
+// every pass below that removes or unwraps elements to make the document
+// smaller. The passes asked to remove given elements whatever they are
+// (scripts, style sheets, images, elements by attribute) remove them all
+// the same.
+void remove_title_pass(PassContext& context) { remove_named(context.root, "title", context.sheets()); }
+void remove_desc_pass(PassContext& context) { remove_named(context.root, "desc", context.sheets()); }
+void remove_metadata_pass(PassContext& context) { remove_named(context.root, "metadata", context.sheets()); }
 void remove_style_element_pass(PassContext& context) {
     remove_below(context.root,
                  [](const XmlElement& element) { return svg::is_style_element(element) || is_style_sheet_link(element); });
@@ -197,12 +202,13 @@ void remove_raster_images_pass(PassContext& context) {
 void remove_script_element_pass(PassContext& context) { remove_below(context.root, is_script_bearing); }
 
 void remove_hidden_elems_pass(PassContext& context) {
-    if (sheets_see_element_order(context.root)) return;
+    const SheetFacts& sheets = context.sheets();
+    if (sheets.sees_element_order) return;
     HiddenRules rules;
     rules.referenced = referenced_ids(context.root);
-    const SheetProperties sheets(context.root);
-    rules.trust_display = !sheets.may_set("display");
-    rules.trust_visibility = !sheets.may_set("visibility");
+    rules.trust_display = !sheets.properties.may_set("display");
+    rules.trust_visibility = !sheets.properties.may_set("visibility");
+    rules.guard = &sheets.attributes;
 
     std::vector<HiddenSummary> below;  // one summary per open element: what its subtree holds so far
     svg::walk_tree(
@@ -211,10 +217,10 @@ void remove_hidden_elems_pass(PassContext& context) {
             below.emplace_back();
             return WalkAction::Keep;
         },
-        [&below, &rules](XmlElement& element, const WalkContext& where) {
+        [&below, &rules, &context](XmlElement& element, const WalkContext& where) {
             const HiddenSummary subtree = below.back();
             below.pop_back();
-            const svg::DeclaredStyle style(element);  // read once for both tests
+            const svg::DeclaredStyle style(element, &context.cascades());  // read once for both tests
             const HiddenSummary own = own_summary(element, style, rules);
             const bool needed = subtree.needed || own.needed;
             if (where.depth() > 0 && !needed && !is_switch_case(element, where)) {
@@ -231,13 +237,20 @@ void remove_hidden_elems_pass(PassContext& context) {
         });
 }
 
+// A text element that holds nothing but XML white space draws nothing; a
+// tspan holding only white space still adds a space between the words
+// around it ("a<tspan> </tspan>b" is "a b"), so only one that holds no
+// character at all goes. A no-break space, an em space or an ideographic
+// space is a character that a renderer draws, never white space here.
 void remove_empty_text_pass(PassContext& context) {
-    if (sheets_see_element_order(context.root)) return;
-    remove_below(context.root, [](const XmlElement& element) {
+    const SheetFacts& sheets = context.sheets();
+    if (sheets.sees_element_order) return;
+    remove_below(context.root, [&sheets](const XmlElement& element) {
         const std::string_view name = name_of(element);
         if (name != "text" && name != "tspan") return false;
-        if (has_element_child(element)) return false;
-        return trim_white_space(svg::element_text(element)).empty();
+        if (has_element_child(element) || sheets.attributes.guards_any(element)) return false;
+        const std::string text = svg::element_text(element);
+        return name == "text" ? is_xml_blank(text) : text.empty();
     });
 }
 
@@ -252,37 +265,44 @@ void remove_elements_by_attr_pass(PassContext& context) {
 }
 
 void remove_empty_containers_pass(PassContext& context) {
-    if (sheets_see_element_order(context.root)) return;
+    const SheetFacts& sheets = context.sheets();
+    if (sheets.sees_element_order) return;
     const TextSet referenced = referenced_ids(context.root);
-    const bool sheets_filter = SheetProperties(context.root).may_set("filter");
+    const bool sheets_filter = sheets.properties.may_set("filter");
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
-        [&context, &referenced, sheets_filter](XmlElement& element, const WalkContext& where) {
+        [&context, &referenced, &sheets, sheets_filter](XmlElement& element, const WalkContext& where) {
             if (where.depth() == 0 || !is_one_of(name_of(element), kContainerElementNames) ||
-                is_switch_case(element, where)) {
+                is_switch_case(element, where) || sheets.attributes.guards_any(element)) {
                 return WalkAction::Keep;
             }
             // An empty mask hides everything and an empty clip path clips
             // everything away, where a missing one does neither: keep what is
             // referenced.
             if (has_content(element) || has_referenced_id(element, referenced)) return WalkAction::Keep;
-            if (name_of(element) == "g" && (sheets_filter || has_filter(element))) return WalkAction::Keep;
+            if (name_of(element) == "g" && (sheets_filter || has_filter(element, context.cascades()))) {
+                return WalkAction::Keep;
+            }
             context.changed = true;
             return WalkAction::Remove;
         });
 }
 
 void remove_useless_defs_pass(PassContext& context) {
-    if (sheets_see_element_order(context.root)) return;
-    std::vector<bool> holds_id;  // one flag per open element: an id somewhere in its subtree so far
+    const SheetFacts& sheets = context.sheets();
+    if (sheets.sees_element_order) return;
+    // One flag per open element: an id, or an attribute a sheet's selector
+    // tests, somewhere in its subtree so far.
+    std::vector<bool> holds_id;
     svg::walk_tree(
         context.root,
         [&holds_id](XmlElement&, const WalkContext&) {
             holds_id.push_back(false);
             return WalkAction::Keep;
         },
-        [&holds_id, &context](XmlElement& element, const WalkContext& where) {
-            const bool subtree_has_id = holds_id.back() || svg::get_attr_local(element, "id").has_value();
+        [&holds_id, &context, &sheets](XmlElement& element, const WalkContext& where) {
+            const bool subtree_has_id = holds_id.back() || svg::get_attr_local(element, "id").has_value() ||
+                                        sheets.attributes.guards_any(element);
             holds_id.pop_back();
             const std::string_view name = name_of(element);
             // A child of a "defs" below the root that nothing can refer to and
@@ -292,7 +312,8 @@ void remove_useless_defs_pass(PassContext& context) {
                 context.changed = true;
                 return WalkAction::Remove;
             }
-            if (where.depth() > 0 && name == "defs" && !has_element_child(element) && !is_switch_case(element, where)) {
+            if (where.depth() > 0 && name == "defs" && !has_element_child(element) && !is_switch_case(element, where) &&
+                !sheets.attributes.guards_any(element)) {
                 context.changed = true;
                 return WalkAction::Remove;
             }
@@ -305,9 +326,8 @@ void collapse_groups_pass(PassContext& context) {
     // Style sheet rules that may select a group without attributes (by type,
     // "*", ":not()", or position), or that count the levels of nesting, would
     // select other elements once the groups are gone.
-    if (sheets_see_element_order(context.root)) return;
-    const DocumentFacts facts = gather_document_facts(context.root, false);
-    if (facts.sheet_type_names.contains("g") || facts.sheet_sees_nesting) return;
+    const SheetFacts& sheets = context.sheets();
+    if (sheets.sees_element_order || sheets.type_names.contains("g") || sheets.sees_nesting) return;
     svg::walk_tree(
         context.root, [](XmlElement&, const WalkContext&) { return WalkAction::Keep; },
         [&context](XmlElement& element, const WalkContext& where) {

@@ -5,6 +5,12 @@
 // and removeEditorsNSData, which remove elements and attributes, have files
 // of their own (unsafe_links.h, editor_data.h).
 //
+// While a style sheet sees element order, or an element (or one inside it)
+// carries an attribute a sheet's selector tests (sheet_facts.h), the passes
+// that remove elements to make the document smaller leave it; those asked to
+// remove given elements whatever they are (scripts, style sheets, pictures,
+// elements by attribute) remove them all the same.
+//
 // Each pass is declared here and defined in element_removal_passes.cpp; its
 // row in plugin_table.cpp points to it (see plugin_table.h, "how to add a
 // plugin body").

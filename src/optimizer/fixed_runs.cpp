@@ -71,23 +71,30 @@ Result<std::string> inline_styles_svg_text(std::string_view svg_text, Precision 
 
 std::vector<PluginSpecCore> sanitize_plugin_list(SanitizeFlags flags) {
     std::vector<PluginSpecCore> plugins;
+    // What removes style sheets goes first (scripts and what embeds
+    // documents, pictures, style elements, unsafe sheets): while a sheet's
+    // attribute selector tests an attribute, cleanupAttrs keeps it as
+    // written, and a sheet removed after it would leave it so for a second
+    // run to rewrite.
     // cleanupAttrs rewrites attribute values (white space runs collapsed),
-    // so it runs before every check: the checks judge the text that is
-    // written. Where collapsing could change what a value loads it leaves
-    // the value as it is (keepMeaning): with the default flags the checks
-    // let external references stand, so they cannot undo such a change. The
-    // entries after the checks only remove or reorder.
+    // so it runs before every check of attribute text: the checks judge the
+    // text that is written. Where collapsing could change what a value
+    // loads it leaves the value as it is (keepMeaning): with the default
+    // flags the checks let external references stand, so they cannot undo
+    // such a change. The entries after the checks only remove or reorder.
     // The style attributes go before the empty attributes and containers
     // are judged: a `fill:url(#p)` keeps the pattern it names in use, so
     // removing it last left an unused, emptied pattern for a second run to
     // remove, and sanitizing twice gave another text than once.
-    append(plugins, {"removeComments"});
-    plugins.push_back(entry("cleanupAttrs", {{"keepMeaning", json::Value(true)}}));
-    append(plugins, {"removeScripts", "removeScriptElement"});
+    const PluginSpecCore unsafe_links =
+        entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
+                                    {"allowDataImages", json::Value(flags.allow_data_images)}});
+    append(plugins, {"removeComments", "removeScripts", "removeScriptElement"});
     if (flags.remove_raster_images) append(plugins, {"removeRasterImages"});
     if (flags.remove_styles) append(plugins, {"removeStyleElement"});
-    plugins.push_back(entry("removeUnsafeLinks", {{"removeExternal", json::Value(flags.remove_external_refs)},
-                                                  {"allowDataImages", json::Value(flags.allow_data_images)}}));
+    plugins.push_back(unsafe_links);
+    plugins.push_back(entry("cleanupAttrs", {{"keepMeaning", json::Value(true)}}));
+    plugins.push_back(unsafe_links);
     append(plugins, {"removeEventAttributes"});
     if (flags.remove_styles) plugins.push_back(entry("removeAttrs", {{"attrs", json::Value("style")}}));
     append(plugins, {"removeEmptyAttrs", "removeEmptyContainers", "sortAttrs"});

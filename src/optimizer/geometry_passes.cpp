@@ -165,19 +165,22 @@ std::shared_ptr<const svg::NamespaceBindings> bindings_as_path(const XmlElement&
 }  // namespace
 
 void convert_path_data_pass(PassContext& context) {
+    const SheetFacts& sheets = context.sheets();
+    // A sheet's "[d=...]" tests the path data as written.
+    if (sheets.attributes.guards("d")) return;
     // Markers stand at the vertices, so a path they may decorate keeps its
     // segments as written (zero-length ones included). Known only in
     // documents that have a marker element at all.
     const bool markers = svg::any_element(context.root, [](const XmlElement& element) {
         return svg::local_name(element.name) == "marker";
     });
-    const DocumentFacts facts = markers ? gather_document_facts(context.root, false) : DocumentFacts{};
+    const DocumentFacts facts = markers ? gather_document_facts(context.root, sheets, false) : DocumentFacts{};
     const Result<pathdata::PathPassFlags> safe = pathdata::resolve_path_optimize_profile("safe");  // once, not per path
     if (!safe) return;
     std::vector<bool> marked{false};  // per open element: markers may reach it
     auto enter = [&](XmlElement& element, const WalkContext&) {
         const bool here = facts.has_markers && (marked.back() || facts.sheet_may_add_effects ||
-                                                has_own_markers(element, svg::DeclaredStyle(element)));
+                                                has_own_markers(element, svg::DeclaredStyle(element, &context.cascades())));
         marked.push_back(here);
         if (here || svg::local_name(element.name) != "path") return WalkAction::Keep;
         auto d = svg::get_attr_local(element, "d");
@@ -195,18 +198,24 @@ void convert_path_data_pass(PassContext& context) {
 }
 
 void convert_shape_to_path_pass(PassContext& context) {
-    // A renamed shape changes what ":first-of-type" and the like select.
-    if (sheets_see_element_order(context.root)) return;
-    convert_root_shape_to_path(context.root, context.float_precision);
+    const SheetFacts& sheets = context.sheets();
+    // A renamed shape changes what ":first-of-type" and the like select; a
+    // converted one gains a `d` that "[d]" would see.
+    if (sheets.sees_element_order || sheets.attributes.guards("d")) return;
+    convert_root_shape_to_path(context.root, context.float_precision, sheets.attributes);
     std::optional<DocumentFacts> facts;  // learned at the first shape that needs them
     svg::walk_below(context.root, [&](XmlElement& element, const WalkContext& where) {
         const std::string_view name = svg::local_name(element.name);
-        if (!is_shape_name(name) || name == "path" || !has_plain_shape_geometry(element)) return WalkAction::Keep;
+        if (!is_shape_name(name) || name == "path" || !has_plain_shape_geometry(element, &context.cascades())) {
+            return WalkAction::Keep;
+        }
+        // An attribute a sheet's selector tests stays on the element it is on.
+        if (sheets.attributes.guards_any(element)) return WalkAction::Keep;
         // Rules of a sheet that select by type would select another element
         // kind, and geometry a sheet sets would stop applying; markers would
         // start to decorate a rect, circle or ellipse;
         // a circle's or ellipse's dashes would start elsewhere.
-        if (!facts) facts = gather_document_facts(context.root, false);
+        if (!facts) facts = gather_document_facts(context.root, sheets, false);
         if (sheet_selects_shape_kind(*facts, name) || facts->sheet_may_set_geometry) return WalkAction::Keep;
         const bool round = name == "circle" || name == "ellipse";
         if ((round || name == "rect") && facts->has_markers) return WalkAction::Keep;
@@ -223,10 +232,11 @@ void convert_shape_to_path_pass(PassContext& context) {
 }
 
 void cleanup_numeric_values_pass(PassContext& context) {
-    svg::walk_tree(context.root, [&context](XmlElement& element, const WalkContext&) {
+    const AttributeGuard& guard = context.sheets().attributes;
+    svg::walk_tree(context.root, [&context, &guard](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
             const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
-            if (name && *name != "d" && has_numeric_value(*name)) {
+            if (name && *name != "d" && has_numeric_value(*name) && !guard.guards(attribute.name)) {
                 attribute.value = rewrite_numbers(attribute.value, context.precision);
             }
         }
@@ -235,7 +245,7 @@ void cleanup_numeric_values_pass(PassContext& context) {
 }
 
 void sort_defs_children_pass(PassContext& context) {
-    if (sheets_see_element_order(context.root)) return;
+    if (context.sheets().sees_element_order) return;
     std::optional<svg::IdIndex> ids;  // built at the first defs to sort
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         if (svg::local_name(element.name) == "defs" && element.children.size() > 1) {

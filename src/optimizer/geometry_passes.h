@@ -8,7 +8,9 @@
 // plugin_table.cpp points to it (see plugin_table.h, "how to add a plugin
 // body"). Every pass leaves an element exactly as it was when a step fails
 // for it (path data or a transform that does not read, numbers that are not
-// finite, a shape without usable geometry).
+// finite, a shape without usable geometry), and no pass rewrites an
+// attribute, or converts an element that carries one, that a style sheet's
+// attribute selector tests (sheet_facts.h).
 
 #include "optimizer/pass_context.h"
 

@@ -19,6 +19,7 @@
 #include "optimizer/selector_matching.h"
 #include "optimizer/style_and_id_passes.h"
 #include "svg/cascaded_style.h"
+#include "svg/property_grammar.h"
 #include "svg/element_utils.h"
 #include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
@@ -155,6 +156,13 @@ void read_sheet(const XmlElement& style, SheetRules& rules) {
             block.declarations = svg::read_css_declarations(*item.body);
         }
         if (has_capitalised_names(block.declarations)) rules.inline_nothing = true;
+        // A declaration Chromium reads otherwise in a style attribute than
+        // in a sheet ("width:10") keeps its family in the sheet.
+        for (const svg::Declaration& declaration : block.declarations) {
+            if (svg::reads_otherwise_in_style_attribute(declaration.name, svg::value_without_importance(declaration))) {
+                rules.leave_to_sheet(std::vector<svg::Declaration>{declaration});
+            }
+        }
         block.first_selector = rules.selectors.size();
         const std::string& selector_text = rules.selector_texts.emplace_back(svg::strip_css_comments(item.prelude));
         for (std::string_view piece : svg::split_css_list(selector_text, ',')) {
@@ -347,18 +355,20 @@ std::string remaining_sheet_text(const Sheet& sheet, const SheetRules& rules) {
 }
 
 // Keeps in each applying sheet only what was not inlined; removes sheets
-// left empty, unless a sheet sees element order (sheets_see_element_order),
-// which counts their places: those are left empty. Sheets are met in the
-// same order as when they were read.
-void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
-    const bool keep_places = sheets_see_element_order(root);
+// left empty, unless a sheet sees element order, which counts their places,
+// or a sheet's attribute selector tests an attribute they carry: those are
+// left empty. Sheets are met in the same order as when they were read.
+void reduce_style_elements(XmlElement& root, const SheetRules& rules, const SheetFacts& facts) {
+    const bool keep_places = facts.sees_element_order;
     std::size_t next = 0;
     svg::walk_tree(root, [&](XmlElement& element, const WalkContext& where) {
         if (!svg::is_style_element(element)) return WalkAction::Keep;
         const Sheet& sheet = rules.sheets[next++];
         if (!sheet.applies) return WalkAction::SkipChildren;
         std::string rest = remaining_sheet_text(sheet, rules);
-        if (trim_white_space(rest).empty() && !keep_places) return remove_element(element, where);
+        if (trim_white_space(rest).empty() && !keep_places && !facts.attributes.guards_any(element)) {
+            return remove_element(element, where);
+        }
         if (rest == sheet.text) return WalkAction::SkipChildren;
         const bool cdata = std::any_of(element.children.begin(), element.children.end(),
                                        [](const svg::XmlNode& n) { return std::holds_alternative<svg::XmlCData>(n); });
@@ -375,6 +385,9 @@ void reduce_style_elements(XmlElement& root, const SheetRules& rules) {
 }  // namespace
 
 void inline_styles_pass(PassContext& context) {
+    const SheetFacts& facts = context.sheets();
+    // A sheet that tests `style` attributes sees every one written.
+    if (facts.attributes.guards("style")) return;
     SheetRules rules;
     svg::walk_tree(context.root, [&rules](XmlElement& element, const WalkContext&) {
         if (!svg::is_style_element(element)) {
@@ -392,8 +405,8 @@ void inline_styles_pass(PassContext& context) {
         return WalkAction::SkipChildren;
     });
     if (!rules.blocks.empty()) apply_style_rules(context.root, rules);
-    if (context.flag(kRemoveStyleElement) && !rules.sheets.empty()) reduce_style_elements(context.root, rules);
-    minify_styles(context.root);
+    if (context.flag(kRemoveStyleElement) && !rules.sheets.empty()) reduce_style_elements(context.root, rules, facts);
+    minify_styles(context.root, facts, context.cascades());
 }
 
 }  // namespace krelo::optimizer

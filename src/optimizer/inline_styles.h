@@ -17,8 +17,11 @@ namespace krelo::optimizer {
 // declarations after those, the element's own important ones last. A
 // property that some rule the pass cannot match (combinators, pseudo-classes,
 // at-rules, sheets for other media) also declares is left to the sheet, so
-// the renderer's cascade decides it as before. Sheets whose `type` is not CSS
-// or whose `media` is not for the screen are not read.
+// the renderer's cascade decides it as before, and so is one a rule declares
+// with a value that Chromium reads otherwise in a style attribute
+// (svg::reads_otherwise_in_style_attribute: "width:10"). Sheets whose `type`
+// is not CSS or whose `media` is not for the screen are not read. Nothing is
+// inlined while a sheet's attribute selector tests `style` (sheet_facts.h).
 //
 // With kRemoveStyleElement, each sheet keeps exactly what was not inlined
 // (at-rules, rules the pass could not match or not fully inline); a sheet

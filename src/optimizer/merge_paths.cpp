@@ -39,9 +39,10 @@ std::vector<std::pair<std::string_view, std::string_view>> attributes_except_d(c
 
 bool opacity_is_full(const XmlElement& element, const svg::DeclaredStyle& style) {
     for (std::string_view name : {"opacity", "fill-opacity", "stroke-opacity"}) {
-        auto value = style.value(name);
+        auto value = style.declared(name);
         if (!value) continue;
-        const std::optional<double> number = read_decimal(trim_white_space(*value));
+        if (!value->sure) return false;
+        const std::optional<double> number = read_decimal(trim_white_space(value->text));
         if (!number || !(*number >= 1)) return false;
     }
     return true;
@@ -53,10 +54,12 @@ bool has_element_children(const XmlElement& element) {
 }
 
 // A path that may take part in a merge as far as its own markup tells: the
-// cheap tests, made for every path.
-bool is_merge_candidate(const XmlElement& element) {
+// cheap tests, made for every path. A merge rewrites the first path's `d`
+// and removes the second: neither may carry an attribute a sheet's selector
+// tests.
+bool is_merge_candidate(const XmlElement& element, const AttributeGuard& guard) {
     return svg::local_name(element.name) == "path" && svg::get_attr_local(element, "d") &&
-           !svg::get_attr_local(element, "id") && !has_element_children(element);
+           !svg::get_attr_local(element, "id") && !has_element_children(element) && !guard.guards_any(element);
 }
 
 // True when the attributes besides `d` are equal (their order aside).
@@ -84,13 +87,14 @@ struct MergeRun {
 // overlap of the drawings.
 class PathMerger {
   public:
-    explicit PathMerger(XmlElement& root) : root_(root) {}
+    PathMerger(XmlElement& root, const SheetFacts& sheets, svg::StyleCascades& cascades)
+        : root_(root), sheets_(sheets), cascades_(cascades) {}
 
     WalkAction enter(XmlElement& element, const WalkContext& context) {
         if (context.depth() > 0) {
             MergeRun& run = run_at(context);
             // A switch draws only its first child that passes its tests.
-            const bool candidate = is_merge_candidate(element) && !is_switch_case(element, context);
+            const bool candidate = is_merge_candidate(element, sheets_.attributes) && !is_switch_case(element, context);
             XmlNode* previous_node = context.previous_sibling();
             XmlElement* previous = previous_node != nullptr ? svg::as_element(*previous_node) : nullptr;
             if (candidate && run.open && previous != nullptr && merge_into(*previous, element, context, run)) {
@@ -115,14 +119,17 @@ class PathMerger {
     }
 
     const DocumentFacts& facts() {
-        if (!facts_) facts_ = gather_document_facts(root_);
+        if (!facts_) {
+            facts_ = gather_document_facts(root_, sheets_);
+            facts_->cascades = &cascades_;
+        }
         return *facts_;
     }
 
     // Whether `next` draws the same when joined to the run that `first` begins.
     bool joins_faithfully(const XmlElement& next, const WalkContext& context) {
         if (facts().has_markers) return false;
-        const svg::DeclaredStyle style(next);
+        const svg::DeclaredStyle style(next, &cascades_);
         if (has_own_effects(next, style, facts()) || has_own_markers(next, style) || !opacity_is_full(next, style)) {
             return false;
         }
@@ -159,6 +166,8 @@ class PathMerger {
     }
 
     XmlElement& root_;
+    const SheetFacts& sheets_;
+    svg::StyleCascades& cascades_;
     std::optional<DocumentFacts> facts_;
     PaintTrail paint_;
     std::vector<MergeRun> runs_;                    // by depth
@@ -167,9 +176,10 @@ class PathMerger {
 }  // namespace
 
 void merge_paths_pass(PassContext& context) {
+    const SheetFacts& sheets = context.sheets();
     // Merging removes the later path of each pair.
-    if (sheets_see_element_order(context.root)) return;
-    PathMerger merger(context.root);
+    if (sheets.sees_element_order) return;
+    PathMerger merger(context.root, sheets, context.cascades());
     svg::walk_tree(
         context.root,
         [&merger](XmlElement& element, const WalkContext& where) { return merger.enter(element, where); },

@@ -14,8 +14,9 @@ namespace krelo::optimizer {
 // attributes (besides `d`) become the first of the run with the `d` texts
 // joined. Only paths without id, element children, own clip-path, mask,
 // filter or opacity below 1, fill and stroke that are not url(...), no
-// stroke, whose drawings do not overlap, in documents without markers, and
-// without style-sheet selectors that depend on element order.
+// stroke, whose drawings do not overlap, carrying no attribute a style
+// sheet's selector tests, in documents without markers, and without
+// style-sheet selectors that depend on element order.
 void merge_paths_pass(PassContext& context);
 
 }  // namespace krelo::optimizer

@@ -15,20 +15,30 @@
 
 #include "json/json_value.h"
 #include "optimizer/plugin_parameters.h"
+#include "optimizer/sheet_facts.h"
+#include "svg/declared_value.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
-// Invariant: the params and `root` outlive the pass; `precision` is
-// `float_precision` when present, else 4, and never above 65535.
+// Invariant: the params, the caches and `root` outlive the pass; `precision` is `float_precision` when present, else 4, and never
+// above 65535.
 class PassContext {
   public:
     // `params`: the entry's params exactly as given (an empty object for
     // preset entries); `listed`: the parameters the plugin's row lists (null
-    // entries are unused slots).
+    // entries are unused slots); `sheets`: the facts of the document's sheets
+    // for this run (sheet_facts.h).
     PassContext(svg::XmlElement& root, const json::Value& params, std::uint64_t precision,
-                std::optional<std::uint64_t> float_precision, std::span<const ParamSpec* const> listed)
-        : root(root), precision(precision), float_precision(float_precision), params_(params), listed_(listed) {}
+                std::optional<std::uint64_t> float_precision, std::span<const ParamSpec* const> listed,
+                SheetFactsCache& sheets, svg::StyleCascades& cascades)
+        : root(root),
+          precision(precision),
+          float_precision(float_precision),
+          params_(params),
+          listed_(listed),
+          sheets_(sheets),
+          cascades_(cascades) {}
 
     svg::XmlElement& root;
     // The effective precision: decimals of the numbers the pass writes.
@@ -50,6 +60,13 @@ class PassContext {
     // The whole params value (Whole kind).
     const json::Value& whole(const ParamSpec& spec) const;
 
+    // What the document's style sheets say: read once per run, and again
+    // only after a pass that may change them (plugin_table.h).
+    const SheetFacts& sheets() const { return sheets_.facts(root); }
+    // The cascades of the style texts met in this run (svg::DeclaredStyle
+    // takes it), each read once.
+    svg::StyleCascades& cascades() const { return cascades_; }
+
     // In the engine tests (built with KRELO_CHECK_PLUGIN_PARAMS), the first
     // parameter read that the row does not list; the runner turns it into an
     // error, so a pass and its row cannot drift apart unnoticed. The read
@@ -66,6 +83,8 @@ class PassContext {
 
     const json::Value& params_;
     std::span<const ParamSpec* const> listed_;
+    SheetFactsCache& sheets_;
+    svg::StyleCascades& cascades_;
     mutable const ParamSpec* unlisted_read_ = nullptr;
 };
 

@@ -97,16 +97,21 @@ std::size_t count_elements(const svg::XmlElement& root) {
 // Runs a tree pass once, or, for a repeated one, until a run reports no
 // change. A repeated pass reports a change only when it removed or unwrapped
 // an element, so it cannot run more often than the tree has elements; the
-// bound keeps a faulty pass from running forever.
-void run_tree_pass(const PluginAction& action, PassContext& context) {
-    if (!action.repeat) {
+// bound keeps a faulty pass from running forever. After each run of a pass
+// that may change the sheets, their facts are read again when next asked.
+void run_tree_pass(const PluginAction& action, PassContext& context, SheetFactsCache& sheets) {
+    const auto run_once = [&] {
         action.tree_pass(context);
+        if (!action.keeps_sheets) sheets.forget();
+    };
+    if (!action.repeat) {
+        run_once();
         return;
     }
     const std::size_t bound = count_elements(context.root) + 1;
     for (std::size_t runs = 0; runs < bound; ++runs) {
         context.changed = false;
-        action.tree_pass(context);
+        run_once();
         if (!context.changed) return;
     }
 }
@@ -120,6 +125,8 @@ Result<void> unlisted_read_fault(std::string_view plugin, const ParamSpec& spec)
 
 Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run, const OptimizeOptionsCore& options) {
     const std::uint64_t precision = options.float_precision.value_or(kDefaultPrecision);
+    SheetFactsCache sheets;  // one reading of the sheets for the whole run, while they stay as read
+    svg::StyleCascades cascades;
     for (const RunEntry& entry : run) {
         if (entry.row == nullptr) {
             if (entry.name == "preset-default") continue;
@@ -129,13 +136,14 @@ Result<void> run_entries(svg::XmlElement& root, const std::vector<RunEntry>& run
             return fail("plugin " + std::string(entry.name) + " is not available in this build");
         }
         if (entry.row->action.kind != PluginKind::Tree) continue;
-        PassContext context(root, *entry.params, precision, options.float_precision, entry.row->action.params);
+        PassContext context(root, *entry.params, precision, options.float_precision, entry.row->action.params,
+                            sheets, cascades);
         if (entry.row->action.check != nullptr) {
             std::optional<std::string> fault = entry.row->action.check(context);
             if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
             if (fault) return fail(std::move(*fault));
         }
-        run_tree_pass(entry.row->action, context);
+        run_tree_pass(entry.row->action, context, sheets);
         if (const ParamSpec* unlisted = context.unlisted_read()) return unlisted_read_fault(entry.name, *unlisted);
     }
     return {};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <variant>
+#include <vector>
 
 #include "base/decimal.h"
 #include "base/white_space.h"
@@ -46,13 +48,37 @@ const pathdata::PathPassFlags& shortest_writer_flags() {
 }
 
 bool is_plain_number(std::string_view value) {
-    value = trim_white_space(value);
+    value = trim_ascii_white_space(value);
     if (value.ends_with("px")) value.remove_suffix(2);
     return read_decimal(value).has_value();
 }
 
 bool is_number_list(std::string_view value) {
     return value.find_first_not_of("0123456789.eE+-, \t\n\r\f") == std::string_view::npos;
+}
+
+// Renderers keep path data in single precision and drop a path that holds
+// a number beyond its range: a baked path stays well within it.
+constexpr double kSinglePrecisionBound = 1e38;
+
+bool within_single_precision(double value) { return std::abs(value) <= kSinglePrecisionBound; }
+
+bool point_within_single_precision(const pathdata::Point& p) {
+    return within_single_precision(p.x) && within_single_precision(p.y);
+}
+
+bool items_within_single_precision(const std::vector<pathdata::PathCommandItem>& items) {
+    return std::all_of(items.begin(), items.end(), [](const pathdata::PathCommandItem& item) {
+        if (!point_within_single_precision(item.from) || !point_within_single_precision(item.to)) return false;
+        if (const auto* cubic = std::get_if<pathdata::CubicSegment>(&item.kind)) {
+            return point_within_single_precision(cubic->c1) && point_within_single_precision(cubic->c2);
+        }
+        if (const auto* quad = std::get_if<pathdata::QuadSegment>(&item.kind)) return point_within_single_precision(quad->c);
+        if (const auto* arc = std::get_if<pathdata::ArcSegment>(&item.kind)) {
+            return within_single_precision(arc->rx) && within_single_precision(arc->ry);
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -66,7 +92,8 @@ std::optional<pathdata::PathData> read_finite_path(std::string_view d) {
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals) {
     std::optional<pathdata::PathData> path = read_finite_path(d);
-    if (!path || !pathdata::transform_path_data(*path, matrix) || !pathdata::items_are_finite(path->items)) {
+    if (!path || !pathdata::transform_path_data(*path, matrix) || !pathdata::items_are_finite(path->items) ||
+        !items_within_single_precision(path->items)) {
         return std::nullopt;
     }
     return pathdata::write_path_data(path->items, decimals, {.minify = true}, shortest_writer_flags(),
@@ -144,8 +171,8 @@ bool is_shape_geometry_property(std::string_view form) {
     return std::find(kGeometryProperties.begin(), kGeometryProperties.end(), form) != kGeometryProperties.end();
 }
 
-bool has_plain_shape_geometry(const svg::XmlElement& element) {
-    const svg::DeclaredStyle style(element);
+bool has_plain_shape_geometry(const svg::XmlElement& element, svg::StyleCascades* cascades) {
+    const svg::DeclaredStyle style(element, cascades);
     for (std::string_view form : kGeometryProperties) {
         if (style.declares(form)) return false;
     }

@@ -11,6 +11,7 @@
 
 #include "pathdata/bounding_box.h"
 #include "pathdata/path_model.h"
+#include "svg/declared_value.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
@@ -24,7 +25,8 @@ std::optional<pathdata::PathData> read_finite_path(std::string_view d);
 // shortest form (per command the shorter of absolute and relative, H and V
 // lines, S and T shorthands: the writer settings of the path optimizer's
 // "safe" profile), as convertPathData writes; none when `d` does not read, or
-// the result is not finite.
+// the result is not finite or holds a number beyond single precision's range
+// (which renderers refuse in path data).
 std::optional<std::string> transformed_path_text(std::string_view d, const pathdata::AffineMatrix& matrix,
                                                  std::size_t decimals);
 
@@ -54,7 +56,7 @@ bool is_shape_geometry_property(std::string_view form);
 // on the viewport or the font, and its `style` sets none of its geometry
 // properties (a declaration there beats the attribute): shapes with
 // percentages or other units, or with geometry in style, are left as they
-// are.
-bool has_plain_shape_geometry(const svg::XmlElement& element);
+// are. `cascades`: the run's cascades of style texts, when there are.
+bool has_plain_shape_geometry(const svg::XmlElement& element, svg::StyleCascades* cascades = nullptr);
 
 }  // namespace krelo::optimizer

@@ -103,38 +103,6 @@ bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids) {
     return id && ids.contains(*id);
 }
 
-std::string all_style_sheets_text(const svg::XmlElement& root) {
-    std::string text;
-    for_each_style_element(root, [&text](const svg::XmlElement& style) {
-        text += svg::style_sheet_text(style);
-        text += '\n';
-    });
-    // Names in escapes ("f\69ll") are searched for as the declaration
-    // reader decodes them.
-    if (text.find('\\') != std::string::npos) text += svg::css_decoded_text(text, false);
-    return text;
-}
-
-SheetProperties::SheetProperties(const svg::XmlElement& root) {
-    for_each_style_element(root, [this](const svg::XmlElement& style) {
-        svg::for_each_sheet_rule(svg::style_sheet_text(style), [this](const svg::SheetRule& rule) {
-            if (rule.unread || (rule.at_rule && svg::is_import_rule(rule.prelude))) any_ = true;
-            if (rule.unread) return;
-            svg::for_each_css_declaration(rule.declarations, [this](std::string_view name, std::string_view) {
-                names_.insert(ascii_lower(name));
-            });
-        });
-    });
-}
-
-bool SheetProperties::may_set(std::string_view name) const {
-    if (any_ || names_.contains("all")) return true;
-    const std::string lower = ascii_lower(name);
-    if (names_.contains(lower)) return true;
-    return std::any_of(names_.begin(), names_.end(),
-                       [&lower](const std::string& declared) { return svg::properties_related(declared, lower); });
-}
-
 bool is_switch_case(const svg::XmlElement& element, const svg::WalkContext& where) {
     return where.depth() > 0 && svg::is_switch_case(*where.parent(), element, *where.ancestors().front());
 }

@@ -55,33 +55,6 @@ TextSet referenced_ids(const svg::XmlElement& root);
 // True when the element's id is one of `ids`.
 bool has_referenced_id(const svg::XmlElement& element, const TextSet& ids);
 
-// The sheet of every style element of the tree (svg::style_sheet_text),
-// one after another, then, when they hold a "\", all of them again with
-// their escapes decoded, so that a name is found as it is written. Scanned
-// as plain text, it shows more than the selectors hold, never less (what a
-// sheet may set is SheetProperties' to say).
-std::string all_style_sheets_text(const svg::XmlElement& root);
-
-// The properties the document's style sheets may set: the names declared
-// by every rule of every style element, at any depth (in at-rules, nested
-// rules and keyframes alike), as the declaration reader reads them (escapes
-// decoded), compared without regard to ASCII case, as CSS compares them.
-// Passes that trust presentation attributes or `style` declarations ask it
-// whether a sheet could set a property over them.
-class SheetProperties {
-  public:
-    explicit SheetProperties(const svg::XmlElement& root);
-    // True when a sheet may set `name`: it declares `name`, a name related to
-    // it (a shorthand that sets it, svg::properties_related) or `all`; or
-    // it may declare anything (an imported sheet, a block nested deeper
-    // than the reader goes).
-    bool may_set(std::string_view name) const;
-
-  private:
-    bool any_ = false;
-    TextSet names_;  // ASCII lower case
-};
-
 // Runs `visit(element)` on the root and every element below it, parents first.
 template <class Visit>
 void for_each_element(svg::XmlElement& root, Visit visit) {

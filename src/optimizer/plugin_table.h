@@ -29,6 +29,12 @@
 //    `context.changed` (set it whenever the pass removed or unwrapped an
 //    element, never otherwise). Two names that run the same body point to
 //    the same function.
+//    A pass that cannot remove, rename or rewrite a style element, its
+//    text or an element that may load a sheet (svg::may_hold_style_sheet)
+//    wraps its action in `keeps_sheets(...)`: the facts of the sheets
+//    (context.sheets(), sheet_facts.h) then stay read for the passes after
+//    it. Every other pass makes them be read again; when unsure, leave the
+//    wrapper out.
 // 3. Read parameters only through the constants of plugin_parameters.h:
 //    `context.flag(kRemoveExternal)`, `context.text(kIdPrefix)`,
 //    `context.texts(kAttributePatterns)`, `context.object(kAttributeMatches)`.
@@ -59,14 +65,22 @@
 //      svg/css_declarations.h the one declaration reader and writer:
 //                             for_each_css_declaration, read_css_declarations,
 //                             write_css_declarations, style_map_to_text
-//      svg/declared_value.h   what an element declares (DeclaredStyle):
-//                             style over attribute, shorthands included
+//      svg/declared_value.h   what an element declares (DeclaredStyle, with
+//                             the run's cache context.cascades()): style
+//                             over attribute, shorthands included
 //      svg/cascaded_style.h   the cascade (CascadedStyle,
-//                             deciding_declarations): importance, shorthand
-//                             resets, invalid values dropped
+//                             cascaded_declarations): importance, shorthand
+//                             resets, invalid values dropped, values that
+//                             may not parse kept beside what they follow
 //      svg/shorthands.h       the one shorthand table: what each sets, and
 //                             which property names keep their order
 //      svg/property_grammar.h which values the properties read here take
+//                             (valid, invalid or unknown)
+//      optimizer/sheet_facts.h what the sheets say (context.sheets()): the
+//                             element-order guard, the attribute guard
+//                             (AttributeGuard: ask it before rewriting,
+//                             adding or removing an attribute, or converting
+//                             or removing an element), what rules may set
 //      optimizer/name_lists.h kContainerElementNames, kEditorNames,
 //                             kNumericValueAttributes, kShapeGeometryAttributes
 //      optimizer/plugin_helpers.h  what several plugins share beyond those
@@ -122,6 +136,8 @@ struct PluginAction {
     bool repeat = false;
     std::array<const ParamSpec*, 2> params{};
     ParamCheck check = nullptr;  // only for Tree
+    // The pass leaves the document's sheets as they are (only for Tree).
+    bool keeps_sheets = false;
 };
 
 // Invariant: names are unique in the table; the rows of the default preset
@@ -150,6 +166,11 @@ constexpr PluginAction no_effect() { return PluginAction{}; }
 // A tree action whose params are checked before each run.
 constexpr PluginAction checked(PluginAction action, ParamCheck check) {
     action.check = check;
+    return action;
+}
+// A tree action that leaves the document's sheets as they are.
+constexpr PluginAction keeps_sheets(PluginAction action) {
+    action.keeps_sheets = true;
     return action;
 }
 

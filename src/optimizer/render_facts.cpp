@@ -7,10 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
-#include "optimizer/path_geometry.h"
 #include "svg/element_utils.h"
-#include "svg/shorthands.h"
-#include "svg/style_sheet.h"
 #include "svg/tree_walker.h"
 
 namespace krelo::optimizer {
@@ -33,77 +30,19 @@ constexpr std::array<std::string_view, 3> kEffectProperties = {"clip-path", "mas
 constexpr std::array<std::string_view, 6> kTransformProperties = {"transform", "translate",        "rotate",
                                                                   "scale",     "transform-origin", "transform-box"};
 
-// `form` is a property name in property form.
-bool is_effect_property(std::string_view form) {
-    for (std::string_view effect : kEffectProperties) {
-        if (form == effect) return true;
-    }
-    for (std::string_view transform : kTransformProperties) {
-        if (form == transform) return true;
-    }
-    return form.starts_with("marker") || form.starts_with("mask");
-}
-
-bool is_opacity_property(std::string_view form) {
-    return form == "opacity" || form == "fill-opacity" || form == "stroke-opacity";
-}
-
-// A declaration that may set any property ("all").
-void note_any_declaration(DocumentFacts& facts) {
-    facts.mentions_dasharray = true;
-    facts.sheet_may_stroke = true;
-    facts.sheet_may_paint_url = true;
-    facts.sheet_may_add_effects = true;
-    facts.sheet_may_set_opacity = true;
-    facts.sheet_may_set_geometry = true;
-}
-
-// A block nested too deep to read: it may do anything.
-void note_unread_sheet(DocumentFacts& facts) {
-    note_any_declaration(facts);
-    facts.sheet_sees_element_order = true;
-    facts.sheet_sees_nesting = true;
-    facts.sheet_type_names.emplace("path");  // selects every shape kind
-    facts.sheet_type_names.emplace("g");
-}
-
-// Property names are compared in their property form (svg/shorthands.h),
-// as CSS compares them: in any ASCII case.
-void note_sheet_declarations(const std::vector<svg::Declaration>& declarations, DocumentFacts& facts) {
-    for (const svg::Declaration& declaration : declarations) {
-        const std::string form = svg::property_form(declaration.name);
-        const std::string_view value = svg::value_without_importance(declaration);
-        if (form == "all") note_any_declaration(facts);
-        if (form == "stroke" && !is_none(value)) facts.sheet_may_stroke = true;
-        if ((form == "stroke" || form == "fill") && contains_url(value)) facts.sheet_may_paint_url = true;
-        if (is_effect_property(form)) facts.sheet_may_add_effects = true;
-        if (is_opacity_property(form)) facts.sheet_may_set_opacity = true;
-        if (form == "stroke-dasharray") facts.mentions_dasharray = true;
-        if (is_shape_geometry_property(form)) facts.sheet_may_set_geometry = true;
-    }
-}
-
-void note_sheet(std::string_view text, DocumentFacts& facts) {
-    SelectorTraits traits;
-    svg::for_each_sheet_rule(text, [&](const svg::SheetRule& rule) {
-        if (rule.unread) {
-            note_unread_sheet(facts);
-            return;
-        }
-        if (rule.selects_elements) {
-            add_selector_traits(rule.prelude, traits);
-            for (std::string& name : type_names_in_selectors(rule.prelude)) facts.sheet_type_names.insert(std::move(name));
-        }
-        note_sheet_declarations(svg::read_css_declarations(rule.declarations), facts);
-    });
-    facts.sheet_sees_element_order = facts.sheet_sees_element_order || traits.sees_element_order;
-    facts.sheet_sees_nesting = facts.sheet_sees_nesting || traits.sees_nesting;
-}
-
 }  // namespace
 
-DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references) {
+DocumentFacts gather_document_facts(const svg::XmlElement& root, const SheetFacts& sheets, bool with_references) {
     DocumentFacts facts;
+    facts.mentions_dasharray = sheets.mentions_dasharray;
+    facts.sheet_may_stroke = sheets.may_stroke;
+    facts.sheet_may_paint_url = sheets.may_paint_url;
+    facts.sheet_may_add_effects = sheets.may_add_effects;
+    facts.sheet_may_set_opacity = sheets.may_set_opacity;
+    facts.sheet_sees_element_order = sheets.sees_element_order;
+    facts.sheet_sees_nesting = sheets.sees_nesting;
+    facts.sheet_may_set_geometry = sheets.may_set_geometry;
+    facts.sheet_type_names = sheets.type_names;
     if (with_references) facts.referenced_ids = referenced_ids(root);
     svg::walk_tree(root, [&facts](const svg::XmlElement& element, const svg::ReadWalkContext&) {
         const std::string_view name = svg::local_name(element.name);
@@ -116,11 +55,7 @@ DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_refer
                 facts.mentions_dasharray = true;
             }
         }
-        if (svg::is_style_element(element)) {
-            note_sheet(svg::style_sheet_text(element), facts);
-            return svg::WalkAction::SkipChildren;
-        }
-        return svg::WalkAction::Keep;
+        return svg::is_style_element(element) ? svg::WalkAction::SkipChildren : svg::WalkAction::Keep;
     });
     return facts;
 }
@@ -140,16 +75,22 @@ PaintState paint_state_of(const svg::XmlElement& element, const svg::DeclaredSty
     // An element of another namespace (XHTML in a foreignObject) reads no
     // presentation attribute: only its style declarations count.
     const bool svg_element = svg::is_svg_element(element);
-    auto own = [&](std::string_view name) -> std::optional<std::string_view> {
+    auto own = [&](std::string_view name) -> std::optional<svg::DeclaredValue> {
         if (!svg_element && !style.declares(name)) return std::nullopt;
-        return style.value(name);
+        return style.declared(name);
     };
-    if (auto stroke = own("stroke"); stroke && trim_white_space(*stroke) != "inherit") {
-        state.stroke_may_paint = !is_none(*stroke);
-        state.stroke_may_be_url = contains_url(*stroke);
+    // A value that may not parse may leave an earlier or inherited one in
+    // force: anything may paint.
+    if (auto stroke = own("stroke"); stroke && !stroke->sure) {
+        state.stroke_may_paint = state.stroke_may_be_url = true;
+    } else if (stroke && trim_white_space(stroke->text) != "inherit") {
+        state.stroke_may_paint = !is_none(stroke->text);
+        state.stroke_may_be_url = contains_url(stroke->text);
     }
-    if (auto fill = own("fill"); fill && trim_white_space(*fill) != "inherit") {
-        state.fill_may_be_url = contains_url(*fill);
+    if (auto fill = own("fill"); fill && !fill->sure) {
+        state.fill_may_be_url = true;
+    } else if (fill && trim_white_space(fill->text) != "inherit") {
+        state.fill_may_be_url = contains_url(fill->text);
     }
     if (facts.sheet_may_stroke) state.stroke_may_paint = true;
     if (facts.sheet_may_paint_url) state.stroke_may_be_url = state.fill_may_be_url = true;
@@ -170,7 +111,7 @@ PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts&
     while (known > 0 && !states_[known - 1]) --known;
     PaintState state = known > 0 ? *states_[known - 1] : initial_paint_state(facts);
     for (std::size_t i = known; i < ancestors.size(); ++i) {
-        state = paint_state_of(*ancestors[i], svg::DeclaredStyle(*ancestors[i]), state, facts);
+        state = paint_state_of(*ancestors[i], svg::DeclaredStyle(*ancestors[i], facts.cascades), state, facts);
         states_[i] = state;
     }
     return state;
@@ -179,7 +120,7 @@ PaintState PaintTrail::parent_state_of(Ancestors ancestors, const DocumentFacts&
 bool has_own_effects(const svg::XmlElement& element, const svg::DeclaredStyle& style, const DocumentFacts& facts) {
     if (facts.sheet_may_add_effects) return true;
     for (std::string_view effect : kEffectProperties) {
-        if (auto value = style.value(effect); value && !is_none(*value)) return true;
+        if (auto value = style.declared(effect); value && (!value->sure || !is_none(value->text))) return true;
     }
     // The transform attribute is the caller's; a transform in style, an
     // individual one, or an origin it would turn about is the element's own.
@@ -195,8 +136,8 @@ bool is_referenced(const svg::XmlElement& element, const DocumentFacts& facts) {
 
 bool has_own_markers(const svg::XmlElement& element, const svg::DeclaredStyle& style) {
     for (std::string_view name : {"marker", "marker-start", "marker-mid", "marker-end"}) {
-        auto value = style.value(name);
-        if (value && !equals_ignoring_ascii_case(trim_white_space(*value), "none")) return true;
+        auto value = style.declared(name);
+        if (value && (!value->sure || !equals_ignoring_ascii_case(trim_white_space(value->text), "none"))) return true;
     }
     return false;
 }

@@ -16,13 +16,15 @@
 
 #include "optimizer/plugin_helpers.h"
 #include "optimizer/selector_matching.h"
+#include "optimizer/sheet_facts.h"
 #include "svg/declared_value.h"
 #include "svg/tree_walker.h"
 #include "svg/xml_tree.h"
 
 namespace krelo::optimizer {
 
-// Facts about the whole document.
+// Facts about the whole document: the tree's own, with those of its sheets
+// (sheet_facts.h) beside them.
 struct DocumentFacts {
     bool has_markers = false;              // some `marker` element exists
     bool mentions_dasharray = false;       // stroke-dasharray is set somewhere
@@ -35,12 +37,16 @@ struct DocumentFacts {
     bool sheet_may_set_geometry = false;    // a style sheet sets a geometry property (x, width, r, ...)
     TextSet sheet_type_names;               // type_names_in_selectors of every selector
     TextSet referenced_ids;          // ids named by an href value or url(#id); see below
+    // The run's cascades of style texts (svg::DeclaredStyle), when the pass has them.
+    svg::StyleCascades* cascades = nullptr;
 };
 
-// The facts of the document. Finding the references costs a scan of every
-// attribute value: without `with_references`, `referenced_ids` stays empty
-// (for passes that never ask is_referenced or paint_state_of).
-DocumentFacts gather_document_facts(const svg::XmlElement& root, bool with_references = true);
+// The facts of the document whose sheets say `sheets`. Finding the
+// references costs a scan of every attribute value: without
+// `with_references`, `referenced_ids` stays empty (for passes that never ask
+// is_referenced or paint_state_of).
+DocumentFacts gather_document_facts(const svg::XmlElement& root, const SheetFacts& sheets,
+                                    bool with_references = true);
 
 // True when turning a `shape` element (rect, circle, ...) into a "path"
 // could change which style-sheet rules select it or its siblings: a rule

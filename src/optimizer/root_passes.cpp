@@ -12,11 +12,14 @@
 
 namespace krelo::optimizer {
 
-void remove_view_box_pass(PassContext& context) { svg::remove_attrs_matching(context.root, "viewBox"); }
+void remove_view_box_pass(PassContext& context) {
+    if (!context.sheets().attributes.guards("viewBox")) svg::remove_attrs_matching(context.root, "viewBox");
+}
 
 void remove_dimensions_pass(PassContext& context) {
-    svg::remove_attrs_matching(context.root, "width");
-    svg::remove_attrs_matching(context.root, "height");
+    const AttributeGuard& guard = context.sheets().attributes;
+    if (!guard.guards("width")) svg::remove_attrs_matching(context.root, "width");
+    if (!guard.guards("height")) svg::remove_attrs_matching(context.root, "height");
 }
 
 void add_classes_to_svg_element_pass(PassContext& context) {
@@ -64,7 +67,9 @@ std::optional<std::string> add_attributes_params_fault(const PassContext& contex
     return std::nullopt;
 }
 
-void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision) {
+void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision,
+                                const AttributeGuard& guard) {
+    if (guard.guards_any(root)) return;
     std::optional<std::string> d = svg::shape_element_to_path_d(root, precision);
     if (!d) return;
     root.name = "path";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "optimizer/pass_context.h"
+#include "optimizer/sheet_facts.h"
 
 namespace krelo::optimizer {
 
@@ -47,7 +48,10 @@ std::optional<std::string> add_attributes_params_fault(const PassContext& contex
 // The first step of convertShapeToPath and convertEllipseToCircle: a root
 // that is a basic shape with usable geometry becomes a "path" (prefix and
 // bindings kept) with "d" and without kShapeGeometryAttributes; any other
-// root stays as it is. `precision` is the options' float_precision as given.
-void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision);
+// root stays as it is, and so does a root that carries an attribute a
+// sheet's selector tests (`guard`). `precision` is the options'
+// float_precision as given.
+void convert_root_shape_to_path(svg::XmlElement& root, std::optional<std::uint64_t> precision,
+                                const AttributeGuard& guard);
 
 }  // namespace krelo::optimizer

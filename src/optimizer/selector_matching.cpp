@@ -166,6 +166,59 @@ std::vector<std::string> type_names_in_selectors(std::string_view prelude) {
     return names;
 }
 
+std::vector<std::string> attribute_names_in_selectors(std::string_view prelude) {
+    std::vector<std::string> names;
+    if (prelude.find('[') == std::string_view::npos) return names;
+    svg::CssTokenizer tokenizer(prelude);
+    svg::CssToken token;
+    // Inside "[...]": the identifiers met before anything else, and whether
+    // a "|" joined them (a namespace prefix, "ns|name", "*|name", "|name").
+    enum class State : unsigned char { Outside, Start, AfterIdent, AfterBar } state = State::Outside;
+    std::string ident;
+    while (tokenizer.next(token)) {
+        if (token.kind == svg::CssTokenKind::OpenBracket) {
+            state = State::Start;
+            ident.clear();
+            continue;
+        }
+        if (state == State::Outside) continue;
+        const bool blank = token.kind == svg::CssTokenKind::Whitespace || token.kind == svg::CssTokenKind::Comment;
+        const bool bar = token.kind == svg::CssTokenKind::Delim && prelude[token.start] == '|';
+        const bool star = token.kind == svg::CssTokenKind::Delim && prelude[token.start] == '*';
+        switch (state) {
+            case State::Start:
+                if (blank) break;
+                if (token.kind == svg::CssTokenKind::Ident) {
+                    ident = ascii_lower(token.value);
+                    state = State::AfterIdent;
+                } else if (bar || star) {
+                    state = bar ? State::AfterBar : State::AfterIdent;  // "*" waits for its "|"
+                } else {
+                    state = State::Outside;
+                }
+                break;
+            case State::AfterIdent:
+                // "ns|name": the name follows; "name|=value" tests the name.
+                if (bar) {
+                    if (!ident.empty()) names.push_back(ident);
+                    ident.clear();
+                    state = State::AfterBar;
+                } else {
+                    if (!ident.empty()) names.push_back(ident);
+                    state = State::Outside;
+                }
+                break;
+            case State::AfterBar:
+                if (token.kind == svg::CssTokenKind::Ident) names.push_back(ascii_lower(token.value));
+                state = State::Outside;
+                break;
+            case State::Outside: break;
+        }
+    }
+    if (state == State::AfterIdent && !ident.empty()) names.push_back(ident);
+    return names;
+}
+
 void add_selector_traits(std::string_view prelude, SelectorTraits& traits) {
     for_each_selector_token(prelude, [&](const svg::CssToken& token, const svg::CssToken& before) {
         if (token.kind == svg::CssTokenKind::Delim) {
@@ -196,12 +249,6 @@ bool sheet_sees_element_order(std::string_view sheet) {
         }
     });
     return traits.sees_element_order;
-}
-
-bool sheets_see_element_order(const svg::XmlElement& root) {
-    return svg::any_element(root, [](const svg::XmlElement& element) {
-        return svg::local_name(element.name) == "style" && sheet_sees_element_order(svg::style_sheet_text(element));
-    });
 }
 
 std::vector<IdSelector> find_id_selectors(std::string_view text) {

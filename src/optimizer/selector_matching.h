@@ -41,6 +41,12 @@ std::optional<SimpleSelector> read_simple_selector(std::string_view text);
 // lists "en").
 std::vector<std::string> type_names_in_selectors(std::string_view prelude);
 
+// The attribute names the attribute selectors of a selector list test, as
+// CSS reads them (escapes decoded), in ASCII lower case, whatever namespace
+// prefix they carry ("[xlink|href]" tests "href"), wherever they stand
+// (":not([id])", ":has(> [x])"). Errs towards listing too much.
+std::vector<std::string> attribute_names_in_selectors(std::string_view prelude);
+
 // What a selector list looks at beyond an element's own name, classes, id
 // and attributes: what the passes that remove, insert, move, unwrap or
 // rename elements must know.
@@ -64,13 +70,6 @@ void add_selector_traits(std::string_view prelude, SelectorTraits& traits);
 // nested too deep to read counts) sees element order
 // (SelectorTraits::sees_element_order).
 bool sheet_sees_element_order(std::string_view sheet);
-
-// The guard of every pass that removes, inserts, reorders or renames
-// elements to make a document smaller: true when a style sheet of the
-// document sees element order, and such a pass must leave the elements as
-// they are. (Passes asked to remove given elements whatever they are, such
-// as the sanitizer's, remove them all the same.)
-bool sheets_see_element_order(const svg::XmlElement& root);
 
 // One "#name" of a selector. Invariant: sheet.substr(offset, raw.size()) is
 // `raw`, the name as written right after "#"; `id` is that name with CSS

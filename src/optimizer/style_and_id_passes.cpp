@@ -137,6 +137,24 @@ void add_url_insertions(std::string_view text, const TextSet& ids, std::string_v
     }
 }
 
+// Insertions of `prefix` before the ids of `old_ids` that `attribute` of
+// `element` refers to: an href "#id", ids that a timing value names, url(#id).
+// Attributes of other namespaces are no references a renderer follows.
+void add_reference_insertions(const XmlElement& element, const svg::StringMapEntry& attribute, const TextSet& old_ids,
+                              std::string_view prefix, std::vector<Insertion>& insertions) {
+    const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
+    if (!name) return;
+    if (*name == "href") {
+        if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) insertions.emplace_back(1, prefix);
+    } else if (is_timing_attribute(*name)) {
+        for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
+            if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
+        });
+    } else {
+        add_url_insertions(attribute.value, old_ids, prefix, insertions);
+    }
+}
+
 // `prefix` (an XML name without a colon) as it must stand at the start of
 // a CSS identifier: every character that cannot stand in an identifier
 // ("." in "a.b") escaped with a backslash. Such a prefix never begins with
@@ -155,26 +173,30 @@ std::string css_identifier_prefix(std::string_view prefix) {
 
 }  // namespace
 
-void minify_styles(XmlElement& root) {
-    svg::walk_tree(root, [](XmlElement& element, const WalkContext&) {
-        if (auto value = svg::get_attr_local(element, "style"); value && !is_cascaded_style_text(*value)) {
-            std::vector<svg::Declaration> declarations = svg::read_css_declarations(*value);
-            if (has_capitalised_names(declarations)) return WalkAction::Keep;
-            CascadedStyle style;
-            style.add_all(std::move(declarations));
-            if (style.empty()) {
-                svg::remove_attrs_matching(element, "style");
-            } else if (std::string text = style.text(); text != *value) {
-                svg::set_attr(element, "style", std::move(text));
-            }
+void minify_styles(XmlElement& root, const SheetFacts& sheets, svg::StyleCascades& cascades) {
+    if (sheets.attributes.guards("style")) return;
+    svg::walk_tree(root, [&cascades](XmlElement& element, const WalkContext&) {
+        const std::optional<std::string_view> value = svg::get_attr_local(element, "style");
+        if (!value || cascades.is_written_form(*value)) return WalkAction::Keep;
+        if (svg::has_ascii_capital(*value) && has_capitalised_names(svg::read_css_declarations(*value))) {
+            return WalkAction::Keep;
+        }
+        // Drawings repeat their styles: each text is read and written once.
+        const std::string text = cascades.written(*value);
+        if (text.empty()) {
+            svg::remove_attrs_matching(element, "style");
+        } else if (text != *value) {
+            svg::set_attr(element, "style", text);
         }
         return WalkAction::Keep;
     });
 }
 
-void minify_styles_pass(PassContext& context) { minify_styles(context.root); }
+void minify_styles_pass(PassContext& context) { minify_styles(context.root, context.sheets(), context.cascades()); }
 
 void cleanup_ids_pass(PassContext& context) {
+    // "[id]", "[id^=a]" and the like test the ids as written.
+    if (context.sheets().attributes.guards("id")) return;
     const bool any_id = svg::any_element(context.root, [](const XmlElement& element) {
         return svg::get_attr_local(element, "id").has_value();
     });
@@ -202,35 +224,37 @@ std::optional<std::string> prefix_ids_params_fault(const PassContext& context) {
 
 void prefix_ids_pass(PassContext& context) {
     const std::string_view prefix = context.text(kIdPrefix);
-    if (prefix.empty()) return;
+    // An attribute selector that tests ids ("[id^=a]") would see other ones.
+    const AttributeGuard& guard = context.sheets().attributes;
+    if (prefix.empty() || guard.guards("id")) return;
     TextSet old_ids;
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         // Only SVG's own `id`: xml:id and ids of other namespaces stay.
-        if (std::string* id = element.attributes.find("id")) {
-            old_ids.emplace(*id);
-            id->insert(0, prefix);
-        }
+        if (const std::string* id = element.attributes.find("id")) old_ids.emplace(*id);
         return WalkAction::Keep;
     });
     if (old_ids.empty()) return;
+    // One that tests a reference ("[href='#a']") would see it change, and the
+    // id it names cannot change without it: nothing changes then.
     std::vector<Insertion> insertions;
+    if (!guard.empty()) {
+        const bool tested = svg::any_element(context.root, [&](const XmlElement& element) {
+            return std::any_of(element.attributes.begin(), element.attributes.end(), [&](const svg::StringMapEntry& a) {
+                insertions.clear();
+                add_reference_insertions(element, a, old_ids, prefix, insertions);
+                return !insertions.empty() && guard.guards(a.name);
+            });
+        });
+        if (tested) return;
+    }
+    svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
+        if (std::string* id = element.attributes.find("id")) id->insert(0, prefix);
+        return WalkAction::Keep;
+    });
     svg::walk_tree(context.root, [&](XmlElement& element, const WalkContext&) {
         for (svg::StringMapEntry& attribute : element.attributes) {
-            // Attributes of other namespaces are no references a renderer follows.
-            const std::optional<std::string_view> name = svg::svg_attr_name(element, attribute.name);
-            if (!name) continue;
             insertions.clear();
-            if (*name == "href") {
-                if (auto id = svg::href_fragment(attribute.value); id && old_ids.contains(*id)) {
-                    insertions.emplace_back(1, prefix);
-                }
-            } else if (is_timing_attribute(*name)) {
-                for_each_timing_id(attribute.value, [&](std::size_t at, const std::string& id) {
-                    if (old_ids.contains(id)) insertions.emplace_back(at, prefix);
-                });
-            } else {
-                add_url_insertions(attribute.value, old_ids, prefix, insertions);
-            }
+            add_reference_insertions(element, attribute, old_ids, prefix, insertions);
             if (!insertions.empty()) attribute.value = insert_at(attribute.value, insertions);
         }
         return WalkAction::Keep;

@@ -18,24 +18,22 @@ constexpr std::size_t kScanLimit = 16;
 
 void CascadedStyle::index_positions() const {
     positions_.reserve(entries_.size() * 2);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].removed) positions_.emplace(entries_[i].form(), i);
-    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) positions_.insert_or_assign(std::string(entries_[i].form()), i);
     indexed_ = true;
 }
 
-std::size_t CascadedStyle::position_of(std::string_view form) const {
+std::size_t CascadedStyle::last_of(std::string_view form) const {
     if (!indexed_) {
         if (entries_.size() <= kScanLimit) {
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
-                if (!entries_[i].removed && entries_[i].form() == form) return i;
+            for (std::size_t i = entries_.size(); i-- > 0;) {
+                if (entries_[i].form() == form) return i;
             }
-            return entries_.size();
+            return kNone;
         }
         index_positions();
     }
     const auto found = positions_.find(form);
-    return found == positions_.end() ? entries_.size() : found->second;
+    return found == positions_.end() ? kNone : found->second;
 }
 
 void CascadedStyle::note_longhand(std::size_t index) {
@@ -48,10 +46,8 @@ void CascadedStyle::note_longhand(std::size_t index) {
 }
 
 void CascadedStyle::remove(std::size_t index) {
-    Entry& entry = entries_[index];
-    entry.removed = true;
+    entries_[index].removed = true;
     --live_;
-    if (indexed_) positions_.erase(positions_.find(entry.form()));
 }
 
 void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaration) {
@@ -71,12 +67,32 @@ void CascadedStyle::reset_longhands(std::size_t k, const Declaration& declaratio
     listed.important.clear();
 }
 
-void CascadedStyle::append(Declaration declaration, std::string lowered) {
+void CascadedStyle::append(Declaration declaration, std::string lowered, ValueVerdict verdict, std::size_t previous) {
     const std::size_t index = entries_.size();
-    entries_.push_back(Entry{std::move(declaration), std::move(lowered)});
+    entries_.push_back(Entry{std::move(declaration), std::move(lowered), verdict, previous});
     ++live_;
-    if (indexed_) positions_.emplace(entries_[index].form(), index);
+    if (indexed_) positions_.insert_or_assign(std::string(entries_[index].form()), index);
     note_longhand(index);
+}
+
+template <class Visit>
+void CascadedStyle::walk_chain(std::size_t& head, Visit visit) {
+    std::size_t* link = &head;
+    std::size_t live_seen = 0;
+    while (*link != kNone && live_seen < kChainLook) {
+        const std::size_t index = *link;
+        if (entries_[index].removed) {
+            *link = entries_[index].previous;  // spliced out: no later walk meets it
+            continue;
+        }
+        ++live_seen;
+        if (!visit(index)) return;
+        if (entries_[index].removed) {
+            *link = entries_[index].previous;
+        } else {
+            link = &entries_[index].previous;
+        }
+    }
 }
 
 void CascadedStyle::add(Declaration declaration) {
@@ -86,18 +102,45 @@ void CascadedStyle::add(Declaration declaration) {
         lowered = property_form(declaration.name);
     }
     const std::string_view form = lowered.empty() ? std::string_view(declaration.name) : std::string_view(lowered);
-    if (!is_valid_property_value(form, value_without_importance(declaration), ValueSource::Style)) return;
-    if (const auto k = shorthand_index(form)) reset_longhands(*k, declaration);
-    const std::size_t same = position_of(form);
-    if (same == entries_.size()) {
-        append(std::move(declaration), std::move(lowered));
-    } else if (declaration_beats(declaration, entries_[same].declaration)) {
-        // It takes the place of the earlier declaration, after every entry
-        // added before it, so that the written text keeps it after the
-        // related ones it comes after.
-        remove(same);
-        append(std::move(declaration), std::move(lowered));
+    const ValueVerdict verdict =
+        property_value_verdict(form, value_without_importance(declaration), ValueSource::Style);
+    if (verdict == ValueVerdict::Invalid) return;
+    // The live entries of the property, newest first (removed ones are
+    // spliced out as the walks meet them).
+    std::size_t chain = last_of(form);
+    const std::string_view value = value_without_importance(declaration);
+    // Of two declarations with the same value, both parse or neither does:
+    // the later replaces the earlier whenever it beats it, whatever the
+    // verdict, and is dropped when it does not.
+    const auto same_value = [value](const Entry& earlier) {
+        return value_without_importance(earlier.declaration) == value;
+    };
+    // A normal declaration never beats an earlier important one that surely
+    // holds, whatever it holds.
+    bool beaten = false;
+    walk_chain(chain, [&](std::size_t i) {
+        const Entry& earlier = entries_[i];
+        beaten = earlier.declaration.important && !declaration.important &&
+                 (earlier.verdict == ValueVerdict::Valid || same_value(earlier));
+        return !beaten;
+    });
+    if (beaten) return;
+    if (verdict == ValueVerdict::Valid) {
+        if (const auto k = shorthand_index(form)) reset_longhands(*k, declaration);
     }
+    // It takes the place of what it surely replaces, after every entry
+    // added before it, so that the written text keeps it after the related
+    // ones it comes after.
+    walk_chain(chain, [&](std::size_t i) {
+        const Entry& earlier = entries_[i];
+        if ((verdict == ValueVerdict::Valid || same_value(earlier)) &&
+            declaration_beats(declaration, earlier.declaration)) {
+            remove(i);
+        }
+        return true;
+    });
+    while (chain != kNone && entries_[chain].removed) chain = entries_[chain].previous;
+    append(std::move(declaration), std::move(lowered), verdict, chain);
 }
 
 std::vector<Declaration> CascadedStyle::entries() const {
@@ -119,53 +162,60 @@ std::string CascadedStyle::text() const {
 }
 
 const Declaration* CascadedStyle::deciding(std::string_view form) const {
-    return deciding(form, shorthands_setting(form));
+    return deciding(form, shorthands_setting(form)).declaration;
 }
 
-const Declaration* CascadedStyle::deciding(std::string_view form, std::span<const ShorthandSetting> setting) const {
+DecidingDeclaration CascadedStyle::deciding(std::string_view form, std::span<const ShorthandSetting> setting) const {
     const Entry* found = nullptr;
     std::size_t found_at = 0;
-    const auto consider = [&](std::size_t index) {
-        if (index >= entries_.size()) return;
-        const Entry& entry = entries_[index];
-        // Live entries stand in cascade order: among them the later wins,
-        // unless importance says otherwise.
-        if (found == nullptr || (entry.declaration.important && !found->declaration.important) ||
-            (entry.declaration.important == found->declaration.important && index > found_at)) {
-            found = &entry;
-            found_at = index;
+    const auto consider_chain = [&](std::size_t last) {
+        for (std::size_t index = last; index != kNone; index = entries_[index].previous) {
+            const Entry& entry = entries_[index];
+            if (entry.removed) continue;
+            // Live entries stand in cascade order: among them the later wins,
+            // unless importance says otherwise.
+            if (found == nullptr || (entry.declaration.important && !found->declaration.important) ||
+                (entry.declaration.important == found->declaration.important && index > found_at)) {
+                found = &entry;
+                found_at = index;
+            }
         }
     };
-    consider(position_of(form));
-    for (const ShorthandSetting& one : setting) consider(position_of(shorthand_name(one.shorthand)));
-    return found != nullptr ? &found->declaration : nullptr;
+    consider_chain(last_of(form));
+    for (const ShorthandSetting& one : setting) consider_chain(last_of(shorthand_name(one.shorthand)));
+    if (found == nullptr) return {};
+    return DecidingDeclaration{&found->declaration, found->verdict == ValueVerdict::Valid};
 }
 
-StyleMap deciding_declarations(std::optional<std::string_view> style_text) {
-    StyleMap styles;
-    if (!style_text) return styles;
+bool CascadedStyle::keeps_several(std::string_view form) const {
+    std::size_t live = 0;
+    for (std::size_t index = last_of(form); index != kNone; index = entries_[index].previous) {
+        if (!entries_[index].removed && ++live > 1) return true;
+    }
+    return false;
+}
+
+std::vector<Declaration> cascaded_declarations(std::optional<std::string_view> style_text) {
+    if (!style_text) return {};
     CascadedStyle cascade;
     cascade.add_all(read_css_declarations(*style_text));
-    std::vector<Declaration> kept = cascade.entries();
-    styles.reserve(kept.size());
-    for (Declaration& declaration : kept) {
-        styles.append_unchecked(std::move(declaration.name), std::move(declaration.value));
-    }
-    return styles;
+    return cascade.entries();
 }
 
 namespace {
 
 // How is_plain_declaration treats each byte, found with one look-up per
 // byte since every style of a document is tested several times.
-enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close };
+enum class ByteKind : unsigned char { Plain, Refused, Space, Open, Close, Quote };
 
 constexpr std::array<ByteKind, 256> make_byte_kinds() {
     std::array<ByteKind, 256> kinds{};
     for (std::size_t c = 0; c < 256; ++c) {
         kinds[c] = (c < 0x20 || c >= 0x7F) ? ByteKind::Refused : ByteKind::Plain;
     }
-    for (unsigned char c : {'"', '\'', '/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    for (unsigned char c : {'/', '\\', '!', '[', ']'}) kinds[c] = ByteKind::Refused;
+    kinds['"'] = ByteKind::Quote;
+    kinds['\''] = ByteKind::Quote;
     kinds[' '] = ByteKind::Space;
     kinds['('] = ByteKind::Open;
     kinds[')'] = ByteKind::Close;
@@ -190,6 +240,19 @@ bool is_plain_declaration(std::string_view piece) {
             case ByteKind::Close:
                 if (depth-- == 0) return false;
                 break;
+            case ByteKind::Quote: {
+                // A string of the value, closed in the piece, with nothing in
+                // it that a reader would decode or cut.
+                if (at <= colon) return false;
+                const std::size_t close = piece.find(piece[at], at + 1);
+                if (close == std::string_view::npos) return false;
+                for (std::size_t in = at + 1; in < close; ++in) {
+                    const auto c = static_cast<unsigned char>(piece[in]);
+                    if (c < 0x20 || c == 0x7F || c == '\\') return false;
+                }
+                at = close;
+                break;
+            }
         }
     }
     return depth == 0;

@@ -8,7 +8,12 @@
 // ("font", "marker", ...) resets the longhands declared before it
 // (shorthands.h holds the one table of what each sets); and a value that
 // does not parse for its property never decides (property_grammar.h), so
-// that "display:none;display:bogus" stays hidden. Property names are
+// that "display:none;display:bogus" stays hidden. Whether a value parses is
+// not always known ("fill:-webkit-link", a property without a grammar here):
+// such a later declaration is kept beside the earlier one, in their order,
+// and decides only if it parses, as a browser reads the two. Only a
+// declaration the grammar surely accepts replaces what it beats, and only a
+// shorthand it surely accepts resets longhands. Property names are
 // compared as CSS compares them, ASCII case ignored ("FILL" is "fill").
 // The entries stand in cascade order (a declaration that replaces another
 // stands where it came), and the written text keeps that order between
@@ -26,6 +31,7 @@
 
 #include "svg/css_declarations.h"
 #include "svg/shorthands.h"
+#include "svg/value_verdict.h"
 
 namespace krelo::svg {
 
@@ -35,13 +41,29 @@ inline bool declaration_beats(const Declaration& later, const Declaration& earli
     return later.important || !earlier.important;
 }
 
-// Invariant: no two live entries share a property form; live entries stand
-// in the order their declarations came in the cascade; no live entry is a
-// longhand of a shorthand entry that was added after it, unless it is
-// important and the shorthand is not; every live entry's value is valid
-// for its property (is_valid_property_value, as a style declaration). Once
-// `indexed_`, `positions_` maps the property form of every live entry to
-// its index. `resettable_` is empty while no longhand of the table was
+// The declaration that decides a property, and whether it surely does.
+struct DecidingDeclaration {
+    const Declaration* declaration = nullptr;  // none: nothing declares it
+    // False when it may not parse (its verdict is Unknown), so that what it
+    // would replace may decide instead.
+    bool sure = false;
+};
+
+// Invariant: live entries stand in the order their declarations came in
+// the cascade; no live entry's value is invalid for its property
+// (property_value_verdict, as a style declaration); no live entry is beaten
+// by a later live entry of its property that is surely valid (see
+// declaration_beats), nor is a normal one listed after an important one
+// that is surely valid, among the kChainLook latest live entries of the
+// property (further back, such entries may stay: they change nothing a
+// browser draws, and comparing with them all would make a text of
+// thousands of such declarations take quadratic time); no live entry is a
+// longhand of a surely valid shorthand entry added after it, unless it is
+// important and the shorthand is not. Each entry links to an entry of its
+// property added before it (`previous`): every live one is reached from
+// the last one added, and removed ones are spliced out as walks meet them.
+// Once `indexed_`, `positions_` maps the property form of every entry to the
+// index of the last one added. `resettable_` is empty while no longhand of the table was
 // added, then `resettable_[k]` lists, by importance, the indexes of entries
 // added as longhands of the k-th shorthand of the table since it was last
 // declared with that importance or more (entries since removed, or made
@@ -70,15 +92,22 @@ class CascadedStyle {
     // bytes, related names in cascade order); empty for none.
     std::string text() const;
     // The live declaration that decides the property `form` (in property
-    // form): its own, or that of a shorthand of the table that sets it,
-    // whichever wins (importance first, then the later); nullptr when none
-    // declares it.
+    // form) if every one kept parses: its own, or that of a shorthand of the
+    // table that sets it, whichever wins (importance first, then the
+    // later); nullptr when none declares it.
     const Declaration* deciding(std::string_view form) const;
     // deciding() for `form` and the shorthands that set it
-    // (shorthands_setting(form)), when the caller has them already.
-    const Declaration* deciding(std::string_view form, std::span<const ShorthandSetting> setting) const;
+    // (shorthands_setting(form)), when the caller has them already, with
+    // whether it surely decides.
+    DecidingDeclaration deciding(std::string_view form, std::span<const ShorthandSetting> setting) const;
+    // True when `form` has more than one live entry: a later declaration
+    // that may not parse was kept beside an earlier one.
+    bool keeps_several(std::string_view form) const;
 
   private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // How many live entries of a property a new declaration is compared with.
+    static constexpr std::size_t kChainLook = 64;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
@@ -89,6 +118,8 @@ class CascadedStyle {
     struct Entry {
         Declaration declaration;
         std::string lowered;
+        ValueVerdict verdict = ValueVerdict::Valid;
+        std::size_t previous = kNone;  // the entry of the same property added before it
         bool removed = false;
         std::string_view form() const { return lowered.empty() ? std::string_view(declaration.name) : lowered; }
     };
@@ -97,9 +128,9 @@ class CascadedStyle {
         std::vector<std::size_t> normal;
         std::vector<std::size_t> important;
     };
-    // The index of the live entry of property `form`, or entries_.size()
+    // The index of the last entry of property `form` added, live or not; kNone
     // when none.
-    std::size_t position_of(std::string_view form) const;
+    std::size_t last_of(std::string_view form) const;
     void index_positions() const;
     // Lists entry `index` under each shorthand that resets its property,
     // for its importance.
@@ -108,7 +139,12 @@ class CascadedStyle {
     // `declaration`'s importance, resets.
     void reset_longhands(std::size_t k, const Declaration& declaration);
     void remove(std::size_t index);
-    void append(Declaration declaration, std::string lowered);
+    // Calls `visit(index)` for the live entries of the chain from `head`,
+    // newest first, at most kChainLook of them, while it returns true;
+    // splices out the removed entries it meets (`head` included).
+    template <class Visit>
+    void walk_chain(std::size_t& head, Visit visit);
+    void append(Declaration declaration, std::string lowered, ValueVerdict verdict, std::size_t previous);
 
     std::vector<Entry> entries_;
     std::size_t live_ = 0;
@@ -118,19 +154,22 @@ class CascadedStyle {
     std::vector<Resettable> resettable_;
 };
 
-// The deciding declaration of each property a style text declares, as the
-// cascade of its declarations leaves them: values as written (an importance
-// marker kept), names as written, in cascade order (so that a shorthand and
-// its longhands keep the order in which they decide). Absent text gives an
-// empty map. Linear in the text, however many names it declares.
-StyleMap deciding_declarations(std::optional<std::string_view> style_text);
+// The declarations of a style text that the cascade of them keeps (see
+// CascadedStyle): values as written (an importance marker kept), names as
+// written, in cascade order (so that a shorthand and its longhands, and a
+// declaration and a later one of its property that may not parse, keep the
+// order in which they decide). Absent text gives none. Linear in the text,
+// however many names it declares.
+std::vector<Declaration> cascaded_declarations(std::optional<std::string_view> style_text);
 
 // True when `text` is already the text that reading its declarations into a
 // CascadedStyle would write: plain ASCII "name:value" pairs, names sorted,
-// distinct and without blanks, values without quotes, comments, escapes,
-// importance markers, brackets or blanks at either end, parentheses only in closed
-// pairs with no ";" inside ("fill:url(#a)"), every value valid for its
-// property (property_grammar.h). A cheap test that spares re-reading styles
+// distinct and without blanks, values without comments, escapes,
+// importance markers, brackets or blanks at either end, strings only closed
+// and holding no escape or control character (any other character, as in
+// "font-family:'Ｍ Sans'"), parentheses only in closed pairs with no ";"
+// inside ("fill:url(#a)"), no value invalid for its property
+// (property_grammar.h). A cheap test that spares re-reading styles
 // already written in that form.
 bool is_cascaded_style_text(std::string_view text);
 

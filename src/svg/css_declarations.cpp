@@ -44,8 +44,8 @@ void read_declarations(std::string_view text, std::vector<DeclarationSpan>& out,
     bool bad_string = false;  // the piece holds a string cut by a line break
     auto finish_piece = [&](std::size_t end) {
         if (colon != std::string_view::npos && !bad_string) {
-            out.push_back(DeclarationSpan{declared_name(trim_white_space(text.substr(piece_start, colon - piece_start)), decoded),
-                                          trim_white_space(text.substr(colon + 1, end - colon - 1))});
+            out.push_back(DeclarationSpan{declared_name(trim_ascii_white_space(text.substr(piece_start, colon - piece_start)), decoded),
+                                          trim_ascii_white_space(text.substr(colon + 1, end - colon - 1))});
         }
         colon = std::string_view::npos;
         bad_string = false;
@@ -210,6 +210,12 @@ constexpr std::size_t kSortLimit = 256;
 void sort_keeping_related(std::vector<DeclarationText>& declarations) {
     const std::size_t n = declarations.size();
     if (n < 2 || n > kSortLimit) return;
+    // Given in name order, the first left is always the smallest and ready:
+    // the order comes out as given (styles already written so, mostly).
+    if (std::is_sorted(declarations.begin(), declarations.end(),
+                       [](const DeclarationText& a, const DeclarationText& b) { return a.name < b.name; })) {
+        return;
+    }
     std::vector<PropertyRelation> relations;
     relations.reserve(n);
     for (const DeclarationText& declaration : declarations) relations.push_back(property_relation(declaration.name));
@@ -304,7 +310,7 @@ std::string_view value_without_importance(const Declaration& declaration) {
     if (declaration.important) {
         if (const auto bang = importance_start(value)) value = value.substr(0, *bang);
     }
-    return trim_white_space(value);
+    return trim_ascii_white_space(value);
 }
 
 std::vector<Declaration> read_css_declarations(std::string_view block) {

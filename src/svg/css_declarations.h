@@ -68,7 +68,8 @@ struct DeclarationSpan {
 // comments between tokens dropped (strip_css_comments), the text cut at the
 // ";" tokens that stand outside every block ("(...)", "[...]", "{...}", a
 // function), each piece at its first ":" token (further colons stay in the
-// value), name and value trimmed of Unicode White_Space (empty ones kept),
+// value), name and value trimmed of CSS's (ASCII) white space (empty ones
+// kept: a no-break space is part of a name or value, as CSS reads it),
 // a name that is one identifier token with escapes decoded as the tokenizer
 // decodes it ("f\69ll" declares "fill"; other names stay as written);
 // pieces without ":" are skipped, and so are those that hold a string cut
@@ -105,10 +106,10 @@ struct DeclarationText {
 };
 
 // "name:value" declarations joined by ";" (no spaces, no final ";"); empty
-// for none. Names are expected distinct. They are sorted by name bytes,
-// except that a declaration never moves across one whose name is related to
-// its own (a shorthand and its longhands, see shorthands.h): those keep the
-// order given, which decides between them. Past a few hundred declarations
+// for none. They are sorted by name bytes, except that a declaration never
+// moves across one whose name is related to its own (the same property, or
+// a shorthand and its longhands, see shorthands.h): those keep the order
+// given, which decides between them. Past a few hundred declarations
 // the order given is kept whole. A name that would not read back as itself
 // ("a:b", decoded from "a\:b") is written escaped.
 //

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "svg/css_tokenizer.h"
 #include "svg/element_utils.h"
 #include "svg/shorthands.h"
 
@@ -38,38 +39,112 @@ bool may_declare(std::string_view style_text, std::string_view form) {
     return may_declare(style_text, form, shorthands_setting(form));
 }
 
+namespace {
+
+bool is_name_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// True when `name` (in any case) stands in `text` as a declaration's name
+// may: not inside a longer name, and followed by blanks and a ":" (or a
+// "/", which may begin a comment before it).
+bool names(std::string_view text, std::string_view name) {
+    for (std::size_t from = 0;;) {
+        const std::size_t found = find_ignore_ascii_case(text.substr(from), name);
+        if (found == std::string_view::npos) return false;
+        const std::size_t at = from + found;
+        from = at + 1;
+        if (at > 0 && is_name_byte(text[at - 1])) continue;
+        std::size_t after = at + name.size();
+        while (after < text.size() && is_css_blank(text[after])) ++after;
+        if (after < text.size() && (text[after] == ':' || text[after] == '/')) return true;
+    }
+}
+
+}  // namespace
+
 bool may_declare(std::string_view style_text, std::string_view form, std::span<const ShorthandSetting> setting) {
     if (style_text.find(':') == std::string_view::npos) return false;  // no declaration at all
     if (style_text.find('\\') != std::string_view::npos) return true;
-    if (find_ignore_ascii_case(style_text, form) != std::string_view::npos) return true;
+    if (names(style_text, form)) return true;
     return std::any_of(setting.begin(), setting.end(), [style_text](const ShorthandSetting& one) {
-        return find_ignore_ascii_case(style_text, shorthand_name(one.shorthand)) != std::string_view::npos;
+        return names(style_text, shorthand_name(one.shorthand));
     });
 }
 
-DeclaredStyle::DeclaredStyle(const XmlElement& element)
-    : element_(&element), text_(get_attr_local(element, "style").value_or(std::string_view())) {}
+StyleCascades::Entry* StyleCascades::entry(std::string_view style_text) {
+    if (const auto found = cascades_.find(style_text); found != cascades_.end()) return &found->second;
+    if (!has_room(style_text)) return nullptr;
+    Entry made;
+    made.cascade.add_all(read_css_declarations(style_text));
+    held_ += style_text.size();
+    return &cascades_.emplace(std::string(style_text), std::move(made)).first->second;
+}
+
+const CascadedStyle* StyleCascades::of(std::string_view style_text) {
+    Entry* found = entry(style_text);
+    return found != nullptr ? &found->cascade : nullptr;
+}
+
+const CascadedStyle* StyleCascades::read_already(std::string_view style_text) const {
+    const auto found = cascades_.find(style_text);
+    return found != cascades_.end() ? &found->second.cascade : nullptr;
+}
+
+bool StyleCascades::is_written_form(std::string_view style_text) {
+    if (const auto found = written_forms_.find(style_text); found != written_forms_.end()) return found->second;
+    const bool written = is_cascaded_style_text(style_text);
+    if (has_room(style_text)) {
+        held_ += style_text.size();
+        written_forms_.emplace(std::string(style_text), written);
+    }
+    return written;
+}
+
+std::string StyleCascades::written(std::string_view style_text) {
+    Entry* found = entry(style_text);
+    if (found == nullptr) {
+        CascadedStyle cascade;
+        cascade.add_all(read_css_declarations(style_text));
+        return cascade.text();
+    }
+    if (!found->written) found->written = found->cascade.text();
+    return *found->written;
+}
+
+DeclaredStyle::DeclaredStyle(const XmlElement& element, StyleCascades* cascades)
+    : element_(&element), text_(get_attr_local(element, "style").value_or(std::string_view())), cascades_(cascades) {}
 
 const CascadedStyle* DeclaredStyle::cascade_naming(std::string_view form,
                                                    std::span<const ShorthandSetting> setting) const {
-    if (cascade_) return &*cascade_;
+    if (cascade_) return cascade_;
+    if (cascades_ != nullptr) {
+        if (const CascadedStyle* read = cascades_->read_already(text_)) return cascade_ = read;
+    }
     if (!may_declare(text_, form, setting)) return nullptr;
-    cascade_.emplace();
-    cascade_->add_all(read_css_declarations(text_));
-    return &*cascade_;
+    if (cascades_ != nullptr) cascade_ = cascades_->of(text_);
+    if (cascade_ == nullptr) {
+        own_.emplace();
+        own_->add_all(read_css_declarations(text_));
+        cascade_ = &*own_;
+    }
+    return cascade_;
 }
 
 std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) const {
     const std::span<const ShorthandSetting> setting = shorthands_setting(form);
     if (const CascadedStyle* cascade = cascade_naming(form, setting)) {
-        if (const Declaration* deciding = cascade->deciding(form, setting)) {
-            const std::string_view value = value_without_importance(*deciding);
+        if (const DecidingDeclaration deciding = cascade->deciding(form, setting); deciding.declaration) {
+            const std::string_view value = value_without_importance(*deciding.declaration);
+            const std::string_view name = deciding.declaration->name;
             std::optional<DeclaredValue> found;
-            if (is_property(deciding->name, form)) found = DeclaredValue{value, ValueSource::Style, form};
+            if (is_property(name, form)) found = DeclaredValue{value, ValueSource::Style, form, deciding.sure};
             for (const ShorthandSetting& one : setting) {
                 const std::string_view shorthand = shorthand_name(one.shorthand);
-                if (!found && is_property(deciding->name, shorthand)) {
-                    found = DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand};
+                if (!found && is_property(name, shorthand)) {
+                    found = DeclaredValue{part_for(shorthand, value, form), ValueSource::Style, shorthand,
+                                          deciding.sure};
                 }
             }
             // "revert-layer" in a style attribute rolls back to the layer
@@ -80,9 +155,10 @@ std::optional<DeclaredValue> DeclaredStyle::declared(std::string_view form) cons
     if (!has_presentation_attribute(form)) return std::nullopt;
     const auto attribute = get_attr_local(*element_, form);
     if (!attribute) return std::nullopt;
-    const std::string_view value = trim_white_space(*attribute);
-    if (!is_valid_property_value(form, value, ValueSource::Attribute)) return std::nullopt;
-    return DeclaredValue{value, ValueSource::Attribute, form};
+    const std::string_view value = trim_ascii_white_space(*attribute);
+    const ValueVerdict verdict = property_value_verdict(form, value, ValueSource::Attribute);
+    if (verdict == ValueVerdict::Invalid) return std::nullopt;
+    return DeclaredValue{value, ValueSource::Attribute, form, verdict == ValueVerdict::Valid};
 }
 
 std::optional<std::string_view> DeclaredStyle::value(std::string_view form) const {
@@ -94,7 +170,7 @@ std::optional<std::string_view> DeclaredStyle::value(std::string_view form) cons
 bool DeclaredStyle::declares(std::string_view form) const {
     const std::span<const ShorthandSetting> setting = shorthands_setting(form);
     const CascadedStyle* cascade = cascade_naming(form, setting);
-    return cascade != nullptr && cascade->deciding(form, setting) != nullptr;
+    return cascade != nullptr && cascade->deciding(form, setting).declaration != nullptr;
 }
 
 }  // namespace krelo::svg

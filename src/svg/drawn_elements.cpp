@@ -51,15 +51,18 @@ enum class Display : unsigned char {
     Shown,
     None,      // neither it nor anything below it
     Contents,  // its children as if in its parent's place (no viewport of its own)
+    Unknown,   // a value that may not parse: another may decide
 };
 
 // "none" hides; "contents" leaves a `g` or `svg` only its children, and
 // hides every other SVG element, as CSS says of SVG elements.
 Display display_of(const DeclaredStyle& declared, std::string_view name) {
-    const auto display = declared.value("display");
-    if (!display) return Display::Shown;
-    if (equals_ignoring_ascii_case(*display, "none")) return Display::None;
-    if (equals_ignoring_ascii_case(*display, "contents")) {
+    const auto found = declared.declared("display");
+    if (!found) return Display::Shown;
+    if (!found->sure) return Display::Unknown;
+    const std::string_view display = found->text;
+    if (equals_ignoring_ascii_case(display, "none")) return Display::None;
+    if (equals_ignoring_ascii_case(display, "contents")) {
         return name == "g" || name == "svg" ? Display::Contents : Display::None;
     }
     return Display::Shown;
@@ -175,6 +178,13 @@ class DrawnWalk {
         bool drawn = pending.parent_drawn && (root || is_svg_element(element, root_)) &&
                      (pending.symbol_copy || !is_undrawn_container(name)) && display != Display::None &&
                      (root || conditions_hold(element));
+        if (display == Display::Unknown) {
+            // Whether it is drawn at all is not known: left out, with what lies below.
+            if (drawn && !instance) {
+                warnings_.push_back(unresolved_length_warning(name, "display", declared.value("display").value_or("")));
+            }
+            drawn = false;
+        }
         const LengthContext lengths = own_lengths(declared, pending.lengths);
         AffineMatrix matrix = pending.inherited;
         const TransformReading transform = element_transform(declared, lengths);
@@ -222,7 +232,10 @@ class DrawnWalk {
     static LengthContext own_lengths(const DeclaredStyle& declared, const LengthContext& around) {
         LengthContext lengths = around;
         if (const auto font_size = declared.declared("font-size")) {
-            lengths.font_size = font_size_in_user_units(font_size->text, around.font_size);
+            // A size that may not parse leaves the size unknown, as one
+            // that cannot be computed does.
+            lengths.font_size =
+                font_size->sure ? font_size_in_user_units(font_size->text, around.font_size) : std::nullopt;
         }
         return lengths;
     }
@@ -360,21 +373,27 @@ class DrawnWalk {
     // The x or y (`text`, none when absent) that places a use's copy or a
     // nested svg's content, in user units: 0 when absent or no length; none
     // (with a warning on a drawn document visit) when it does not resolve or
-    // is "inherit".
+    // is "inherit" or may not parse (not `sure`).
     std::optional<double> placement_length(const XmlElement& element, std::string_view attribute,
                                            std::optional<std::string_view> text, LengthAxis axis,
-                                           const DrawnVisit& here) {
+                                           const DrawnVisit& here, bool sure = true) {
         if (!text) return 0.0;
         const LengthReading reading = resolve_length(*text, axis, here.lengths);
         // "inherit" (set in style) takes the parent's value, which the walk
         // does not hand down.
-        if (reading.unresolved || equals_ignoring_ascii_case(*text, "inherit")) {
+        if (reading.unresolved || !sure || equals_ignoring_ascii_case(*text, "inherit")) {
             if (here.drawn && !here.instance) {
                 warnings_.push_back(unresolved_length_warning(local_name(element.name), attribute, *text));
             }
             return std::nullopt;
         }
         return reading.value.value_or(0.0);
+    }
+    std::optional<double> placement_length(const XmlElement& element, std::string_view attribute,
+                                           const std::optional<DeclaredValue>& declared, LengthAxis axis,
+                                           const DrawnVisit& here) {
+        if (!declared) return 0.0;
+        return placement_length(element, attribute, declared->text, axis, here, declared->sure);
     }
 
     // Queues the copy of the use's target, unless it is missing, forms a
@@ -393,8 +412,8 @@ class DrawnWalk {
             return;
         }
         // A use's x and y are geometry properties: its style may set them.
-        const auto x = placement_length(use, "x", here.declared->value("x"), LengthAxis::Horizontal, here);
-        const auto y = placement_length(use, "y", here.declared->value("y"), LengthAxis::Vertical, here);
+        const auto x = placement_length(use, "x", here.declared->declared("x"), LengthAxis::Horizontal, here);
+        const auto y = placement_length(use, "y", here.declared->declared("y"), LengthAxis::Vertical, here);
         if (!x || !y) return;
         Pending copy{target,        pathdata::multiply(here.matrix, pathdata::translation(*x, *y)),
                      here.lengths,  pending.depth + 1,

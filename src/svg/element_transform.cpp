@@ -1,5 +1,7 @@
 #include "svg/element_transform.h"
 
+#include <array>
+
 #include "base/ascii.h"
 
 namespace krelo::svg {
@@ -22,45 +24,41 @@ std::optional<std::string_view> keyword_read(std::optional<std::string_view> val
 }  // namespace
 
 TransformReading element_transform(const DeclaredStyle& declared, const LengthContext& lengths) {
-    TransformDeclarations transform;
-    const std::optional<DeclaredValue> own = declared.declared("transform");
-    const std::optional<DeclaredValue> origin = declared.declared("transform-origin");
-    const struct {
-        std::string_view property;
-        std::optional<std::string_view> value;
-    } read[] = {
-        {"transform", own ? std::optional(own->text) : std::nullopt},
-        {"transform-origin", origin ? std::optional(origin->text) : std::nullopt},
-        {"transform-box", declared.value("transform-box")},
-        {"translate", declared.value("translate")},
-        {"rotate", declared.value("rotate")},
-        {"scale", declared.value("scale")},
-    };
-    // Inherited from a parent whose value the walk does not know: the
-    // element is placed where the system cannot tell.
-    for (const auto& [property, value] : read) {
-        if (value && equals_ignoring_ascii_case(*value, "inherit")) {
-            TransformReading reading;
-            reading.status = TransformReading::Status::Unresolved;
-            reading.property = property;
-            reading.text = *value;
-            return reading;
+    static constexpr std::array<std::string_view, 6> kProperties = {"transform", "translate",        "rotate",
+                                                                    "scale",     "transform-origin", "transform-box"};
+    std::array<std::optional<DeclaredValue>, 6> found;
+    for (std::size_t i = 0; i < kProperties.size(); ++i) {
+        found[i] = declared.declared(kProperties[i]);
+        // A value that may not parse leaves the transform unknown: another
+        // value may decide. One inherited from a parent whose value the walk
+        // does not know places the element where the system cannot tell.
+        if (found[i] && (!found[i]->sure || equals_ignoring_ascii_case(found[i]->text, "inherit"))) {
+            TransformReading unknown;
+            unknown.status = TransformReading::Status::Unresolved;
+            unknown.property = found[i]->property;
+            unknown.text = found[i]->text;
+            return unknown;
         }
     }
-    if (own) {
-        transform.transform = keyword_read(own->text);
-        transform.transform_is_css = own->source == ValueSource::Style;
+    const auto text = [&found](std::size_t i) -> std::optional<std::string_view> {
+        if (!found[i]) return std::nullopt;
+        return found[i]->text;
+    };
+    TransformDeclarations transform;
+    if (found[0]) {
+        transform.transform = keyword_read(found[0]->text);
+        transform.transform_is_css = found[0]->source == ValueSource::Style;
     }
-    if (origin) {
+    transform.translate = keyword_read(text(1));
+    transform.rotate = keyword_read(text(2));
+    transform.scale = keyword_read(text(3));
+    if (found[4]) {
         // The initial origin is the middle of the reference box; a drawn
         // element's own user-agent rule sets 0 0.
-        transform.origin = keyword_read(origin->text, "50% 50%");
-        transform.origin_unitless = origin->source == ValueSource::Attribute;
+        transform.origin = keyword_read(found[4]->text, "50% 50%");
+        transform.origin_unitless = found[4]->source == ValueSource::Attribute;
     }
-    transform.box = keyword_read(read[2].value);
-    transform.translate = keyword_read(read[3].value);
-    transform.rotate = keyword_read(read[4].value);
-    transform.scale = keyword_read(read[5].value);
+    transform.box = keyword_read(text(5));
     return resolve_element_transform(transform, lengths);
 }
 

@@ -265,6 +265,31 @@ void for_each_sheet_rule(std::string_view sheet, const std::function<void(const 
     for (const SheetItem& item : read_style_sheet(sheet)) visit_item(item, 0, false, true, visit);
 }
 
+bool sheet_may_match_empty(std::string_view sheet) {
+    // Such a sheet names the pseudo-class, escapes it or imports another.
+    if (find_ignore_ascii_case(sheet, "empty") == std::string_view::npos &&
+        sheet.find_first_of("\\@") == std::string_view::npos) {
+        return false;
+    }
+    bool found = false;
+    for_each_sheet_rule(sheet, [&found](const SheetRule& rule) {
+        if (found) return;
+        if (rule.unread || (rule.at_rule && is_import_rule(rule.prelude))) {
+            found = true;
+            return;
+        }
+        if (!rule.selects_elements) return;
+        CssTokenizer tokenizer(rule.prelude);
+        CssToken token;
+        bool after_colon = false;
+        while (tokenizer.next(token) && !found) {
+            found = after_colon && token.kind == CssTokenKind::Ident && equals_ignoring_ascii_case(token.value, "empty");
+            after_colon = token.kind == CssTokenKind::Colon;
+        }
+    });
+    return found;
+}
+
 std::vector<std::string_view> split_css_list(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (std::string_view piece : split_css_at_top_level(text, separator)) {

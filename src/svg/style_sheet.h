@@ -54,6 +54,12 @@ bool at_rule_holds_rules(std::string_view prelude);
 // imports may hold anything.
 bool is_import_rule(std::string_view prelude);
 
+// True when a selector of `sheet` may use the ":empty" pseudo-class (in any
+// letter case, escaped or not, in any rule at any depth, inside ":not()" and
+// the like), or the sheet may hold one it does not show: an imported sheet,
+// or a block nested deeper than the readers go.
+bool sheet_may_match_empty(std::string_view sheet);
+
 // What a block holds as CSS reads the block of a style rule, where rules
 // may nest among the declarations ("svg{fill:red; g+rect{fill:blue}}").
 // Views and offsets are into the block read.

@@ -13,7 +13,8 @@
 // - character data arrives in pieces and is merged before the
 //   whitespace-only test, which drops layout between tags but never text
 //   inside a `text` element, where a space between two words is a visible
-//   character;
+//   character, nor anywhere in a document whose sheets may use ":empty"
+//   (blank_text.h), which is read a second time to keep it;
 // - with an external DTD expat skips references to undeclared entities
 //   silently; every such reference is made an error here, in content and in
 //   attribute values alike;
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "base/huge_page_hint.h"
+#include "svg/blank_text.h"
 #include "svg/start_tag_reader.h"
 #include "svg/svg_document.h"
 #include "base/white_space.h"
@@ -68,13 +70,6 @@ constexpr std::size_t kLargeChildList = (std::size_t{2} << 20) / sizeof(XmlNode)
 
 constexpr std::string_view kParsePrefix = "Could not parse SVG: Malformed XML. ";
 
-bool is_xml_space_only(std::string_view text) {
-    for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    }
-    return true;
-}
-
 bool is_predefined_entity(std::string_view name) {
     return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
@@ -92,7 +87,9 @@ bool is_predefined_entity(std::string_view name) {
 // error only stopping continues.
 class TreeBuilder {
   public:
-    TreeBuilder(XML_Parser parser, std::string_view input) : parser_(parser), input_(input) {
+    // `keep_blank`: blank text between tags stays (blank_text.h).
+    TreeBuilder(XML_Parser parser, std::string_view input, bool keep_blank)
+        : parser_(parser), input_(input), keep_blank_(keep_blank) {
         open_.reserve(kUsualDepth);
         pending_text_.reserve(kUsualTextRoom);
     }
@@ -116,6 +113,8 @@ class TreeBuilder {
     }
 
     bool root_finished() const { return root_finished_; }
+    // An element that holds or may load a style sheet was read.
+    bool saw_style_sheet() const { return saw_style_sheet_; }
     const std::optional<std::string>& error() const { return error_; }
     std::optional<XmlElement>& root() { return root_; }
 
@@ -169,7 +168,7 @@ class TreeBuilder {
 
     void flush_text() {
         if (pending_text_.empty()) return;
-        if (open_text_elements_ > 0 || !is_xml_space_only(pending_text_)) {
+        if (keep_blank_ || open_text_elements_ > 0 || !is_xml_blank(pending_text_)) {
             innermost_children().emplace_back(XmlText{pending_text_});
         }
         pending_text_.clear();
@@ -229,6 +228,7 @@ class TreeBuilder {
         open_.push_back(element);
         read_start_tag(name, atts, *element);
         if (is_text_element(*element)) ++open_text_elements_;
+        if (may_hold_style_sheet(*element)) saw_style_sheet_ = true;
     }
 
     static void XMLCALL on_end(void* data, const XML_Char*) {
@@ -402,6 +402,8 @@ class TreeBuilder {
     std::string cdata_text_;
     std::size_t copied_bindings_ = 0;
     std::size_t open_text_elements_ = 0;
+    bool keep_blank_ = false;
+    bool saw_style_sheet_ = false;
     bool in_cdata_ = false;
     bool root_finished_ = false;
     bool lenient_entities_ = false;
@@ -444,13 +446,12 @@ bool feed(XML_Parser parser, std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-Result<XmlElement> parse_svg_document(std::string_view svg_text) {
-    std::string_view text = trim_white_space(svg_text);
+// Reads the trimmed text; `keep_blank`: blank text between tags stays.
+// `saw_style_sheet` receives whether an element that may hold a sheet was read.
+Result<XmlElement> read_document(std::string_view text, bool keep_blank, bool& saw_style_sheet) {
     ExpatParser parser;
     if (!parser.get()) return fail("Could not parse SVG: Cannot parse");
-    TreeBuilder builder(parser.get(), text);
+    TreeBuilder builder(parser.get(), text, keep_blank);
     builder.attach();
     bool completed = feed(parser.get(), text);
     if (builder.error()) return fail(*builder.error());
@@ -462,7 +463,20 @@ Result<XmlElement> parse_svg_document(std::string_view svg_text) {
         message += XML_ErrorString(XML_GetErrorCode(parser.get()));
         return fail(std::move(message));
     }
+    saw_style_sheet = builder.saw_style_sheet();
     return std::move(*builder.root());
+}
+
+}  // namespace
+
+Result<XmlElement> parse_svg_document(std::string_view svg_text) {
+    const std::string_view text = trim_white_space(svg_text);
+    bool saw_style_sheet = false;
+    Result<XmlElement> root = read_document(text, false, saw_style_sheet);
+    // Blank text dropped before the sheets were known may be what ":empty"
+    // tells apart: read again, keeping it.
+    if (root && saw_style_sheet && sheets_may_match_empty(*root)) return read_document(text, true, saw_style_sheet);
+    return root;
 }
 
 }  // namespace krelo::svg

@@ -10,8 +10,10 @@
 // the ends are trimmed. The two compact rules commute: a removed run is
 // followed by "<", a removed space by "/".
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "svg/svg_document.h"
 #include "base/white_space.h"
+#include "svg/blank_text.h"
 #include "svg/element_utils.h"
 #include "svg/html_reading.h"
 #include "pathdata/number_format.h"
@@ -129,7 +132,7 @@ void append_raw_text_escaped(std::string& out, std::string_view text) {
     out.append(text.data() + run, text.size() - run);
 }
 
-// The content of a `text` element in the output: offsets [begin, end).
+// Text the compaction keeps, in the output: offsets [begin, end).
 struct TextSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -140,7 +143,9 @@ struct TextSpan {
 // Invariants: `text_depth_` counts the open `text` elements; while it is not
 // zero no layout is added. `text_spans_` holds, in output order, the
 // [begin, end) offsets of the content of every outermost `text` element
-// written so far. `scope_` maps each prefix to the URI that the open elements
+// written so far; `blank_spans_` those of every blank Text node written
+// outside them (blank_text.h), which stay only where a sheet may use
+// ":empty". `scope_` maps each prefix to the URI that the open elements
 // have written for it (the innermost declaration wins; the default binding
 // is empty when absent); `undo_` records, for every binding written, the
 // prefix and the URI it had before, so closing an element restores the
@@ -157,6 +162,7 @@ class DocumentWriter {
 
     std::string take() { return std::move(out_); }
     const std::vector<TextSpan>& text_spans() const { return text_spans_; }
+    const std::vector<TextSpan>& blank_spans() const { return blank_spans_; }
 
     // Writes `element`; with the HTML-page flag, `page` is how a page reads
     // its start tag (html_reading.h), and null otherwise.
@@ -272,7 +278,11 @@ class DocumentWriter {
         bool last_was_markup = true;  // the element's own start tag
         for (const XmlNode& child : element.children) {
             if (const auto* text = std::get_if<XmlText>(&child)) {
+                const std::size_t begin = out_.size();
                 append_escaped(out_, text->text, 1);
+                if (text_depth_ == 0 && !text->text.empty() && is_xml_blank(text->text)) {
+                    blank_spans_.push_back(TextSpan{begin, out_.size()});
+                }
                 last_was_markup = false;
                 continue;
             }
@@ -369,13 +379,15 @@ class DocumentWriter {
     std::size_t text_depth_ = 0;
     std::string out_;
     std::vector<TextSpan> text_spans_;
+    std::vector<TextSpan> blank_spans_;
     std::map<std::string_view, std::string_view, std::less<>> scope_;
     std::vector<std::pair<std::string_view, std::optional<std::string_view>>> undo_;
 };
 
-// Removes every run of White_Space that follows a ">" and is followed by a
-// "<", in place, except runs that start inside one of `kept` (ascending
-// [begin, end) offsets into `text`). The scan resumes right after each run,
+// Removes every run of XML white space that follows a ">" and is followed by
+// a "<", in place, except runs that start inside one of `kept` (ascending
+// [begin, end) offsets into `text`). Other white space (a no-break space) is
+// a character like any other. The scan resumes right after each run,
 // which may itself be a ">". Stretches without ">" are moved in bulk.
 void remove_space_between_tags(std::string& text, const std::vector<TextSpan>& kept) {
     auto next_kept = kept.begin();
@@ -398,7 +410,7 @@ void remove_space_between_tags(std::string& text, const std::vector<TextSpan>& k
         while (next_kept != kept.end() && next_kept->end <= read) ++next_kept;
         if (next_kept != kept.end() && next_kept->begin <= read) continue;
         std::size_t run_end = read;
-        while (std::size_t length = white_space_length_at(view, run_end)) run_end += length;
+        while (run_end < view.size() && is_xml_white_space(view[run_end])) ++run_end;
         if (run_end != read && run_end < view.size() && view[run_end] == '<') read = run_end;
     }
     text.resize(write);
@@ -420,7 +432,16 @@ Result<std::string> write_svg_document(const XmlElement& root, bool pretty, std:
     }
     std::string text = writer.take();
     if (!pretty) {
-        remove_space_between_tags(text, writer.text_spans());
+        if (writer.blank_spans().empty() || !sheets_may_match_empty(root)) {
+            remove_space_between_tags(text, writer.text_spans());
+        } else {
+            std::vector<TextSpan> kept;
+            kept.reserve(writer.text_spans().size() + writer.blank_spans().size());
+            std::merge(writer.text_spans().begin(), writer.text_spans().end(), writer.blank_spans().begin(),
+                       writer.blank_spans().end(), std::back_inserter(kept),
+                       [](const TextSpan& a, const TextSpan& b) { return a.begin < b.begin; });
+            remove_space_between_tags(text, kept);
+        }
     }
     std::string_view trimmed = trim_white_space(text);
     if (trimmed.size() != text.size()) {

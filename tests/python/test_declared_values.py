@@ -92,9 +92,11 @@ def keeps_transform(style):
      'width="10" height="10" style="font-size:10px;font:20px serif"/></svg>'),
     (lambda style: moved_beside_sheet("rect{f\\69ll:blue}", style), "fill:red",
      'width="10" height="10" style="fill:red"/></svg>'),
-    (default_style, "animation-duration:2s;animation:spin 1s", "animation:spin 1s"),
+    # Without a grammar of the shorthand here, what it would reset stays before it: it may not parse.
+    (default_style, "animation-duration:2s;animation:spin 1s", "animation-duration:2s;animation:spin 1s"),
+    (default_style, "font-size:10px;font:20px serif", "font:20px serif"),
     (default_style, "animation:spin 1s;animation-duration:2s", "animation:spin 1s;animation-duration:2s"),
-    (default_style, "transition-delay:1s;transition:x 2s;fill:red", "fill:red;transition:x 2s"),
+    (default_style, "transition-delay:1s;transition:x 2s;fill:red", "fill:red;transition-delay:1s;transition:x 2s"),
     (default_style, "mask-type:alpha;mask:none", "mask:none;mask-type:alpha"),
     (default_style, "f\\69ll:red", "fill:red"),
     (lambda style: element_after("convertColors", style), "fill:#ff0000 !important;fill:blue",

@@ -61,14 +61,17 @@ TEST(CenterlineDocument, ColoursOpacitiesAndRoot) {
         {"root attributes in order, escaped",
          "<svg height=\"5&amp;\" width=\"10mm\" viewBox=\"0 0 10 10\" id=\"x\"><path " + d + "/></svg>",
          document(" viewBox=\"0 0 10 10\" width=\"10mm\" height=\"5&amp;\"", {bar_path("currentColor")})},
-        {"document order", "<svg><g stroke=\"a\"><path " + d + "/><g><path stroke=\"b\" " + d + "/></g></g><path stroke=\"c\" " +
-             d + "/><rect/></svg>",
-         document("", {bar_path("a"), bar_path("b"), bar_path("c")})},
+        {"document order", "<svg><g stroke=\"red\"><path " + d + "/><g><path stroke=\"lime\" " + d +
+             "/></g></g><path stroke=\"blue\" " + d + "/><rect/></svg>",
+         document("", {bar_path("red"), bar_path("lime"), bar_path("blue")})},
         {"a path inside a path is not drawn",
-         "<svg><path stroke=\"a\" " + d + "><path stroke=\"b\" " + d + "/></path></svg>",
-         document("", {bar_path("a")})},
-        {"colour text escaped", "<svg><path stroke=\"&quot;&lt;\" " + d + "/></svg>",
-         document("", {bar_path("&quot;&lt;")})},
+         "<svg><path stroke=\"red\" " + d + "><path stroke=\"lime\" " + d + "/></path></svg>",
+         document("", {bar_path("red")})},
+        {"colour text escaped", "<svg><path stroke=\"url(&quot;#a&lt;&quot;) red\" " + d + "/></svg>",
+         document("", {bar_path("url(&quot;#a&lt;&quot;) red")})},
+        {"a colour that does not parse is dropped", "<svg><g stroke=\"red\"><path stroke=\"bogus\" " + d +
+             "/></g></svg>",
+         document("", {bar_path("red")})},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.svg), c.result) << c.name;
 }

@@ -507,6 +507,40 @@ TEST(FitViewBox, ContentNoRendererDrawsAndNestedViewports) {
     EXPECT_EQ(member(value, "bbox"), "null");
 }
 
+// A value that may not parse (browsers part, or the grammar cannot tell)
+// may leave an earlier one in force: what it decides is not known, and the
+// element is left out with the warning, as one whose length does not
+// resolve.
+TEST(SvgMetrics, ValuesThatMayNotParseAreWarnedOf) {
+    const struct {
+        const char* element;
+        const char* warning;
+    } cases[] = {
+        {R"(<rect width="9" height="9" style="display:none;display:-moz-box"/>)",
+         R"(Could not resolve length on <rect>: display=\"-moz-box\")"},
+        {R"(<rect height="9" style="width:20px;width:stretch"/>)", R"(Could not resolve length on <rect>: width=\"stretch\")"},
+        {R"~(<rect width="9" height="9" style="transform:scale(2);transform:scale(calc(3))"/>)~",
+         R"~(Could not resolve length on <rect>: transform=\"scale(calc(3))\")~"},
+        {R"(<rect width="9" height="9" style="stroke:red;stroke:-webkit-link"/>)",
+         R"(Could not resolve length on <rect>: stroke=\"-webkit-link\")"},
+        {R"(<g style="stroke:red;stroke:ActiveBorder"><rect width="9" height="9"/></g>)",
+         R"(Could not resolve length on <rect>: stroke=\"ActiveBorder\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const json::Value value =
+            svg_metrics(std::string("<svg><rect width=\"2\" height=\"3\"/>") + c.element + "</svg>", std::nullopt, 0.01);
+        EXPECT_EQ(member(value, "warnings"), std::string("[\"") + c.warning + "\"]");
+        EXPECT_EQ(member(*value.find("bbox"), "x2"), "2.0");
+    }
+    // A value the grammar is sure of decides.
+    const json::Value sure =
+        svg_metrics(R"(<svg><rect width="9" height="9" style="display:none;display:bogus"/><rect width="2" height="3"/></svg>)",
+                    std::nullopt, 0.01);
+    EXPECT_EQ(member(sure, "warnings"), "[]");
+    EXPECT_EQ(member(*sure.find("bbox"), "x2"), "2.0");
+}
+
 TEST(SvgMetrics, ListsEveryPathButBoxesWhatIsDrawn) {
     const json::Value value = svg_metrics(
         R"(<svg viewBox="0 0 500 10"><defs><path id="p" d="M0 0H80V10H0Z"/></defs><use href="#p" x="100"/>)"

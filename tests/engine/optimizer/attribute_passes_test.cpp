@@ -20,9 +20,12 @@ TEST(AttributePasses, CleanupAttrs) {
               {
                   {"runs of white space", "<g class=\" a&#9;&#10;b  \" id=\"x\"><rect d=\"&#10;M0 0\"/></g>",
                    "<g class=\"a b\" id=\"x\"><rect d=\"M0 0\"/></g>"},
-                  {"Unicode white space", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>", "<g class=\"a b\"/>"},
-                  {"other non-ASCII characters kept", "<g class=\"\xC3\xA9\xC2\xA0 x\xE2\x80\x83y\xC3\xA9\"/>",
-                   "<g class=\"\xC3\xA9 x y\xC3\xA9\"/>"},
+                  // Renderers split a class list at ASCII white space only:
+                  // "a\u00A0b" is one class, which a collapse would make two.
+                  {"Unicode white space is a character", "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>",
+                   "<g class=\"a\xC2\xA0\xE3\x80\x80" "b\"/>"},
+                  {"other non-ASCII characters kept", "<g class=\"\xC3\xA9\xC2\xA0  x\xE2\x80\x83y\xC3\xA9\"/>",
+                   "<g class=\"\xC3\xA9\xC2\xA0 x\xE2\x80\x83y\xC3\xA9\"/>"},
                   {"blank becomes empty", "<g class=\"   \"/>", "<g class=\"\"/>"},
                   // Long values are checked sixteen bytes at a time: runs on
                   // and across those steps, and values already clean.
@@ -33,8 +36,11 @@ TEST(AttributePasses, CleanupAttrs) {
                   {"tab in a later step", "<g class=\"aaaaaaaaaaaaaaaaaaaa&#9;bbbbbbbbbbbbbbbbbbbbbbb\"/>",
                    "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
                   {"Unicode space in a later step",
-                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0" "bbbbbbbbbbbbbbbbbbbbbbb\"/>",
-                   "<g class=\"aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0 " "bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0 " "bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
+                  {"ASCII space in a later step",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0  \t" "bbbbbbbbbbbbbbbbbbbbbbb\"/>",
+                   "<g class=\"aaaaaaaaaaaaaaaaaaaa\xC2\xA0 " "bbbbbbbbbbbbbbbbbbbbbbb\"/>"},
                   {"clean long value kept", "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>",
                    "<path d=\"M10 10 L20 20 L30 30 L40 40 Z M1 2 3 4\"/>"},
                   // Renderers trim only ASCII blanks from a language: with a

@@ -145,8 +145,15 @@ TEST(ElementRemoval, EmptyText) {
               {
                   {"blank or only a comment", "<g><text>  </text><text><!--c--></text><tspan/></g>", "<g/>"},
                   {"an empty tspan goes, the text it leaves stays until the next run",
-                   "<g><text><tspan> </tspan></text></g>", "<g><text/></g>"},
+                   "<g><text><tspan></tspan></text></g>", "<g><text/></g>"},
                   {"text with letters stays", "<g><text>a</text></g>", "<g><text>a</text></g>"},
+                  // A space in a tspan separates the words around it.
+                  {"a tspan of white space stays", "<g><text>a<tspan> </tspan>b</text></g>",
+                   "<g><text>a<tspan> </tspan>b</text></g>"},
+                  // Only XML's white space is blank: these are characters a renderer draws.
+                  {"no-break, em and ideographic spaces stay",
+                   "<g><text>\xC2\xA0</text><text>a<tspan>\xE2\x80\x83</tspan>b</text><text>\xE3\x80\x80</text></g>",
+                   "<g><text>\xC2\xA0</text><text>a<tspan>\xE2\x80\x83</tspan>b</text><text>\xE3\x80\x80</text></g>"},
               });
 }
 

@@ -46,18 +46,38 @@ TEST(FixedRuns, FlattenLists) {
 
 TEST(FixedRuns, SanitizeLists) {
     EXPECT_EQ(describe(sanitize_plugin_list({})),
-              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement "
+              "removeComments removeScripts removeScriptElement "
+              "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} cleanupAttrs{\"keepMeaning\":true} "
               "removeUnsafeLinks{\"allowDataImages\":true,\"removeExternal\":false} removeEventAttributes "
               "removeEmptyAttrs removeEmptyContainers sortAttrs");
-    // Both flags: twelve entries, raster images fifth, style elements sixth,
+    // Both flags: what removes sheets before cleanupAttrs (raster images
+    // fourth, style elements fifth), the unsafe links judged again after it,
     // the style attributes before the empty attributes and containers are
     // judged.
     EXPECT_EQ(describe(sanitize_plugin_list(
                   {.remove_external_refs = true, .allow_data_images = false, .remove_styles = true,
                    .remove_raster_images = true})),
-              "removeComments cleanupAttrs{\"keepMeaning\":true} removeScripts removeScriptElement removeRasterImages removeStyleElement "
+              "removeComments removeScripts removeScriptElement removeRasterImages removeStyleElement "
+              "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} cleanupAttrs{\"keepMeaning\":true} "
               "removeUnsafeLinks{\"allowDataImages\":false,\"removeExternal\":true} removeEventAttributes "
               "removeAttrs{\"attrs\":\"style\"} removeEmptyAttrs removeEmptyContainers sortAttrs");
+}
+
+// A sheet's attribute selector keeps an attribute as written; a sheet the
+// run removes keeps nothing, so the first run gives what a second would.
+TEST(FixedRuns, SanitizeRemovesSheetsBeforeKeepingAttributesForThem) {
+    const std::string unsafe =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><style>[class=\" a\"]{fill:red} .x{fill:url(javascript:x)}</style>"
+        "<rect class=\" a\"/></svg>";
+    for (const SanitizeFlags flags : {SanitizeFlags{}, SanitizeFlags{.remove_styles = true}}) {
+        const Result<std::string> once = sanitize_svg_text(unsafe, std::nullopt, flags);
+        ASSERT_TRUE(once.has_value());
+        EXPECT_EQ(*once, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect class=\"a\"/></svg>");
+        EXPECT_EQ(sanitize_svg_text(*once, std::nullopt, flags).value_or("failed"), *once);
+    }
+    const std::string safe =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><style>[class=\" a\"]{fill:red}</style><rect class=\" a\"/></svg>";
+    EXPECT_EQ(sanitize_svg_text(safe, std::nullopt, {}).value_or("failed"), safe);
 }
 
 // Without styles, an empty container that only a style attribute referred

@@ -138,6 +138,36 @@ TEST(ConvertTransform, KeepsWhatItCannotMoveFaithfully) {
     });
 }
 
+// The attribute reads by its own grammar: units, a percentage or an
+// unclosed function make the whole list unreadable, and a renderer draws
+// the element untransformed; so does a number beyond single precision, which
+// no written matrix or baked path holds either.
+TEST(ConvertTransform, ReadsTheAttributeAsRenderersDo) {
+    const auto options = none_with({plugin("convertTransform", R"({"bakeAlways":true})")});
+    for (const std::string list : {"rotate(90deg)", "translate(5px 5px)", "rotate(0.25turn)", "scale(200%)",
+                                   "scale(2", "translate(1) x", "scale(1e39)"}) {
+        SCOPED_TRACE(list);
+        const std::string rect = "<rect width=\"10\" height=\"10\" transform=\"" + list + "\"/>";
+        // A shape keeps it; a group hands nothing into it.
+        EXPECT_EQ(optimize_ok("<g>" + rect + "</g>", options), "<g>" + rect + "</g>");
+        const std::string grouped = "<g><g transform=\"translate(1)\">" + rect + "</g></g>";
+        EXPECT_EQ(optimize_ok(grouped, options), grouped);
+        // Below it, a shape's own transform is baked.
+        EXPECT_EQ(optimize_ok("<g><g transform=\"" + list + "\"><path transform=\"translate(1)\" d=\"M0 0H1\"/></g></g>",
+                              options),
+                  "<g><g transform=\"" + list + "\"><path d=\"M1 0H2\"/></g></g>");
+    }
+    run_cases(options, {
+        {"no product beyond single precision is written",
+         "<g><g transform=\"scale(1e20)\"><g transform=\"scale(1e20)\"><path fill=\"url(#a)\" d=\"M0 0H1\"/></g></g></g>",
+         "<g><g transform=\"scale(1e20)\"><g transform=\"scale(1e20)\"><path fill=\"url(#a)\" d=\"M0 0H1\"/></g></g></g>"},
+        {"nor baked into path data",
+         "<g><g transform=\"scale(1e30)\"><path d=\"M0 0H1e20\"/></g></g>",
+         "<g><g><path d=\"M0 0H1e20\" "
+         "transform=\"matrix(1000000000000000000000000000000 0 0 1000000000000000000000000000000 0 0)\"/></g></g>"},
+    });
+}
+
 TEST(ConvertShapeToPath, ShapesBecomePaths) {
     for (const char* name : {"convertShapeToPath", "convertEllipseToCircle"}) {
         run_cases(plugin(name), {

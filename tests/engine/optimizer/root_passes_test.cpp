@@ -121,7 +121,7 @@ TEST(RootPasses, RootShapeBecomesAPath) {
         SCOPED_TRACE(svg);
         Result<svg::XmlElement> root = svg::parse_svg_document(svg);
         ASSERT_TRUE(root);
-        convert_root_shape_to_path(*root, std::nullopt);
+        convert_root_shape_to_path(*root, std::nullopt, AttributeGuard{});
         EXPECT_EQ(svg::write_svg_document(*root, false, 0).value_or("failed"), expected);
     }
 }

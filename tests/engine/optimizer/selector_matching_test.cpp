@@ -269,6 +269,24 @@ TEST(StyleSheet, TypeNamesOfSelectors) {
     }
 }
 
+TEST(StyleSheet, AttributeNamesOfSelectors) {
+    using V = std::vector<std::string>;
+    const std::pair<const char*, V> cases[] = {
+        {"[fill], rect[X=\"1\"], [ class ~= a i ]", V{"fill", "x", "class"}},
+        // Any namespace prefix; "|=" is an operator, not a prefix.
+        {"[xlink|href], [*|id], [|d], [lang|=en]", V{"xlink", "href", "id", "d", "lang"}},
+        // Escaped, inside pseudo-classes, nested, after comments.
+        {"[\\63lass], :not([id]), :is(g, [Style]), :where(:has(> [/**/transform]))",
+         V{"class", "id", "style", "transform"}},
+        // Strings and classes name no attribute.
+        {".fill, a[title='[x]'], [", V{"title"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(attribute_names_in_selectors(text), expected);
+    }
+}
+
 TEST(StyleSheet, IdSelectorsOutsideDeclarations) {
     const std::string sheet = "#a, g #b:not(#c){fill:#abc} [href='#d'] .e{x:y} @media screen{#f{x:y}} #g\\:h{} /* #i */ "
                               "svg{fill:#bad; #j{fill:red} g{&#k{x:y}}} @keyframes m{from{fill:#cab}}";

@@ -112,9 +112,10 @@ TEST(InlineStyles, RemovingStyleElementsKeepsWhatWasNotInlined) {
          "<g><style>.a{fill:red}@media print{.a{fill:blue}}</style><rect class=\"a\"/></g>"},
         {"a pseudo-class stays, the simple rule goes", "<g><style>.a{stroke:red} a:hover{fill:blue}</style><rect class=\"a\"/></g>",
          "<g><style>a:hover{fill:blue}</style><rect class=\"a\" style=\"stroke:red\"/></g>"},
+        // ... and test any attribute, `style` too: the sheet stays as it is.
         {"an imported sheet may declare anything: nothing is inlined",
          "<g><style>@import url(x.css); .a{stroke:red}</style><rect class=\"a\"/></g>",
-         "<g><style>@import url(x.css);.a{stroke:red}</style><rect class=\"a\"/></g>"},
+         "<g><style>@import url(x.css); .a{stroke:red}</style><rect class=\"a\"/></g>"},
         {"a rule after a media block is read as a rule", "<g><style>@media print{.a{fill:red}} .b{stroke:blue}</style><rect class=\"a b\"/></g>",
          "<g><style>@media print{.a{fill:red}}</style><rect class=\"a b\" style=\"stroke:blue\"/></g>"},
         {"a brace inside a string", "<g><style>.a{font-family:\"x}y\";stroke:red}</style><text class=\"a\"/></g>",
@@ -183,7 +184,8 @@ TEST(MinifyStyles, ReadsAndWritesAsABrowserReads) {
          "<g style=\"font-family:&apos;Ari&apos;;stroke:blue\"/>"},
         {"an open string ending in a backslash", "<g style=\"stroke:blue;font-family:'Ari\\\"/>",
          "<g style=\"font-family:&apos;Ari&apos;;stroke:blue\"/>"},
-        {"open blocks, innermost first", "<g style=\"stroke:blue;fill:a(b[c\"/>", "<g style=\"fill:a(b[c]);stroke:blue\"/>"},
+        {"open blocks, innermost first", "<g style=\"stroke:blue;filter:a(b[c\"/>",
+         "<g style=\"filter:a(b[c]);stroke:blue\"/>"},
         {"a final lone backslash cannot be closed: written last", "<g style=\"stroke:blue;a:b\\\"/>",
          "<g style=\"stroke:blue;a:b\\\"/>"},
         {"no comment inside an unquoted url()", "<g style=\"fill:url(/*x*/#a)\"/>", "<g style=\"fill:url(/*x*/#a)\"/>"},
@@ -362,7 +364,8 @@ TEST(StyleSheets, AReferenceMaySpanTextAndCdataChildren) {
 
 // Reading every level of nested at-rules anew would take hours for a sheet of
 // 200,000 nested "@media" blocks. Readers stop at a depth and judge what
-// lies deeper conservatively.
+// lies deeper conservatively: it may name any id, and test any attribute
+// ("[id]"), so every id stays.
 TEST(StyleSheets, BlocksNestedTooDeepAreJudgedConservatively) {
     std::string open;
     std::string close;
@@ -372,8 +375,7 @@ TEST(StyleSheets, BlocksNestedTooDeepAreJudgedConservatively) {
     }
     const std::string sheet = "<style>" + open + "#a{fill:red}" + close + ".b{stroke:red}</style>";
     const std::string in = "<g>" + sheet + "<rect id=\"a\" class=\"b\"/><rect id=\"c\"/></g>";
-    EXPECT_EQ(optimize_ok(in, none_with({plugin("cleanupIds")})),
-              "<g>" + sheet + "<rect id=\"a\" class=\"b\"/><rect/></g>");
+    EXPECT_EQ(optimize_ok(in, none_with({plugin("cleanupIds")})), in);
     EXPECT_EQ(optimize_ok(in, none_with({plugin("inlineStyles")})), in);
 }
 

@@ -94,6 +94,102 @@ TEST(ElementOrder, TheDefaultPresetKeepsElementsWhereOrderSelectorsSeeThem) {
     }
 }
 
+// One pass that would rewrite, rename, add or remove the attribute
+// `attribute` of an element of `body`, or convert or remove an element that
+// carries it.
+struct AttributeRow {
+    const char* plugin;
+    const char* params;
+    const char* attribute;
+    const char* body;
+};
+
+constexpr AttributeRow kAttributeRows[] = {
+    {"cleanupAttrs", "", "class", "<rect class=\" a\"/>"},
+    {"convertColors", "", "fill", "<rect fill=\"#ff0000\"/>"},
+    {"convertColors", "", "style", "<rect style=\"fill:#ff0000\"/>"},
+    {"mergeStyles", "", "style", "<rect style=\"fill: green\"/>"},
+    {"minifyStyles", "", "style", "<rect style=\"\"/>"},
+    {"inlineStyles", R"({"removeStyleElement":true})", "style", "<style>.q{fill:red}</style><rect class=\"q\"/>"},
+    {"convertStyleToAttrs", "", "fill", "<rect style=\"fill:red\"/>"},
+    {"convertStyleToAttrs", "", "style", "<rect style=\"fill:red\"/>"},
+    {"cleanupIds", "", "id", "<rect id=\"ab\"/>"},
+    {"prefixIds", "", "id", "<rect id=\"ab\"/>"},
+    {"prefixIds", "", "href", "<rect id=\"ab\"/><use href=\"#ab\"/>"},
+    {"cleanupNumericValues", "", "width", "<rect width=\"40.000\"/>"},
+    {"convertShapeToPath", "", "x", "<rect x=\"0\" width=\"10\" height=\"10\"/>"},
+    {"convertShapeToPath", "", "d", "<rect width=\"10\" height=\"10\"/>"},
+    {"convertPathData", "", "d", "<path d=\"M 0 0 L 40 0 L 40 40 L 0 40 Z\"/>"},
+    {"convertTransform", "", "transform", "<g transform=\"translate(0)\"><path d=\"M0 0H1\"/></g>"},
+    {"convertTransform", "", "class", "<g transform=\"scale(2)\"><path class=\"p\" d=\"M0 0H1\"/></g>"},
+    {"removeUnknownsAndDefaults", "", "version", "<g version=\"1.1\"/>"},
+    {"removeNonInheritableGroupAttrs", "", "x", "<g x=\"1\"/>"},
+    {"removeUselessStrokeAndFill", "", "stroke-width", "<rect stroke=\"none\" stroke-width=\"2\"/>"},
+    {"cleanupEnableBackground", "", "enable-background", "<g enable-background=\"new\"/>"},
+    {"removeEmptyAttrs", "", "class", "<rect class=\"\"/>"},
+    {"removeEditorsNSData", "", "data-x", "<rect data-x=\"1\"/>"},
+    {"removeEditorsNSData", "", "lang", "<sodipodi:namedview xmlns:sodipodi=\"urn:s\" lang=\"en\"/>"},
+    {"removeXlink", "", "href", "<use xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\"#a\"/>"},
+    {"removeXlink", "", "title", "<a xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:title=\"t\"/>"},
+    {"removeHiddenElems", "", "lang", "<rect display=\"none\" lang=\"en\"/>"},
+    {"removeEmptyText", "", "lang", "<text lang=\"en\"/>"},
+    {"removeEmptyContainers", "", "lang", "<g lang=\"en\"/>"},
+    {"removeUselessDefs", "", "lang", "<defs><rect lang=\"en\"/></defs>"},
+    {"removeMetadata", "", "lang", "<metadata><rect lang=\"en\"/></metadata>"},
+    {"removeTitle", "", "lang", "<title lang=\"en\">t</title>"},
+    {"removeDesc", "", "lang", "<desc lang=\"en\">d</desc>"},
+    {"mergePaths", "", "lang", "<path d=\"M0 0h1\" lang=\"en\"/><path d=\"M5 5h1\" lang=\"en\"/>"},
+};
+
+// The forms a selector may test an attribute in: any case, escaped, with a
+// namespace, inside pseudo-classes, in nested rules and at-rules. The rules
+// set `color`, which none of the bodies reads.
+std::string selector_testing(std::string_view attribute, std::size_t form) {
+    const std::string name(attribute);
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    std::string escaped = "\\";
+    escaped += "0123456789abcdef"[static_cast<unsigned char>(name[0]) / 16];
+    escaped += "0123456789abcdef"[static_cast<unsigned char>(name[0]) % 16];
+    escaped += " " + name.substr(1);
+    switch (form % 6) {
+        case 0: return "[" + name + "]{color:red}";
+        case 1: return "rect:not([" + upper + "]){color:red}";
+        case 2: return "svg{:is(g,[*|" + name + "^=a]){color:red}}";
+        case 3: return "@media screen{:where([" + escaped + "]){color:red}}";
+        case 4: return "g:hover:has([" + name + "]){color:red}";
+        default: return "g{&amp;[" + name + "=x]{color:red}}";
+    }
+}
+
+// While a sheet's selector tests an attribute, no pass rewrites, renames,
+// adds or removes it, nor converts or removes an element that carries it;
+// a sheet that tests another attribute lets every one of them work.
+TEST(AttributeSelectors, NoPassTouchesAnAttributeASelectorTests) {
+    std::size_t form = 0;
+    for (const AttributeRow& row : kAttributeRows) {
+        SCOPED_TRACE(std::string(row.plugin) + " / " + row.attribute);
+        const auto options = none_with({plugin(row.plugin, row.params)});
+        const std::string sheet = selector_testing(row.attribute, form++);
+        SCOPED_TRACE(sheet);
+        const std::string testing = "<g><style>" + sheet + "</style>" + row.body + "</g>";
+        EXPECT_EQ(optimize_ok(testing, options), testing);
+        const std::string other = "<g><style>[zz]{color:red}</style>" + std::string(row.body) + "</g>";
+        EXPECT_NE(optimize_ok(other, options), other);
+    }
+}
+
+// An imported sheet, or one a link loads, may test any attribute.
+TEST(AttributeSelectors, SheetsOutOfSightMayTestEveryAttribute) {
+    const auto options = none_with({plugin("cleanupAttrs")});
+    for (const char* loader : {"<style>@import url(a.css);</style>",
+                               "<link xmlns=\"http://www.w3.org/1999/xhtml\" rel=\"stylesheet\" href=\"a.css\"/>"}) {
+        SCOPED_TRACE(loader);
+        const std::string svg = std::string("<g>") + loader + "<rect class=\" a\"/></g>";
+        EXPECT_EQ(optimize_ok(svg, options), svg);
+    }
+}
+
 // A rule nested in another is a rule, never a declaration of the rule
 // around it: inlineStyles leaves such a rule to the sheet, whole, with
 // every property it or its nested rules declare.

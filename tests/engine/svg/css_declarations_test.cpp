@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "svg/cascaded_style.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,15 @@
 
 namespace krelo::svg {
 namespace {
+
+// The declarations the cascade of a style text keeps, as name and value.
+std::vector<StringMapEntry> kept_declarations(std::optional<std::string_view> text) {
+    std::vector<StringMapEntry> out;
+    for (Declaration& declaration : cascaded_declarations(text)) {
+        out.push_back(StringMapEntry{std::move(declaration.name), std::move(declaration.value)});
+    }
+    return out;
+}
 
 std::vector<StringMapEntry> names_and_values(std::string_view block) {
     std::vector<StringMapEntry> out;
@@ -32,7 +43,7 @@ TEST(CssDeclarations, CommentsAreDroppedOutsideStrings) {
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(names_and_values(text), expected) << text;
-        EXPECT_EQ(deciding_declarations(text).entries(), expected) << text;
+        EXPECT_EQ(kept_declarations(text), expected) << text;
     }
 }
 
@@ -56,19 +67,26 @@ TEST(CssDeclarations, ImportanceIsReadFromTheValue) {
 
 // Long texts are deduplicated by hashing: the result must be the map that
 // moving each declaration in turn to the end gives (its last value, in the
-// order of the last declarations).
+// order of the last declarations), for values that surely parse.
 TEST(CssDeclarations, LongStyleTextsKeepOrderAndTheLastValue) {
+    const std::string_view names[] = {"fill", "stroke", "color", "stop-color", "flood-color", "lighting-color",
+                                      "opacity", "fill-opacity", "stroke-opacity", "stop-opacity", "flood-opacity",
+                                      "x", "y", "cx", "cy", "r", "rx", "ry", "width", "height", "stroke-width",
+                                      "marker-start", "marker-end"};
     std::string text;
     std::vector<StringMapEntry> expected;
     for (int i = 0; i < 100; ++i) {
-        std::string name = "n";
-        name += std::to_string(i % 37);
-        const std::string value = std::to_string(i);
+        const std::size_t k = static_cast<std::size_t>(i) % std::size(names);
+        const std::string name(names[k]);
+        std::string value = std::to_string(i);
+        if (k < 6) value = "rgb(" + value + ",0,0)";
+        if (k >= 11 && k < 21) value += "px";
+        if (k >= 21) value = "url(#m" + value + ")";
         text += name + ":" + value + ";";
         std::erase_if(expected, [&name](const StringMapEntry& entry) { return entry.name == name; });
         expected.push_back(StringMapEntry{name, value});
     }
-    EXPECT_EQ(deciding_declarations(text).entries(), expected);
+    EXPECT_EQ(kept_declarations(text), expected);
 }
 
 // A name is compared as CSS reads it: its escapes decoded when it is one

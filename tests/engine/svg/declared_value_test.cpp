@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "svg/cascaded_style.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,15 @@
 
 namespace krelo::svg {
 namespace {
+
+// The declarations the cascade of a style text keeps, as name and value.
+std::vector<StringMapEntry> kept_declarations(std::optional<std::string_view> text) {
+    std::vector<StringMapEntry> out;
+    for (Declaration& declaration : cascaded_declarations(text)) {
+        out.push_back(StringMapEntry{std::move(declaration.name), std::move(declaration.value)});
+    }
+    return out;
+}
 
 XmlElement element_with(std::vector<StringMapEntry> attributes) {
     XmlElement element("rect");
@@ -34,7 +45,7 @@ TEST(DeclaredValue, ImportanceThenOrderThenAttribute) {
         {"stroke:red", "black", "black"},
         {"fi/**/ll:red", "black", "black"},  // a comment ends the name "fi": no declaration of fill
         {"", std::nullopt, std::nullopt},
-        {"fill:", "black", ""},
+        {"fill:", "black", "black"},  // an empty value does not parse
         {"f\\69ll:red", "black", "red"},  // escapes decoded, as CSS reads the name
         {"fill:red;f\\69ll:blue", std::nullopt, "blue"},
         {"FILL:red", "black", "red"},          // names in any ASCII case
@@ -62,19 +73,23 @@ TEST(DeclaredValue, DecidingDeclarationsOfAStyleText) {
     const std::pair<std::string_view, std::vector<StringMapEntry>> cases[] = {
         {"fill:red !important;stroke:none;fill:blue", {{"fill", "red !important"}, {"stroke", "none"}}},
         {"fill:red;stroke:none;fill:blue", {{"stroke", "none"}, {"fill", "blue"}}},
+        // Without a grammar of `animation`, what it resets stays: it may not parse.
         {"animation-duration:1s;animation:a 2s;animation-duration:3s",
-         {{"animation", "a 2s"}, {"animation-duration", "3s"}}},
+         {{"animation-duration", "1s"}, {"animation", "a 2s"}, {"animation-duration", "3s"}}},
+        {"font-size:1px;font:2px a;font-size:3px", {{"font", "2px a"}, {"font-size", "3px"}}},
+        {"fill:red;fill:-webkit-link", {{"fill", "red"}, {"fill", "-webkit-link"}}},
+        {"fill:red;fill:-webkit-link;fill:blue", {{"fill", "blue"}}},
         {"f\\69ll:red;fill:blue", {{"fill", "blue"}}},
         {"fill:red!important;fill:blue!important", {{"fill", "blue!important"}}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(deciding_declarations(text).entries(), expected);
-        const StyleMap padded = deciding_declarations(padding + std::string(text));
+        EXPECT_EQ(kept_declarations(text), expected);
+        const std::vector<StringMapEntry> padded = kept_declarations(padding + std::string(text));
         ASSERT_EQ(padded.size(), 40 + expected.size());
-        EXPECT_EQ(std::vector<StringMapEntry>(padded.entries().begin() + 40, padded.entries().end()), expected);
+        EXPECT_EQ(std::vector<StringMapEntry>(padded.begin() + 40, padded.end()), expected);
     }
-    EXPECT_TRUE(deciding_declarations(std::nullopt).empty());
+    EXPECT_TRUE(kept_declarations(std::nullopt).empty());
 }
 
 // The font size: the deciding one of font-size and the font shorthands
@@ -168,7 +183,10 @@ TEST(DeclaredValue, InvalidValuesNeverDecide) {
         {"vector-effect", "vector-effect:non-scaling-stroke", std::nullopt, "non-scaling-stroke"},
         {"vector-effect", "vector-effect:scale", "none", "none"},
         {"font-size", "font-size:inherit", "12", "inherit"},
-        {"fill", "fill:bogus", "red", "bogus"},  // a property whose grammar is not read here
+        {"fill", "fill:bogus", "red", "red"},
+        {"fill", "fill:green;fill:#ggg", std::nullopt, "green"},
+        {"opacity", "opacity:.2;opacity:bogus", std::nullopt, ".2"},
+        {"stroke-linejoin", "stroke-linejoin:bogus", "round", "bogus"},  // a property without a grammar here
         // The d property: path() of path data read whole by SVG's grammar, or
         // none; the attribute stands otherwise.
         {"d", "d:path('M0 0L10 10')", "M0 0L5 5", "path('M0 0L10 10')"},

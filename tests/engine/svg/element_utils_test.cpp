@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "svg/cascaded_style.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,15 @@
 
 namespace krelo::svg {
 namespace {
+
+// The declarations the cascade of a style text keeps, as name and value.
+std::vector<StringMapEntry> kept_declarations(std::optional<std::string_view> text) {
+    std::vector<StringMapEntry> out;
+    for (Declaration& declaration : cascaded_declarations(text)) {
+        out.push_back(StringMapEntry{std::move(declaration.name), std::move(declaration.value)});
+    }
+    return out;
+}
 
 XmlElement element_with(std::vector<StringMapEntry> attributes) {
     XmlElement element("e");
@@ -132,31 +143,32 @@ TEST(EscapeAttrText, FourReplacementsInOrder) {
 }
 
 TEST(DecidingDeclarations, PiecesNamesAndValues) {
-    StyleMap styles = deciding_declarations("fill: red; stroke:blue;;nocolon; font-family: 10px a:b ;");
-    EXPECT_EQ(styles.entries(),
+    EXPECT_EQ(kept_declarations("fill: red; stroke:blue;;nocolon; font-family: 10px a:b ;"),
               (std::vector<StringMapEntry>{{"fill", "red"}, {"stroke", "blue"}, {"font-family", "10px a:b"}}));
-    EXPECT_EQ(deciding_declarations("fill:red;fill:blue").entries(),
+    EXPECT_EQ(kept_declarations("fill:red;fill:blue"),
               (std::vector<StringMapEntry>{{"fill", "blue"}}));
-    EXPECT_EQ(deciding_declarations(":x; q :").entries(), (std::vector<StringMapEntry>{{"", "x"}, {"q", ""}}));
+    EXPECT_EQ(kept_declarations(":x; q :"), (std::vector<StringMapEntry>{{"", "x"}, {"q", ""}}));
     // A value that does not parse for a property read here never decides.
-    EXPECT_EQ(deciding_declarations("y:;display:none;display:bogus;font:30px").entries(),
+    EXPECT_EQ(kept_declarations("y:;display:none;display:bogus;font:30px"),
               (std::vector<StringMapEntry>{{"display", "none"}}));
-    EXPECT_EQ(deciding_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85").entries(),
-              (std::vector<StringMapEntry>{{"fill", "red"}}));
-    EXPECT_TRUE(deciding_declarations(std::nullopt).empty());
-    EXPECT_TRUE(deciding_declarations("").empty());
+    // CSS trims only its own (ASCII) white space: a no-break space is part
+    // of the name, which then names no property a browser knows.
+    EXPECT_EQ(kept_declarations("\xC2\xA0" "fill\xE3\x80\x80:\tred\xC2\x85"),
+              (std::vector<StringMapEntry>{{"\xC2\xA0" "fill\xE3\x80\x80", "red\xC2\x85"}}));
+    EXPECT_TRUE(kept_declarations(std::nullopt).empty());
+    EXPECT_TRUE(kept_declarations("").empty());
 }
 
 // A ";" inside quotes or parentheses belongs to the value, as a CSS parser
 // reads it.
 TEST(DecidingDeclarations, SplitsOutsideQuotesAndParentheses) {
-    EXPECT_EQ(deciding_declarations("fill:url(data:image/png;base64,AA);stroke:red").entries(),
+    EXPECT_EQ(kept_declarations("fill:url(data:image/png;base64,AA);stroke:red"),
               (std::vector<StringMapEntry>{{"fill", "url(data:image/png;base64,AA)"}, {"stroke", "red"}}));
-    EXPECT_EQ(deciding_declarations("font-family:'a;b', \"c;d\";x:1").entries(),
+    EXPECT_EQ(kept_declarations("font-family:'a;b', \"c;d\";x:1"),
               (std::vector<StringMapEntry>{{"font-family", "'a;b', \"c;d\""}, {"x", "1"}}));
-    EXPECT_EQ(deciding_declarations("content:'a\\';b';x:1").entries(),
+    EXPECT_EQ(kept_declarations("content:'a\\';b';x:1"),
               (std::vector<StringMapEntry>{{"content", "'a\\';b'"}, {"x", "1"}}));
-    EXPECT_EQ(deciding_declarations("a:f(g(;));b:)1;c:2").entries(),
+    EXPECT_EQ(kept_declarations("a:f(g(;));b:)1;c:2"),
               (std::vector<StringMapEntry>{{"a", "f(g(;))"}, {"b", ")1"}, {"c", "2"}}));
 }
 

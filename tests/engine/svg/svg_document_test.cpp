@@ -97,8 +97,12 @@ const RoundTrip kRoundTrips[] = {
      "<t>\n  <b /> x <c />\n</t>"},
     {"space inside a comment before a tag", "<svg><!-- a>  <b --></svg>", "<svg><!-- a><b --></svg>",
      "<svg>\n  <!-- a>  <b -->\n</svg>"},
-    {"unicode space between tags", "<t><b/>\xC2\xA0<c/></t>", "<t><b/><c/></t>", "<t>\n  <b />\xC2\xA0<c />\n</t>"},
-    {"ideographic space alone in a text", "<t>\xE3\x80\x80</t>", "<t></t>", "<t>\xE3\x80\x80</t>"},
+    // Only XML's white space is blank: a no-break or ideographic space is a
+    // character, between tags as anywhere.
+    {"unicode space between tags", "<t><b/>\xC2\xA0<c/></t>", "<t><b/>\xC2\xA0<c/></t>",
+     "<t>\n  <b />\xC2\xA0<c />\n</t>"},
+    {"ideographic space alone in a text", "<t>\xE3\x80\x80</t>", "<t>\xE3\x80\x80</t>", "<t>\xE3\x80\x80</t>"},
+    {"tabs and line breaks between tags", "<t><b/>\t\r\n <c/></t>", "<t><b/><c/></t>", "<t>\n  <b />\n  <c />\n</t>"},
     {"prefixed names", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>", "<svg xmlns:x=\"u\"><x:g x:a=\"1\"/></svg>",
      "<svg xmlns:x=\"u\">\n  <x:g x:a=\"1\" />\n</svg>"},
 };
@@ -412,6 +416,43 @@ TEST(SvgDocumentContent, PiecesOfTextAreMergedBeforeTheBlankTest) {
     XmlElement long_text = parse_ok("<t>" + repeat("ab&amp;", 20000) + "</t>");
     ASSERT_EQ(long_text.children.size(), 1u);
     EXPECT_EQ(std::get<XmlText>(long_text.children[0]).text, repeat("ab&", 20000));
+}
+
+// ":empty" tells `<g> </g>` from `<g/>`: while a sheet may use it, blank
+// text between tags is read and written as it stands; otherwise it goes.
+TEST(SvgDocumentContent, BlankTextStaysWhereASheetMayUseEmpty) {
+    struct Case {
+        std::string_view sheet;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"g:empty+rect{fill:red}", true},
+        {"G:EMPTY + rect{fill:red}", true},
+        {"g:\\65mpty{fill:red}", true},               // an escape
+        {"rect:not(:empty){fill:red}", true},
+        {"svg{g:empty{fill:red}}", true},              // a nested rule
+        {"@media screen{g:empty{fill:red}}", true},
+        {"@import url(x.css);", true},                 // what it imports may
+        {".empty{fill:red}", false},                   // a class
+        {"[empty]{fill:red}", false},                  // an attribute
+        {"g{content:':empty'}", false},                // a string in a declaration
+        {"g:hover{fill:red}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const std::string source = "<svg><style>" + std::string(c.sheet) + "</style>\n <g> </g>\n <rect/></svg>";
+        const XmlElement root = parse_ok(source);
+        const std::string kept = "<svg><style>" + std::string(c.sheet) + "</style>\n <g> </g>\n <rect/></svg>";
+        const std::string dropped = "<svg><style>" + std::string(c.sheet) + "</style><g/><rect/></svg>";
+        EXPECT_EQ(write(root, false), c.keeps ? kept : dropped);
+    }
+    // A link may load a sheet that uses it.
+    const XmlElement linked = parse_ok("<svg><link xmlns=\"http://www.w3.org/1999/xhtml\"/><g> </g></svg>");
+    EXPECT_EQ(write(linked, false), "<svg><link xmlns=\"http://www.w3.org/1999/xhtml\"/><g> </g></svg>");
+    // Without a sheet, blank text that a pass leaves is not written.
+    XmlElement built = parse_ok("<svg><g/></svg>");
+    std::get<XmlElement>(built.children[0]).children.emplace_back(XmlText{" "});
+    EXPECT_EQ(write(built, false), "<svg><g></g></svg>");
 }
 
 TEST(SvgDocumentContent, NonBreakingSpaceIsText) {
