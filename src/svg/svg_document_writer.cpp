@@ -38,7 +38,9 @@ namespace {
 // Which characters need escaping: 1 in text and attribute values, 2 only in
 // attribute values. Every XML reader turns a tab, line feed or carriage
 // return written as itself in an attribute value into a space, so those are
-// written as character references to read back as they are.
+// written as character references to read back as they are; in text it
+// turns a carriage return (alone, or before a line feed) into a line feed,
+// so a carriage return is written as a reference there too.
 constexpr std::array<unsigned char, 256> make_escape_table() {
     std::array<unsigned char, 256> table{};
     table['&'] = 1;
@@ -48,7 +50,7 @@ constexpr std::array<unsigned char, 256> make_escape_table() {
     table['\''] = 2;
     table['\t'] = 2;
     table['\n'] = 2;
-    table['\r'] = 2;
+    table['\r'] = 1;
     return table;
 }
 constexpr std::array<unsigned char, 256> kEscapeTable = make_escape_table();
@@ -85,11 +87,11 @@ std::size_t find_escape(std::string_view text, std::size_t from, unsigned char m
     const __m128i cr = _mm_set1_epi8('\r');
     for (; i + 16 <= size; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)), _mm_cmpeq_epi8(v, gt));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, cr)));
         if (max_class == 2) {
-            hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, apos)),
-                                                   _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, tab));
+            hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, apos)));
+            hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)));
         }
         if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
     }
@@ -120,13 +122,20 @@ void append_escaped(std::string& out, std::string_view text, unsigned char max_c
 // reads the same both ways; a ">" that ends "]]>" (which XML forbids in
 // text) stays escaped. "<" and "&" stay escaped, as XML needs: a page then
 // reads "&lt;" and "&amp;" as they stand, which can never close the element
-// (the sanitizer leaves no such text to be read two ways).
+// (the sanitizer leaves no such text to be read two ways). A carriage
+// return is written as the line feed both readers read for one written as
+// itself (nothing when a line feed follows it: the pair is one line feed),
+// since the page would read a reference to it as it stands.
 void append_raw_text_escaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     for (std::size_t at = find_escape(text, 0, 1); at < text.size(); at = find_escape(text, at + 1, 1)) {
         if (text[at] == '>' && !text.substr(0, at).ends_with("]]")) continue;
         out.append(text.data() + run, at - run);
-        out.append(escape_of(text[at]));
+        if (text[at] != '\r') {
+            out.append(escape_of(text[at]));
+        } else if (at + 1 == text.size() || text[at + 1] != '\n') {
+            out.push_back('\n');
+        }
         run = at + 1;
     }
     out.append(text.data() + run, text.size() - run);

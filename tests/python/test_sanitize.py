@@ -297,6 +297,22 @@ def test_sanitize_writes_no_markup_inside_nodes():
     assert "&gt;&lt;img src=x onerror=alert(3)&gt;" in out
 
 
+# A carriage return written as itself reads back as a line feed: text keeps it
+# as a reference, and the raw text of a page's style (where a page reads no
+# reference) as the line feed both readers make of it, so a second run
+# writes what the first wrote.
+@pytest.mark.parametrize("body, written", [
+    ("<text>a&#13;b&#13;&#10;c</text>", "<text>a&#xD;b&#xD;\nc</text>"),
+    (f"<foreignObject><style {XHTML}>a{{}}&#13;b{{}}&#13;&#10;c{{}}</style></foreignObject>",
+     f"<foreignObject><style {XHTML}>a{{}}\nb{{}}\nc{{}}</style></foreignObject>"),
+])
+def test_carriage_returns_read_back_as_written(body, written):
+    for flags in [(False, True, False, False), (True, True, False, True)]:
+        once = _krelo.sanitize_svg(doc(body), None, *flags)
+        assert written in once
+        assert _krelo.sanitize_svg(once, None, *flags) == once
+
+
 PNG_BASE64 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="
 SVG_BASE64 = "PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4="
 

@@ -87,6 +87,9 @@ const RoundTrip kRoundTrips[] = {
      "<t a=\"x&quot;y\" b=\"&apos;&lt;&amp;&gt;\" c=\"1&#xA;2&#xD;3&#9;4\" />"},
     {"tab in a namespace", "<k xmlns=\"&#9;\"/>", "<k xmlns=\"&#9;\"/>", "<k xmlns=\"&#9;\" />"},
     {"character references", "<t>&#x41;&#66;&#x20AC;</t>", "<t>AB\xE2\x82\xAC</t>", "<t>AB\xE2\x82\xAC</t>"},
+    // A carriage return written as itself would read back as a line feed.
+    {"carriage return in text", "<t>a&#13;b&#13;&#10;c\r\nd</t>", "<t>a&#xD;b&#xD;\nc\nd</t>",
+     "<t>a&#xD;b&#xD;\nc\nd</t>"},
     {"' />' inside a comment", "<svg><!-- <a /> --> <g/></svg>", "<svg><!-- <a/> --><g/></svg>",
      "<svg>\n  <!-- <a /> -->\n  <g />\n</svg>"},
     {"comment that starts with '/>'", "<svg><!--/> x--></svg>", "<svg><!--/> x --></svg>",
@@ -146,7 +149,7 @@ TEST(SvgDocumentWrite, EscapingAtEveryPositionOfLongValues) {
                                                      {'"', "&quot;"}, {'\'', "&apos;"}, {'\n', "&#xA;"},
                                                      {'\r', "&#xD;"}, {'\t', "&#9;"}};
     for (auto [c, entity] : specials) {
-        bool text_too = c == '&' || c == '<' || c == '>';
+        bool text_too = c == '&' || c == '<' || c == '>' || c == '\r';
         for (std::size_t at = 0; at < 40; ++at) {
             std::string value(40, 'a');
             value[at] = c;
@@ -586,6 +589,11 @@ TEST(SvgDocumentWriter, ForHtmlPages) {
          "<foreignObject><style>div>p{}a]]&gt;b&amp;&lt;/style></style></foreignObject>"},
         // An SVG style stays plain XML.
         {"<style>div>p{}</style>", "<style>div&gt;p{}</style>"},
+        // A page reads no reference in raw text: a carriage return goes as
+        // the line feed both readers make of it.
+        {"<foreignObject><style>a{}&#13;b{}&#13;&#10;c{}&#13;</style></foreignObject>",
+         "<foreignObject><style>a{}\nb{}\nc{}\n</style></foreignObject>"},
+        {"<style>a{}&#13;b{}</style>", "<style>a{}&#xD;b{}</style>"},
         {"<foreignObject><p>a<plaintext>b</plaintext></p></foreignObject>", "<foreignObject><p>a</p></foreignObject>"},
         // Raw-text names get an end tag in SVG content too, in any letter
         // case; a prefixed name is none of them.
